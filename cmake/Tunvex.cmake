@@ -1,0 +1,47 @@
+# Each source folder is one library whose files are picked up by glob, so a new
+# file needs no edit here.
+function(tunvex_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;FILES;EXCLUDE;DEPS" ${ARGN})
+  set(srcs)
+  foreach(pattern ${ARG_FILES})
+    file(GLOB found CONFIGURE_DEPENDS ${pattern})
+    list(APPEND srcs ${found})
+  endforeach()
+  foreach(d ${ARG_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      ${d}/*.cpp ${d}/*.h ${d}/*.qrc)
+    list(APPEND srcs ${found})
+  endforeach()
+  foreach(x ${ARG_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "${x}")
+  endforeach()
+  if(NOT srcs)
+    # A folder whose first file has not been written yet.
+    set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# One test program per test folder; every TEST in it is its own ctest case.
+function(tunvex_test name)
+  cmake_parse_arguments(ARG "" "" "DIRS;FILES;DEPS" ${ARGN})
+  set(srcs)
+  foreach(pattern ${ARG_FILES})
+    file(GLOB found CONFIGURE_DEPENDS ${pattern})
+    list(APPEND srcs ${found})
+  endforeach()
+  foreach(d ${ARG_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${d}/*.cpp ${d}/*.h)
+    list(APPEND srcs ${found})
+  endforeach()
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+endfunction()

@@ -1,0 +1,51 @@
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QUuid>
+
+namespace testenv {
+namespace {
+QTemporaryDir*& rootDir()
+{
+    static QTemporaryDir* dir = nullptr;
+    return dir;
+}
+}
+
+void InitRoot()
+{
+    if (!rootDir()) {
+        rootDir() = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/tunvex-test-XXXXXX"));
+        rootDir()->setAutoRemove(qEnvironmentVariableIsEmpty("TUNVEX_KEEP_TEST_FILES"));
+    }
+}
+
+void FreeRoot()
+{
+    delete rootDir();
+    rootDir() = nullptr;
+}
+
+QString Root()
+{
+    InitRoot();
+    return rootDir()->path();
+}
+
+QString NewFolder(const QString& hint)
+{
+    QString name = (hint.isEmpty() ? QStringLiteral("d") : hint) + QLatin1Char('-')
+                   + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    QDir root(Root());
+    root.mkpath(name);
+    return root.filePath(name);
+}
+
+void ClearSettings()
+{
+    QDir cfg(Root() + QStringLiteral("/config"));
+    cfg.removeRecursively();
+    QDir().mkpath(cfg.path());
+}
+}
