@@ -1,0 +1,150 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace platform {
+namespace {
+DialogAnswerer& answerer()
+{
+    static DialogAnswerer a;
+    return a;
+}
+
+QString defaultTitle(const QString& title)
+{
+    if (!title.isEmpty())
+        return title;
+    QString t = QApplication::applicationDisplayName();
+    return t.isEmpty() ? QStringLiteral("Kestrune") : t;
+}
+
+QMessageBox::Icon qtIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// "数据文件|*.dat|所有文件|*.*" → "数据文件 (*.dat);;所有文件 (*.*)"
+QString qtFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        out << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+    return out.join(QStringLiteral(";;"));
+}
+
+bool ask(const DialogRequest& r, DialogAnswer& out)
+{
+    if (!answerer())
+        return false;
+    out = answerer()(r);
+    return true;
+}
+}
+
+DialogAnswerer SetDialogAnswerer(DialogAnswerer a)
+{
+    DialogAnswerer old = std::move(answerer());
+    answerer() = std::move(a);
+    return old;
+}
+
+bool AskYesNo(QWidget* owner, const QString& text, MsgIcon icon, const QString& title)
+{
+    DialogRequest r{DialogKind::YesNo, text, defaultTitle(title), icon, {}, {}};
+    DialogAnswer a;
+    if (ask(r, a))
+        return a.accepted;
+    QMessageBox box(qtIcon(icon), r.title, text, QMessageBox::Yes | QMessageBox::No, owner);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void MsgBox(QWidget* owner, const QString& text, MsgIcon icon, const QString& title)
+{
+    DialogRequest r{DialogKind::Message, text, defaultTitle(title), icon, {}, {}};
+    DialogAnswer a;
+    if (ask(r, a))
+        return;
+    QMessageBox box(qtIcon(icon), r.title, text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
+bool InputBox(QWidget* owner, const QString& prompt, const QString& title, QString& value)
+{
+    DialogRequest r{DialogKind::Input, prompt, defaultTitle(title), MsgIcon::None, value, {}};
+    DialogAnswer a;
+    if (!ask(r, a)) {
+        bool ok = false;
+        QString t = QInputDialog::getText(owner, r.title, prompt, QLineEdit::Normal, value, &ok);
+        a.accepted = ok;
+        a.text = t;
+    }
+    if (a.accepted)
+        value = a.text;
+    return a.accepted;
+}
+
+QString GetOpenFileName(QWidget* owner, const QString& title, const QString& proposed,
+                        const QString& filter)
+{
+    DialogRequest r{DialogKind::OpenFile, {}, title, MsgIcon::None, proposed, filter};
+    DialogAnswer a;
+    if (ask(r, a))
+        return a.accepted ? a.text : QString();
+    return QFileDialog::getOpenFileName(owner, title, proposed, qtFilter(filter));
+}
+
+QString GetSaveFileName(QWidget* owner, const QString& title, const QString& proposed,
+                        const QString& filter)
+{
+    DialogRequest r{DialogKind::SaveFile, {}, title, MsgIcon::None, proposed, filter};
+    DialogAnswer a;
+    if (ask(r, a))
+        return a.accepted ? a.text : QString();
+    return QFileDialog::getSaveFileName(owner, title, proposed, qtFilter(filter));
+}
+
+QString BrowseForFolder(QWidget* owner, const QString& title, const QString& startFolder)
+{
+    DialogRequest r{DialogKind::Folder, {}, title, MsgIcon::None, startFolder, {}};
+    DialogAnswer a;
+    if (ask(r, a))
+        return a.accepted ? a.text : QString();
+    return QFileDialog::getExistingDirectory(owner, title, startFolder);
+}
+
+ScriptedDialogs::ScriptedDialogs(QStringList answers)
+    : answers_(std::move(answers))
+{
+    previous_ = SetDialogAnswerer([this](const DialogRequest& r) {
+        requests_.append(r);
+        DialogAnswer a;
+        if (answers_.isEmpty())
+            return a;  // nothing scripted: No / Cancel
+        const QString next = answers_.takeFirst();
+        if (r.kind == DialogKind::YesNo) {
+            a.accepted = next == QStringLiteral("Yes");
+        } else if (next != QStringLiteral("<cancel>")) {
+            a.accepted = true;
+            a.text = next;
+        }
+        return a;
+    });
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    SetDialogAnswerer(std::move(previous_));
+}
+}

@@ -1,0 +1,68 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+// Every question the program asks a person (Yes/No boxes, message boxes, input
+// boxes, file and folder dialogs) goes through these functions. Tests install
+// an answerer that sees each request and gives the answer, so they can drive
+// the real windows without anyone at the screen.
+namespace platform {
+
+enum class MsgIcon { None, Information, Question, Exclamation, Critical };
+
+enum class DialogKind { YesNo, Message, Input, OpenFile, SaveFile, Folder };
+
+struct DialogRequest {
+    DialogKind kind = DialogKind::Message;
+    QString text;      // the question or prompt
+    QString title;
+    MsgIcon icon = MsgIcon::None;
+    QString proposed;  // default text, proposed file or start folder
+    QString filter;    // file dialogs: "数据文件|*.dat|所有文件|*.*" style
+};
+
+struct DialogAnswer {
+    bool accepted = false;  // Yes / OK / a file or folder chosen
+    QString text;           // the typed text, the chosen path
+};
+
+// Installs an answerer (nullptr restores the real dialogs). Returns the previous one.
+using DialogAnswerer = std::function<DialogAnswer(const DialogRequest&)>;
+DialogAnswerer SetDialogAnswerer(DialogAnswerer answerer);
+
+// A Yes/No question; true for Yes. The title defaults to the program's title.
+bool AskYesNo(QWidget* owner, const QString& text, MsgIcon icon = MsgIcon::Question,
+              const QString& title = QString());
+// A message with an OK button.
+void MsgBox(QWidget* owner, const QString& text, MsgIcon icon = MsgIcon::Information,
+            const QString& title = QString());
+// An input box; returns false when cancelled.
+bool InputBox(QWidget* owner, const QString& prompt, const QString& title, QString& value);
+// File dialogs: the chosen path, or an empty text when cancelled. The filter is
+// given as pairs "description|pattern|description|pattern".
+QString GetOpenFileName(QWidget* owner, const QString& title, const QString& proposed,
+                        const QString& filter);
+QString GetSaveFileName(QWidget* owner, const QString& title, const QString& proposed,
+                        const QString& filter);
+QString BrowseForFolder(QWidget* owner, const QString& title, const QString& startFolder);
+
+// A scripted answerer for tests: answers the requests in order from a list and
+// records every request it saw. Yes/No answers are "Yes"/"No"; other answers
+// are the text to return, or "<cancel>".
+class ScriptedDialogs {
+public:
+    explicit ScriptedDialogs(QStringList answers = {});
+    ~ScriptedDialogs();
+    void Add(const QString& answer) { answers_.append(answer); }
+    const QList<DialogRequest>& Requests() const { return requests_; }
+    int Remaining() const { return answers_.size(); }
+
+private:
+    QStringList answers_;
+    QList<DialogRequest> requests_;
+    DialogAnswerer previous_;
+};
+}
