@@ -1,5 +1,10 @@
 #include <QApplication>
-#include <QLabel>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include "admin/AdminWindows.h"
+#include "shell/fMain.h"
+#include "shell/fSplash.h"
 
 int main(int argc, char** argv)
 {
@@ -8,7 +13,28 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tunvex"));
-    QLabel label(QStringLiteral("有线电视收费系统"));
-    label.show();
+
+    // Qt's own buttons and dialogs (是/否, 打开) in Chinese, where the
+    // translations are installed.
+    QTranslator qtChinese;
+    if (qtChinese.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtChinese);
+
+    // The backup, restore, repair and first-run windows plug into the
+    // main window and the login.
+    InstallAdminWindows();
+
+    // The splash window's timer brings up the main window, whose load runs
+    // the start-up. The windows the main window owns close with it; the
+    // program ends when the last window has gone, so a notice of the shutdown
+    // still stands its time.
+    auto* splash = new fSplash([] {
+        auto* w = new fMain;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->Form_Load();
+    });
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+    splash->Form_Load();
     return app.exec();
 }

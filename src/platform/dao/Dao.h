@@ -1,0 +1,437 @@
+#pragma once
+// The database layer: Jet/DAO-style workspaces, databases and recordsets over
+// an SQLCipher file that several seats share.
+//
+// How to declare a table so that this layer reports the Jet types
+// ----------------------------------------------------------------
+// The declared type of each column carries its Jet type; Field::Type() and
+// Field::Size() are read back from it. Write the types exactly like this:
+//
+//   Jet type        declared as                       stored as             Size()
+//   Text(n)         TEXT(n)      e.g. "名称" TEXT(50)   text                  n
+//   Text (no size)  TEXT                              text                  255
+//   Memo            LONGTEXT     (MEMO is also read    text                  0
+//                   as Memo, but its affinity is NUMERIC, so "007" would
+//                   be stored as 7: write LONGTEXT)
+//   Boolean         BOOLEAN                           1 / 0 / NULL          1
+//   Byte            BYTE                              integer 0..255        1
+//   Integer         INTEGER      (16-bit, as Jet)     integer               2
+//   Long            LONG                              integer               4
+//   Single          SINGLE       (REAL is read as Single too, its Jet meaning)  4
+//   Double          DOUBLE                            real                  8
+//   Currency        CURRENCY                          real (4 decimals)     8
+//   Date            DATE         (date only)          text 'yyyy-MM-dd'     8
+//   Date/Time       DATETIME                          text 'yyyy-MM-dd HH:mm:ss'  8
+//   Binary          LONGBINARY   (or BLOB)            blob                  0
+//   AutoNumber      "收费编号" INTEGER PRIMARY KEY AUTOINCREMENT
+//                   (reported as Long with AutoIncrement(); its value is
+//                   known right after AddNew, see Recordset::AddNew)
+//
+//   Required        NOT NULL.  Defaults: DEFAULT 0 etc. as usual; a literal
+//                   default also shows in the fields right after AddNew.
+//   Text keys       COLLATE NOCASE on the column (Jet compares text without
+//                   regard to letter case), e.g.
+//                   "用户编号" TEXT(20) NOT NULL COLLATE NOCASE
+//   Empty text and NULL stay different: never write '' for "no value".
+//   Do not add CHECK constraints for text sizes: a value set through a
+//   recordset field is checked against its column (3017 for a text too long,
+//   3421 for "abc" into a number, an Integer out of range, a bad date)
+//   before anything is written. Statements run by Database::Execute are the
+//   caller's own and are not checked.
+//
+// Index names. Jet names indexes per table; SQLite's names are global. Name
+// each physical index "<table>__<index>", e.g.
+//     CREATE UNIQUE INDEX "用户资料__用户编号" ON "用户资料"("用户编号");
+//     CREATE INDEX "用户资料__用户地址" ON "用户资料"("用户地址");
+// and the program sees index "用户编号" / "用户地址" on that table
+// (Recordset::SetIndex, Database::TableDefs). A table's primary key answers
+// to the name of its single key column, or to "PrimaryKey" (as in Jet):
+//     "流水号" TEXT(10) NOT NULL COLLATE NOCASE PRIMARY KEY   -> index "流水号"
+//     "收费编号" INTEGER PRIMARY KEY AUTOINCREMENT            -> index "收费编号"
+// A column declared UNIQUE gives an index named after the column as well.
+// The index's collation is the column's (declare NOCASE on the column).
+//
+// Helper tables of this layer have Latin names (QueryDefs for saved queries).
+//
+// SQL is SQLite's dialect; every value is bound (`?` or `:name`), never
+// pasted into the text; named parameters take the values in the order they
+// first appear. Dates in SQL are ISO text and compare as text; a QDate or
+// QDateTime passed as a parameter is bound as that text, a bool as 1/0.
+//
+// Sharing and transactions. Each Workspace is one connection per database it
+// opens (rollback journal, busy timeout). BeginTrans starts the transaction
+// in the engine only at its first write, then as BEGIN IMMEDIATE, so two
+// seats never deadlock: the later one waits up to the busy timeout and then
+// gets 3260. Inside a transaction, Edit takes the write lock and reads the
+// row afresh, as Jet's pessimistic Edit does.
+//
+// Recordsets never keep the file locked between calls: a half-read statement
+// is finished before the connection writes and when the event loop is idle.
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace dao {
+
+// Jet/DAO type numbers.
+enum DataType {
+    dbBoolean = 1,
+    dbByte = 2,
+    dbInteger = 3,
+    dbLong = 4,
+    dbCurrency = 5,
+    dbSingle = 6,
+    dbDouble = 7,
+    dbDate = 8,
+    dbText = 10,
+    dbLongBinary = 11,   // BLOB (declared LONGBINARY or BLOB); Value() is a QByteArray
+    dbMemo = 12,
+};
+
+enum RecordsetType { dbOpenTable = 1, dbOpenDynaset = 2, dbOpenSnapshot = 4 };
+
+enum EditModeEnum { dbEditNone = 0, dbEditInProgress = 1, dbEditAdd = 2 };
+
+// Jet error numbers the program tests, and the numbers of open failures.
+enum ErrorNumber {
+    errFieldTooSmall = 3017,      // text longer than its column
+    errNoCurrentRecord = 3021,
+    errDuplicateKey = 3022,
+    errFileNotFound = 3024,
+    errWrongPassword = 3031,
+    errCannotOpen = 3051,         // file exists but cannot be opened (rights, folder)
+    errUpdateWithoutEdit = 3020,  // Update/CancelUpdate without AddNew or Edit
+    errNotUpdatable = 3027,       // snapshot, or read-only database
+    errItemNotFound = 3265,       // no field / index / query of that name
+    errFileExists = 3204,         // CreateDatabase / CompactDatabase onto an existing file
+    errRequired = 3314,           // a required field left Null
+    errValidation = 3317,         // a CHECK constraint refused the row
+    errSyntax = 3075,             // SQL the engine cannot prepare
+    errLocked = 3260,             // another seat holds the file past the busy timeout
+    errNotADatabase = 3343,       // not a database, or damaged
+    errObjectInvalid = 3420,      // used after its database was closed
+    errConversion = 3421,         // value does not fit the field's type
+    errNoIndex = 3019,            // Seek without SetIndex, or on a non-table recordset
+    errNotTableType = 3251,       // operation not supported for this kind of recordset
+    errTransaction = 3034,        // CommitTrans/Rollback without BeginTrans
+    errTransactionAborted = 3035, // the engine undid the transaction after a failure; only Rollback is left
+    errQueryExists = 3012,        // a query or table of that name exists already
+    errInvalidArgument = 3001,    // e.g. AbsolutePosition out of range
+    errTooManyTransactions = 3003,// BeginTrans nested deeper than 5 levels
+    errInUse = 3045,              // exclusive open while another seat has the file open
+    errCorrupt = 3049,            // the engine finds the file damaged
+    errNoSuchTable = 3078,        // no table or query of that name
+    errFieldNotUpdatable = 3164,  // an AutoNumber or a calculated column
+    errRecordDeleted = 3167,      // the current row was deleted
+    errTypeMismatch = 3464,       // a Seek key that does not fit the index field
+    errInvalidBookmark = 3159,
+    errFieldExists = 3191,        // CreateField with a name the table has already
+    errGeneral = 3000,            // anything else the engine reports
+};
+
+class DaoError : public std::exception {
+public:
+    DaoError(int number, QString description);
+    int Number() const { return m_number; }
+    QString Description() const { return m_description; }
+    const char* what() const noexcept override { return m_what.constData(); }
+
+private:
+    int m_number;
+    QString m_description;
+    QByteArray m_what;
+};
+
+// What TableDefs() reports of a column.
+struct FieldDef {
+    QString Name;
+    DataType Type = dbText;
+    int Size = 0;
+    bool Required = false;
+    bool AutoIncrement = false;
+    int OrdinalPosition = 0;   // 0-based, in table order
+    QString DeclaredType;      // as written in the schema
+};
+
+struct IndexDef {
+    QString Name;              // the program's name (per table)
+    QString PhysicalName;      // the SQLite name (unique in the file), "" for an INTEGER PRIMARY KEY
+    QStringList Fields;
+    bool Unique = false;
+    bool Primary = false;
+};
+
+struct TableDef {
+    QString Name;
+    QList<FieldDef> Fields;
+    QList<IndexDef> Indexes;
+};
+
+struct QueryDef {
+    QString Name;
+    QString SQL;
+};
+
+class Recordset;
+class Database;
+class Workspace;
+namespace detail {
+struct RecordsetImpl;
+struct DatabaseImpl;
+struct WorkspaceImpl;
+}
+
+// One column of a recordset. Value() reads the current row; SetValue() writes
+// into the edit buffer of AddNew/Edit, which Update() stores.
+class Field {
+public:
+    Field() = default;
+    QString Name() const;
+    DataType Type() const;
+    int Size() const;
+    bool Required() const;
+    bool AutoIncrement() const;
+    int OrdinalPosition() const;
+    // Null is an invalid QVariant. Booleans are bool, dates QDate (date-only)
+    // or QDateTime, Byte/Integer/Long int, Single float, Double/Currency double.
+    QVariant Value() const;
+    void SetValue(const QVariant& value);
+
+private:
+    friend class Recordset;
+    friend class Fields;
+    Field(std::shared_ptr<detail::RecordsetImpl> rs, int index) : m_rs(std::move(rs)), m_index(index) {}
+    std::shared_ptr<detail::RecordsetImpl> m_rs;
+    int m_index = -1;
+};
+
+class Fields {
+public:
+    int Count() const;
+    Field Item(int index) const;               // 3265 when out of range
+    Field Item(const QString& name) const;     // 3265 when there is none (case ignored)
+    Field operator[](int index) const { return Item(index); }
+    Field operator[](const QString& name) const { return Item(name); }
+    bool Contains(const QString& name) const;
+
+private:
+    friend class Recordset;
+    explicit Fields(std::shared_ptr<detail::RecordsetImpl> rs) : m_rs(std::move(rs)) {}
+    std::shared_ptr<detail::RecordsetImpl> m_rs;
+};
+
+// Three kinds, as in DAO:
+// - dbOpenTable: a cursor on a table in the order of its current index
+//   (rowid order without one). It holds no rows; each move is one indexed
+//   query, and rows other seats add are seen. SetIndex + Seek.
+// - dbOpenDynaset over a table or a one-table SELECT: a keyset of rowids,
+//   filled as far as it is read; each row is read when it becomes current;
+//   updatable. Over a join, an aggregate, DISTINCT etc. it is read-only.
+// - dbOpenSnapshot: the rows of any SELECT, read from the engine as far as
+//   they are asked for and kept, so the Move family, bookmarks and Find work
+//   on them; read-only.
+// Every failure throws DaoError. A move cancels an AddNew/Edit in progress.
+class Recordset {
+public:
+    ~Recordset();
+    RecordsetType Type() const;
+    QString Source() const;             // the table name or the SELECT
+    bool Updatable() const;
+
+    // EOF is a macro of the C library, so the pair is spelled Bof()/Eof();
+    // BOF() is kept as well for symmetry with the DAO name.
+    bool Bof() const;
+    bool Eof() const;
+    bool BOF() const { return Bof(); }
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    void Move(long rows);
+
+    // Table-type recordsets: the exact number of rows. Dynasets and
+    // snapshots: the rows reached so far (all of them after MoveLast), as in Jet.
+    long RecordCount();
+    // 0-based; -1 with no current row. Setting it past the last row is 3001.
+    long AbsolutePosition();
+    void SetAbsolutePosition(long position);
+
+    QByteArray Bookmark() const;         // 3021 with no current row
+    void SetBookmark(const QByteArray& bookmark);
+    QByteArray LastModified() const;     // bookmark of the row last added or changed (3021 if none)
+
+    // Table-type only. The index is the program's per-table name ("流水号").
+    void SetIndex(const QString& name);
+    QString Index() const;
+    // op: "=", "<", "<=", ">=", ">". keys: one value per index field (a
+    // shorter list matches on the leading fields). Sets NoMatch().
+    void Seek(const QString& op, const QVariantList& keys);
+
+    // criteria: an SQL condition over this recordset's columns, with bound
+    // parameters (e.g. "用户编号 = ?"). Sets NoMatch(); the current row stays
+    // where it was when nothing matches.
+    void FindFirst(const QString& criteria, const QVariantList& params = {});
+    void FindLast(const QString& criteria, const QVariantList& params = {});
+    void FindNext(const QString& criteria, const QVariantList& params = {});
+    void FindPrevious(const QString& criteria, const QVariantList& params = {});
+    bool NoMatch() const;
+
+    // AddNew: the fields hold the columns' literal defaults; an AutoNumber
+    // field already holds its number (reserved in the table's counter, so no
+    // other seat gets it; a cancelled AddNew leaves a gap, as in Jet).
+    // Update writes the row (only the fields that were set) and keeps the
+    // current row where it was; LastModified() then finds the new row. A
+    // refused Update (3022, 3314 ...) keeps the edit open to mend or cancel.
+    void AddNew();
+    // Edit: inside a transaction, takes the write lock; reads the row afresh.
+    void Edit();
+    void Update();
+    void CancelUpdate();
+    // Delete: the row is gone at once; no current row until the next move.
+    void Delete();
+    EditModeEnum EditMode() const;
+
+    dao::Fields Fields() const;
+    Field FieldAt(int index) const { return Fields().Item(index); }
+    Field FieldByName(const QString& name) const { return Fields().Item(name); }
+    QVariant Value(const QString& name) const;
+    QVariant Value(int index) const;
+    void SetValue(const QString& name, const QVariant& value);
+    void SetValue(int index, const QVariant& value);
+
+    // A clone shares the rows (and the keyset) and has no current row until
+    // it is moved or given a bookmark; bookmarks are valid in both.
+    std::shared_ptr<Recordset> Clone() const;
+    void Close();       // afterwards every use is 3420
+    void Requery();
+
+private:
+    friend class Database;
+    explicit Recordset(std::shared_ptr<detail::RecordsetImpl> impl) : m_impl(std::move(impl)) {}
+    std::shared_ptr<detail::RecordsetImpl> m_impl;
+};
+
+using RecordsetPtr = std::shared_ptr<Recordset>;
+
+// A user-defined SQL function: arguments in, one value out (an invalid
+// QVariant is NULL). Throwing DaoError makes the statement fail with it.
+using SqlFunction = std::function<QVariant(const QVariantList& args)>;
+
+class Database {
+public:
+    ~Database();
+    // source: a table name (dbOpenTable, dbOpenDynaset, dbOpenSnapshot) or a
+    // SELECT (dynaset: updatable when it reads the columns of one table;
+    // snapshot). A saved query's name is opened as its SQL.
+    RecordsetPtr OpenRecordset(const QString& source, RecordsetType type = dbOpenDynaset,
+                               const QVariantList& params = {});
+    // Runs a statement (without parameters, several separated by ';' may be
+    // given, e.g. a schema); returns the rows changed.
+    long Execute(const QString& sql, const QVariantList& params = {});
+
+    // User tables; helper tables (Latin names of this layer, sqlite_*) only when asked.
+    QList<TableDef> TableDefs(bool includeHelpers = false);
+    QStringList TableNames(bool includeHelpers = false);
+    std::optional<TableDef> GetTableDef(const QString& table);   // case ignored
+    // Appends a column (ALTER TABLE ADD COLUMN), with the Jet type in its declared type.
+    // Text: size 0 means 50 (Jet's default). dbDate gives DATETIME.
+    void CreateField(const QString& table, const QString& name, DataType type, int size = 0);
+
+    QList<QueryDef> QueryDefs();
+    std::optional<QueryDef> GetQueryDef(const QString& name);
+    void CreateQueryDef(const QString& name, const QString& sql);   // 3012 when the name is taken
+    void DeleteQueryDef(const QString& name);                       // 3265 when there is none
+
+    // A function on this connection only (see also dao::RegisterFunction).
+    void CreateFunction(const QString& name, int nArgs, SqlFunction fn);
+
+    void Close();
+    bool IsOpen() const;
+    QString Name() const;       // the path
+    bool ReadOnly() const;
+    // PRAGMA integrity_check: empty when the file is sound.
+    QStringList IntegrityCheck();
+    // Rows changed by the last Execute.
+    long RecordsAffected() const;
+
+    // Raw handle for the code that needs the engine directly (benchmarks).
+    void* Handle() const;
+
+private:
+    friend class Workspace;
+    friend std::shared_ptr<Database> CreateDatabase(Workspace&, const QString&, const QString&);
+    explicit Database(std::shared_ptr<detail::DatabaseImpl> impl) : m_impl(std::move(impl)) {}
+    std::shared_ptr<detail::DatabaseImpl> m_impl;
+};
+
+using DatabasePtr = std::shared_ptr<Database>;
+
+// A workspace opens databases (one connection each) and runs the
+// transactions over them (BeginTrans may nest up to 5 levels, as in Jet;
+// inner levels are savepoints). Its databases stay open after the workspace
+// object goes away, until they are closed or released.
+// Keyed files: PRAGMA key, then cipher_page_size 4096, kdf_iter 64000,
+// cipher_use_hmac ON (HMAC-SHA1, PBKDF2-HMAC-SHA1 in this SQLCipher), and
+// cache_size 16 MB; opening a keyed file takes about 50 ms.
+class Workspace {
+public:
+    Workspace();
+    ~Workspace();
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    // Never creates a file: a missing file is 3024, a wrong password 3031,
+    // a file that is no database (or empty) 3343. An empty password opens an
+    // unkeyed file. exclusive: no other seat may have it open (else 3045).
+    DatabasePtr OpenDatabase(const QString& path, const QString& password, bool exclusive = false,
+                             bool readOnly = false);
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    bool InTransaction() const;
+    int TransactionLevel() const;
+    void Close();
+
+    // How long a statement waits for another seat's lock before 3260.
+    void SetBusyTimeout(int milliseconds);
+    int BusyTimeout() const;
+
+private:
+    friend std::shared_ptr<Database> CreateDatabase(Workspace&, const QString&, const QString&);
+    std::shared_ptr<detail::WorkspaceImpl> m_impl;
+};
+
+// A new keyed file (refuses an existing one, 3204) holding only the layer's
+// helper tables; an empty password makes an unkeyed file.
+DatabasePtr CreateDatabase(Workspace& ws, const QString& path, const QString& password);
+
+// Copies srcPath into a NEW file dstPath keyed with newPassword (refuses an
+// existing dst, 3204), through sqlcipher_export in one read transaction, and
+// checks that the new file opens and passes the integrity check (else it is
+// removed and 3049 thrown). The source is opened with password.
+void CompactDatabase(const QString& srcPath, const QString& dstPath, const QString& password,
+                     const QString& newPassword);
+
+// Functions registered here are created on every connection opened afterwards.
+void RegisterFunction(const QString& name, int nArgs, SqlFunction fn);
+
+// The default busy timeout of new workspaces (ms).
+constexpr int kDefaultBusyTimeout = 5000;
+
+// Values as the layer stores them (for code that builds SQL parameters).
+QString DateToText(const QDate& date);              // yyyy-MM-dd
+QString DateTimeToText(const QDateTime& dateTime);  // yyyy-MM-dd HH:mm:ss
+// A QVariant prepared for binding: dates become ISO text, bools 1/0.
+QVariant ToStorage(const QVariant& value);
+
+}  // namespace dao

@@ -1,0 +1,718 @@
+// The connection: opening and keying the file, statements, the schema as the
+// program sees it (Jet types, per-table index names) and user functions.
+#include "platform/dao/DaoPrivate.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QTimer>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dao {
+namespace detail {
+
+namespace {
+
+struct RegisteredFunction {
+    QString name;
+    int nArgs;
+    std::shared_ptr<SqlFunction> fn;
+};
+
+QMutex& registryMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+std::vector<RegisteredFunction>& registry()
+{
+    static std::vector<RegisteredFunction> r;
+    return r;
+}
+
+struct FunctionContext {
+    std::shared_ptr<SqlFunction> fn;
+    DatabaseImpl* owner;
+};
+
+void resultVariant(sqlite3_context* ctx, const QVariant& v)
+{
+    const QVariant s = ToStorage(v);
+    if (IsNull(s)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    switch (s.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        sqlite3_result_int64(ctx, s.toLongLong());
+        break;
+    case QMetaType::Double:
+        sqlite3_result_double(ctx, s.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = s.toByteArray();
+        sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray t = s.toString().toUtf8();
+        sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+void callFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    auto* fc = static_cast<FunctionContext*>(sqlite3_user_data(ctx));
+    QVariantList args;
+    args.reserve(argc);
+    for (int i = 0; i < argc; ++i)
+        args.append(ReadValue(argv[i]));
+    try {
+        resultVariant(ctx, (*fc->fn)(args));
+    } catch (const DaoError& e) {
+        if (!fc->owner->functionError)
+            fc->owner->functionError = std::make_unique<DaoError>(e);
+        sqlite3_result_error(ctx, e.Description().toUtf8().constData(), -1);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+void destroyFunction(void* p)
+{
+    delete static_cast<FunctionContext*>(p);
+}
+
+// What sits at the head of the file tells a wrong password from a file that
+// is no database at all: SQLCipher writes whole pages of random-looking data.
+int classifyUnreadable(const QString& path, bool keyed)
+{
+    QFile f(path);
+    const qint64 size = f.size();
+    QByteArray head;
+    if (f.open(QIODevice::ReadOnly))
+        head = f.read(16);
+    if (head.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return keyed ? errWrongPassword : errNotADatabase;
+    if (size >= 1024 && size % 1024 == 0)
+        return errWrongPassword;
+    return errNotADatabase;
+}
+
+}  // namespace
+
+// ---- statements -----------------------------------------------------------------
+
+Stmt::Stmt(DatabaseImpl* db, const QString& sql) : m_db(db), m_sql(sql)
+{
+    m_stmt = db->acquire(sql);
+}
+
+Stmt::~Stmt()
+{
+    if (m_stmt)
+        m_db->release(m_sql, m_stmt);
+}
+
+void Stmt::bind(const char* name, const QVariant& value)
+{
+    const int index = sqlite3_bind_parameter_index(m_stmt, name);
+    if (index > 0)
+        BindValue(m_stmt, index, value);
+}
+
+void Stmt::bindAll(const QVariantList& values, int first)
+{
+    const int count = sqlite3_bind_parameter_count(m_stmt);
+    for (int i = 0; i < values.size(); ++i) {
+        if (first + i > count)
+            Throw(errInvalidArgument, QStringLiteral("参数太多：语句只有 %1 个参数。").arg(count));
+        BindValue(m_stmt, first + i, values.at(i));
+    }
+}
+
+bool Stmt::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(m_stmt);
+    m_db->fail(rc, m_sql);
+}
+
+DatabaseImpl::~DatabaseImpl()
+{
+    close();
+}
+
+void DatabaseImpl::checkOpen() const
+{
+    if (!db)
+        Throw(errObjectInvalid);
+}
+
+sqlite3_stmt* DatabaseImpl::acquire(const QString& sql)
+{
+    checkOpen();
+    auto it = freeStatements.find(sql);
+    if (it != freeStatements.end() && !it->empty()) {
+        sqlite3_stmt* s = it->back();
+        it->pop_back();
+        --cachedCount;
+        return s;
+    }
+    sqlite3_stmt* s = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &s, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(s);
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        if ((rc & 0xff) == SQLITE_ERROR) {
+            if (msg.startsWith(QLatin1String("no such table")))
+                Throw(errNoSuchTable, JetText(errNoSuchTable) + QStringLiteral("（%1）").arg(msg));
+            Throw(errSyntax, JetText(errSyntax) + QStringLiteral("（%1）").arg(msg));
+        }
+        ThrowEngine(db, rc);
+    }
+    if (!s)   // only white space or a comment
+        Throw(errSyntax, JetText(errSyntax) + QStringLiteral("（空语句）"));
+    return s;
+}
+
+void DatabaseImpl::release(const QString& sql, sqlite3_stmt* stmt)
+{
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (!db || cachedCount >= 256) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    freeStatements[sql].push_back(stmt);
+    ++cachedCount;
+}
+
+void DatabaseImpl::fail(int rc, const QString& sql)
+{
+    if (functionError) {
+        DaoError e = *functionError;
+        functionError.reset();
+        throw e;
+    }
+    // The engine rolls a transaction back by itself after some failures (a
+    // full disk, an I/O error): nothing is left to commit, and the program's
+    // Rollback then only closes its levels.
+    if (txDepth > 0 && sqlite3_get_autocommit(db)) {
+        txDepth = 0;
+        txAborted = true;
+    }
+    Q_UNUSED(sql);
+    ThrowEngine(db, rc);
+}
+
+long DatabaseImpl::exec(const QString& sql, const QVariantList& params)
+{
+    Stmt st(this, sql);
+    st.bindAll(params);
+    while (st.step()) {
+    }
+    const bool writes = !sqlite3_stmt_readonly(st.handle());
+    lastChanges = writes ? sqlite3_changes(db) : 0;
+    return lastChanges;
+}
+
+QVariant DatabaseImpl::scalar(const QString& sql, const QVariantList& params)
+{
+    Stmt st(this, sql);
+    st.bindAll(params);
+    if (!st.step())
+        return QVariant();
+    return st.raw(0);
+}
+
+// ---- opening ------------------------------------------------------------------------
+
+// Jet refuses an exclusive open while any other seat has the file open, even
+// one that is idle; the engine's own locks are held only while a statement or
+// a transaction runs, so they cannot tell. Every connection therefore holds a
+// lock on one byte of the database file for as long as it is open: shared
+// for a normal open, exclusive for an exclusive open. The byte lies in the
+// engine's lock-byte page (at 1 GiB), which holds no data and whose first
+// bytes carry the engine's own locks; ours is well past those.
+//
+// The lock is an open-file-description lock on the engine's own descriptor:
+// two connections of one process see each other as two seats do, and no
+// second descriptor is ever opened on the file (closing one would drop the
+// engine's POSIX locks). The descriptor is taken from the unix VFS's file
+// object, whose layout starts {methods, vfs, inode, fd}; it is used only when
+// it is verified to be this very file. Where it cannot be had, or the file
+// system has no such locks, opening goes on without the seat lock.
+namespace {
+constexpr off_t kSeatByte = 0x40000000 + 0x400;
+
+int engineDescriptor(sqlite3* db, const QString& path)
+{
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file)
+        return -1;
+    struct UnixFileHead {
+        const sqlite3_io_methods* methods;
+        sqlite3_vfs* vfs;
+        void* inode;
+        int fd;
+    };
+    const int fd = reinterpret_cast<const UnixFileHead*>(file)->fd;
+    struct stat byFd {}, byPath {};
+    if (fd < 0 || ::fstat(fd, &byFd) != 0 || ::stat(QFile::encodeName(path).constData(), &byPath) != 0)
+        return -1;
+    if (byFd.st_dev != byPath.st_dev || byFd.st_ino != byPath.st_ino)
+        return -1;
+    return fd;
+}
+}  // namespace
+
+void DatabaseImpl::takeSeatLock(bool exclusive)
+{
+    const int fd = engineDescriptor(db, path);
+    if (fd < 0)
+        return;
+    struct flock fl {};
+    fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kSeatByte;
+    fl.l_len = 1;
+    if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+        const int err = errno;
+        if (err == EAGAIN || err == EACCES) {
+            if (exclusive)
+                Throw(errInUse, QStringLiteral("无法独占打开 '%1'：其他工作站正在使用该文件。").arg(path));
+            Throw(errInUse, QStringLiteral("无法打开 '%1'：文件正被其他工作站独占使用。").arg(path));
+        }
+        return;   // a read-only descriptor or no such locks here: go on without
+    }
+    seatLock = fd;
+}
+
+void DatabaseImpl::open(const QString& filePath, const QString& password, bool exclusive, bool ro,
+                        int busyTimeout, bool create)
+{
+    path = filePath;
+    readOnly = ro;
+    const QFileInfo fi(filePath);
+    if (create) {
+        if (fi.exists())
+            Throw(errFileExists, QStringLiteral("数据库 '%1' 已存在。").arg(filePath));
+    } else {
+        if (!fi.exists())
+            Throw(errFileNotFound, QStringLiteral("找不到文件 '%1'。").arg(filePath));
+        if (fi.isDir())
+            Throw(errCannotOpen, QStringLiteral("无法打开文件 '%1'：它是一个文件夹。").arg(filePath));
+        // The engine takes an empty file for an empty database and would
+        // write into it; Jet refuses it, and so do we.
+        if (fi.size() == 0)
+            Throw(errNotADatabase, QStringLiteral("不可识别的数据库格式 '%1'。").arg(filePath));
+    }
+    int flags = ro ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // Attached files share the main file's open flags.
+    if (create || attachMayCreate)
+        flags |= SQLITE_OPEN_CREATE;
+    flags |= SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(QFile::encodeName(filePath).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+        sqlite3_close_v2(db);
+        db = nullptr;
+        Throw(errCannotOpen, QStringLiteral("无法打开文件 '%1'（%2）。").arg(filePath, msg));
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busyTimeout);
+    const bool keyed = !password.isEmpty();
+    try {
+        if (keyed) {
+            const QByteArray key = password.toUtf8();
+            rc = sqlite3_key(db, key.constData(), int(key.size()));
+            if (rc != SQLITE_OK)
+                ThrowEngine(db, rc);
+            // Written out so that a later SQLCipher, whose defaults differ,
+            // can still open our files with the same settings.
+            exec(QStringLiteral("PRAGMA cipher_page_size = %1").arg(kCipherPageSize));
+            exec(QStringLiteral("PRAGMA kdf_iter = %1").arg(kKdfIterations));
+            exec(QStringLiteral("PRAGMA cipher_use_hmac = ON"));
+        }
+        rc = SQLITE_OK;
+        {
+            sqlite3_stmt* probe = nullptr;
+            rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
+            if (rc == SQLITE_OK) {
+                rc = sqlite3_step(probe);
+                if (rc == SQLITE_ROW)
+                    rc = SQLITE_OK;
+            }
+            sqlite3_finalize(probe);
+        }
+        if (rc != SQLITE_OK) {
+            const int base = rc & 0xff;
+            if (base == SQLITE_BUSY || base == SQLITE_LOCKED)
+                Throw(errInUse, QStringLiteral("无法打开 '%1'：文件正被其他工作站独占使用。").arg(filePath));
+            if (base == SQLITE_NOTADB || base == SQLITE_CORRUPT) {
+                const int number = classifyUnreadable(filePath, keyed);
+                if (number == errWrongPassword)
+                    Throw(errWrongPassword, QStringLiteral("不是有效的密码，无法打开数据库 '%1'。").arg(filePath));
+                Throw(errNotADatabase, QStringLiteral("不可识别的数据库格式 '%1'。").arg(filePath));
+            }
+            ThrowEngine(db, rc);
+        }
+        takeSeatLock(exclusive);
+        exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kCacheSizeKiB));
+        if (!ro)
+            exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        if (exclusive) {
+            exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+            try {
+                exec(QStringLiteral("BEGIN EXCLUSIVE"));
+                exec(QStringLiteral("COMMIT"));
+            } catch (const DaoError& e) {
+                if (e.Number() == errLocked)
+                    Throw(errInUse, QStringLiteral("无法独占打开 '%1'：文件正被其他工作站使用。").arg(filePath));
+                throw;
+            }
+        }
+        std::vector<RegisteredFunction> fns;
+        {
+            QMutexLocker lock(&registryMutex());
+            fns = registry();
+        }
+        for (const RegisteredFunction& f : fns)
+            createFunction(f.name, f.nArgs, *f.fn);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void DatabaseImpl::close()
+{
+    if (!db)
+        return;
+    for (auto& w : pending)
+        if (auto p = w.lock())
+            p->abandon();
+    pending.clear();
+    for (auto it = freeStatements.begin(); it != freeStatements.end(); ++it)
+        for (sqlite3_stmt* s : it.value())
+            sqlite3_finalize(s);
+    freeStatements.clear();
+    cachedCount = 0;
+    tables.clear();
+    // Released before the engine closes: it may keep the descriptor open a
+    // while longer when other connections of this process hold locks.
+    if (seatLock >= 0) {
+        struct flock fl {};
+        fl.l_type = F_UNLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = kSeatByte;
+        fl.l_len = 1;
+        ::fcntl(seatLock, F_OFD_SETLK, &fl);
+        seatLock = -1;
+    }
+    sqlite3_close_v2(db);
+    db = nullptr;
+    txDepth = 0;
+}
+
+void DatabaseImpl::createFunction(const QString& name, int nArgs, SqlFunction fn)
+{
+    checkOpen();
+    auto* ctx = new FunctionContext{std::make_shared<SqlFunction>(std::move(fn)), this};
+    const int rc = sqlite3_create_function_v2(db, name.toUtf8().constData(), nArgs, SQLITE_UTF8, ctx,
+                                              callFunction, nullptr, nullptr, destroyFunction);
+    if (rc != SQLITE_OK)
+        ThrowEngine(db, rc, name);
+}
+
+// ---- pending readers -------------------------------------------------------------
+
+// A workspace transaction is begun in the engine at its first write, and
+// then as BEGIN IMMEDIATE: two seats whose transactions read first and write
+// later would otherwise both hold read locks and wait for each other, and the
+// engine breaks such a deadlock by failing one of them at once. This way a
+// seat waits (up to the busy timeout) for the other's commit instead. Reads
+// before the first write are not isolated from other seats, as under Jet.
+void DatabaseImpl::prepareWrite()
+{
+    drainPending();
+    auto ws = workspace.lock();
+    const int want = ws ? ws->level : 0;
+    // Writing on after the engine dropped the transaction would commit half of it.
+    if (txAborted && want > 0)
+        Throw(errTransactionAborted);
+    while (txDepth < want) {
+        const int next = txDepth + 1;
+        exec(next == 1 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT dao_level_%1").arg(next));
+        txDepth = next;
+    }
+}
+
+void DatabaseImpl::addPending(const std::shared_ptr<PendingSource>& src)
+{
+    pending.push_back(src);
+    scheduleDrain();
+}
+
+void DatabaseImpl::drainPending()
+{
+    if (pending.empty())
+        return;
+    auto list = std::move(pending);
+    pending.clear();
+    for (auto& w : list)
+        if (auto p = w.lock())
+            p->drain();
+}
+
+void DatabaseImpl::scheduleDrain()
+{
+    if (drainScheduled || !QCoreApplication::instance())
+        return;
+    drainScheduled = true;
+    std::weak_ptr<DatabaseImpl> self = weak_from_this();
+    QTimer::singleShot(0, QCoreApplication::instance(), [self] {
+        if (auto d = self.lock()) {
+            d->drainScheduled = false;
+            if (d->isOpen())
+                d->drainPending();
+        }
+    });
+}
+
+// ---- schema ---------------------------------------------------------------------------
+
+QString DatabaseImpl::resolveTable(const QString& name)
+{
+    const QVariant v = scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                                             "AND name = ?1 COLLATE NOCASE ORDER BY name = ?1 DESC LIMIT 1"),
+                              {name});
+    return v.toString();
+}
+
+std::shared_ptr<const TableInfo> DatabaseImpl::tableInfo(const QString& name)
+{
+    checkOpen();
+    const int version = scalar(QStringLiteral("PRAGMA schema_version")).toInt();
+    if (version != tablesSchemaVersion) {
+        tables.clear();
+        tablesSchemaVersion = version;
+    }
+    const QString key = name.toLower();
+    auto it = tables.constFind(key);
+    if (it != tables.constEnd())
+        return it.value();
+
+    const QString exact = resolveTable(name);
+    if (exact.isEmpty())
+        return nullptr;
+    auto info = std::make_shared<TableInfo>();
+    info->name = exact;
+    info->isView = scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE name = ?"), {exact}).toString()
+                   == QLatin1String("view");
+    const QByteArray tableUtf8 = exact.toUtf8();
+    int pkCount = 0;
+    {
+        Stmt st(this, QStringLiteral("PRAGMA table_info(%1)").arg(QuoteIdent(exact)));
+        while (st.step()) {
+            ColumnInfo c;
+            c.ordinal = int(info->columns.size());
+            c.name = st.raw(1).toString();
+            c.baseName = c.name;
+            c.originTable = exact;
+            c.declType = st.raw(2).toString();
+            c.required = st.int64(3) != 0;
+            const QString dflt = st.raw(4).toString().trimmed();
+            if (!dflt.isEmpty()) {
+                bool ok = false;
+                const qlonglong n = dflt.toLongLong(&ok);
+                if (ok) {
+                    c.defaultValue = n;
+                } else {
+                    const double d = dflt.toDouble(&ok);
+                    if (ok)
+                        c.defaultValue = d;
+                    else if (dflt.size() >= 2 && dflt.startsWith(QLatin1Char('\'')) && dflt.endsWith(QLatin1Char('\'')))
+                        c.defaultValue = dflt.mid(1, dflt.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+                }
+            }
+            if (st.int64(5) > 0)
+                ++pkCount;
+            const TypeInfo t = ParseDeclaredType(c.declType);
+            c.type = t.type;
+            c.size = t.size;
+            c.withTime = t.withTime;
+            c.typed = true;
+            c.collation = QStringLiteral("BINARY");
+            if (!info->isView) {
+                const char* coll = nullptr;
+                int notNull = 0, pk = 0, autoinc = 0;
+                if (sqlite3_table_column_metadata(db, "main", tableUtf8.constData(), c.name.toUtf8().constData(),
+                                                  nullptr, &coll, &notNull, &pk, &autoinc)
+                    == SQLITE_OK) {
+                    if (coll)
+                        c.collation = QString::fromUtf8(coll);
+                    c.autoInc = autoinc != 0;
+                }
+            }
+            info->columns.push_back(c);
+        }
+    }
+    if (!info->isView) {
+        // INTEGER PRIMARY KEY is the rowid itself: it is a Long, and the
+        // program knows it as an index named after the column.
+        if (pkCount == 1) {
+            Stmt st(this, QStringLiteral("PRAGMA table_info(%1)").arg(QuoteIdent(exact)));
+            while (st.step()) {
+                if (st.int64(5) == 1 && st.raw(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
+                    const int i = info->ColumnIndex(st.raw(1).toString());
+                    ColumnInfo& c = info->columns[size_t(i)];
+                    c.rowidAlias = true;
+                    c.type = dbLong;
+                    c.size = 4;
+                    IndexInfo ix;
+                    ix.name = c.name;
+                    ix.columns = {c.name};
+                    ix.collations = {QStringLiteral("BINARY")};
+                    ix.unique = ix.primary = ix.rowid = true;
+                    info->indexes.push_back(ix);
+                }
+            }
+        }
+        for (size_t i = 0; i < info->columns.size(); ++i)
+            if (info->columns[i].autoInc)
+                info->autoIncColumn = int(i);
+
+        struct RawIndex {
+            QString name;
+            bool unique;
+            QString origin;
+        };
+        std::vector<RawIndex> raw;
+        {
+            Stmt st(this, QStringLiteral("PRAGMA index_list(%1)").arg(QuoteIdent(exact)));
+            while (st.step())
+                raw.push_back({st.raw(1).toString(), st.int64(2) != 0, st.raw(3).toString()});
+        }
+        const QString prefix = exact + QStringLiteral("__");
+        for (const RawIndex& r : raw) {
+            IndexInfo ix;
+            ix.physical = r.name;
+            ix.unique = r.unique;
+            ix.primary = r.origin == QLatin1String("pk");
+            Stmt st(this, QStringLiteral("PRAGMA index_xinfo(%1)").arg(QuoteIdent(r.name)));
+            while (st.step()) {
+                if (st.int64(5) == 0)   // not a key column (the rowid at the end)
+                    continue;
+                const QString col = st.raw(2).toString();
+                if (col.isEmpty())
+                    continue;   // an expression: not something the program seeks on
+                ix.columns.append(col);
+                ix.collations.append(st.raw(4).toString().isEmpty() ? QStringLiteral("BINARY") : st.raw(4).toString());
+            }
+            if (ix.columns.isEmpty())
+                continue;
+            if (r.name.startsWith(prefix, Qt::CaseInsensitive))
+                ix.name = r.name.mid(prefix.size());
+            else if (r.origin != QLatin1String("c") && ix.columns.size() == 1)
+                ix.name = ix.columns.first();
+            else if (ix.primary)
+                ix.name = QStringLiteral("PrimaryKey");
+            else
+                ix.name = r.name;
+            info->indexes.push_back(ix);
+        }
+        // A named index wins over a constraint index that answers to the same name.
+        std::stable_sort(info->indexes.begin(), info->indexes.end(), [&](const IndexInfo& a, const IndexInfo& b) {
+            const bool an = a.physical.startsWith(prefix, Qt::CaseInsensitive);
+            const bool bn = b.physical.startsWith(prefix, Qt::CaseInsensitive);
+            return an && !bn;
+        });
+    }
+    tables.insert(key, info);
+    return info;
+}
+
+// The AutoNumber is reserved when AddNew starts, as Jet hands it out then:
+// the table's counter in sqlite_sequence is raised inside a write
+// transaction, so two seats never get the same number, and a cancelled
+// AddNew leaves a gap as it does in Jet.
+qint64 DatabaseImpl::reserveAutoNumber(const QString& table)
+{
+    prepareWrite();
+    const bool own = sqlite3_get_autocommit(db) != 0;
+    if (own)
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        const qint64 maxRow = scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(QuoteIdent(table))).toLongLong();
+        const QVariant seq = scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table});
+        const qint64 next = qMax(maxRow, seq.toLongLong()) + 1;
+        if (IsNull(seq))
+            exec(QStringLiteral("INSERT INTO sqlite_sequence(name, seq) VALUES(?, ?)"), {table, qlonglong(next)});
+        else
+            exec(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ?"), {qlonglong(next), table});
+        if (own)
+            exec(QStringLiteral("COMMIT"));
+        return next;
+    } catch (...) {
+        if (own && !sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void DatabaseImpl::ensureQueryDefs()
+{
+    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (\"Name\" TEXT(64) NOT NULL COLLATE NOCASE PRIMARY KEY, "
+                        "\"SQL\" LONGTEXT NOT NULL)")
+             .arg(QuoteIdent(QString::fromLatin1(kQueryDefsTable))));
+}
+
+std::vector<std::shared_ptr<DatabaseImpl>> WorkspaceImpl::live()
+{
+    std::vector<std::shared_ptr<DatabaseImpl>> out;
+    for (auto& w : databases)
+        if (auto d = w.lock())
+            if (d->isOpen())
+                out.push_back(d);
+    return out;
+}
+
+}  // namespace detail
+
+void RegisterFunction(const QString& name, int nArgs, SqlFunction fn)
+{
+    QMutexLocker lock(&detail::registryMutex());
+    auto& r = detail::registry();
+    auto entry = std::make_shared<SqlFunction>(std::move(fn));
+    for (auto& f : r) {
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0 && f.nArgs == nArgs) {
+            f.fn = entry;
+            return;
+        }
+    }
+    r.push_back({name, nArgs, entry});
+}
+
+}  // namespace dao

@@ -1,0 +1,465 @@
+// Databases and workspaces: statements, table and query definitions,
+// transactions, creating and compacting keyed files.
+#include "platform/dao/DaoPrivate.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace dao {
+
+using namespace detail;
+
+namespace {
+
+DatabaseImpl& live(const std::shared_ptr<DatabaseImpl>& d)
+{
+    if (!d)
+        Throw(errObjectInvalid);
+    d->checkOpen();
+    return *d;
+}
+
+bool isHelperTable(const QString& name)
+{
+    return name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)
+           || name.compare(QLatin1String(kQueryDefsTable), Qt::CaseInsensitive) == 0;
+}
+
+bool changesSchema(const QString& sql)
+{
+    const QString s = sql.trimmed();
+    for (const char* w : {"CREATE", "DROP", "ALTER"})
+        if (s.startsWith(QLatin1String(w), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+TableDef toTableDef(const TableInfo& t)
+{
+    TableDef def;
+    def.Name = t.name;
+    for (const ColumnInfo& c : t.columns) {
+        FieldDef f;
+        f.Name = c.name;
+        f.Type = c.type;
+        f.Size = c.size;
+        f.Required = c.required;
+        f.AutoIncrement = c.autoInc;
+        f.OrdinalPosition = c.ordinal;
+        f.DeclaredType = c.declType;
+        def.Fields.append(f);
+    }
+    for (const IndexInfo& i : t.indexes) {
+        IndexDef x;
+        x.Name = i.name;
+        x.PhysicalName = i.physical;
+        x.Fields = i.columns;
+        x.Unique = i.unique;
+        x.Primary = i.primary;
+        def.Indexes.append(x);
+    }
+    return def;
+}
+
+QString queryTable()
+{
+    return QuoteIdent(QString::fromLatin1(kQueryDefsTable));
+}
+
+void removeFile(const QString& path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+}  // namespace
+
+// ---- Database ---------------------------------------------------------------------------
+
+Database::~Database() = default;
+
+RecordsetPtr Database::OpenRecordset(const QString& source, RecordsetType type, const QVariantList& params)
+{
+    live(m_impl);
+    return RecordsetPtr(new Recordset(OpenRecordsetImpl(m_impl, source, type, params)));
+}
+
+long Database::Execute(const QString& sql, const QVariantList& params)
+{
+    DatabaseImpl& d = live(m_impl);
+    d.drainPending();
+    const QByteArray text = sql.toUtf8();
+    const char* p = text.constData();
+    const char* end = p + text.size();
+    long total = 0;
+    bool first = true;
+    bool ddl = false;
+    while (p < end) {
+        sqlite3_stmt* s = nullptr;
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v2(d.db, p, int(end - p), &s, &tail);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(s);
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(d.db));
+            if (ddl)
+                d.schemaChanged();
+            if ((rc & 0xff) == SQLITE_ERROR) {
+                if (msg.startsWith(QLatin1String("no such table")))
+                    Throw(errNoSuchTable, JetText(errNoSuchTable) + QStringLiteral("（%1）").arg(msg));
+                Throw(errSyntax, JetText(errSyntax) + QStringLiteral("（%1）").arg(msg));
+            }
+            ThrowEngine(d.db, rc);
+        }
+        if (!s)
+            break;   // trailing white space or comments
+        const QString one = QString::fromUtf8(p, int(tail - p));
+        p = tail;
+        if (!first && !params.isEmpty()) {
+            sqlite3_finalize(s);
+            Throw(errInvalidArgument, QStringLiteral("带参数的 Execute 只能执行一条语句。"));
+        }
+        const int count = sqlite3_bind_parameter_count(s);
+        if (first) {
+            if (params.size() > count) {
+                sqlite3_finalize(s);
+                Throw(errInvalidArgument, QStringLiteral("参数太多：语句只有 %1 个参数。").arg(count));
+            }
+            for (int i = 0; i < params.size(); ++i)
+                BindValue(s, i + 1, params.at(i));
+        }
+        first = false;
+        if (changesSchema(one))
+            ddl = true;
+        if (!sqlite3_stmt_readonly(s)) {
+            try {
+                d.prepareWrite();
+            } catch (...) {
+                sqlite3_finalize(s);
+                throw;
+            }
+        }
+        int step;
+        while ((step = sqlite3_step(s)) == SQLITE_ROW) {
+        }
+        if (step != SQLITE_DONE) {
+            sqlite3_finalize(s);
+            if (ddl)
+                d.schemaChanged();
+            d.fail(step, one);
+        }
+        if (!sqlite3_stmt_readonly(s))
+            total += sqlite3_changes(d.db);
+        sqlite3_finalize(s);
+    }
+    if (ddl)
+        d.schemaChanged();
+    d.lastChanges = total;
+    return total;
+}
+
+QStringList Database::TableNames(bool includeHelpers)
+{
+    DatabaseImpl& d = live(m_impl);
+    QStringList names;
+    Stmt st(&d, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+    while (st.step()) {
+        const QString n = st.raw(0).toString();
+        if (includeHelpers || !isHelperTable(n))
+            names.append(n);
+    }
+    return names;
+}
+
+QList<TableDef> Database::TableDefs(bool includeHelpers)
+{
+    QList<TableDef> defs;
+    for (const QString& n : TableNames(includeHelpers))
+        if (auto info = live(m_impl).tableInfo(n))
+            defs.append(toTableDef(*info));
+    return defs;
+}
+
+std::optional<TableDef> Database::GetTableDef(const QString& table)
+{
+    auto info = live(m_impl).tableInfo(table);
+    if (!info || info->isView)
+        return std::nullopt;
+    return toTableDef(*info);
+}
+
+void Database::CreateField(const QString& table, const QString& name, DataType type, int size)
+{
+    DatabaseImpl& d = live(m_impl);
+    if (d.readOnly)
+        Throw(errNotUpdatable);
+    auto info = d.tableInfo(table);
+    if (!info || info->isView)
+        Throw(errItemNotFound, QStringLiteral("在此集合中找不到表 '%1'。").arg(table));
+    if (name.trimmed().isEmpty())
+        Throw(errInvalidArgument, QStringLiteral("字段名不能为空。"));
+    if (info->ColumnIndex(name) >= 0)
+        Throw(errFieldExists, QStringLiteral("字段 '%1' 已存在于表 '%2' 中。").arg(name, info->name));
+    const QString decl = DeclaredTypeFor(type, size);
+    d.prepareWrite();
+    d.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(QuoteIdent(info->name), QuoteIdent(name), decl));
+    d.schemaChanged();
+}
+
+QList<QueryDef> Database::QueryDefs()
+{
+    DatabaseImpl& d = live(m_impl);
+    QList<QueryDef> out;
+    if (d.resolveTable(QString::fromLatin1(kQueryDefsTable)).isEmpty())
+        return out;
+    Stmt st(&d, QStringLiteral("SELECT \"Name\", \"SQL\" FROM %1 ORDER BY \"Name\"").arg(queryTable()));
+    while (st.step())
+        out.append({st.raw(0).toString(), st.raw(1).toString()});
+    return out;
+}
+
+std::optional<QueryDef> Database::GetQueryDef(const QString& name)
+{
+    DatabaseImpl& d = live(m_impl);
+    if (d.resolveTable(QString::fromLatin1(kQueryDefsTable)).isEmpty())
+        return std::nullopt;
+    Stmt st(&d, QStringLiteral("SELECT \"Name\", \"SQL\" FROM %1 WHERE \"Name\" = ?").arg(queryTable()));
+    st.bind(1, name);
+    if (!st.step())
+        return std::nullopt;
+    return QueryDef{st.raw(0).toString(), st.raw(1).toString()};
+}
+
+void Database::CreateQueryDef(const QString& name, const QString& sql)
+{
+    DatabaseImpl& d = live(m_impl);
+    if (d.readOnly)
+        Throw(errNotUpdatable);
+    if (name.trimmed().isEmpty())
+        Throw(errInvalidArgument, QStringLiteral("查询名不能为空。"));
+    // A query and a table may not share a name, as in Jet.
+    if (!d.resolveTable(name).isEmpty() || GetQueryDef(name))
+        Throw(errQueryExists, QStringLiteral("对象 '%1' 已存在。").arg(name));
+    {
+        Stmt check(&d, sql);   // refuses a statement the engine cannot prepare
+    }
+    d.prepareWrite();
+    d.ensureQueryDefs();
+    d.exec(QStringLiteral("INSERT INTO %1 (\"Name\", \"SQL\") VALUES (?, ?)").arg(queryTable()), {name, sql});
+}
+
+void Database::DeleteQueryDef(const QString& name)
+{
+    DatabaseImpl& d = live(m_impl);
+    if (d.resolveTable(QString::fromLatin1(kQueryDefsTable)).isEmpty())
+        Throw(errItemNotFound, QStringLiteral("在此集合中找不到查询 '%1'。").arg(name));
+    d.prepareWrite();
+    if (d.exec(QStringLiteral("DELETE FROM %1 WHERE \"Name\" = ?").arg(queryTable()), {name}) == 0)
+        Throw(errItemNotFound, QStringLiteral("在此集合中找不到查询 '%1'。").arg(name));
+}
+
+void Database::CreateFunction(const QString& name, int nArgs, SqlFunction fn)
+{
+    live(m_impl).createFunction(name, nArgs, std::move(fn));
+}
+
+void Database::Close()
+{
+    if (m_impl)
+        m_impl->close();
+}
+
+bool Database::IsOpen() const
+{
+    return m_impl && m_impl->isOpen();
+}
+
+QString Database::Name() const
+{
+    return live(m_impl).path;
+}
+
+bool Database::ReadOnly() const
+{
+    return live(m_impl).readOnly;
+}
+
+QStringList Database::IntegrityCheck()
+{
+    DatabaseImpl& d = live(m_impl);
+    d.drainPending();
+    QStringList problems;
+    Stmt st(&d, QStringLiteral("PRAGMA integrity_check"));
+    while (st.step())
+        problems.append(st.raw(0).toString());
+    if (problems == QStringList{QStringLiteral("ok")})
+        problems.clear();
+    return problems;
+}
+
+long Database::RecordsAffected() const
+{
+    return live(m_impl).lastChanges;
+}
+
+void* Database::Handle() const
+{
+    return live(m_impl).db;
+}
+
+// ---- Workspace ------------------------------------------------------------------------------
+
+Workspace::Workspace() : m_impl(std::make_shared<WorkspaceImpl>()) {}
+
+Workspace::~Workspace() = default;
+
+DatabasePtr Workspace::OpenDatabase(const QString& path, const QString& password, bool exclusive, bool readOnly)
+{
+    auto d = std::make_shared<DatabaseImpl>();
+    d->workspace = m_impl;
+    d->open(path, password, exclusive, readOnly, m_impl->busyTimeout, false);
+    m_impl->databases.push_back(d);
+    return DatabasePtr(new Database(d));
+}
+
+void Workspace::BeginTrans()
+{
+    if (m_impl->level >= kTransactionLevels)
+        Throw(errTooManyTransactions);
+    // The engine's transaction begins at the first write (DatabaseImpl::prepareWrite).
+    ++m_impl->level;
+}
+
+void Workspace::CommitTrans()
+{
+    if (m_impl->level == 0)
+        Throw(errTransaction);
+    const int level = m_impl->level;
+    for (auto& d : m_impl->live())
+        if (d->txAborted)
+            Throw(errTransactionAborted);
+    for (auto& d : m_impl->live()) {
+        if (d->txDepth < level)
+            continue;
+        if (level == 1)
+            d->exec(QStringLiteral("COMMIT"));   // 3260 leaves the transaction open to retry or roll back
+        else
+            d->exec(QStringLiteral("RELEASE dao_level_%1").arg(level));
+        d->txDepth = level - 1;
+    }
+    m_impl->level = level - 1;
+}
+
+void Workspace::Rollback()
+{
+    if (m_impl->level == 0)
+        Throw(errTransaction);
+    const int level = m_impl->level;
+    for (auto& d : m_impl->live()) {
+        if (level == 1)
+            d->txAborted = false;
+        if (d->txDepth < level)
+            continue;
+        if (level == 1) {
+            if (!sqlite3_get_autocommit(d->db))
+                d->exec(QStringLiteral("ROLLBACK"));
+        } else {
+            d->exec(QStringLiteral("ROLLBACK TO dao_level_%1").arg(level));
+            d->exec(QStringLiteral("RELEASE dao_level_%1").arg(level));
+        }
+        d->txDepth = level - 1;
+    }
+    m_impl->level = level - 1;
+}
+
+bool Workspace::InTransaction() const
+{
+    return m_impl->level > 0;
+}
+
+int Workspace::TransactionLevel() const
+{
+    return m_impl->level;
+}
+
+void Workspace::Close()
+{
+    for (auto& d : m_impl->live())
+        d->close();
+    m_impl->databases.clear();
+    m_impl->level = 0;
+}
+
+void Workspace::SetBusyTimeout(int milliseconds)
+{
+    m_impl->busyTimeout = qMax(0, milliseconds);
+    for (auto& d : m_impl->live())
+        sqlite3_busy_timeout(d->db, m_impl->busyTimeout);
+}
+
+int Workspace::BusyTimeout() const
+{
+    return m_impl->busyTimeout;
+}
+
+// ---- files --------------------------------------------------------------------------------------
+
+DatabasePtr CreateDatabase(Workspace& ws, const QString& path, const QString& password)
+{
+    auto d = std::make_shared<DatabaseImpl>();
+    d->workspace = ws.m_impl;
+    d->open(path, password, false, false, ws.m_impl->busyTimeout, true);
+    try {
+        d->ensureQueryDefs();
+    } catch (...) {
+        d->close();
+        removeFile(path);
+        throw;
+    }
+    ws.m_impl->databases.push_back(d);
+    return DatabasePtr(new Database(d));
+}
+
+void CompactDatabase(const QString& srcPath, const QString& dstPath, const QString& password,
+                     const QString& newPassword)
+{
+    if (QFileInfo::exists(dstPath))
+        Throw(errFileExists, QStringLiteral("数据库 '%1' 已存在。").arg(dstPath));
+    if (!QFileInfo::exists(srcPath))
+        Throw(errFileNotFound, QStringLiteral("找不到文件 '%1'。").arg(srcPath));
+    DatabaseImpl src;
+    src.attachMayCreate = true;
+    src.open(srcPath, password, false, false, kDefaultBusyTimeout, false);
+    try {
+        src.exec(QStringLiteral("ATTACH DATABASE ? AS compact KEY ?"), {dstPath, newPassword});
+        if (!newPassword.isEmpty()) {
+            src.exec(QStringLiteral("PRAGMA compact.cipher_page_size = %1").arg(kCipherPageSize));
+            src.exec(QStringLiteral("PRAGMA compact.kdf_iter = %1").arg(kKdfIterations));
+            src.exec(QStringLiteral("PRAGMA compact.cipher_use_hmac = ON"));
+        }
+        // One read transaction, so the copy is of one moment even while
+        // other seats keep writing.
+        src.exec(QStringLiteral("BEGIN"));
+        src.exec(QStringLiteral("SELECT sqlcipher_export('compact')"));
+        src.exec(QStringLiteral("COMMIT"));
+        src.exec(QStringLiteral("DETACH DATABASE compact"));
+        src.close();
+    } catch (...) {
+        src.close();
+        removeFile(dstPath);
+        throw;
+    }
+    // The new file must open with its password and be sound before anyone relies on it.
+    try {
+        DatabaseImpl check;
+        check.open(dstPath, newPassword, false, true, kDefaultBusyTimeout, false);
+        Stmt st(&check, QStringLiteral("PRAGMA integrity_check"));
+        const bool ok = st.step() && st.raw(0).toString() == QLatin1String("ok");
+        if (!ok)
+            Throw(errCorrupt, QStringLiteral("压缩后的数据库 '%1' 未通过完整性检查。").arg(dstPath));
+    } catch (...) {
+        removeFile(dstPath);
+        throw;
+    }
+}
+
+}  // namespace dao

@@ -1,0 +1,190 @@
+#pragma once
+// Internals of the database layer, shared by its .cpp files only.
+#include "platform/dao/Dao.h"
+
+#include <sqlite3.h>
+
+#include <QHash>
+
+#include <memory>
+#include <vector>
+
+namespace dao::detail {
+
+// ---- errors ---------------------------------------------------------------
+[[noreturn]] void Throw(int number, const QString& description = QString());
+// The standard Chinese text of a Jet error number.
+QString JetText(int number);
+// Maps an engine result code (extended) to the Jet error it stands for and throws it.
+[[noreturn]] void ThrowEngine(sqlite3* db, int rc, const QString& context = QString());
+
+// ---- types ----------------------------------------------------------------
+struct TypeInfo {
+    DataType type = dbText;
+    int size = 0;
+    bool withTime = false;
+    bool known = false;   // false: no or an unknown declared type
+};
+TypeInfo ParseDeclaredType(const QString& declared);
+QString DeclaredTypeFor(DataType type, int size);
+
+struct ColumnInfo {
+    QString name;          // as the recordset shows it
+    QString baseName;      // the column of the updatable base table; empty for calculated columns
+    QString originTable;   // the table the value comes from, if any
+    QString declType;
+    DataType type = dbText;
+    int size = 0;
+    bool withTime = false;
+    bool typed = true;     // false: a calculated column without a declared type
+    bool required = false;
+    bool autoInc = false;
+    bool rowidAlias = false;
+    QString collation;     // BINARY, NOCASE, RTRIM
+    QVariant defaultValue; // storage form of a literal default, or Null
+    int ordinal = 0;
+};
+
+// Values: "raw" is what the engine holds (qlonglong, double, QString,
+// QByteArray or Null); "typed" is what Field::Value() returns.
+QVariant ReadRaw(sqlite3_stmt* stmt, int col);
+QVariant ReadValue(sqlite3_value* value);
+QVariant FromStorage(const ColumnInfo& col, const QVariant& raw);
+// A value assigned to a field, in the form stored; throws 3421 / 3017.
+QVariant ToFieldStorage(const ColumnInfo& col, const QVariant& value);
+bool IsNull(const QVariant& v);
+void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
+QString QuoteIdent(const QString& name);
+QByteArray RowidBookmark(qint64 rowid);
+bool RowidFromBookmark(const QByteArray& bookmark, qint64* rowid);
+
+// ---- schema -----------------------------------------------------------------
+struct IndexInfo {
+    QString name;          // the program's name
+    QString physical;      // "" for the rowid (INTEGER PRIMARY KEY)
+    QStringList columns;
+    QStringList collations;
+    bool unique = false;
+    bool primary = false;
+    bool rowid = false;
+};
+
+struct TableInfo {
+    QString name;
+    bool isView = false;
+    std::vector<ColumnInfo> columns;
+    std::vector<IndexInfo> indexes;
+    int autoIncColumn = -1;
+    int ColumnIndex(const QString& column) const;   // case ignored; -1 when none
+    const IndexInfo* FindIndex(const QString& name) const;
+};
+
+// ---- the connection -----------------------------------------------------------
+struct DatabaseImpl;
+
+// A statement borrowed from the connection's cache for one use; reset and
+// handed back when it goes out of scope, so no statement stays active (and
+// holds a read lock) between calls into the layer.
+class Stmt {
+public:
+    Stmt(DatabaseImpl* db, const QString& sql);
+    ~Stmt();
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    sqlite3_stmt* handle() const { return m_stmt; }
+    void bind(int index, const QVariant& value) { BindValue(m_stmt, index, value); }
+    void bind(const char* name, const QVariant& value);
+    void bindAll(const QVariantList& values, int first = 1);
+    bool step();                      // true: a row; throws on error
+    QVariant raw(int col) const { return ReadRaw(m_stmt, col); }
+    qint64 int64(int col) const { return sqlite3_column_int64(m_stmt, col); }
+    int columnCount() const { return sqlite3_column_count(m_stmt); }
+
+private:
+    DatabaseImpl* m_db;
+    QString m_sql;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// Rows read ahead lazily by a statement that may still be running. The
+// connection drains such statements before it writes and whenever the event
+// loop is idle, so a half-read recordset never keeps other seats locked out.
+struct PendingSource {
+    virtual ~PendingSource() = default;
+    virtual void drain() = 0;     // read the rest, then let the statement go
+    virtual void abandon() = 0;   // let the statement go without reading on (connection closing)
+};
+
+struct RecordsetImpl;
+struct WorkspaceImpl;
+
+struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
+    ~DatabaseImpl();
+
+    sqlite3* db = nullptr;
+    QString path;
+    bool readOnly = false;
+    bool attachMayCreate = false;      // compaction: ATTACH writes a new file
+    int seatLock = -1;                 // the engine's descriptor our seat lock is on (see takeSeatLock)
+    std::weak_ptr<WorkspaceImpl> workspace;
+    int txDepth = 0;                   // transaction levels begun in the engine (see prepareWrite)
+    bool txAborted = false;            // the engine rolled the transaction back after a failure
+    long lastChanges = 0;
+    std::unique_ptr<DaoError> functionError;   // thrown by a user function inside a statement
+
+    void open(const QString& path, const QString& password, bool exclusive, bool readOnly,
+              int busyTimeout, bool create);
+    void close();
+    void takeSeatLock(bool exclusive);
+    bool isOpen() const { return db != nullptr; }
+    void checkOpen() const;
+
+    sqlite3_stmt* acquire(const QString& sql);
+    void release(const QString& sql, sqlite3_stmt* stmt);
+    [[noreturn]] void fail(int rc, const QString& sql = QString());
+
+    // One statement run to its end; returns the rows changed.
+    long exec(const QString& sql, const QVariantList& params = {});
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+    std::shared_ptr<const TableInfo> tableInfo(const QString& name);   // null when there is none
+    QString resolveTable(const QString& name);                          // exact name, "" when none
+    void schemaChanged() { tables.clear(); }
+
+    // Before every write: finish half-read statements and begin the
+    // workspace's transaction levels in the engine if they are not yet.
+    void prepareWrite();
+    void addPending(const std::shared_ptr<PendingSource>& src);
+    void drainPending();
+    void scheduleDrain();
+
+    void createFunction(const QString& name, int nArgs, SqlFunction fn);
+    qint64 reserveAutoNumber(const QString& table);
+    void ensureQueryDefs();
+
+    QHash<QString, std::vector<sqlite3_stmt*>> freeStatements;
+    int cachedCount = 0;
+    QHash<QString, std::shared_ptr<const TableInfo>> tables;   // by lower-case name
+    int tablesSchemaVersion = -1;
+    std::vector<std::weak_ptr<PendingSource>> pending;
+    bool drainScheduled = false;
+};
+
+struct WorkspaceImpl {
+    std::vector<std::weak_ptr<DatabaseImpl>> databases;
+    int level = 0;
+    int busyTimeout = kDefaultBusyTimeout;
+    std::vector<std::shared_ptr<DatabaseImpl>> live();
+};
+
+std::shared_ptr<RecordsetImpl> OpenRecordsetImpl(const std::shared_ptr<DatabaseImpl>& db,
+                                                 const QString& source, RecordsetType type,
+                                                 const QVariantList& params);
+
+constexpr int kTransactionLevels = 5;
+constexpr int kCipherPageSize = 4096;
+constexpr int kKdfIterations = 64000;
+constexpr int kCacheSizeKiB = 16000;
+extern const char* const kQueryDefsTable;
+
+}  // namespace dao::detail

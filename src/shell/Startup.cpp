@@ -1,0 +1,190 @@
+#include "shell/Startup.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+
+#include "platform/AppPath.h"
+#include "platform/settings/Settings.h"
+#include "shell/ClockGuard.h"
+#include "shell/common/VbConv.h"
+#include "shell/common/basGlobal.h"
+#include "shell/common/modFunctions.h"
+#include "shell/db/Backup.h"
+#include "shell/db/DbPassword.h"
+#include "shell/db/ModDatabase.h"
+#include "shell/fEnter.h"
+#include "shell/fMain.h"
+#include "shell/fSplash.h"
+#include "widgets/cMsg.h"
+
+namespace {
+
+const QString kApp = QStringLiteral("Kestrune");
+
+std::function<void(QWidget*)>& firstRunWizard()
+{
+    static std::function<void(QWidget*)> show;
+    return show;
+}
+
+std::function<void()>& endProgram()
+{
+    static std::function<void()> end = [] { QCoreApplication::quit(); };
+    return end;
+}
+
+void closeSplash()
+{
+    if (fSplash* s = fSplash::Instance())
+        s->close();
+}
+
+// A setting read as a number, as the settings dialog writes its check boxes
+// ("1"/"0"); "True"/"False" are read too.
+double settingNumber(const QString& section, const QString& key, const QString& def)
+{
+    const QString v = GetSetting(kApp, section, key, def).trimmed();
+    if (v.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
+        return -1;
+    if (v.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0)
+        return 0;
+    try {
+        return vb::Val(v);
+    } catch (...) {
+        return 0;
+    }
+}
+
+void endHere(fMain& w)
+{
+    w.bUnload = true;
+    w.close();
+    EndProgram();
+}
+
+}  // namespace
+
+void SetFirstRunWizard(std::function<void(QWidget*)> show)
+{
+    firstRunWizard() = std::move(show);
+}
+
+void EndProgram()
+{
+    if (endProgram())
+        endProgram()();
+}
+
+std::function<void()> SetEndProgram(std::function<void()> end)
+{
+    std::function<void()> old = std::move(endProgram());
+    endProgram() = std::move(end);
+    return old;
+}
+
+void RunStartup(fMain& w)
+{
+    ModDatabase::RegisterSqlFunctions();
+    ModDatabase::SetShellHooks({closeSplash, [] {
+                                    if (fMain* m = MainForm())
+                                        m->bUnload = true;
+                                }});
+    fEnter* dlg = fEnter::Instance();
+
+    if (settingNumber(QStringLiteral("System"), QStringLiteral("FistStart"), QStringLiteral("1")) != 0) {
+        closeSplash();
+        objMsg()->DisplayAlert(&w, QStringLiteral("欢迎使用Kestrune,第一次运行系统请设置系统参数!"), 3000, sndInfo);
+        if (firstRunWizard())
+            firstRunWizard()(&w);
+        else
+            dlg->doLoadDATA();
+    } else {
+        dlg->doLoadDATA();
+    }
+
+    closeSplash();
+    if (w.bUnload) {
+        endHere(w);
+        return;
+    }
+
+    dlg->exec();
+    if (w.bUnload) {
+        dlg->close();
+        endHere(w);
+        return;
+    }
+
+    // The status line (objPanel) is panel 1 of the status bar: fMain::Panel(1).
+
+    bool goOn = true;
+    try {
+        goOn = RunClockGuard(&w);
+    } catch (...) {
+        modFunctions::ShowErr();
+    }
+    if (!goOn) {
+        endHere(w);
+        return;
+    }
+
+    bXiaoQiBanHao = settingNumber(QStringLiteral("System"), QStringLiteral("cekXiaoQiBanHao"), QStringLiteral("1")) != 0;
+    // The status table means something only with numbers by district. The
+    // command stays off as well while its window is not part of the program.
+    if (w.mnuRptJingYingZhuangTai)
+        w.mnuRptJingYingZhuangTai->setEnabled(bXiaoQiBanHao && w.mnuRptJingYingZhuangTai->isEnabled());
+    bTongYiYeWuFei = settingNumber(QStringLiteral("System"), QStringLiteral("cekYeWuFei"), QStringLiteral("0")) == 0;
+}
+
+void RunShutdown(fMain& w)
+{
+    if (w.bUnload)
+        return;
+    if (settingNumber(QStringLiteral("System"), QStringLiteral("AutoBackUp"), QStringLiteral("0")) == 0 || !w.bEnter)
+        return;
+    BackUpOnExit(&w);
+}
+
+void BackUpOnExit(QWidget* owner, const QDate& today)
+{
+    auto notice = [owner](const QString& text, int sound) { objMsg()->DisplayAlert(owner, text, 3000, sound); };
+    try {
+        QString folder = GetSetting(kApp, QStringLiteral("System"), QStringLiteral("BackUpPath"));
+        if (folder.isEmpty())
+            folder = platform::AppPath();
+        if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+            folder += QLatin1Char('/');
+        const QString target = folder + QStringLiteral("tvdata.dat");
+
+        try {
+            if (dbMain)
+                dbMain->Close();
+            if (wsMain)
+                wsMain->Close();
+        } catch (...) {
+        }
+
+        // Compacting the database onto itself at the end of every run would
+        // put the shared file at risk for a copy that is no backup at all.
+        if (SamePath(target, sDataPath)) {
+            notice(QStringLiteral("当前账套数据与备份数据存放目录相同!"), sndWarning);
+            return;
+        }
+        try {
+            CompactInto(sDataPath, target, DbPassword());
+        } catch (...) {
+            notice(QStringLiteral("取消备份操作到：") + target, sndWarning);
+            throw;
+        }
+        // No day's copy is left behind by the backup on exit.
+        QFile::remove(DatedCopyPath(today));
+        notice(QStringLiteral("备份数据到：") + target + QStringLiteral("完成。按确定后您可以退出了。"), sndInfo);
+    } catch (const dao::DaoError& e) {
+        notice(e.Description(), sndError);
+    } catch (const AppError& e) {
+        notice(e.Description(), sndError);
+    } catch (const std::exception& e) {
+        notice(QString::fromUtf8(e.what()), sndError);
+    }
+}

@@ -1,0 +1,43 @@
+#include "shell/common/basGlobal.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include "widgets/cMsg.h"
+
+std::shared_ptr<dao::Workspace> wsMain;
+std::shared_ptr<dao::Database> dbMain;
+
+std::shared_ptr<dao::Recordset> rSystem;
+std::shared_ptr<dao::Recordset> rSysUser;
+std::shared_ptr<dao::Recordset> rQuanXian;
+std::shared_ptr<dao::Recordset> rRiZhi;
+std::shared_ptr<dao::Recordset> rPrintSetup;
+std::shared_ptr<dao::Recordset> rQiYi;
+std::shared_ptr<dao::Recordset> rXiaoQi;
+
+QString sDataPath;
+QString sCaoZuoYuan;
+float sngLiuShuiHao = 0;
+bool bXiaoQiBanHao = false;
+bool bTongYiYeWuFei = false;
+
+namespace {
+// Guarded: the window may be gone while a late notice still asks for it.
+QPointer<QWidget>& mainWindowRef()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+}
+
+QWidget* MainWindow()
+{
+    return mainWindowRef().data();
+}
+
+void SetMainWindow(QWidget* window)
+{
+    mainWindowRef() = window;
+    SetAlertMainWindow(window);
+}

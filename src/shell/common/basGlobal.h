@@ -1,0 +1,35 @@
+#pragma once
+// The program-wide state: the one connection, the standing recordsets that
+// stay open from the connection until the program ends, the current
+// operator and the option flags read at start-up.
+#include <QString>
+
+#include <memory>
+
+#include "platform/dao/Dao.h"
+
+class QWidget;
+
+// The connection (ConnectDb opens both).
+extern std::shared_ptr<dao::Workspace> wsMain;
+extern std::shared_ptr<dao::Database> dbMain;
+
+// Standing recordsets.
+extern std::shared_ptr<dao::Recordset> rSystem;      // System, its one row
+extern std::shared_ptr<dao::Recordset> rSysUser;     // SysUser, on the logged-in operator's row
+extern std::shared_ptr<dao::Recordset> rQuanXian;    // 权限设置 (snapshot; reopened after the rights grid)
+extern std::shared_ptr<dao::Recordset> rRiZhi;       // 上机日志 (dynaset, written by WriteLog)
+extern std::shared_ptr<dao::Recordset> rPrintSetup;  // PrintSetup
+extern std::shared_ptr<dao::Recordset> rQiYi;        // 区域代码
+extern std::shared_ptr<dao::Recordset> rXiaoQi;      // 小区代码
+
+extern QString sDataPath;     // the database file
+extern QString sCaoZuoYuan;   // the logged-in operator's name
+extern float sngLiuShuiHao;   // the next serial number (InitLiuShuiHao)
+extern bool bXiaoQiBanHao;    // subscriber numbers by district
+extern bool bTongYiYeWuFei;   // one business-fee table for all levels
+
+// The main window (fMain): the owner of the program-wide notices. Setting it
+// also makes it the window over which modal notices are shown.
+QWidget* MainWindow();
+void SetMainWindow(QWidget* window);

@@ -1,0 +1,549 @@
+#include "shell/common/modFunctions.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+#include "platform/dao/Dao.h"
+#include "platform/expr/Expr.h"
+#include "shell/common/basGlobal.h"
+#include "widgets/cMsg.h"
+
+namespace modFunctions {
+
+namespace {
+
+constexpr int kNoticeMs = 3000;
+
+QString contactSupplier()
+{
+    return QStringLiteral("如有问题，请与程序供应商联系!");
+}
+
+// Shows a program-wide notice; answers the failure text when it could not be
+// shown (empty on success).
+QString notice(const QString& text, int sound)
+{
+    try {
+        return objMsg()->DisplayAlert(MainWindow(), text, kNoticeMs, sound);
+    } catch (const std::exception& e) {
+        const QString what = QString::fromUtf8(e.what());
+        return what.isEmpty() ? QStringLiteral("不能显示提示") : what;
+    } catch (...) {
+        return QStringLiteral("不能显示提示");
+    }
+}
+
+// The background colour a text or combo box had before HighLight painted it
+// green. One for the whole program: a field's lost-focus handler runs before
+// the next field's got-focus handler, so at most one box is highlighted.
+QColor lSaveBackColor;
+
+bool isTextBox(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w)
+           || qobject_cast<const QTextEdit*>(w);
+}
+
+bool isComboBox(const QWidget* w)
+{
+    return qobject_cast<const QComboBox*>(w) != nullptr;
+}
+
+QPalette::ColorRole backRole(const QWidget* w)
+{
+    if (const auto* combo = qobject_cast<const QComboBox*>(w))
+        return combo->isEditable() ? QPalette::Base : QPalette::Button;
+    if (isTextBox(w) || qobject_cast<const QAbstractSpinBox*>(w))
+        return QPalette::Base;
+    return w->backgroundRole();
+}
+
+void setBold(QWidget* w, bool bold)
+{
+    QFont f = w->font();
+    if (f.bold() == bold)
+        return;
+    f.setBold(bold);
+    w->setFont(f);
+}
+
+void setControlValue(QWidget* ctl, const QString& value)
+{
+    if (auto* le = qobject_cast<QLineEdit*>(ctl)) {
+        // Putting a value in leaves the caret at its start, so that the
+        // selection that follows covers the value.
+        le->setText(value);
+        le->setCursorPosition(0);
+    } else if (auto* combo = qobject_cast<QComboBox*>(ctl)) {
+        if (combo->isEditable()) {
+            combo->setEditText(value);
+            combo->lineEdit()->setCursorPosition(0);
+        } else {
+            const int i = combo->findText(value);
+            if (i >= 0)
+                combo->setCurrentIndex(i);
+        }
+    } else if (auto* pte = qobject_cast<QPlainTextEdit*>(ctl))
+        pte->setPlainText(value);
+    else if (auto* te = qobject_cast<QTextEdit*>(ctl))
+        te->setPlainText(value);
+    else if (auto* de = qobject_cast<QDateTimeEdit*>(ctl)) {
+        QDate d = QDate::fromString(value, Qt::ISODate);
+        if (d.isValid())
+            de->setDate(d);
+    }
+}
+
+// Selects `length` characters from the selection start, where the field has
+// a selection at all.
+void selectLength(QWidget* ctl, int length)
+{
+    QLineEdit* le = qobject_cast<QLineEdit*>(ctl);
+    if (auto* combo = qobject_cast<QComboBox*>(ctl))
+        le = combo->lineEdit();
+    if (!le)
+        return;
+    const int start = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
+    const int len = std::min<int>(length, int(le->text().size()) - start);
+    if (len > 0)
+        le->setSelection(start, len);
+}
+
+void takeFocus(QWidget* ctl)
+{
+    if (ctl->isEnabled() && ctl->isVisible())
+        ctl->setFocus(Qt::OtherFocusReason);
+}
+
+class KeyFilterObject : public QObject {
+public:
+    KeyFilterObject(QObject* parent, QString allowed, bool allowBackspace)
+        : QObject(parent), allowed_(std::move(allowed)), allowBackspace_(allowBackspace)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Backspace)
+                return !allowBackspace_;
+            const QString text = key->text();
+            // Keys that type nothing, or only a control character (Enter,
+            // Escape, Tab), are not the filter's business: they move the
+            // focus, press the default button or cancel the dialog as usual.
+            if (text.size() != 1 || text.at(0).unicode() < 0x20 || text.at(0).unicode() == 0x7f)
+                return false;
+            // Ctrl/Alt combinations (copy, paste, accelerators) are commands.
+            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                return false;
+            const QChar kept = KeyFilter(text.at(0), allowed_, allowBackspace_);
+            if (kept.isNull())
+                return true;
+            if (kept != text.at(0)) {
+                QKeyEvent replaced(QEvent::KeyPress, Qt::Key_Period, key->modifiers(), QString(kept),
+                                   key->isAutoRepeat(), ushort(key->count()));
+                QCoreApplication::sendEvent(watched, &replaced);
+                return true;
+            }
+            return false;
+        }
+        if (event->type() == QEvent::InputMethod) {
+            auto* im = static_cast<QInputMethodEvent*>(event);
+            const QString commit = im->commitString();
+            if (commit.isEmpty())
+                return false;
+            QString kept;
+            for (const QChar c : commit) {
+                const QChar k = KeyFilter(c, allowed_, false);
+                if (!k.isNull())
+                    kept += k;
+            }
+            if (kept == commit)
+                return false;
+            QInputMethodEvent replaced(im->preeditString(), im->attributes());
+            replaced.setCommitString(kept, im->replacementStart(), im->replacementLength());
+            QCoreApplication::sendEvent(watched, &replaced);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QString allowed_;
+    bool allowBackspace_;
+};
+
+class ComboAutoCompleteObject : public QObject {
+public:
+    explicit ComboAutoCompleteObject(QComboBox* combo) : QObject(combo), combo_(combo) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyRelease) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            // Backspace deletes the selected completion instead of completing
+            // again; an auto-repeat is still the same key held down.
+            if (key->key() != Qt::Key_Backspace && !key->isAutoRepeat())
+                ComboAutoComplete(combo_);
+        }
+        return false;
+    }
+
+private:
+    QComboBox* combo_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Errors
+
+void ShowErr(int number, const QString& description)
+{
+    if (description.isEmpty())
+        return;
+    if (number == 364)
+        return;
+
+    QString text;
+    switch (number) {
+    case 3017: text = QStringLiteral("记录内容太多!"); break;
+    case 3021: text = QStringLiteral("没有当前记录!"); break;
+    case 3022: text = QStringLiteral("由于号码重复等原因,导致不能更新记录!"); break;
+    case 3421: text = QStringLiteral("由于数据类型不同或转换错误，导致更新数据失败!"); break;
+    default: text = description + contactSupplier(); break;
+    }
+    const QString failure = notice(text, sndWarning);
+    if (!failure.isEmpty())
+        notice(failure + contactSupplier(), sndError);
+}
+
+void ShowErr(const dao::DaoError& e)
+{
+    ShowErr(e.Number(), e.Description());
+}
+
+void ShowErr(const AppError& e)
+{
+    ShowErr(e.number, e.description);
+}
+
+void ShowErr(const platform::ExprError& e)
+{
+    ShowErr(e.Number(), e.Description());
+}
+
+void ShowErr(const std::exception& e)
+{
+    ShowErr(0, QString::fromUtf8(e.what()));
+}
+
+void ShowErr()
+{
+    const std::exception_ptr current = std::current_exception();
+    if (!current)
+        return;
+    try {
+        std::rethrow_exception(current);
+    } catch (const dao::DaoError& e) {
+        ShowErr(e);
+    } catch (const AppError& e) {
+        ShowErr(e);
+    } catch (const platform::ExprError& e) {
+        ShowErr(e);
+    } catch (const std::exception& e) {
+        ShowErr(e);
+    } catch (...) {
+        ShowErr(0, QStringLiteral("未知错误!"));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Rights and the log
+
+bool NoRight(const QString& sRight)
+{
+    try {
+        if (!rSysUser || !rQuanXian)
+            throw AppError(AppError::errInvalidCall, QString());
+        // A Null level reads as the empty text, which names no level.
+        const QString level = rSysUser->Value(QStringLiteral("权限级别")).toString();
+        // The level is bound, never pasted into the condition: a level named
+        // with a quote in it still finds its own row and nothing else.
+        rQuanXian->FindFirst(QStringLiteral("\"权限级别\" = ?"), {level});
+        if (rQuanXian->NoMatch()) {
+            notice(QStringLiteral("没有权限为 '") + level, sndWarning);
+            return true;
+        }
+        if (rQuanXian->Fields().Contains(sRight)) {
+            const QVariant allowed = rQuanXian->Value(sRight);
+            if (allowed.isValid() && !allowed.isNull() && allowed.toBool())
+                return false;
+        }
+    } catch (...) {
+        // Fails closed: a check that cannot be made refuses the command.
+    }
+    notice(QStringLiteral("对不起，您无'") + sRight + QStringLiteral("'权限!请通过管理员为您设置该权限!"),
+           sndError);
+    return true;
+}
+
+bool WriteLog(const QString& sOperation, bool bDone)
+{
+    try {
+        if (!rRiZhi)
+            throw AppError(AppError::errInvalidCall, QStringLiteral("日志记录集没有打开!"));
+        // A row left pending by a failed call is completed, not doubled.
+        if (rRiZhi->EditMode() == dao::dbEditNone)
+            rRiZhi->AddNew();
+        rRiZhi->SetValue(QStringLiteral("操作员"), sCaoZuoYuan);
+        rRiZhi->SetValue(QStringLiteral("操作"), sOperation);
+        rRiZhi->SetValue(QStringLiteral("是否完成"), bDone);
+        rRiZhi->SetValue(QStringLiteral("时间"), QDateTime::currentDateTime());
+        rRiZhi->Update();
+        return true;
+    } catch (...) {
+        ShowErr();
+        notice(QStringLiteral("不能更新日志文件!"), sndError);
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Entry-form helpers
+
+QChar KeyFilter(QChar key, const QString& allowed, bool allowBackspace)
+{
+    if (key == QChar(0x3002))   // 。
+        key = QLatin1Char('.');
+    if (key.isNull())
+        return QChar();
+    if (key == QChar(8))
+        return allowBackspace ? key : QChar();
+    if (allowed.toUpper().contains(QString(key).toUpper()))
+        return key;
+    return QChar();
+}
+
+QObject* InstallKeyFilter(QWidget* field, const QString& allowed, bool allowBackspace)
+{
+    auto* filter = new KeyFilterObject(field, allowed, allowBackspace);
+    field->installEventFilter(filter);
+    return filter;
+}
+
+void ComboAutoComplete(QComboBox* combo)
+{
+    QLineEdit* le = combo->lineEdit();
+    if (!le)
+        return;
+    const int caret = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
+    const QString prefix = le->text().left(caret);
+
+    int found = -1;
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemText(i).startsWith(prefix, Qt::CaseInsensitive)) {
+            found = i;
+            break;
+        }
+    }
+    if (found >= 0) {
+        combo->setCurrentIndex(found);
+        // setCurrentIndex writes the item's text only when the index changes.
+        if (le->text() != combo->itemText(found))
+            le->setText(combo->itemText(found));
+    } else {
+        combo->setCurrentIndex(-1);
+        le->setText(prefix);
+    }
+    const int rest = int(le->text().size()) - caret;
+    if (rest > 0)
+        le->setSelection(caret, rest);
+    else
+        le->setCursorPosition(caret);
+}
+
+QObject* InstallComboAutoComplete(QComboBox* combo)
+{
+    combo->setCompleter(nullptr);
+    auto* filter = new ComboAutoCompleteObject(combo);
+    combo->installEventFilter(filter);
+    return filter;
+}
+
+void FillCombo(dao::Recordset& rs, QComboBox* combo, const QString& field)
+{
+    combo->clear();
+    if (rs.Bof() && rs.Eof())
+        return;
+    const QString terminal = QStringLiteral("终端");
+    const QString extraTerminal = QStringLiteral("付终端");
+    rs.MoveFirst();
+    while (!rs.Eof()) {
+        const QVariant v = rs.Value(field);
+        if (v.isValid() && !v.isNull()) {
+            const QString text = v.toString();
+            if (text != terminal && text != extraTerminal)
+                combo->addItem(text);
+        }
+        rs.MoveNext();
+    }
+}
+
+void FillCombo(const std::shared_ptr<dao::Recordset>& rs, QComboBox* combo, const QString& field)
+{
+    FillCombo(*rs, combo, field);
+}
+
+bool FocusOnce(QWidget* ctl, const QString& def)
+{
+    if (!ctl->property("Tag").toString().isEmpty())
+        return false;
+    ctl->setProperty("Tag", QStringLiteral("T"));
+    if (!def.isEmpty())
+        setControlValue(ctl, def);
+    selectLength(ctl, int(ControlValue(ctl).size()));
+    takeFocus(ctl);
+    return true;
+}
+
+bool FocusIfEmpty(QWidget* ctl, const QString& def)
+{
+    if (!ControlValue(ctl).isEmpty())
+        return false;
+    if (!def.isEmpty())
+        setControlValue(ctl, def);
+    selectLength(ctl, int(ControlValue(ctl).size()));
+    takeFocus(ctl);
+    return true;
+}
+
+void HighLight(QWidget* ctl, bool gotFocus)
+{
+    if (!ctl)
+        return;
+    if (isTextBox(ctl) || isComboBox(ctl)) {
+        if (IsLocked(ctl))
+            return;
+        if (gotFocus) {
+            lSaveBackColor = BackColor(ctl);
+            SetBackColor(ctl, QColor(0, 255, 0));
+            setBold(ctl, true);
+        } else {
+            if (lSaveBackColor.isValid())
+                SetBackColor(ctl, lSaveBackColor);
+            setBold(ctl, false);
+        }
+        return;
+    }
+    if (!ctl->isEnabled())
+        return;
+    setBold(ctl, gotFocus);
+}
+
+void SetCtlEnabled(QWidget* ctl, bool enabled)
+{
+    ctl->setEnabled(enabled);
+    const QPalette system = QApplication::palette(ctl);
+    // The window background of a field (white as a rule) and the button face.
+    SetBackColor(ctl, enabled ? system.color(QPalette::Active, QPalette::Base)
+                              : system.color(QPalette::Active, QPalette::Button));
+    SetLocked(ctl, !enabled);
+}
+
+bool FileExists(const QString& path)
+{
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        return false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    f.close();
+    return true;
+}
+
+bool IsLetter(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.at(0).toUpper();
+    return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
+}
+
+QString ControlValue(const QWidget* ctl)
+{
+    if (const auto* le = qobject_cast<const QLineEdit*>(ctl))
+        return le->text();
+    if (const auto* combo = qobject_cast<const QComboBox*>(ctl))
+        return combo->currentText();
+    if (const auto* pte = qobject_cast<const QPlainTextEdit*>(ctl))
+        return pte->toPlainText();
+    if (const auto* te = qobject_cast<const QTextEdit*>(ctl))
+        return te->toPlainText();
+    if (const auto* de = qobject_cast<const QDateTimeEdit*>(ctl))
+        return de->text();
+    return ctl->property("Value").toString();
+}
+
+bool IsLocked(const QWidget* ctl)
+{
+    if (const auto* le = qobject_cast<const QLineEdit*>(ctl))
+        return le->isReadOnly();
+    if (const auto* pte = qobject_cast<const QPlainTextEdit*>(ctl))
+        return pte->isReadOnly();
+    if (const auto* te = qobject_cast<const QTextEdit*>(ctl))
+        return te->isReadOnly();
+    if (const auto* sb = qobject_cast<const QAbstractSpinBox*>(ctl))
+        return sb->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(ctl)) {
+        if (combo->lineEdit() && combo->lineEdit()->isReadOnly())
+            return true;
+    }
+    return ctl->property("Locked").toBool();
+}
+
+void SetLocked(QWidget* ctl, bool locked)
+{
+    if (auto* le = qobject_cast<QLineEdit*>(ctl))
+        le->setReadOnly(locked);
+    else if (auto* pte = qobject_cast<QPlainTextEdit*>(ctl))
+        pte->setReadOnly(locked);
+    else if (auto* te = qobject_cast<QTextEdit*>(ctl))
+        te->setReadOnly(locked);
+    else if (auto* sb = qobject_cast<QAbstractSpinBox*>(ctl))
+        sb->setReadOnly(locked);
+    else if (auto* combo = qobject_cast<QComboBox*>(ctl)) {
+        if (combo->lineEdit())
+            combo->lineEdit()->setReadOnly(locked);
+        ctl->setProperty("Locked", locked);
+    } else
+        ctl->setProperty("Locked", locked);
+}
+
+QColor BackColor(const QWidget* ctl)
+{
+    return ctl->palette().color(QPalette::Active, backRole(ctl));
+}
+
+void SetBackColor(QWidget* ctl, const QColor& color)
+{
+    QPalette pal = ctl->palette();
+    pal.setColor(backRole(ctl), color);   // every colour group
+    ctl->setPalette(pal);
+}
+
+}  // namespace modFunctions

@@ -1,0 +1,142 @@
+#pragma once
+// The shared procedures every window calls: the error reporter, the rights
+// check, the operation log, and the helpers that give every entry form the
+// same feel (key filter, combo completion and filling, the walk through the
+// fields of a confirmation, the focus highlight, locking a field).
+#include <QChar>
+#include <QColor>
+#include <QObject>
+#include <QString>
+
+#include <exception>
+#include <memory>
+
+#include "shell/common/AppError.h"
+
+class QComboBox;
+class QWidget;
+
+namespace dao {
+class DaoError;
+class Recordset;
+}
+namespace platform {
+class ExprError;
+}
+
+namespace modFunctions {
+
+// ---------------------------------------------------------------------------
+// Errors
+
+// Reports an error to the operator as a notice over the main window (3000 ms):
+// nothing for an empty description (whatever the number) or for 364 (a window
+// closed while it loaded); the fixed texts for the database errors 3017, 3021,
+// 3022 and 3421; otherwise the description followed by "如有问题，请与程序供应商联系!". All
+// with the warning sound. It never throws: when the notice itself cannot be
+// shown, the failure is shown instead with the error sound.
+void ShowErr(int number, const QString& description);
+void ShowErr(const dao::DaoError& e);
+void ShowErr(const AppError& e);
+void ShowErr(const platform::ExprError& e);
+void ShowErr(const std::exception& e);   // number 0, its what() as the description
+// The error being handled, from inside a catch block: `catch (...) { ShowErr(); }`.
+// Outside a catch block it shows nothing.
+void ShowErr();
+
+// ---------------------------------------------------------------------------
+// Rights and the log (on the standing recordsets of basGlobal)
+
+// True = refused (the notice is already on screen; the caller abandons the
+// command quietly). The logged-in operator's level (rSysUser) is looked up in
+// rQuanXian and the Boolean column named sRight decides. No row for the level:
+// "没有权限为 '" + level (warning). A right that is False, empty or missing,
+// and any failure of the check: "对不起，您无'" + sRight +
+// "'权限!请通过管理员为您设置该权限!" (error sound).
+bool NoRight(const QString& sRight);
+
+// Appends one row to 上机日志 through rRiZhi: the operator sCaoZuoYuan,
+// sOperation, bDone and the time now. True when stored. On failure: ShowErr,
+// then "不能更新日志文件!" (error sound), False; the unfinished row stays
+// pending and the next call completes it with its own values.
+bool WriteLog(const QString& sOperation, bool bDone);
+
+// ---------------------------------------------------------------------------
+// Entry-form helpers
+//
+// Controls are Qt widgets: a text box is a QLineEdit (or a QPlainTextEdit /
+// QTextEdit), a combo box a QComboBox, a date picker a QDateEdit. "Locked"
+// is read-only (see IsLocked). The visit mark of a field is its dynamic
+// property "Tag": empty = not visited, "T" = FocusOnce has stopped on it.
+
+// The key filter of numeric fields. Returns the key to keep, or a null QChar
+// to drop it. The ideographic full stop "。" (typed in Chinese input mode)
+// counts as "."; the key is looked up in `allowed` without regard to case,
+// and Backspace (8) passes only when allowBackspace. Enter, Escape and every
+// other control character are dropped.
+QChar KeyFilter(QChar key, const QString& allowed, bool allowBackspace);
+
+// Puts KeyFilter in front of a field: typed characters (and text committed
+// by an input method) that the filter drops never reach it, and "。" arrives
+// as ".". Keys that type nothing (arrows, Delete, Enter, Escape) go on as
+// usual, so Enter still presses the default button and Escape still cancels.
+// The filter object is a child of the field.
+QObject* InstallKeyFilter(QWidget* field, const QString& allowed, bool allowBackspace = true);
+
+// Type-ahead from the combo's own list, for its key-up handler (every key
+// but Backspace): the text left of the caret is completed to the first item,
+// from the top, that begins with it (case ignored), and the completed rest is
+// selected; with no such item the text is cut back to that prefix, with
+// nothing selected. A combo without an edit field is left alone.
+void ComboAutoComplete(QComboBox* combo);
+// Calls ComboAutoComplete on the release of every key but Backspace, in place
+// of the combo's own completer (which is removed). The filter object is a
+// child of the combo.
+QObject* InstallComboAutoComplete(QComboBox* combo);
+
+// Clears the combo and adds the field's value of every record, in record
+// order, duplicates kept; Null values and the two built-in rows "终端" and
+// "付终端" are left out. The recordset ends at its end. Throws what the
+// recordset throws (a missing field: 3265).
+void FillCombo(dao::Recordset& rs, QComboBox* combo, const QString& field);
+void FillCombo(const std::shared_ptr<dao::Recordset>& rs, QComboBox* combo, const QString& field);
+
+// The first visit of an optional field during a confirmation: when its Tag is
+// empty, marks it "T", puts `def` in when `def` is not empty, selects the
+// value, gives it the focus and answers True (the caller stops there).
+// Otherwise False and nothing changes.
+bool FocusOnce(QWidget* ctl, const QString& def = QString());
+// A required field: when its value is empty, puts `def` in (when not empty),
+// selects it, gives it the focus and answers True, at every call. False for a
+// field with a value.
+bool FocusIfEmpty(QWidget* ctl, const QString& def = QString());
+
+// The focus highlight, from the got-focus (true) and lost-focus (false)
+// handlers. Text and combo boxes that are not locked turn pure green and bold
+// while they hold the focus and get their colour back after; other enabled
+// controls only turn bold.
+void HighLight(QWidget* ctl, bool gotFocus);
+
+// Enables a field with the window-background colour, or disables and locks
+// it with the button-face colour.
+void SetCtlEnabled(QWidget* ctl, bool enabled);
+
+// True when the file can be opened for reading (false for "", a folder, a
+// missing or unreadable file).
+bool FileExists(const QString& path);
+
+// True when the first character is a Latin letter A-Z (either case).
+bool IsLetter(const QString& text);
+
+// The value of a control as text (a text box's or combo's text, a date
+// picker's date), and its locked (read-only) state, as the helpers above see
+// them.
+QString ControlValue(const QWidget* ctl);
+bool IsLocked(const QWidget* ctl);
+void SetLocked(QWidget* ctl, bool locked);
+// The background colour of a field (the base of a text box, the button of a
+// non-editable combo).
+QColor BackColor(const QWidget* ctl);
+void SetBackColor(QWidget* ctl, const QColor& color);
+
+}  // namespace modFunctions

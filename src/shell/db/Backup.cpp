@@ -1,0 +1,192 @@
+#include "shell/db/Backup.h"
+
+#include "platform/AppPath.h"
+#include "platform/dao/Dao.h"
+#include "shell/db/DbPassword.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::function<void(const QString&)>& Probe()
+{
+    static std::function<void(const QString&)> probe;
+    return probe;
+}
+
+// A name for the new copy beside the target that nothing else uses. Starting
+// with a dot keeps it out of the way of a person looking at the folder while
+// the copy is being made.
+QString NewTempPath(const QDir& folder, const QString& targetName)
+{
+    QTemporaryFile reserve(folder.filePath(QStringLiteral(".%1.XXXXXX.tmp").arg(targetName)));
+    reserve.setAutoRemove(false);
+    if (!reserve.open())
+        throw dao::DaoError(errBackupPermission,
+                            QStringLiteral("不能在目录“%1”中写入文件，请确认该目录可写！")
+                                .arg(QDir::toNativeSeparators(folder.absolutePath())));
+    const QString path = reserve.fileName();
+    reserve.close();
+    // The engine writes only a file that does not exist yet.
+    QFile::remove(path);
+    return path;
+}
+
+void RemoveCopy(const QString& path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+QSet<QString> TableSet(dao::Database& db)
+{
+    QSet<QString> names;
+    for (const QString& name : db.TableNames(true))
+        names.insert(name.toLower());
+    return names;
+}
+
+[[noreturn]] void CheckFailed(const QString& why)
+{
+    throw dao::DaoError(errBackupCheckFailed,
+                        QStringLiteral("新复制的数据文件未通过检查（%1），原有文件未被改动。").arg(why));
+}
+
+// The new copy must be a database that this program can use before anything
+// is replaced by it.
+void CheckCopy(const QString& source, const QString& copy, const QString& password)
+{
+    QSet<QString> expected;
+    {
+        dao::Workspace ws;
+        dao::DatabasePtr db = ws.OpenDatabase(source, password, false, true);
+        expected = TableSet(*db);
+        db->Close();
+    }
+    dao::Workspace ws;
+    dao::DatabasePtr db;
+    try {
+        db = ws.OpenDatabase(copy, password, false, true);
+    } catch (const dao::DaoError& e) {
+        CheckFailed(QStringLiteral("不能用数据库密码打开：%1").arg(e.Description()));
+    }
+    const QStringList damage = db->IntegrityCheck();
+    if (!damage.isEmpty())
+        CheckFailed(QStringLiteral("数据结构损坏：%1").arg(damage.first()));
+    const QSet<QString> found = TableSet(*db);
+    db->Close();
+    if (found != expected) {
+        QStringList missing = QSet<QString>(expected).subtract(found).values();
+        missing.sort();
+        CheckFailed(missing.isEmpty() ? QStringLiteral("数据表与原数据不符")
+                                      : QStringLiteral("缺少数据表 %1").arg(missing.join(QStringLiteral("、"))));
+    }
+}
+
+// The copy's bytes and its new name must both be on the disk before the old
+// file can be considered gone.
+void SyncPath(const QString& path, bool folder)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), folder ? O_RDONLY | O_DIRECTORY : O_RDONLY);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+void CompactInto(const QString& source, const QString& target, const QString& password)
+{
+    const QFileInfo targetInfo(target);
+    const QDir folder = targetInfo.absoluteDir();
+    if (!folder.exists())
+        throw dao::DaoError(dao::errCannotOpen, QStringLiteral("目录“%1”不存在！")
+                                                    .arg(QDir::toNativeSeparators(folder.absolutePath())));
+    if (targetInfo.isDir())
+        throw dao::DaoError(dao::errCannotOpen, QStringLiteral("“%1”是一个目录，不能作为数据文件！")
+                                                    .arg(QDir::toNativeSeparators(target)));
+
+    const QString temp = NewTempPath(folder, targetInfo.fileName());
+    try {
+        dao::CompactDatabase(source, temp, password, password);
+        if (Probe())
+            Probe()(temp);
+        CheckCopy(source, temp, password);
+        SyncPath(temp, false);
+        // rename() replaces an existing target in one step: there is no moment
+        // at which neither the old nor the new file is there.
+        if (std::rename(QFile::encodeName(temp).constData(),
+                        QFile::encodeName(targetInfo.absoluteFilePath()).constData())
+            != 0)
+            throw dao::DaoError(errno == EACCES || errno == EPERM || errno == EROFS ? errBackupPermission
+                                                                                   : errBackupRename,
+                                QStringLiteral("不能用新复制的数据替换“%1”，原有文件未被改动。")
+                                    .arg(QDir::toNativeSeparators(target)));
+        SyncPath(folder.absolutePath(), true);
+    } catch (...) {
+        RemoveCopy(temp);
+        throw;
+    }
+}
+
+void SetCompactIntoProbe(std::function<void(const QString& tempPath)> probe)
+{
+    Probe() = std::move(probe);
+}
+
+namespace {
+// The path as the file system resolves it; for a file that does not exist
+// yet, its folder resolved and the name appended.
+QString ResolvedPath(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        return QDir::cleanPath(info.absoluteFilePath());
+    return QDir(folder).filePath(info.fileName());
+}
+}  // namespace
+
+bool SamePath(const QString& a, const QString& b)
+{
+    if (a.trimmed().isEmpty() || b.trimmed().isEmpty())
+        return false;
+    if (ResolvedPath(a).compare(ResolvedPath(b), Qt::CaseInsensitive) == 0)
+        return true;
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return false;
+}
+
+bool OthersHaveItOpen(const QString& path)
+{
+    try {
+        dao::Workspace ws;
+        dao::DatabasePtr db = ws.OpenDatabase(path, DbPassword(), true);
+        db->Close();
+        ws.Close();
+        return false;
+    } catch (const dao::DaoError& e) {
+        return e.Number() == dao::errInUse || e.Number() == dao::errLocked;
+    }
+}
+
+QString DatedCopyPath(const QDate& day)
+{
+    return QDir(platform::AppPath()).filePath(day.toString(QStringLiteral("yyMMdd")) + QStringLiteral(".dat"));
+}

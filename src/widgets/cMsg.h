@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QObject;
+class QWidget;
+
+// The sound played with a notice: the number of the WAV resource.
+enum AlertSound { sndError = 101, sndWarning = 102, sndInfo = 103 };
+
+// The program's notices: small windows that grow from the bottom right corner
+// of the screen, stay a while and shrink away.
+class cMsg {
+public:
+    // Shows MessageText for Duration milliseconds (0: until the user closes it
+    // with its OK button or a click) and plays the sound resource Sound (an
+    // AlertSound). FormX is the window that asks; it may be null. Returns at
+    // once, except while a modal window is open: the notice is then modal over
+    // the main window and the call returns when it has closed. The same text as
+    // the newest notice is dropped until that one has gone. Returns an empty
+    // text, or the description of a failure that could not be shown.
+    QString DisplayAlert(QObject* FormX, const QString& MessageText, int Duration, int Sound);
+
+    // Tests and other parts of the program see every notice that is accepted
+    // for showing (a repeat of the notice on screen is not accepted).
+    using Observer = std::function<void(const QString& text, int sound)>;
+    static void SetObserver(Observer observer);
+
+private:
+    friend class fPopTip;
+    static void Notify(const QString& text, int sound);
+};
+
+// The program-wide notice object: made on first use, released when the main
+// window closes.
+cMsg* objMsg();
+void ReleaseObjMsg();
+
+// The main window owns the notice that must be modal (while a dialog is open).
+void SetAlertMainWindow(QWidget* mainWindow);
+QWidget* AlertMainWindow();

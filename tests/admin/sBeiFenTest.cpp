@@ -1,0 +1,366 @@
+// The backup and restore window: what the operator chooses, what lands on
+// disk, and what is refused.
+#include "admin/sBeiFen.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "admin/AdminTestSupport.h"
+#include "platform/Dialogs.h"
+#include "platform/Twips.h"
+#include "shell/common/basGlobal.h"
+#include "shell/db/Backup.h"
+#include "shell/db/DbPassword.h"
+#include "shell/fMain.h"
+#include "support/TestEnv.h"
+
+using namespace admintest;
+
+namespace {
+
+const QString kSame = QStringLiteral("当前账套数据与备份数据存放目录相同!");
+
+class BeiFen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        liveFolder = testenv::NewFolder(QStringLiteral("live"));
+        live = QDir(liveFolder).filePath(QStringLiteral("tvdata.Dat"));
+        MakeDatabase(live, 3);
+        sDataPath = live;
+        backupFolder = testenv::NewFolder(QStringLiteral("backup"));
+        target = QDir(backupFolder).filePath(QStringLiteral("tvdata.dat"));
+    }
+    void TearDown() override
+    {
+        sDataPath.clear();
+        QFile::remove(DatedCopyPath());
+    }
+
+    // The window in the mode asked, shown as the menu or the login shows it.
+    std::unique_ptr<sBeiFen> Open(bool backup)
+    {
+        bBeiFen = backup;
+        auto w = std::make_unique<sBeiFen>();
+        w->show();
+        return w;
+    }
+
+    QString liveFolder, live, backupFolder, target;
+};
+
+TEST_F(BeiFen, EachModeHasItsCaptionTextsAndWidth)
+{
+    struct Case {
+        bool backup;
+        const char* caption;
+        const char* lbl;
+        double widthTwips;
+        bool tipShown;
+    };
+    const Case cases[] = {
+        {true, "数据备份", "数据存放目录:", 5475, false},
+        {false, "恢复数据", "查找要替换的数据:", 7050, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        auto w = Open(c.backup);
+        EXPECT_EQ(w->BackupMode(), c.backup);
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(w->Lbl->text(), QString::fromUtf8(c.lbl));
+        EXPECT_EQ(w->width(), platform::TwipsToPixelsX(c.widthTwips));
+        EXPECT_EQ(w->LblTip->isVisible(), c.tipShown);
+        // Nothing is chosen when the window opens.
+        EXPECT_FALSE(w->CmdAdd->isEnabled());
+        EXPECT_TRUE(w->CmdAdd->isDefault());
+        EXPECT_EQ(w->Dir1Path(), QDir::currentPath());
+    }
+}
+
+TEST_F(BeiFen, MenuBackupWritesAKeyedCompactedCopyAndKeepsTheDatedCopy)
+{
+    Notices notices;
+    auto w = Open(true);
+    w->Dir1_Change(backupFolder);
+    EXPECT_EQ(w->LblPath->text(), backupFolder);
+    ASSERT_TRUE(w->CmdAdd->isEnabled());
+
+    w->CmdAdd->click();
+
+    ASSERT_TRUE(QFileInfo::exists(target));
+    EXPECT_EQ(AreaCount(target), 3);
+    dao::Workspace ws;
+    EXPECT_THROW(ws.OpenDatabase(target, QStringLiteral("wrong")), dao::DaoError);
+    EXPECT_EQ(AreaCount(DatedCopyPath()), 3);
+    EXPECT_TRUE(notices.Has(QStringLiteral("备份数据：") + target + QStringLiteral("成功!"), sndInfo))
+        << notices.Texts().join('\n').toStdString();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(AreaCount(live), 3);
+
+    // A second backup the same day replaces both the backup and the day's copy.
+    {
+        dao::Workspace seat;
+        dao::DatabasePtr db = seat.OpenDatabase(live, DbPassword());
+        db->Execute(QStringLiteral("INSERT INTO \"区域代码\" (\"区域代码\", \"区域名称\") VALUES ('Q9', '区域9')"));
+        db->Close();
+    }
+    platform::ScriptedDialogs dialogs({QStringLiteral("Yes")});
+    auto again = Open(true);
+    again->Dir1_Change(backupFolder);
+    again->CmdAdd->click();
+    EXPECT_EQ(AreaCount(target), 4);
+    EXPECT_EQ(AreaCount(DatedCopyPath()), 4);
+}
+
+TEST(BackupFolder, AFileNameFollowsAfterExactlyOneSlash)
+{
+    const struct {
+        const char* folder;
+        const char* withSlash;
+    } cases[] = {{"/", "/"}, {"/mnt/usb", "/mnt/usb/"}, {"/mnt/usb/", "/mnt/usb/"}, {"/mnt/usb//", "/mnt/usb/"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FolderWithSlash(QString::fromUtf8(c.folder)), QString::fromUtf8(c.withSlash)) << c.folder;
+}
+
+TEST_F(BeiFen, AnExistingBackupIsReplacedOnlyWhenTheOperatorSaysYes)
+{
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        QFile::remove(target);
+        MakeDatabase(target, 1);
+        const QByteArray old = Bytes(target);
+        platform::ScriptedDialogs dialogs({yes ? QStringLiteral("Yes") : QStringLiteral("No")});
+        auto w = Open(true);
+        w->Dir1_Change(backupFolder);
+        w->CmdAdd->click();
+
+        ASSERT_EQ(dialogs.Requests().size(), 1);
+        EXPECT_EQ(dialogs.Requests().first().text,
+                  QStringLiteral("当前目录 ' ") + backupFolder + QStringLiteral(" ' 已有目标数据!覆盖吗?"));
+        if (yes) {
+            EXPECT_EQ(AreaCount(target), 3);
+            EXPECT_FALSE(w->isVisible());
+        } else {
+            EXPECT_EQ(Bytes(target), old);
+            EXPECT_TRUE(w->isVisible());
+        }
+    }
+}
+
+TEST_F(BeiFen, AFailedBackupLeavesTheOldBackupWhole)
+{
+    MakeDatabase(target, 1);
+    const QByteArray old = Bytes(target);
+
+    // The new copy turns out damaged on its way into the backup folder.
+    {
+        Notices notices;
+        SetCompactIntoProbe([&](const QString& temp) {
+            if (QFileInfo(temp).absolutePath() == QFileInfo(target).absolutePath())
+                WriteBytes(temp, QByteArray(4096, 'z'));
+        });
+        platform::ScriptedDialogs dialogs({QStringLiteral("Yes")});
+        auto w = Open(true);
+        w->Dir1_Change(backupFolder);
+        w->CmdAdd->click();
+        SetCompactIntoProbe(nullptr);
+
+        EXPECT_EQ(Bytes(target), old);
+        EXPECT_EQ(QDir(backupFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tvdata.dat")});
+        EXPECT_FALSE(notices.HasStart(QStringLiteral("备份数据：")));
+        EXPECT_EQ(notices.list.size(), 1u);   // the error, through ShowErr
+        EXPECT_TRUE(w->isVisible());
+    }
+
+    // The live file cannot be read at all: the copy is called off.
+    {
+        Notices notices;
+        sDataPath = QDir(liveFolder).filePath(QStringLiteral("broken.dat"));
+        WriteBytes(sDataPath, QByteArray(8192, 'x'));
+        platform::ScriptedDialogs dialogs({QStringLiteral("Yes")});
+        auto w = Open(true);
+        w->Dir1_Change(backupFolder);
+        w->CmdAdd->click();
+
+        EXPECT_EQ(Bytes(target), old);
+        EXPECT_TRUE(notices.Has(QStringLiteral("取消备份操作到：") + target, sndWarning))
+            << notices.Texts().join('\n').toStdString();
+        EXPECT_FALSE(w->isVisible());
+    }
+}
+
+TEST_F(BeiFen, ABackupOntoTheLiveDatabaseIsRefused)
+{
+    for (const char* name : {"tvdata.dat", "TVDATA.DAT", "tvdata.Dat"}) {
+        SCOPED_TRACE(name);
+        const QString folder = testenv::NewFolder();
+        sDataPath = QDir(folder).filePath(QString::fromUtf8(name));
+        MakeDatabase(sDataPath, 2);
+        const QByteArray before = Bytes(sDataPath);
+        Notices notices;
+        platform::ScriptedDialogs dialogs;
+        auto w = Open(true);
+        w->Dir1_Change(folder);
+        w->CmdAdd->click();
+
+        EXPECT_TRUE(notices.Has(kSame, sndWarning));
+        EXPECT_TRUE(dialogs.Requests().isEmpty());
+        EXPECT_EQ(Bytes(sDataPath), before);
+        EXPECT_FALSE(QFileInfo::exists(DatedCopyPath()));
+        EXPECT_TRUE(w->isVisible());
+    }
+}
+
+TEST_F(BeiFen, TheRestoreLooksForTvdataDatInAnyLetterCase)
+{
+    struct Case {
+        const char* file;  // nullptr: the folder holds no backup
+        bool asFolder;     // a folder of that name instead of a file
+        bool found;
+    };
+    const Case cases[] = {
+        {nullptr, false, false},         {"tvData.dat", false, true}, {"TVDATA.DAT", false, true},
+        {"tvdata.Dat", false, true},     {"tvdata.dat.old", false, false},
+        {"tvdata.dat", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "(none)");
+        const QString folder = testenv::NewFolder();
+        QString file;
+        if (c.file) {
+            file = QDir(folder).filePath(QString::fromUtf8(c.file));
+            if (c.asFolder)
+                QDir().mkpath(file);
+            else
+                MakeDatabase(file, 1);
+        }
+        auto w = Open(false);
+        w->Dir1_Change(folder);
+        EXPECT_EQ(w->CmdAdd->isEnabled(), c.found);
+        if (c.found) {
+            EXPECT_EQ(w->Label3->text(), QStringLiteral("找到文件在下列路径中:"));
+            EXPECT_EQ(w->LblPath->text(), file);
+        } else {
+            EXPECT_EQ(w->Label3->text(), QStringLiteral("当前路径无待恢复数据!"));
+            EXPECT_EQ(w->LblPath->text(), QString());
+        }
+    }
+}
+
+TEST_F(BeiFen, TheRestoreRefusesAFileThatCannotReplaceTheDatabase)
+{
+    const QByteArray before = Bytes(live);
+    struct Case {
+        const char* name;
+        std::function<QString()> folderWithBackup;
+        QString notice;  // the start of the refusal
+        int sound;
+    };
+    const Case cases[] = {
+        {"the live database itself",
+         [&] {
+             // The live file named as a backup, found in its own folder.
+             const QString folder = testenv::NewFolder();
+             sDataPath = QDir(folder).filePath(QStringLiteral("TvData.dat"));
+             MakeDatabase(sDataPath, 3);
+             return folder;
+         },
+         kSame, sndWarning},
+        {"keyed with another password",
+         [&] {
+             const QString folder = testenv::NewFolder();
+             MakeDatabase(QDir(folder).filePath(QStringLiteral("tvdata.dat")), 5, QStringLiteral("another"));
+             return folder;
+         },
+         QStringLiteral("备份数据 '"), sndError},
+        {"no database",
+         [&] {
+             const QString folder = testenv::NewFolder();
+             WriteBytes(QDir(folder).filePath(QStringLiteral("tvdata.dat")), QByteArray(4096, 'q'));
+             return folder;
+         },
+         QStringLiteral("备份数据 '"), sndError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sDataPath = live;
+        const QString folder = c.folderWithBackup();
+        const QByteArray liveBefore = Bytes(sDataPath);
+        Notices notices;
+        auto w = Open(false);
+        w->Dir1_Change(folder);
+        ASSERT_TRUE(w->CmdAdd->isEnabled());
+        w->CmdAdd->click();
+
+        ASSERT_EQ(notices.list.size(), 1u) << notices.Texts().join('\n').toStdString();
+        EXPECT_TRUE(notices.list.front().text.startsWith(c.notice)) << notices.list.front().text.toStdString();
+        EXPECT_EQ(notices.list.front().sound, c.sound);
+        EXPECT_EQ(Bytes(sDataPath), liveBefore);
+        EXPECT_TRUE(w->isVisible());
+    }
+    EXPECT_EQ(Bytes(live), before);
+}
+
+TEST_F(BeiFen, ARestoreReplacesTheDatabaseAndEndsTheProgram)
+{
+    const QString folder = testenv::NewFolder();
+    const QString backup = QDir(folder).filePath(QStringLiteral("tvData.dat"));
+    MakeDatabase(backup, 7);
+    fMain main;
+    main.bEnter = true;
+    main.show();
+    Notices notices;
+    platform::ScriptedDialogs dialogs;   // no question may be asked
+
+    auto w = Open(false);
+    w->Dir1_Change(folder);
+    w->CmdAdd->click();
+
+    EXPECT_EQ(AreaCount(live), 7);
+    EXPECT_EQ(AreaCount(backup), 7);
+    EXPECT_TRUE(notices.Has(QStringLiteral("从:") + backup + QStringLiteral("恢复数据成功!请重新启动系统！"), sndInfo))
+        << notices.Texts().join('\n').toStdString();
+    EXPECT_TRUE(main.bUnload);
+    EXPECT_FALSE(main.bEnter);
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(dialogs.Requests().isEmpty());
+    EXPECT_EQ(QDir(liveFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tvdata.Dat")});
+}
+
+TEST_F(BeiFen, CancelLeavesEverythingAsItWas)
+{
+    const QString folder = testenv::NewFolder();
+    MakeDatabase(QDir(folder).filePath(QStringLiteral("tvdata.dat")), 7);
+    const QByteArray before = Bytes(live);
+    auto w = Open(false);
+    w->Dir1_Change(folder);
+    w->CmdCanCel->click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(Bytes(live), before);
+}
+
+// Needs the seat lock of the database layer.
+TEST_F(BeiFen, TheRestoreWaitsWhileAnotherSeatHasTheDatabaseOpen)
+{
+    const QString folder = testenv::NewFolder();
+    MakeDatabase(QDir(folder).filePath(QStringLiteral("tvdata.dat")), 7);
+    dao::Workspace otherSeat;
+    dao::DatabasePtr db = otherSeat.OpenDatabase(live, DbPassword());
+    Notices notices;
+    auto w = Open(false);
+    w->Dir1_Change(folder);
+    w->CmdAdd->click();
+    db->Close();
+
+    EXPECT_EQ(AreaCount(live), 3);
+    ASSERT_EQ(notices.list.size(), 1u);
+    EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("其它用户正在使用数据")));
+    EXPECT_TRUE(w->isVisible());
+}
+
+}  // namespace

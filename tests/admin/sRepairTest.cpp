@@ -1,0 +1,223 @@
+// The check and structure walk of the database file: what it lists, how the
+// progress bar moves, and what it tells the operator at the end.
+#include "admin/sRepair.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "admin/AdminTestSupport.h"
+#include "shell/common/basGlobal.h"
+#include "shell/db/Backup.h"
+#include "support/TestEnv.h"
+
+using namespace admintest;
+
+namespace {
+
+const QString kQuery = QStringLiteral("欠费用户");
+
+// A database with one saved query.
+QString MakeWalkDatabase()
+{
+    const QString path = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.Dat"));
+    MakeDatabase(path, 2);
+    dao::Workspace ws;
+    dao::DatabasePtr db = ws.OpenDatabase(path, DbPassword());
+    db->CreateQueryDef(kQuery, QStringLiteral("SELECT * FROM \"区域代码\""));
+    db->Close();
+    return path;
+}
+
+// Runs the walk's timer to its end, one tick at a time; the number of ticks.
+int DriveToEnd(sRepair& w)
+{
+    int ticks = 0;
+    while (w.IsWalking() && ticks < 1000000) {
+        w.tmrWalk_Timer();
+        ++ticks;
+    }
+    return ticks;
+}
+
+}  // namespace
+
+TEST(RepairWalk, ListsEveryTableWithItsFieldsPropertiesIndexesThenTheQueries)
+{
+    const QString path = MakeWalkDatabase();
+    sRepair w;
+    w.DoRepairDb(path);
+    ASSERT_TRUE(w.IsWalking());
+    // One element per tick: nothing is shown before the timer runs.
+    EXPECT_TRUE(w.Shown().isEmpty());
+    EXPECT_TRUE(w.Prb->isVisibleTo(&w));
+    EXPECT_EQ(w.Prb->value(), 0);
+
+    // The progress bar moves once per table, never backwards, up to the end.
+    QList<int> progress;
+    int ticks = 0;
+    while (w.IsWalking() && ticks++ < 1000000) {
+        w.tmrWalk_Timer();
+        if (progress.isEmpty() || progress.last() != w.Prb->value())
+            progress << w.Prb->value();
+    }
+    EXPECT_EQ(w.Result(), sRepair::Sound);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_GE(w.Prb->value(), w.Prb->maximum() - 1);
+
+    dao::Workspace ws;
+    dao::DatabasePtr db = ws.OpenDatabase(path, DbPassword(), false, true);
+    const QList<dao::TableDef> tables = db->TableDefs(true);
+    db->Close();
+    EXPECT_FLOAT_EQ(w.sngStep(), float(w.Prb->maximum()) / float(tables.size()));
+
+    // Every table (the engine's own as well), field, index and the query, in order.
+    const QStringList& shown = w.Shown();
+    EXPECT_TRUE(shown.contains(QStringLiteral("sqlite_sequence")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("上机日志")));
+    int at = 0;
+    for (const dao::TableDef& table : tables) {
+        at = shown.indexOf(table.Name, at);
+        ASSERT_GE(at, 0) << table.Name.toStdString();
+        for (const dao::FieldDef& field : table.Fields) {
+            at = shown.indexOf(field.Name, at + 1);
+            ASSERT_GE(at, 0) << table.Name.toStdString() << "." << field.Name.toStdString();
+            // Each property by its name, type number and inherited flag.
+            const QStringList properties = shown.mid(at + 1, 18);
+            EXPECT_EQ(properties.mid(0, 3), (QStringList{QStringLiteral("Name"), QStringLiteral("10"), QStringLiteral("False")}));
+            EXPECT_EQ(properties.mid(3, 3), (QStringList{QStringLiteral("Type"), QStringLiteral("3"), QStringLiteral("False")}));
+            EXPECT_EQ(properties.mid(6, 3), (QStringList{QStringLiteral("Size"), QStringLiteral("4"), QStringLiteral("False")}));
+            EXPECT_TRUE(properties.contains(QStringLiteral("Required")));
+            at += 18;
+        }
+        for (const dao::IndexDef& index : table.Indexes) {
+            ASSERT_EQ(shown.value(++at), index.Name) << table.Name.toStdString() << " index " << index.Name.toStdString();
+            for (const QString& field : index.Fields)
+                EXPECT_EQ(shown.value(++at), field);
+        }
+    }
+    EXPECT_EQ(shown.last(), kQuery);
+    EXPECT_EQ(w.LblDbObj->text(), kQuery);
+
+    // The exclusive hold on the file ends with the walk.
+    EXPECT_FALSE(OthersHaveItOpen(path));
+}
+
+TEST(RepairWalk, TheIndexesOfATableAreListedWithTheirFields)
+{
+    const QString path = MakeWalkDatabase();
+    sRepair w;
+    w.DoRepairDb(path);
+    DriveToEnd(w);
+    const QStringList& shown = w.Shown();
+    // 区域代码 has the unique indexes 区域代码 and 区域名称 on the columns of those names.
+    const int table = shown.indexOf(QStringLiteral("区域代码"));
+    ASSERT_GE(table, 0);
+    const int lastField = shown.indexOf(QStringLiteral("说明"), table);
+    ASSERT_GT(lastField, table);
+    const QStringList indexes = shown.mid(lastField + 19, 4);
+    EXPECT_TRUE(indexes == (QStringList{QStringLiteral("区域代码"), QStringLiteral("区域代码"), QStringLiteral("区域名称"),
+                                        QStringLiteral("区域名称")})
+                || indexes == (QStringList{QStringLiteral("区域名称"), QStringLiteral("区域名称"), QStringLiteral("区域代码"),
+                                           QStringLiteral("区域代码")}))
+        << indexes.join(',').toStdString();
+}
+
+TEST(RepairWalk, ShownAtTheLoginItWalksThenSaysSoAndCloses)
+{
+    sDataPath = MakeWalkDatabase();
+    Notices notices;
+    sRepair w;
+    w.show();
+    QDeadlineTimer deadline(60000);
+    while (w.isVisible() && !deadline.hasExpired())
+        QTest::qWait(5);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.Result(), sRepair::Sound);
+    EXPECT_EQ(w.LblTip->text(), QStringLiteral("正在核实当前数据结构:..."));
+    EXPECT_TRUE(notices.Has(QStringLiteral("数据 '") + sDataPath + QStringLiteral(" '已修复完毕!"), sndInfo))
+        << notices.Texts().join('\n').toStdString();
+}
+
+TEST(RepairWalk, AFileThatCannotBeWalkedIsNeverReportedRepaired)
+{
+    struct Case {
+        const char* name;
+        std::function<QString()> make;
+        sRepair::Outcome outcome;
+    };
+    const Case cases[] = {
+        {"missing", [] { return QDir(testenv::NewFolder()).filePath(QStringLiteral("none.dat")); }, sRepair::CannotOpen},
+        {"another password",
+         [] {
+             const QString path = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.Dat"));
+             MakeDatabase(path, 1, QStringLiteral("another"));
+             return path;
+         },
+         sRepair::CannotOpen},
+        {"damaged rows",
+         [] {
+             // Many log rows fill the last pages of the file; spoil the last one.
+             const QString path = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.Dat"));
+             MakeDatabase(path, 1);
+             {
+                 dao::Workspace ws;
+                 dao::DatabasePtr db = ws.OpenDatabase(path, DbPassword());
+                 for (int i = 0; i < 400; ++i)
+                     db->Execute(QStringLiteral("INSERT INTO \"上机日志\" (\"操作员\", \"操作\") VALUES (?, ?)"),
+                                 {QStringLiteral("管理员"), QStringLiteral("操作%1").arg(i)});
+                 db->Close();
+             }
+             QByteArray bytes = Bytes(path);
+             for (int i = bytes.size() - 512; i < bytes.size() - 16; ++i)
+                 bytes[i] = char(i * 7);
+             WriteBytes(path, bytes);
+             return path;
+         },
+         sRepair::Damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sDataPath = c.make();
+        Notices notices;
+        sRepair w;
+        w.show();
+        QDeadlineTimer deadline(60000);
+        while (w.isVisible() && !deadline.hasExpired())
+            QTest::qWait(5);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.Result(), c.outcome);
+        EXPECT_FALSE(notices.HasStart(QStringLiteral("数据 '") + sDataPath + QStringLiteral(" '已修复完毕")));
+        ASSERT_EQ(notices.list.size(), 1u) << notices.Texts().join('\n').toStdString();
+        if (c.outcome == sRepair::Damaged) {
+            EXPECT_FALSE(w.Damage().isEmpty());
+            EXPECT_TRUE(notices.list.front().text.contains(QStringLiteral("已损坏")));
+            EXPECT_EQ(notices.list.front().sound, sndError);
+        }
+    }
+}
+
+// Needs the seat lock of the database layer.
+TEST(RepairWalk, IsRefusedWhileAnotherSeatHasTheFileOpen)
+{
+    sDataPath = MakeWalkDatabase();
+    dao::Workspace otherSeat;
+    dao::DatabasePtr db = otherSeat.OpenDatabase(sDataPath, DbPassword());
+    Notices notices;
+    sRepair w;
+    w.show();
+    QDeadlineTimer deadline(60000);
+    while (w.isVisible() && !deadline.hasExpired())
+        QTest::qWait(5);
+    db->Close();
+
+    EXPECT_EQ(w.Result(), sRepair::InUse);
+    EXPECT_TRUE(w.Shown().isEmpty());
+    ASSERT_EQ(notices.list.size(), 1u) << notices.Texts().join('\n').toStdString();
+    EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("其它用户正在使用数据")));
+    EXPECT_EQ(notices.list.front().sound, sndWarning);
+}

@@ -1,0 +1,280 @@
+// Several seats on one file: other processes (forked from the test) write
+// at the same time, hold the file locked, or die in the middle of a
+// transaction. Processes wait for each other through pipes, never by sleeping.
+#include "DaoTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace dao;
+using daotest::ErrorOf;
+
+namespace {
+
+// A forked seat: body(in, out) runs in the child, whose exit code is its result.
+struct Seat {
+    pid_t pid = -1;
+    int toChild = -1;
+    int fromChild = -1;
+
+    explicit Seat(const std::function<int(int in, int out)>& body)
+    {
+        int down[2], up[2];
+        if (pipe(down) != 0 || pipe(up) != 0)
+            return;
+        pid = fork();
+        if (pid == 0) {
+            ::close(down[1]);
+            ::close(up[0]);
+            int rc = 90;
+            try {
+                rc = body(down[0], up[1]);
+            } catch (const DaoError& e) {
+                std::fprintf(stderr, "seat %d: %s\n", int(getpid()), e.what());
+                rc = 91;
+            } catch (...) {
+                rc = 92;
+            }
+            _exit(rc);
+        }
+        ::close(down[0]);
+        ::close(up[1]);
+        toChild = down[1];
+        fromChild = up[0];
+    }
+    ~Seat()
+    {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        ::close(toChild);
+        ::close(fromChild);
+    }
+    void send(char c) { ASSERT_EQ(write(toChild, &c, 1), 1); }
+    // The child's next byte, or 0 when none came within the deadline.
+    char receive(int deadlineMs = 20000)
+    {
+        pollfd p{fromChild, POLLIN, 0};
+        if (poll(&p, 1, deadlineMs) != 1)
+            return 0;
+        char c = 0;
+        return read(fromChild, &c, 1) == 1 ? c : 0;
+    }
+    // Exit code, or -signal when killed.
+    int wait()
+    {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    }
+};
+
+void tell(int fd, char c)
+{
+    if (write(fd, &c, 1) != 1)
+        _exit(93);
+}
+
+char hear(int fd)
+{
+    char c = 0;
+    return read(fd, &c, 1) == 1 ? c : 0;
+}
+
+long count(Database& db, const QString& where)
+{
+    return db.OpenRecordset(QStringLiteral("SELECT count(*) FROM ") + where, dbOpenSnapshot)->Value(0).toInt();
+}
+
+class DaoSeatsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = daotest::NewDbPath();
+        Workspace ws;
+        daotest::CreateFixture(ws, path)->Close();
+    }
+    QString path;
+};
+
+TEST_F(DaoSeatsTest, TwoSeatsWriteTheSameFileAtOnce)
+{
+    constexpr int kRounds = 40;
+    // Each round is one business transaction as the program writes it: find
+    // the shared counter row, add a charge, raise the counter through
+    // Edit/Update, commit. Both seats run it at once; no round may fail and
+    // no raise may be lost.
+    auto work = [this](const QString& seat) {
+        return [this, seat](int in, int out) {
+            Workspace ws;
+            auto db = ws.OpenDatabase(path, daotest::kPassword);
+            auto charges = db->OpenRecordset(QStringLiteral("收费资料"), dbOpenTable);
+            auto cards = db->OpenRecordset(QStringLiteral("PrintRecord"), dbOpenTable);
+            cards->SetIndex(QStringLiteral("流水号"));
+            tell(out, 'r');
+            hear(in);
+            for (int i = 0; i < kRounds; ++i) {
+                ws.BeginTrans();
+                cards->Seek(QStringLiteral("="), {QStringLiteral("000001")});
+                charges->AddNew();
+                charges->SetValue(QStringLiteral("用户编号"), seat);
+                charges->SetValue(QStringLiteral("次数"), i);
+                charges->Update();
+                cards->Edit();
+                cards->SetValue(QStringLiteral("业务打印"), cards->Value(QStringLiteral("业务打印")).toInt() + 1);
+                cards->Update();
+                ws.CommitTrans();
+            }
+            return 0;
+        };
+    };
+    Seat a(work(QStringLiteral("A")));
+    Seat b(work(QStringLiteral("B")));
+    ASSERT_EQ(a.receive(), 'r');
+    ASSERT_EQ(b.receive(), 'r');
+    a.send('g');
+    b.send('g');
+    EXPECT_EQ(a.wait(), 0);
+    EXPECT_EQ(b.wait(), 0);
+
+    Workspace ws;
+    auto db = ws.OpenDatabase(path, daotest::kPassword);
+    EXPECT_TRUE(db->IntegrityCheck().isEmpty());
+    EXPECT_EQ(count(*db, QStringLiteral("收费资料 WHERE 用户编号 = 'A'")), kRounds);
+    EXPECT_EQ(count(*db, QStringLiteral("收费资料 WHERE 用户编号 = 'B'")), kRounds);
+    EXPECT_EQ(count(*db, QStringLiteral("PrintRecord WHERE 流水号 = '000001' AND 业务打印 = %1").arg(3 + 2 * kRounds)), 1);
+    EXPECT_EQ(db->OpenRecordset(QStringLiteral("SELECT max(收费编号) FROM 收费资料"), dbOpenSnapshot)->Value(0).toInt(),
+              3 + 2 * kRounds);
+}
+
+TEST_F(DaoSeatsTest, ASeatLockedOutPastTheTimeoutGets3260)
+{
+    Seat holder([this](int in, int out) {
+        Workspace ws;
+        auto db = ws.OpenDatabase(path, daotest::kPassword);
+        ws.BeginTrans();
+        db->Execute(QStringLiteral("INSERT INTO PrintRecord (流水号) VALUES ('HELD01')"));
+        tell(out, 'l');
+        hear(in);
+        ws.CommitTrans();
+        return 0;
+    });
+    ASSERT_EQ(holder.receive(), 'l');
+
+    Workspace ws;
+    ws.SetBusyTimeout(150);
+    auto db = ws.OpenDatabase(path, daotest::kPassword);
+    // Reading goes on while the other seat holds its write lock.
+    EXPECT_EQ(count(*db, QStringLiteral("PrintRecord")), 2);
+    // Writing waits for the timeout, then gives up with 3260, whichever way it writes.
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_EQ(ErrorOf([&] { db->Execute(QStringLiteral("INSERT INTO PrintRecord (流水号) VALUES ('MINE01')")); }), errLocked);
+    EXPECT_GE(waited.elapsed(), 140);
+    auto charges = db->OpenRecordset(QStringLiteral("收费资料"), dbOpenTable);
+    EXPECT_EQ(ErrorOf([&] { charges->AddNew(); }), errLocked);
+    auto cards = db->OpenRecordset(QStringLiteral("PrintRecord"), dbOpenDynaset);
+    // Outside a transaction Edit takes no lock, and Update is refused;
+    // inside one, Edit takes the write lock and is refused itself.
+    cards->Edit();
+    cards->SetValue(QStringLiteral("业务打印"), 9);
+    try {
+        cards->Update();
+        ADD_FAILURE() << "Update went through a held lock";
+    } catch (const DaoError& e) {
+        EXPECT_EQ(e.Number(), errLocked);
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("锁定")));
+    }
+    cards->CancelUpdate();
+    ws.BeginTrans();
+    EXPECT_EQ(ErrorOf([&] { cards->Edit(); }), errLocked);
+    EXPECT_EQ(cards->EditMode(), dbEditNone);
+    ws.Rollback();
+
+    holder.send('c');
+    EXPECT_EQ(holder.wait(), 0);
+    db->Execute(QStringLiteral("INSERT INTO PrintRecord (流水号) VALUES ('MINE01')"));
+    EXPECT_EQ(count(*db, QStringLiteral("PrintRecord")), 4);
+    EXPECT_EQ(count(*db, QStringLiteral("PrintRecord WHERE 业务打印 = 9")), 0);
+    EXPECT_TRUE(db->IntegrityCheck().isEmpty());
+}
+
+TEST_F(DaoSeatsTest, ASeatKilledInATransactionLeavesNoRowsAndASoundFile)
+{
+    Seat victim([this](int in, int out) {
+        Workspace ws;
+        auto db = ws.OpenDatabase(path, daotest::kPassword);
+        // A small cache makes the engine write changed pages into the file
+        // before the commit, so the kill lands in the middle of real writing.
+        db->Execute(QStringLiteral("PRAGMA cache_size = 8"));
+        ws.BeginTrans();
+        db->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                                   "INSERT INTO 收费资料 (用户编号, 收费日期, 次数) SELECT 'K' || i, '2024-01-01', i FROM n"));
+        auto rs = db->OpenRecordset(QStringLiteral("用户资料"), dbOpenTable);
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("流水号"), QStringLiteral("KILL01"));
+        rs->SetValue(QStringLiteral("用户编号"), QStringLiteral("KILL01"));
+        rs->Update();
+        tell(out, 'w');
+        hear(in);   // killed while waiting here
+        ws.CommitTrans();
+        return 0;
+    });
+    ASSERT_EQ(victim.receive(), 'w');
+    ASSERT_TRUE(QFileInfo::exists(path + QStringLiteral("-journal")));
+    const qint64 sizeWhileWriting = QFileInfo(path).size();
+    kill(victim.pid, SIGKILL);
+    EXPECT_EQ(victim.wait(), -SIGKILL);
+
+    Workspace ws;
+    auto db = ws.OpenDatabase(path, daotest::kPassword);
+    EXPECT_EQ(count(*db, QStringLiteral("收费资料")), 3);
+    EXPECT_EQ(count(*db, QStringLiteral("用户资料")), 4);
+    EXPECT_TRUE(db->IntegrityCheck().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
+    EXPECT_GT(sizeWhileWriting, 0);
+    // And the file takes new work.
+    auto rs = db->OpenRecordset(QStringLiteral("收费资料"), dbOpenTable);
+    rs->AddNew();
+    EXPECT_EQ(rs->Value(QStringLiteral("收费编号")).toInt(), 4);
+    rs->Update();
+}
+
+TEST_F(DaoSeatsTest, AnIdleSeatOfAnotherProcessKeepsAnExclusiveOpenOut)
+{
+    Seat idle([this](int in, int out) {
+        Workspace ws;
+        auto db = ws.OpenDatabase(path, daotest::kPassword);
+        tell(out, 'o');
+        hear(in);
+        db->Close();
+        tell(out, 'c');
+        hear(in);
+        return 0;
+    });
+    ASSERT_EQ(idle.receive(), 'o');
+    Workspace ws;
+    ws.SetBusyTimeout(100);
+    EXPECT_EQ(ErrorOf([&] { ws.OpenDatabase(path, daotest::kPassword, true); }), errInUse);
+    // A normal open beside it is fine.
+    ws.OpenDatabase(path, daotest::kPassword)->Close();
+    idle.send('x');
+    ASSERT_EQ(idle.receive(), 'c');
+    auto mine = ws.OpenDatabase(path, daotest::kPassword, true);
+    EXPECT_TRUE(mine->IntegrityCheck().isEmpty());
+    idle.send('x');
+    EXPECT_EQ(idle.wait(), 0);
+}
+
+}  // namespace

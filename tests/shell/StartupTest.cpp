@@ -1,0 +1,474 @@
+// The start-up from the location of the database to the working window, and
+// the backup when the main window closes.
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include <sys/stat.h>
+
+#include "platform/AppPath.h"
+#include "platform/Dialogs.h"
+#include "platform/dao/Dao.h"
+#include "platform/settings/Settings.h"
+#include "shell/Startup.h"
+#include "shell/common/basGlobal.h"
+#include "shell/db/Backup.h"
+#include "shell/db/DbPassword.h"
+#include "shell/db/ModDatabase.h"
+#include "shell/db/Schema.h"
+#include "shell/fEnter.h"
+#include "shell/fMain.h"
+#include "support/TestEnv.h"
+#include "widgets/cMsg.h"
+#include "widgets/fPopTip.h"
+
+namespace {
+
+const QString kApp = QStringLiteral("Kestrune");
+
+void setting(const char* section, const char* key, const QString& value)
+{
+    SaveSetting(kApp, QString::fromUtf8(section), QString::fromUtf8(key), value);
+}
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Every row of the tables that matter, as text: two files hold the same data
+// when these lists are equal.
+QStringList rowsOf(const QString& path, const QString& password = DbPassword())
+{
+    dao::Workspace ws;
+    dao::DatabasePtr db = ws.OpenDatabase(path, password, false, true);
+    QStringList out;
+    for (const char* table : {"System", "SysUser", "权限设置", "电视费用", "业务费用", "区域代码", "上机日志"}) {
+        dao::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1, 2").arg(QString::fromUtf8(table)),
+                                                 dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QStringList row{QString::fromUtf8(table)};
+            for (int i = 0; i < rs->Fields().Count(); ++i)
+                row << rs->Value(i).toString();
+            out << row.join(QLatin1Char('|'));
+        }
+    }
+    EXPECT_TRUE(db->IntegrityCheck().isEmpty());
+    db->Close();
+    return out;
+}
+
+class Start : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testenv::ClearSettings();
+        QFile::remove(iniPath());
+        fPopTip::sTipText.clear();
+        cMsg::SetObserver([this](const QString& t, int s) { shown.append({t, s}); });
+        oldPause = ModDatabase::SetPauseFunction([](int) {});
+        oldEnd = SetEndProgram([this] { ++ended; });
+        dbPath = QDir(testenv::NewFolder(QStringLiteral("db"))).filePath(QStringLiteral("tvdata.Dat"));
+        CreateEmptyDatabase(dbPath, DbPassword());
+        {
+            // Something of everything, so that copies can be compared.
+            dao::Workspace ws;
+            dao::DatabasePtr db = ws.OpenDatabase(dbPath, DbPassword());
+            db->Execute(QStringLiteral(R"(INSERT INTO "区域代码" ("区域代码","区域名称","建设费用") VALUES ('01','城东',150.5))"));
+            db->Execute(QStringLiteral(R"(INSERT INTO "上机日志" ("操作员","操作","是否完成","时间") VALUES ('管理员','交接班',1,'2011-03-01 08:00:00'))"));
+            db->Close();
+        }
+        w = std::make_unique<fMain>();
+        w->show();
+        dlg = fEnter::Instance();
+        sDataPath.clear();
+        sCaoZuoYuan.clear();
+    }
+    void TearDown() override
+    {
+        SetFirstRunWizard({});
+        SetCompactIntoProbe(nullptr);
+        delete fEnter::Instance();
+        w.reset();
+        cMsg::SetObserver({});
+        ModDatabase::SetPauseFunction(oldPause);
+        SetEndProgram(oldEnd);
+        if (dbMain && dbMain->IsOpen())
+            dbMain->Close();
+        if (wsMain)
+            wsMain->Close();
+    }
+
+    static QString iniPath() { return platform::AppPath() + QStringLiteral("/data.ini"); }
+    void writeIni(const QString& path)
+    {
+        QFile f(iniPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((path + QStringLiteral("\n上面第一行是系统共享数据库的路径！\n")).toUtf8());
+    }
+
+    // What the operator does in the login dialog once it is on screen. The
+    // dialog runs modally inside the start-up, so this waits for it through
+    // the event loop (with a limit, never by sleeping).
+    void atLogin(std::function<void(fEnter*)> act)
+    {
+        auto* timer = new QTimer(w.get());
+        timer->setInterval(1);
+        auto ticks = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, timer, [this, timer, ticks, act] {
+            if (dlg->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                loginShown = true;
+                act(dlg);
+            } else if (++*ticks > 5000) {
+                timer->stop();
+                timer->deleteLater();
+            }
+        });
+        timer->start();
+    }
+    void logInAs(const QString& name, const QString& password = QString())
+    {
+        atLogin([name, password](fEnter* d) {
+            const int i = d->cboCZY->findText(name);
+            d->cboCZY->setCurrentIndex(i);
+            emit d->cboCZY->activated(i);
+            d->txtId->setText(password);
+            d->cmdOk->click();
+            if (d->isVisible())   // refused: do not leave the test waiting
+                d->cmdCancel->click();
+        });
+    }
+
+    QStringList asked(const platform::ScriptedDialogs& dialogs) const
+    {
+        QStringList out;
+        for (const platform::DialogRequest& r : dialogs.Requests())
+            out << (r.kind == platform::DialogKind::OpenFile ? QStringLiteral("open") : r.text.left(8));
+        return out;
+    }
+    bool saw(const QString& text, int sound) const
+    {
+        for (const auto& n : shown)
+            if (n.first == text && n.second == sound)
+                return true;
+        return false;
+    }
+
+    QString dbPath;
+    std::unique_ptr<fMain> w;
+    fEnter* dlg = nullptr;
+    QList<QPair<QString, int>> shown;
+    int ended = 0;
+    bool loginShown = false;
+    ModDatabase::PauseFunction oldPause;
+    std::function<void()> oldEnd;
+};
+
+const QString kConfirmDate = QStringLiteral("请确认今天日期是");
+const QString kRegistryQuestion = QStringLiteral("现在要启用数据库");
+const QString kEndQuestion = QStringLiteral("终止系统运行吗?");
+
+TEST_F(Start, ASecondStartFindsTheDatabaseThroughDataIniAndGoesStraightToTheLogin)
+{
+    setting("System", "FistStart", QStringLiteral("0"));
+    writeIni(dbPath);
+    platform::ScriptedDialogs dialogs({QStringLiteral("Yes")});
+    logInAs(QStringLiteral("管理员"));
+    RunStartup(*w);
+
+    EXPECT_EQ(asked(dialogs), QStringList{kConfirmDate.left(8)});
+    EXPECT_TRUE(loginShown);
+    EXPECT_TRUE(w->bEnter);
+    EXPECT_FALSE(w->bUnload);
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->PanelText(3), QStringLiteral("管理员"));
+    EXPECT_EQ(sCaoZuoYuan, QStringLiteral("管理员"));
+    // The defaults of the two option flags.
+    EXPECT_TRUE(bXiaoQiBanHao);
+    EXPECT_TRUE(bTongYiYeWuFei);
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(Start, ASecondStartThroughTheRegistryPathAsksOnceAndReadsTheOptionFlags)
+{
+    setting("System", "FistStart", QStringLiteral("0"));
+    setting("App", "DataPath", dbPath);
+    setting("System", "cekXiaoQiBanHao", QStringLiteral("0"));
+    setting("System", "cekYeWuFei", QStringLiteral("1"));
+    platform::ScriptedDialogs dialogs({QStringLiteral("Yes"), QStringLiteral("Yes")});
+    logInAs(QStringLiteral("管理员"));
+    RunStartup(*w);
+
+    EXPECT_EQ(asked(dialogs), (QStringList{kRegistryQuestion.left(8), kConfirmDate.left(8)}));
+    EXPECT_TRUE(w->bEnter);
+    EXPECT_EQ(ended, 0);
+    EXPECT_FALSE(bXiaoQiBanHao);
+    EXPECT_FALSE(w->mnuRptJingYingZhuangTai->isEnabled());
+    EXPECT_FALSE(bTongYiYeWuFei);
+}
+
+TEST_F(Start, AFirstRunShowsTheWelcomeAndTheWizardThenTheLogin)
+{
+    int wizards = 0;
+    bool welcomedBefore = false;
+    SetFirstRunWizard([&](QWidget* owner) {
+        ++wizards;
+        EXPECT_EQ(owner, w.get());
+        welcomedBefore = saw(QStringLiteral("欢迎使用Kestrune,第一次运行系统请设置系统参数!"), sndInfo);
+        // As the wizard's 打开 does: the chosen file, then the location.
+        setting("App", "DataPath", dbPath);
+        fEnter::Instance()->doLoadDATA();
+    });
+    platform::ScriptedDialogs dialogs({QStringLiteral("Yes"), QStringLiteral("Yes")});
+    logInAs(QStringLiteral("管理员"));
+    RunStartup(*w);
+
+    EXPECT_EQ(wizards, 1);
+    EXPECT_TRUE(welcomedBefore);
+    EXPECT_TRUE(loginShown);
+    EXPECT_TRUE(w->bEnter);
+    EXPECT_EQ(ended, 0);
+}
+
+// The ways a start ends before the working window.
+struct EndCase {
+    const char* name;
+    std::function<void(const QString& db)> prepare;
+    QStringList answers;
+    bool atLogin;            // the operator presses Cancel in the login dialog
+    bool loginShown;
+    QStringList asked;
+};
+
+void PrintTo(const EndCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StartEnds : public Start, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(StartEnds, ClosesTheMainWindowAndEndsTheProgram)
+{
+    const EndCase& c = GetParam();
+    setting("System", "FistStart", QStringLiteral("0"));
+    writeIni(dbPath);
+    c.prepare(dbPath);
+    QStringList answers = c.answers;
+    if (answers.contains(QStringLiteral("<other>"))) {
+        const QString other = QDir(testenv::NewFolder()).filePath(QStringLiteral("other.Dat"));
+        CreateEmptyDatabase(other, DbPassword());
+        answers.replace(answers.indexOf(QStringLiteral("<other>")), other);
+    }
+    platform::ScriptedDialogs dialogs(answers);
+    if (c.atLogin)
+        atLogin([](fEnter* d) { d->cmdCancel->click(); });
+    else
+        logInAs(QStringLiteral("管理员"));
+    RunStartup(*w);
+
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(w->bUnload);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(loginShown, c.loginShown);
+    EXPECT_EQ(asked(dialogs), c.asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartEnds,
+    ::testing::Values(
+        EndCase{"registryPathRefused",
+                [](const QString& db) {
+                    QFile::remove(platform::AppPath() + QStringLiteral("/data.ini"));
+                    SaveSetting(kApp, QStringLiteral("App"), QStringLiteral("DataPath"), db);
+                },
+                {"No"}, false, false, {kRegistryQuestion.left(8)}},
+        EndCase{"databaseTooOld",
+                [](const QString& db) {
+                    // Old version, but the upgrade's fields are there: it cannot run.
+                    dao::Workspace ws;
+                    ws.OpenDatabase(db, DbPassword())->Execute(QStringLiteral("UPDATE \"System\" SET \"Ver\" = '7.35'"));
+                },
+                {"Yes"}, false, false, {kEndQuestion.left(8)}},
+        // Even a sound file chosen afterwards does not save this start.
+        EndCase{"databaseTooOldOtherChosen",
+                [](const QString& db) {
+                    dao::Workspace ws;
+                    ws.OpenDatabase(db, DbPassword())->Execute(QStringLiteral("UPDATE \"System\" SET \"Ver\" = '7.35'"));
+                },
+                {"No", "<other>"}, false, false, {kEndQuestion.left(8), QStringLiteral("open")}},
+        EndCase{"loginCancelled", [](const QString&) {}, {}, true, true, {}},
+        EndCase{"dateNotConfirmed", [](const QString&) {}, {"No"}, false, true, {kConfirmDate.left(8)}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// The backup on exit
+
+TEST_F(Start, TheBackupOnExitIsAKeyedCompactedCopyAndNoDayCopyRemains)
+{
+    const QString folder = testenv::NewFolder(QStringLiteral("backup"));
+    const QString target = QDir(folder).filePath(QStringLiteral("tvdata.dat"));
+    {
+        QFile old(target);   // an earlier backup, replaced only by a checked one
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an earlier backup");
+    }
+    const QDate today(2011, 3, 9);
+    {
+        QFile day(DatedCopyPath(today));
+        ASSERT_TRUE(day.open(QIODevice::WriteOnly));
+        day.write("a copy of the day");
+    }
+    {
+        // Room a compaction gives back: rows written and deleted again.
+        dao::Workspace ws;
+        dao::DatabasePtr db = ws.OpenDatabase(dbPath, DbPassword());
+        for (int i = 0; i < 300; ++i)
+            db->Execute(QStringLiteral(R"(INSERT INTO "用户资料" ("流水号","用户编号","用户地址") VALUES (?,?,?))"),
+                        {QString::number(i), QString::number(i), QString(40, QChar(u'路'))});
+        db->Execute(QStringLiteral("DELETE FROM \"用户资料\""));
+        db->Close();
+    }
+    setting("System", "BackUpPath", folder);
+    sDataPath = dbPath;
+    ASSERT_TRUE(ModDatabase::ConnectDb());
+
+    BackUpOnExit(w.get(), today);
+
+    EXPECT_LT(QFileInfo(target).size(), QFileInfo(dbPath).size());
+
+    EXPECT_FALSE(dbMain->IsOpen());
+    EXPECT_EQ(rowsOf(target), rowsOf(dbPath));
+    EXPECT_FALSE(QFile::exists(DatedCopyPath(today)));
+    EXPECT_TRUE(saw(QStringLiteral("备份数据到：") + target + QStringLiteral("完成。按确定后您可以退出了。"), sndInfo));
+    // Keyed: without the password it is no database.
+    try {
+        dao::Workspace ws;
+        ws.OpenDatabase(target, QStringLiteral("00000000000000"), false, true);
+        ADD_FAILURE() << "the backup opens with another password";
+    } catch (const dao::DaoError& e) {
+        EXPECT_EQ(e.Number(), dao::errWrongPassword);
+    }
+}
+
+TEST_F(Start, AFailedBackupOnExitKeepsTheEarlierBackup)
+{
+    const QString folder = testenv::NewFolder(QStringLiteral("backup"));
+    const QString target = QDir(folder).filePath(QStringLiteral("tvdata.dat"));
+    CompactInto(dbPath, target, DbPassword());
+    const QStringList earlier = rowsOf(target);
+    {
+        dao::Workspace ws;
+        ws.OpenDatabase(dbPath, DbPassword())->Execute(QStringLiteral("DELETE FROM \"区域代码\""));
+    }
+    setting("System", "BackUpPath", folder);
+    sDataPath = dbPath;
+    ASSERT_TRUE(ModDatabase::ConnectDb());
+    // The new copy is damaged before its check.
+    SetCompactIntoProbe([](const QString& temp) {
+        QFile f(temp);
+        f.open(QIODevice::ReadWrite);
+        f.seek(2048);
+        f.write(QByteArray(4096, '\x5a'));
+    });
+
+    BackUpOnExit(w.get(), QDate(2011, 3, 9));
+
+    EXPECT_EQ(rowsOf(target), earlier);
+    EXPECT_TRUE(saw(QStringLiteral("取消备份操作到：") + target, sndWarning));
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last().second, sndError);   // and why
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tvdata.dat")});
+}
+
+TEST_F(Start, TheDatabaseItselfIsNeverTheTargetOfTheBackupOnExit)
+{
+    // In the program folder under either spelling of the backup's name.
+    for (const char* name : {"tvdata.dat", "tvdata.Dat"}) {
+        SCOPED_TRACE(name);
+        shown.clear();
+        fPopTip::sTipText.clear();
+        const QString live = platform::AppPath() + QLatin1Char('/') + QString::fromUtf8(name);
+        QFile::remove(live);
+        ASSERT_TRUE(QFile::copy(dbPath, live));
+        const ino_t inode = inodeOf(live);
+        const QStringList before = rowsOf(live);
+        setting("System", "BackUpPath", QString());
+        sDataPath = live;
+        ASSERT_TRUE(ModDatabase::ConnectDb());
+
+        BackUpOnExit(w.get());
+
+        EXPECT_EQ(inodeOf(live), inode);
+        EXPECT_EQ(rowsOf(live), before);
+        EXPECT_TRUE(saw(QStringLiteral("当前账套数据与备份数据存放目录相同!"), sndWarning));
+        QFile::remove(live);
+    }
+}
+
+// Whether the main window's unload backs up at all.
+TEST_F(Start, TheBackupOnExitRunsOnlyAfterALoginWhenTheSettingAsks)
+{
+    struct Case {
+        const char* name;
+        bool unload;
+        bool enter;
+        const char* autoBackUp;   // nullptr: never set (default 0)
+        bool backs;
+    };
+    const Case cases[] = {
+        {"logged in, on", false, true, "1", true},
+        {"ended by the start-up", true, true, "1", false},
+        {"nobody logged in", false, false, "1", false},
+        {"setting off", false, true, "0", false},
+        {"setting never made", false, true, nullptr, false},
+    };
+    const QString folder = testenv::NewFolder(QStringLiteral("backup"));
+    const QString target = QDir(folder).filePath(QStringLiteral("tvdata.dat"));
+    setting("System", "BackUpPath", folder);
+    sDataPath = dbPath;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(target);
+        DeleteSetting(kApp, QStringLiteral("System"), QStringLiteral("AutoBackUp"));
+        if (c.autoBackUp)
+            setting("System", "AutoBackUp", QString::fromUtf8(c.autoBackUp));
+        ASSERT_TRUE(ModDatabase::ConnectDb());
+        fMain m;
+        m.bUnload = c.unload;
+        m.bEnter = c.enter;
+        RunShutdown(m);
+        EXPECT_EQ(QFile::exists(target), c.backs);
+    }
+}
+
+TEST_F(Start, ClosingTheMainWindowAfterALoginBacksUp)
+{
+    const QString folder = testenv::NewFolder(QStringLiteral("backup"));
+    setting("System", "BackUpPath", folder);
+    setting("System", "AutoBackUp", QStringLiteral("1"));
+    sDataPath = dbPath;
+    ASSERT_TRUE(ModDatabase::ConnectDb());
+    w->bEnter = true;
+    platform::ScriptedDialogs dialogs({QStringLiteral("Yes")});
+    w->close();
+    ASSERT_EQ(dialogs.Requests().size(), 1);
+    EXPECT_EQ(dialogs.Requests()[0].text, QStringLiteral("退出系统吗？"));
+    EXPECT_EQ(rowsOf(QDir(folder).filePath(QStringLiteral("tvdata.dat"))), rowsOf(dbPath));
+}
+
+}  // namespace

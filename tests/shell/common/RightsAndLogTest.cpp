@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateTime>
+
+#include "Notices.h"
+#include "platform/dao/Dao.h"
+#include "shell/common/basGlobal.h"
+#include "shell/common/modFunctions.h"
+#include "shell/db/Schema.h"
+#include "support/TestEnv.h"
+
+using namespace modFunctions;
+
+namespace {
+
+const QString kPassword = QStringLiteral("test-key");
+
+QString refusal(const QString& right)
+{
+    return QStringLiteral("对不起，您无'") + right + QStringLiteral("'权限!请通过管理员为您设置该权限!");
+}
+
+// A new database made by the schema code, connected as the program connects,
+// with the administrator logged in.
+class ConnectedDb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = testenv::NewFolder("db") + "/tvdata.Dat";
+        CreateEmptyDatabase(path, kPassword);
+        wsMain = std::make_shared<dao::Workspace>();
+        dbMain = wsMain->OpenDatabase(path, kPassword);
+        rSysUser = dbMain->OpenRecordset("SysUser", dao::dbOpenDynaset);
+        rSysUser->FindFirst("\"姓名\" = ?", {QStringLiteral("管理员")});
+        ASSERT_FALSE(rSysUser->NoMatch());
+        rQuanXian = dbMain->OpenRecordset("权限设置", dao::dbOpenSnapshot);
+        rRiZhi = dbMain->OpenRecordset("上机日志", dao::dbOpenDynaset);
+        sCaoZuoYuan = QStringLiteral("管理员");
+    }
+
+    void TearDown() override
+    {
+        rSysUser.reset();
+        rQuanXian.reset();
+        rRiZhi.reset();
+        if (dbMain)
+            dbMain->Close();
+        dbMain.reset();
+        wsMain.reset();
+        sCaoZuoYuan.clear();
+    }
+
+    // What the rights grid does: a level with some rights, then the menu
+    // reopens the snapshot.
+    void addLevel(const QString& code, const QString& level, const QString& assignments)
+    {
+        dbMain->Execute(QStringLiteral("INSERT INTO \"权限设置\" (\"编号\", \"权限级别\") VALUES (?, ?)"),
+                        {code, level});
+        if (!assignments.isEmpty())
+            dbMain->Execute(QStringLiteral("UPDATE \"权限设置\" SET %1 WHERE \"权限级别\" = ?").arg(assignments),
+                            {level});
+        reopenRights();
+    }
+
+    void reopenRights()
+    {
+        if (rQuanXian)
+            rQuanXian->Close();
+        rQuanXian = dbMain->OpenRecordset("权限设置", dao::dbOpenSnapshot);
+    }
+
+    void setOperatorLevel(const QVariant& level)
+    {
+        rSysUser->Edit();
+        rSysUser->SetValue("权限级别", level);
+        rSysUser->Update();
+    }
+
+    long logRows()
+    {
+        auto rs = dbMain->OpenRecordset("SELECT * FROM \"上机日志\"", dao::dbOpenSnapshot);
+        long n = 0;
+        for (; !rs->Eof(); rs->MoveNext())
+            ++n;
+        return n;
+    }
+
+    QString path;
+    NoticeRecorder rec;
+};
+
+TEST_F(ConnectedDb, NoRightByTheOperatorsLevel)
+{
+    addLevel("02", "收费员", "\"缴费业务\" = 1, \"开户业务\" = 0, \"销户业务\" = NULL");
+    addLevel("03", "O'Brien", "\"业务查询\" = 1");
+
+    struct Case {
+        QVariant level;
+        QString right;
+        bool refused;
+        QString notice;   // empty: none
+        int sound;
+    } cases[] = {
+        {"管理员", "缴费业务", false, "", 0},
+        {"管理员", "人员设置", false, "", 0},
+        {"收费员", "缴费业务", false, "", 0},
+        {"收费员", "开户业务", true, refusal("开户业务"), 101},   // False
+        {"收费员", "销户业务", true, refusal("销户业务"), 101},   // Null
+        {"收费员", "空号查询", true, refusal("空号查询"), 101},   // never set: Null
+        {"收费员", "没有这一列", true, refusal("没有这一列"), 101},
+        {"收费员", "\"; DROP TABLE 权限设置; --", true, refusal("\"; DROP TABLE 权限设置; --"), 101},
+        {"O'Brien", "业务查询", false, "", 0},                    // a quote in the level finds its row
+        {"O'Brien", "缴费业务", true, refusal("缴费业务"), 101},
+        {"无此级别", "缴费业务", true, "没有权限为 '无此级别", 102},
+        {"x' OR '1'='1", "缴费业务", true, "没有权限为 'x' OR '1'='1", 102},
+        {QVariant(), "业务查询", true, "没有权限为 '", 102},      // no level at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.level.toString() + "/" + c.right).toStdString());
+        setOperatorLevel(c.level);
+        EXPECT_EQ(NoRight(c.right), c.refused);
+        const auto got = rec.take();
+        if (c.notice.isEmpty()) {
+            EXPECT_TRUE(got.empty()) << got.front().text.toStdString();
+        } else {
+            ASSERT_EQ(got.size(), 1u);
+            EXPECT_EQ(got[0].text, c.notice);
+            EXPECT_EQ(got[0].sound, c.sound);
+        }
+    }
+    // Nothing was dropped or changed by the texts above.
+    EXPECT_EQ(dbMain->OpenRecordset("SELECT * FROM \"权限设置\"", dao::dbOpenSnapshot)->Eof(), false);
+}
+
+TEST_F(ConnectedDb, ChangedRightsCountAtTheNextCheck)
+{
+    addLevel("02", "收费员", "\"缴费业务\" = 0");
+    setOperatorLevel("收费员");
+    EXPECT_TRUE(NoRight("缴费业务"));
+    EXPECT_TRUE(NoRight("缴费业务"));   // each check reads the table anew
+
+    dbMain->Execute("UPDATE \"权限设置\" SET \"缴费业务\" = 1 WHERE \"权限级别\" = ?", {"收费员"});
+    reopenRights();
+    EXPECT_FALSE(NoRight("缴费业务"));
+
+    dbMain->Execute("DELETE FROM \"权限设置\" WHERE \"权限级别\" = ?", {"收费员"});
+    reopenRights();
+    rec.take();
+    EXPECT_TRUE(NoRight("缴费业务"));
+    const auto got = rec.take();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].text, QStringLiteral("没有权限为 '收费员"));
+}
+
+TEST_F(ConnectedDb, NoRightFailsClosed)
+{
+    // The rights recordset is not open: refused with the refusal notice.
+    rQuanXian->Close();
+    EXPECT_TRUE(NoRight("缴费业务"));
+    rQuanXian.reset();
+    EXPECT_TRUE(NoRight("开户业务"));
+    auto got = rec.take();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].text, refusal("缴费业务"));
+    EXPECT_EQ(got[0].sound, 101);
+    EXPECT_EQ(got[1].text, refusal("开户业务"));
+
+    // No logged-in operator row.
+    reopenRights();
+    rSysUser.reset();
+    EXPECT_TRUE(NoRight("业务查询"));
+    got = rec.take();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].text, refusal("业务查询"));
+}
+
+TEST_F(ConnectedDb, WriteLogStoresOneRow)
+{
+    sCaoZuoYuan = QStringLiteral("张三");
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    EXPECT_TRUE(WriteLog("交接班", true));
+    EXPECT_TRUE(WriteLog("系统设置", false));
+    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+    EXPECT_TRUE(rec.take().empty());
+
+    auto rs = dbMain->OpenRecordset("SELECT * FROM \"上机日志\" ORDER BY rowid", dao::dbOpenSnapshot);
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Value("操作员").toString(), QStringLiteral("张三"));
+    EXPECT_EQ(rs->Value("操作").toString(), QStringLiteral("交接班"));
+    EXPECT_EQ(rs->Value("是否完成").toBool(), true);
+    const QDateTime at = rs->Value("时间").toDateTime();
+    EXPECT_TRUE(at >= before && at <= after) << at.toString().toStdString();
+    rs->MoveNext();
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Value("操作").toString(), QStringLiteral("系统设置"));
+    EXPECT_EQ(rs->Value("是否完成").toBool(), false);
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof());
+}
+
+TEST_F(ConnectedDb, WriteLogAfterAFailureStoresExactlyOneRow)
+{
+    // An operator name longer than its column: the row cannot be stored.
+    sCaoZuoYuan = QString(60, QChar(u'长'));
+    EXPECT_FALSE(WriteLog("系统设置", false));
+    auto got = rec.take();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].text, QStringLiteral("记录内容太多!"));
+    EXPECT_EQ(got[0].sound, 102);
+    EXPECT_EQ(got[1].text, QStringLiteral("不能更新日志文件!"));
+    EXPECT_EQ(got[1].sound, 101);
+    EXPECT_EQ(logRows(), 0);
+    EXPECT_EQ(rRiZhi->EditMode(), dao::dbEditAdd);   // the row waits for the next call
+
+    sCaoZuoYuan = QStringLiteral("李四");
+    EXPECT_TRUE(WriteLog("交接班", true));
+    EXPECT_TRUE(rec.take().empty());
+    EXPECT_EQ(logRows(), 1);
+    auto rs = dbMain->OpenRecordset("SELECT * FROM \"上机日志\"", dao::dbOpenSnapshot);
+    EXPECT_EQ(rs->Value("操作员").toString(), QStringLiteral("李四"));
+    EXPECT_EQ(rs->Value("操作").toString(), QStringLiteral("交接班"));
+    EXPECT_EQ(rs->Value("是否完成").toBool(), true);
+}
+
+TEST_F(ConnectedDb, WriteLogWithoutTheLogRecordset)
+{
+    rRiZhi.reset();
+    EXPECT_FALSE(WriteLog("交接班", true));
+    const auto got = rec.take();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().text, QStringLiteral("不能更新日志文件!"));
+    EXPECT_EQ(got.back().sound, 101);
+}
+
+TEST_F(ConnectedDb, FillComboSkipsNullAndTheBuiltInRows)
+{
+    dbMain->Execute("CREATE TABLE \"级别\" (\"名称\" TEXT(20), \"序\" LONG)");
+    const QVariant rows[] = {"城区", "终端", QVariant(), "郊区", "付终端", "城区", "", "增机"};
+    int i = 0;
+    for (const QVariant& v : rows)
+        dbMain->Execute("INSERT INTO \"级别\" (\"名称\", \"序\") VALUES (?, ?)", {v, ++i});
+
+    QComboBox combo;
+    combo.addItem("旧的");
+    auto rs = dbMain->OpenRecordset("SELECT * FROM \"级别\" ORDER BY \"序\"", dao::dbOpenSnapshot);
+    rs->MoveLast();   // wherever it stands, filling starts at the first record
+    FillCombo(rs, &combo, "名称");
+    QStringList items;
+    for (int k = 0; k < combo.count(); ++k)
+        items << combo.itemText(k);
+    EXPECT_EQ(items, QStringList({"城区", "郊区", "城区", "", "增机"}));
+    EXPECT_TRUE(rs->Eof());
+
+    // An empty recordset leaves the combo empty.
+    auto none = dbMain->OpenRecordset("SELECT * FROM \"级别\" WHERE \"序\" > 100", dao::dbOpenSnapshot);
+    FillCombo(none, &combo, "名称");
+    EXPECT_EQ(combo.count(), 0);
+
+    // A field the recordset lacks goes to the caller.
+    auto again = dbMain->OpenRecordset("级别", dao::dbOpenSnapshot);
+    EXPECT_THROW(FillCombo(again, &combo, "没有"), dao::DaoError);
+}
+
+} // namespace

@@ -1,0 +1,251 @@
+// The one way a copy of the database is written: a keyed, compacted copy
+// that replaces its target only once it is complete and checked.
+#include "platform/AppPath.h"
+#include "platform/dao/Dao.h"
+#include "shell/db/Backup.h"
+#include "shell/db/DbPassword.h"
+#include "shell/db/Schema.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <unistd.h>
+
+using namespace dao;
+
+namespace {
+
+// A database with `areas` rows in 区域代码, keyed with `password`.
+void MakeDatabase(const QString& path, int areas, const QString& password = DbPassword())
+{
+    CreateEmptyDatabase(path, password);
+    Workspace ws;
+    DatabasePtr db = ws.OpenDatabase(path, password);
+    for (int i = 1; i <= areas; ++i)
+        db->Execute(QStringLiteral("INSERT INTO \"区域代码\" (\"区域代码\", \"区域名称\", \"建设费用\") VALUES (?, ?, ?)"),
+                    {QStringLiteral("Q%1").arg(i), QStringLiteral("区域%1").arg(i), 100.5 * i});
+    db->Close();
+}
+
+// The area names of a database, in code order.
+QStringList Areas(const QString& path, const QString& password = DbPassword())
+{
+    Workspace ws;
+    DatabasePtr db = ws.OpenDatabase(path, password, false, true);
+    QStringList names;
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT \"区域名称\" FROM \"区域代码\" ORDER BY \"区域代码\""),
+                                dbOpenSnapshot);
+    while (!rs->Eof()) {
+        names << rs->Value(0).toString();
+        rs->MoveNext();
+    }
+    db->Close();
+    return names;
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Files left in a folder other than the ones expected.
+QStringList Leftovers(const QString& folder, const QStringList& expected)
+{
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : expected)
+        left.removeAll(name);
+    return left;
+}
+
+struct ProbeGuard {
+    explicit ProbeGuard(std::function<void(const QString&)> probe) { SetCompactIntoProbe(std::move(probe)); }
+    ~ProbeGuard() { SetCompactIntoProbe(nullptr); }
+};
+
+}  // namespace
+
+TEST(CompactInto, WritesAKeyedCopyWithTheSameRowsAndNothingElse)
+{
+    const QString live = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.Dat"));
+    MakeDatabase(live, 3);
+    const QString folder = testenv::NewFolder();
+    const QString target = QDir(folder).filePath(QStringLiteral("tvdata.dat"));
+
+    CompactInto(live, target, DbPassword());
+
+    EXPECT_EQ(Areas(target), Areas(live));
+    EXPECT_EQ(Areas(target).size(), 3);
+    Workspace ws;
+    DatabasePtr db = ws.OpenDatabase(target, DbPassword(), false, true);
+    EXPECT_TRUE(db->IntegrityCheck().isEmpty());
+    db->Close();
+    // Keyed: neither another password nor none opens it.
+    for (const QString& wrong : {QStringLiteral("another"), QString()}) {
+        Workspace other;
+        EXPECT_THROW(other.OpenDatabase(target, wrong), DaoError) << wrong.toStdString();
+    }
+    EXPECT_EQ(Leftovers(folder, {QStringLiteral("tvdata.dat")}), QStringList());
+}
+
+TEST(CompactInto, ReplacesAnExistingTargetOnceTheNewCopyIsChecked)
+{
+    const QString live = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.Dat"));
+    MakeDatabase(live, 4);
+    const QString folder = testenv::NewFolder();
+    const QString target = QDir(folder).filePath(QStringLiteral("tvdata.dat"));
+    MakeDatabase(target, 1);
+    const QByteArray old = Bytes(target);
+
+    // While the new copy is being checked, the old backup is still whole.
+    bool probed = false;
+    ProbeGuard guard([&](const QString&) {
+        probed = true;
+        EXPECT_EQ(Bytes(target), old);
+    });
+    CompactInto(live, target, DbPassword());
+
+    EXPECT_TRUE(probed);
+    EXPECT_EQ(Areas(target).size(), 4);
+    EXPECT_EQ(Leftovers(folder, {QStringLiteral("tvdata.dat")}), QStringList());
+}
+
+TEST(CompactInto, AFailureLeavesTheOldTargetAndNoTemporaryFile)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& source)> spoilSource;  // before the copy
+        std::function<void(const QString& temp)> spoilCopy;      // after the export
+    };
+    const auto overwrite = [](const QByteArray& bytes) {
+        return [bytes](const QString& path) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        };
+    };
+    const Case cases[] = {
+        {"source is no database", overwrite(QByteArray(8192, 'x')), nullptr},
+        {"source keyed with another password",
+         [](const QString& source) {
+             QFile::remove(source);
+             MakeDatabase(source, 2, QStringLiteral("not-the-key"));
+         },
+         nullptr},
+        {"new copy emptied", nullptr, overwrite(QByteArray())},
+        {"new copy damaged", nullptr, overwrite(QByteArray(16384, '\x5a'))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.Dat"));
+        MakeDatabase(source, 3);
+        if (c.spoilSource)
+            c.spoilSource(source);
+        const QString folder = testenv::NewFolder();
+        const QString target = QDir(folder).filePath(QStringLiteral("tvdata.dat"));
+        MakeDatabase(target, 1);
+        const QByteArray old = Bytes(target);
+
+        ProbeGuard guard(c.spoilCopy);
+        EXPECT_THROW(CompactInto(source, target, DbPassword()), DaoError);
+
+        EXPECT_EQ(Bytes(target), old);
+        EXPECT_EQ(Areas(target).size(), 1);
+        EXPECT_EQ(Leftovers(folder, {QStringLiteral("tvdata.dat")}), QStringList());
+    }
+}
+
+TEST(CompactInto, CompactsTheLiveFileInPlace)
+{
+    const QString folder = testenv::NewFolder();
+    const QString live = QDir(folder).filePath(QStringLiteral("tvdata.Dat"));
+    MakeDatabase(live, 5);
+    {
+        Workspace ws;
+        DatabasePtr db = ws.OpenDatabase(live, DbPassword());
+        db->Execute(QStringLiteral("DELETE FROM \"区域代码\" WHERE \"区域代码\" IN ('Q2', 'Q4')"));
+        db->Close();
+    }
+
+    CompactInto(live, live, DbPassword());
+
+    EXPECT_EQ(Areas(live), (QStringList{QStringLiteral("区域1"), QStringLiteral("区域3"), QStringLiteral("区域5")}));
+    EXPECT_EQ(Leftovers(folder, {QStringLiteral("tvdata.Dat")}), QStringList());
+}
+
+TEST(CompactInto, RefusesAMissingFolder)
+{
+    const QString live = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.Dat"));
+    MakeDatabase(live, 1);
+    const QString target = QDir(testenv::NewFolder()).filePath(QStringLiteral("gone/tvdata.dat"));
+    EXPECT_THROW(CompactInto(live, target, DbPassword()), DaoError);
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+TEST(SamePath, NamesOneFileHoweverItIsWritten)
+{
+    const QString folder = testenv::NewFolder();
+    const QString live = QDir(folder).filePath(QStringLiteral("tvdata.Dat"));
+    QFile(live).open(QIODevice::WriteOnly);
+    const QString other = QDir(folder).filePath(QStringLiteral("other.dat"));
+    QFile(other).open(QIODevice::WriteOnly);
+    QDir(folder).mkdir(QStringLiteral("sub"));
+    const QString symlink = QDir(folder).filePath(QStringLiteral("sub/link.dat"));
+    ASSERT_TRUE(QFile::link(live, symlink));
+    const QString hardlink = QDir(folder).filePath(QStringLiteral("sub/hard.dat"));
+    ASSERT_EQ(::link(QFile::encodeName(live).constData(), QFile::encodeName(hardlink).constData()), 0);
+
+    struct Case {
+        QString a, b;
+        bool same;
+    };
+    const Case cases[] = {
+        {live, live, true},
+        {live, QDir(folder).filePath(QStringLiteral("TVDATA.DAT")), true},   // letter case ignored
+        {live, folder + QStringLiteral("/sub/../tvdata.dat"), true},
+        {live, folder + QStringLiteral("//./tvdata.Dat"), true},
+        {live, symlink, true},
+        {live, hardlink, true},
+        {live, other, false},
+        {live, QDir(folder).filePath(QStringLiteral("sub/tvdata.Dat")), false},
+        {QDir(folder).filePath(QStringLiteral("a/missing.dat")), QDir(folder).filePath(QStringLiteral("A/MISSING.dat")), true},
+        {live, QString(), false},
+        {QString(), QString(), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SamePath(c.a, c.b), c.same) << c.a.toStdString() << " | " << c.b.toStdString();
+}
+
+TEST(OthersHaveItOpen, FileAloneOrMissingIsNotInUse)
+{
+    const QString live = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.Dat"));
+    MakeDatabase(live, 1);
+    EXPECT_FALSE(OthersHaveItOpen(live));
+    EXPECT_FALSE(OthersHaveItOpen(live + QStringLiteral(".missing")));
+}
+
+// Needs the seat lock of the database layer: an exclusive open fails while
+// another connection has the file open.
+TEST(OthersHaveItOpen, AnotherSeatHoldingTheFileIsSeen)
+{
+    const QString live = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.Dat"));
+    MakeDatabase(live, 1);
+    Workspace seat;
+    DatabasePtr db = seat.OpenDatabase(live, DbPassword());
+    EXPECT_TRUE(OthersHaveItOpen(live));
+    db->Close();
+    seat.Close();
+    EXPECT_FALSE(OthersHaveItOpen(live));
+}
+
+TEST(DatedCopyPath, IsTheDayInTheProgramFolder)
+{
+    EXPECT_EQ(DatedCopyPath(QDate(2009, 3, 7)), QDir(platform::AppPath()).filePath(QStringLiteral("090307.dat")));
+    EXPECT_EQ(DatedCopyPath(QDate(2010, 12, 31)), QDir(platform::AppPath()).filePath(QStringLiteral("101231.dat")));
+}
