@@ -17,6 +17,7 @@
 #include "shell/common/basGlobal.h"
 #include "shell/common/modFunctions.h"
 #include "shell/db/Backup.h"
+#include "shell/db/ModDatabase.h"
 #include "shell/db/DbPassword.h"
 #include "shell/fMain.h"
 #include "widgets/cMsg.h"
@@ -48,23 +49,6 @@ QString FolderWithSlash(const QString& folder)
 
 namespace {
 const QString kSameFolder = QStringLiteral("当前账套数据与备份数据存放目录相同!");
-
-// The restore and the login's maintenance work on a closed file: this seat's
-// own connection is let go first. Failures do not matter here (the login has
-// usually closed it already).
-void CloseMainConnection()
-{
-    try {
-        if (dbMain)
-            dbMain->Close();
-    } catch (...) {
-    }
-    try {
-        if (wsMain)
-            wsMain->Close();
-    } catch (...) {
-    }
-}
 
 // After a restore the program must start again on the new file: the main
 // window closes without its exit question and without the backup on exit.
@@ -285,7 +269,9 @@ void sBeiFen::DoRestore()
         Alert(kSameFolder, sndWarning);
         return;
     }
-    CloseMainConnection();
+    // The restore works on a closed file: this seat's own connection is let
+    // go first (the login has usually closed it already).
+    ModDatabase::CloseDb();
     if (OthersHaveItOpen(sDataPath)) {
         Alert(QStringLiteral("其它用户正在使用数据 '") + sDataPath
                   + QStringLiteral(" ',不能恢复数据!请确认网络中其它联机的系统都已退出后再试。"),

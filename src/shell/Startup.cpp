@@ -157,13 +157,7 @@ void BackUpOnExit(QWidget* owner, const QDate& today)
             folder += QLatin1Char('/');
         const QString target = folder + QStringLiteral("tvdata.dat");
 
-        try {
-            if (dbMain)
-                dbMain->Close();
-            if (wsMain)
-                wsMain->Close();
-        } catch (...) {
-        }
+        ModDatabase::CloseDb();
 
         // Compacting the database onto itself at the end of every run would
         // put the shared file at risk for a copy that is no backup at all.

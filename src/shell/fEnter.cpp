@@ -456,8 +456,7 @@ void fEnter::compactDatabase()
         return;
 
     // This seat lets go of the file first; the next OK reconnects.
-    dbMain->Close();
-    wsMain->Close();
+    ModDatabase::CloseDb();
 
     // The compacted file replaces the live one: no other seat may be working
     // on it meanwhile.

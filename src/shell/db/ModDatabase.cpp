@@ -56,11 +56,9 @@ PauseFunction& pauseFunction()
 // are appended.
 const char* const kNewFeeFields[] = {"迁移费", "报停费", "复机费", "过户费", "恢复费", "补卡费", "销户费"};
 
-// Everything of an earlier connection is let go before a new one is made: its
-// recordsets then answer "object no longer valid" (3420) instead of reading a
-// file this seat no longer works on, and this seat no longer counts as
-// holding the old file open.
-void closePrevious()
+}  // namespace
+
+void CloseDb()
 {
     try {
         if (dbMain && dbMain->IsOpen())
@@ -73,8 +71,6 @@ void closePrevious()
     } catch (...) {
     }
 }
-
-}  // namespace
 
 void SetShellHooks(ShellHooks h)
 {
@@ -122,7 +118,11 @@ void RegisterSqlFunctions()
 bool ConnectDb()
 {
     RegisterSqlFunctions();
-    closePrevious();
+    // Everything of an earlier connection is let go before a new one is made:
+    // its recordsets then answer "object no longer valid" (3420) instead of
+    // reading a file this seat no longer works on, and this seat no longer
+    // counts as holding the old file open.
+    CloseDb();
     // A workspace that cannot be made is its caller's failure, not a
     // connection failure.
     wsMain = std::make_shared<dao::Workspace>();

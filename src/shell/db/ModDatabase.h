@@ -29,6 +29,11 @@ bool CheckDbVersion();
 // connection opened afterwards. Runs once however often it is called.
 void RegisterSqlFunctions();
 
+// Lets go of this seat's connection (the database, then the workspace), as
+// the maintenance operations and the backup on exit need; failures do not
+// matter here.
+void CloseDb();
+
 // What the connection needs of the windows of the shell, which are built on
 // top of this library: closing the splash window, and marking this run as
 // ending (fMain.bUnload). The start-up installs them; unset ones do nothing.
