@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
 
 #include "platform/AppPath.h"
 #include "platform/settings/Settings.h"
@@ -90,7 +91,11 @@ void RunStartup(fMain& w)
                                     if (fMain* m = MainForm())
                                         m->bUnload = true;
                                 }});
-    fEnter* dlg = fEnter::Instance();
+    // The main window is let go once it is closed, and the login dialog with
+    // it: the location (the registry path refused) and the login (a restore)
+    // close it while their own windows still run.
+    const QPointer<fMain> self(&w);
+    const QPointer<fEnter> dlg = fEnter::Instance();
 
     if (settingNumber(QStringLiteral("System"), QStringLiteral("FistStart"), QStringLiteral("1")) != 0) {
         closeSplash();
@@ -104,14 +109,23 @@ void RunStartup(fMain& w)
     }
 
     closeSplash();
-    if (w.bUnload) {
+    if (!self) {
+        EndProgram();
+        return;
+    }
+    if (w.bUnload || !dlg) {
         endHere(w);
         return;
     }
 
     dlg->exec();
+    if (!self) {
+        EndProgram();
+        return;
+    }
     if (w.bUnload) {
-        dlg->close();
+        if (dlg)
+            dlg->close();
         endHere(w);
         return;
     }
@@ -171,8 +185,10 @@ void BackUpOnExit(QWidget* owner, const QDate& today)
             notice(QStringLiteral("取消备份操作到：") + target, sndWarning);
             throw;
         }
-        // No day's copy is left behind by the backup on exit.
-        QFile::remove(DatedCopyPath(today));
+        // No day's copy is left behind by the backup on exit, unless that
+        // copy is the database this seat works on.
+        if (!SamePath(DatedCopyPath(today), sDataPath))
+            QFile::remove(DatedCopyPath(today));
         notice(QStringLiteral("备份数据到：") + target + QStringLiteral("完成。按确定后您可以退出了。"), sndInfo);
     } catch (const dao::DaoError& e) {
         notice(e.Description(), sndError);

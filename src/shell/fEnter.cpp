@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -97,6 +98,20 @@ void closeSplash()
         s->close();
 }
 
+// The password box shows a "*" for each character typed, as the operators
+// know it, whatever mark the desktop's style would use.
+class StarPasswordStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 QString describe(std::exception_ptr e)
 {
     try {
@@ -137,6 +152,9 @@ fEnter::fEnter(QWidget* parent)
     txtId = new QLineEdit(fraCZY);
     txtId->setObjectName(QStringLiteral("txtId"));
     txtId->setEchoMode(QLineEdit::Password);
+    auto* starStyle = new StarPasswordStyle(QApplication::style()->name());
+    starStyle->setParent(txtId);
+    txtId->setStyle(starStyle);
     txtId->setMinimumWidth(platform::TwipsToPixelsX(1800));
     auto* grid = new QGridLayout(fraCZY);
     grid->addWidget(lblCZY, 0, 0);
@@ -427,6 +445,13 @@ void fEnter::okSteps()
         bBeiFen = false;
         if (restoreWindow())
             restoreWindow()(this);
+        // A restore that reached the copy has closed the main window, and with
+        // it this dialog, which will be gone once the events run again (a
+        // notice or the upgrade of an old file would run them): the run ends
+        // here, and the next start connects to the restored file.
+        const fMain* w = MainForm();
+        if (!w || w->bUnload)
+            return;
         if (ModDatabase::ConnectDb())
             chooseOperator();
         return;
@@ -476,8 +501,11 @@ void fEnter::compactDatabase()
         notice(QStringLiteral("修复压缩数据错误！"), sndError);
         return;
     }
-    // The day's copy that older versions left on the way is not needed.
-    QFile::remove(DatedCopyPath());
+    // The day's copy that older versions left on the way is not needed,
+    // unless it is the database itself (a seat that older versions pointed at
+    // the compacted copy when it could not be put back).
+    if (!SamePath(DatedCopyPath(), sDataPath))
+        QFile::remove(DatedCopyPath());
     notice(QStringLiteral("修复压缩数据成功!：") + sDataPath, sndInfo);
 }
 

@@ -2,19 +2,31 @@
 // disk, and what is refused.
 #include "admin/sBeiFen.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "admin/AdminTestSupport.h"
+#include "platform/AppPath.h"
 #include "platform/Dialogs.h"
+#include "platform/settings/Settings.h"
 #include "platform/Twips.h"
 #include "shell/common/basGlobal.h"
 #include "shell/db/Backup.h"
+#include "shell/Startup.h"
 #include "shell/db/DbPassword.h"
+#include "shell/db/ModDatabase.h"
+#include "shell/fEnter.h"
 #include "shell/fMain.h"
 #include "support/TestEnv.h"
 
@@ -330,6 +342,98 @@ TEST_F(BeiFen, ARestoreReplacesTheDatabaseAndEndsTheProgram)
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(dialogs.Requests().isEmpty());
     EXPECT_EQ(QDir(liveFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tvdata.Dat")});
+}
+
+// The restore as the operator reaches it: from the login at start-up, with the
+// main window that lets itself go once closed. The restore closes the main
+// window and the login dialog with it; the start-up must end the run without
+// touching them again, also when the backup is of an old version (whose
+// upgrade, were it run at once, would pause with the windows already gone).
+TEST_F(BeiFen, ARestoreChosenAtTheLoginEndsTheRunCleanly)
+{
+    testenv::ClearSettings();
+    SaveSetting(QStringLiteral("Kestrune"), QStringLiteral("System"), QStringLiteral("FistStart"), QStringLiteral("0"));
+    {
+        QFile ini(platform::AppPath() + QStringLiteral("/data.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write((live + QStringLiteral("\n上面第一行是系统共享数据库的路径！\n")).toUtf8());
+    }
+    const QString folder = testenv::NewFolder();
+    const QString backup = QDir(folder).filePath(QStringLiteral("tvdata.dat"));
+    MakeDatabase(backup, 7);
+    {
+        dao::Workspace ws;
+        dao::DatabasePtr db = ws.OpenDatabase(backup, DbPassword());
+        db->Execute(QStringLiteral("DROP TABLE \"电视费用\""));
+        db->Execute(QStringLiteral("CREATE TABLE \"电视费用\" (\"级别代码\" TEXT(10), \"级别名称\" TEXT(20))"));
+        db->Execute(QStringLiteral("UPDATE \"System\" SET \"Ver\" = '7.30'"));
+        db->Close();
+    }
+    // The program's own pause: the events run meanwhile.
+    const ModDatabase::PauseFunction oldPause = ModDatabase::SetPauseFunction([](int) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    });
+    int ended = 0;
+    const std::function<void()> oldEnd = SetEndProgram([&] { ++ended; });
+    fEnter::SetRestoreWindow(&ShowRestoreWindow);
+    Notices notices;
+    platform::ScriptedDialogs dialogs;   // no question may be asked
+
+    auto* main = new fMain;
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<fMain> mainAlive(main);
+    main->show();
+
+    // The operator: at the login the restore with the administrator's empty
+    // password, in the restore window the backup's folder, and OK on every
+    // notice that waits for it. Each act runs from the event loop, as a click.
+    bool loggedIn = false, restored = false;
+    QTimer operatorHand;
+    operatorHand.setInterval(2);
+    QObject::connect(&operatorHand, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* login = qobject_cast<fEnter*>(modal); login && !loggedIn) {
+            loggedIn = true;
+            QTimer::singleShot(0, login, [login] {
+                login->cboCZY->setCurrentIndex(login->cboCZY->findText(QStringLiteral("管理员")));
+                emit login->cboCZY->activated(login->cboCZY->currentIndex());
+                login->optDo[2]->setChecked(true);
+                login->cmdOk->click();
+            });
+        } else if (auto* window = qobject_cast<sBeiFen*>(modal); window && !restored) {
+            restored = true;
+            QTimer::singleShot(0, window, [window, folder] {
+                window->Dir1_Change(folder);
+                window->CmdAdd->click();
+            });
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && restored && modal != main) {
+            QTimer::singleShot(0, dialog, [dialog] { dialog->accept(); });
+        }
+    });
+    operatorHand.start();
+
+    RunStartup(*main);
+    operatorHand.stop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(restored);
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(mainAlive.isNull());
+    EXPECT_EQ(AreaCount(live), 7);
+    // No new connection in a run that is over: the next start makes it.
+    EXPECT_FALSE(dbMain && dbMain->IsOpen());
+    EXPECT_TRUE(notices.Has(QStringLiteral("从:") + backup + QStringLiteral("恢复数据成功!请重新启动系统！"), sndInfo))
+        << notices.Texts().join('\n').toStdString();
+    EXPECT_TRUE(dialogs.Requests().isEmpty());
+
+    delete mainAlive.data();   // only when still there (a failure above)
+    fEnter::SetRestoreWindow({});
+    SetEndProgram(oldEnd);
+    ModDatabase::SetPauseFunction(oldPause);
+    ModDatabase::CloseDb();
+    QFile::remove(platform::AppPath() + QStringLiteral("/data.ini"));
 }
 
 TEST_F(BeiFen, CancelLeavesEverythingAsItWas)

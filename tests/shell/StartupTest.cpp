@@ -420,6 +420,29 @@ TEST_F(Start, TheDatabaseItselfIsNeverTheTargetOfTheBackupOnExit)
     }
 }
 
+// A seat may work on a file named as the day's copy (older versions pointed
+// App\DataPath at the compacted copy of a compaction whose copy-back failed).
+// The backup on exit that day removes no day's copy then: it is the database.
+TEST_F(Start, ADatabaseNamedAsTheDaysCopyOutlivesTheBackupOnExit)
+{
+    const QDate today(2011, 3, 9);
+    const QString live = DatedCopyPath(today);
+    QFile::remove(live);
+    ASSERT_TRUE(QFile::copy(dbPath, live));
+    const QStringList before = rowsOf(live);
+    const QString folder = testenv::NewFolder(QStringLiteral("backup"));
+    setting("System", "BackUpPath", folder);
+    sDataPath = live;
+    ASSERT_TRUE(ModDatabase::ConnectDb());
+
+    BackUpOnExit(w.get(), today);
+
+    ASSERT_TRUE(QFile::exists(live));
+    EXPECT_EQ(rowsOf(live), before);
+    EXPECT_EQ(rowsOf(QDir(folder).filePath(QStringLiteral("tvdata.dat"))), before);
+    QFile::remove(live);
+}
+
 // Whether the main window's unload backs up at all.
 TEST_F(Start, TheBackupOnExitRunsOnlyAfterALoginWhenTheSettingAsks)
 {

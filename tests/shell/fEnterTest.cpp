@@ -23,6 +23,7 @@
 #include "platform/dao/Dao.h"
 #include "platform/settings/Settings.h"
 #include "shell/common/basGlobal.h"
+#include "shell/db/Backup.h"
 #include "shell/db/DbPassword.h"
 #include "shell/db/ModDatabase.h"
 #include "shell/db/OperatorPassword.h"
@@ -457,6 +458,32 @@ TEST_F(Login, TheCompactionKeepsTheDataAndTheNextOkReconnects)
     EXPECT_EQ(dlg->ReconnectCount(), 1);
     EXPECT_TRUE(w->bEnter);
     EXPECT_TRUE(dbMain->IsOpen());
+}
+
+// A seat that older versions pointed at the compacted copy of the day (its
+// copy-back had failed) works on a file named as that copy: compacting it
+// again the same day must not remove it as a leftover.
+TEST_F(Login, TheCompactionKeepsADatabaseNamedAsTheDaysCopy)
+{
+    const QString live = DatedCopyPath();
+    QFile::remove(live);
+    ASSERT_TRUE(QFile::copy(dbPath, live));
+    dbPath = live;   // count() reads this file from here on
+    fEnter* dlg = located();
+    platform::ScriptedDialogs dialogs({QStringLiteral("Yes")});
+    login(dlg, QStringLiteral("管理员"), QString(), 3);
+    EXPECT_TRUE(saw(QStringLiteral("修复压缩数据成功!：") + live, sndInfo));
+    ASSERT_TRUE(QFile::exists(live));
+    EXPECT_EQ(count(QStringLiteral("SysUser")), 1);
+    QFile::remove(live);
+}
+
+TEST_F(Login, ThePasswordShowsAStarForEachCharacter)
+{
+    fEnter* dlg = fEnter::Instance();
+    dlg->txtId->setText(QStringLiteral("Ab1密"));
+    EXPECT_EQ(dlg->txtId->displayText(), QStringLiteral("****"));
+    EXPECT_EQ(dlg->txtId->text(), QStringLiteral("Ab1密"));
 }
 
 TEST_F(Login, TheCompactionIsRefusedWhileAnotherSeatHasTheFileOpen)

@@ -123,6 +123,12 @@ void CompactInto(const QString& source, const QString& target, const QString& pa
         if (Probe())
             Probe()(temp);
         CheckCopy(source, temp, password);
+        // The engine makes a new file for this user alone; the file it
+        // replaces may be the shared database that the other seats' users
+        // write as well, and must stay writable for them.
+        const QString targetPath = targetInfo.absoluteFilePath();
+        if (QFileInfo::exists(targetPath))
+            QFile::setPermissions(temp, QFile::permissions(targetPath));
         SyncPath(temp, false);
         // rename() replaces an existing target in one step: there is no moment
         // at which neither the old nor the new file is there.

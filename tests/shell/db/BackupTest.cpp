@@ -179,6 +179,29 @@ TEST(CompactInto, CompactsTheLiveFileInPlace)
     EXPECT_EQ(Leftovers(folder, {QStringLiteral("tvdata.Dat")}), QStringList());
 }
 
+// The database of a shared folder is written by the other seats' users too:
+// the file that replaces it (a compaction, a restore) keeps its permissions.
+TEST(CompactInto, TheNewFileKeepsThePermissionsOfTheOneItReplaces)
+{
+    const QFile::Permissions shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
+                                      | QFile::ReadGroup | QFile::WriteGroup;
+    const QFile::Permissions ownOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    for (const QFile::Permissions wanted : {shared, ownOnly}) {
+        const QString folder = testenv::NewFolder();
+        const QString live = QDir(folder).filePath(QStringLiteral("tvdata.Dat"));
+        MakeDatabase(live, 2);
+        ASSERT_TRUE(QFile::setPermissions(live, wanted));
+        const QString backup = QDir(folder).filePath(QStringLiteral("tvdata.dat"));
+        MakeDatabase(backup, 4);
+
+        CompactInto(live, live, DbPassword());
+        EXPECT_EQ(QFile::permissions(live), wanted);
+        CompactInto(backup, live, DbPassword());
+        EXPECT_EQ(QFile::permissions(live), wanted);
+        EXPECT_EQ(Areas(live).size(), 4);
+    }
+}
+
 TEST(CompactInto, RefusesAMissingFolder)
 {
     const QString live = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.Dat"));
