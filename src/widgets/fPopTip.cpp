@@ -379,6 +379,15 @@ void fPopTip::reject()
     CloseForUser();
 }
 
+// However the dialog is ended (accept, done, the window system), the notice
+// is gone for good: released, its slot and its text let go, as when the user
+// closes it. Merely hidden, it would keep its text remembered and drop the
+// next notice of the same text.
+void fPopTip::done(int)
+{
+    CloseForUser();
+}
+
 bool fPopTip::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {

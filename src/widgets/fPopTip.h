@@ -29,6 +29,8 @@ public:
     // Shows the notice modally over the main window; Display calls it while
     // another modal window is open. Returns when the notice is closed.
     void ModalShow();
+    // Ending the dialog in any way closes the notice as the user does.
+    void done(int r) override;
 
     int Slot() const { return iSlot; }
     bool IsGrowing() const { return sliding_ == Slide::Growing; }

@@ -357,6 +357,9 @@ TEST_F(Alert, ANoticeClosedByTheUserIsReleasedAndForgotten)
         {"double click", [](fPopTip* f) { QTest::mouseDClick(f->lblAlert, Qt::LeftButton); }},
         {"OK", [](fPopTip* f) { QTest::mouseClick(f->cmdOk, Qt::LeftButton); }},
         {"Enter", [](fPopTip* f) { QTest::keyClick(f, Qt::Key_Return); }},
+        // Ended as a dialog is ended from outside.
+        {"accept", [](fPopTip* f) { f->accept(); }},
+        {"done", [](fPopTip* f) { f->done(0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);

@@ -20,7 +20,7 @@ struct AppError : std::exception {
     QString description;
 
     // Numbers shared by the program's own checks.
-    enum { errInvalidCall = 5, errOverflow = 6, errTypeMismatch = 13 };
+    enum { errInvalidCall = 5, errOverflow = 6, errTypeMismatch = 13, errObjectNotSet = 91 };
 
 private:
     QByteArray m_what;

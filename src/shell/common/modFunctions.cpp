@@ -406,6 +406,12 @@ void FillCombo(dao::Recordset& rs, QComboBox* combo, const QString& field)
 
 void FillCombo(const std::shared_ptr<dao::Recordset>& rs, QComboBox* combo, const QString& field)
 {
+    // A recordset that was never opened is the caller's failure to report,
+    // not a reason to bring the program down.
+    if (!rs) {
+        combo->clear();
+        throw AppError(AppError::errObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
+    }
     FillCombo(*rs, combo, field);
 }
 

@@ -260,6 +260,17 @@ TEST_F(ConnectedDb, FillComboSkipsNullAndTheBuiltInRows)
     // A field the recordset lacks goes to the caller.
     auto again = dbMain->OpenRecordset("级别", dao::dbOpenSnapshot);
     EXPECT_THROW(FillCombo(again, &combo, "没有"), dao::DaoError);
+
+    // So does a recordset that was never opened: an error, not a crash.
+    combo.addItem("旧的");
+    try {
+        FillCombo(std::shared_ptr<dao::Recordset>(), &combo, "名称");
+        ADD_FAILURE() << "no error for a missing recordset";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.Number(), 91);
+        EXPECT_FALSE(e.Description().isEmpty());
+    }
+    EXPECT_EQ(combo.count(), 0);
 }
 
 } // namespace
