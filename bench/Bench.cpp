@@ -6,8 +6,9 @@
 // opening the file <= 100 ms, a recordset over all charges moved to its last
 // row costs < 64 MB more memory.
 //
-// The plain side opens its own connection with the same key and the same
-// cipher and cache settings as the layer's connection (read back from it),
+// The plain side opens its own connection with the same key, the same open
+// flags (one thread: no per-call mutex) and the same cipher and cache
+// settings as the layer's connection (read back from it),
 // reuses prepared statements, and reads each value as the program would use
 // it (text as QString, numbers as numbers), so it is the best a Qt program on
 // the engine alone could do.
@@ -141,7 +142,10 @@ Settings settingsOf(sqlite3* db)
 sqlite3* openPlain(const QString& path, const std::string& key, const Settings& settings)
 {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    // One thread uses the connection: no per-call mutex, as the layer's
+    // connection and Qt's own SQLite driver open it.
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK)
         fail("open", db);
     if (sqlite3_key(db, key.data(), int(key.size())) != SQLITE_OK)
         fail("key", db);

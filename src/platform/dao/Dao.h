@@ -239,7 +239,8 @@ private:
 //   updatable. Over a join, an aggregate, DISTINCT etc. it is read-only.
 // - dbOpenSnapshot: the rows of any SELECT, read from the engine as far as
 //   they are asked for and kept, so the Move family, bookmarks and Find work
-//   on them; read-only.
+//   on them; read-only. A large snapshot keeps a bounded part of its rows in
+//   memory and the rest in an encrypted temporary file of its own.
 // Every failure throws DaoError. A move cancels an AddNew/Edit in progress.
 class Recordset {
 public:

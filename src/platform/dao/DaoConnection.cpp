@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -414,12 +415,7 @@ void DatabaseImpl::close()
         if (auto p = w.lock())
             p->abandon();
     pending.clear();
-    for (auto it = freeStatements.begin(); it != freeStatements.end(); ++it)
-        for (sqlite3_stmt* s : it.value())
-            sqlite3_finalize(s);
-    freeStatements.clear();
-    cachedCount = 0;
-    tables.clear();
+    schemaChanged();
     // Released before the engine closes: it may keep the descriptor open a
     // while longer when other connections of this process hold locks.
     if (seatLock >= 0) {
@@ -471,6 +467,14 @@ void DatabaseImpl::prepareWrite()
 
 void DatabaseImpl::addPending(const std::shared_ptr<PendingSource>& src)
 {
+    // Recordsets released meanwhile need no finishing: without an idle
+    // moment (a long loop of opens) the list would only grow.
+    if (pending.size() >= pendingPruneAt) {
+        pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                     [](const std::weak_ptr<PendingSource>& w) { return w.expired(); }),
+                      pending.end());
+        pendingPruneAt = std::max<size_t>(64, 2 * pending.size());
+    }
     pending.push_back(src);
     scheduleDrain();
 }
@@ -503,6 +507,17 @@ void DatabaseImpl::scheduleDrain()
 
 // ---- schema ---------------------------------------------------------------------------
 
+void DatabaseImpl::schemaChanged()
+{
+    tables.clear();
+    descriptions.clear();
+    for (auto it = freeStatements.begin(); it != freeStatements.end(); ++it)
+        for (sqlite3_stmt* s : it.value())
+            sqlite3_finalize(s);
+    freeStatements.clear();
+    cachedCount = 0;
+}
+
 QString DatabaseImpl::resolveTable(const QString& name)
 {
     const QVariant v = scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
@@ -516,7 +531,7 @@ std::shared_ptr<const TableInfo> DatabaseImpl::tableInfo(const QString& name)
     checkOpen();
     const int version = scalar(QStringLiteral("PRAGMA schema_version")).toInt();
     if (version != tablesSchemaVersion) {
-        tables.clear();
+        schemaChanged();
         tablesSchemaVersion = version;
     }
     const QString key = name.toLower();

@@ -82,6 +82,15 @@ struct TableInfo {
 // ---- the connection -----------------------------------------------------------
 struct DatabaseImpl;
 
+// The columns of a statement as the program sees them, kept per statement
+// text: opening the same statement again costs no schema look-ups.
+struct Description {
+    std::shared_ptr<const std::vector<ColumnInfo>> cols;
+    std::shared_ptr<const QHash<QString, int>> byName;
+    QByteArray shape;       // names, declared types and origins as the engine reported them
+    bool untyped = false;   // a calculated column takes its type from the first row
+};
+
 // A statement borrowed from the connection's cache for one use; reset and
 // handed back when it goes out of scope, so no statement stays active (and
 // holds a read lock) between calls into the layer.
@@ -149,7 +158,10 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
 
     std::shared_ptr<const TableInfo> tableInfo(const QString& name);   // null when there is none
     QString resolveTable(const QString& name);                          // exact name, "" when none
-    void schemaChanged() { tables.clear(); }
+    // The schema changed (here or at another seat): what was read of it is
+    // dropped, and so are the prepared statements waiting for reuse, whose
+    // columns would show the old schema until they are stepped again.
+    void schemaChanged();
 
     // Before every write: finish half-read statements and begin the
     // workspace's transaction levels in the engine if they are not yet.
@@ -165,8 +177,10 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     QHash<QString, std::vector<sqlite3_stmt*>> freeStatements;
     int cachedCount = 0;
     QHash<QString, std::shared_ptr<const TableInfo>> tables;   // by lower-case name
+    QHash<QString, std::shared_ptr<const Description>> descriptions;   // by statement text
     int tablesSchemaVersion = -1;
     std::vector<std::weak_ptr<PendingSource>> pending;
+    size_t pendingPruneAt = 64;
     bool drainScheduled = false;
 };
 

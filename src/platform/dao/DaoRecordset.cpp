@@ -9,13 +9,17 @@
 //   is read by rowid when it becomes current. Edits write through at Update.
 // - Snapshot (and a dynaset over a join, an aggregate, DISTINCT ...): the
 //   statement is stepped as far as rows are asked for and the rows are kept
-//   in a compact in-memory store, so the Move family, bookmarks and
-//   RecordCount work over any SELECT, and reading the first rows of a large
-//   result costs only those rows.
+//   in a compact store (DaoRowStore.h; past a memory limit the rows least
+//   recently visited go to an encrypted temporary file), so the Move family,
+//   bookmarks and RecordCount work over any SELECT, and reading the first
+//   rows of a large result costs only those rows.
+// The columns of a statement are described once per connection and text;
+// values are converted only when the program reads them.
 // A statement left half-read is finished before the connection writes and as
 // soon as the event loop is idle: an open recordset never keeps the read lock
 // that would lock other seats out of writing.
 #include "platform/dao/DaoPrivate.h"
+#include "platform/dao/DaoRowStore.h"
 
 #include <QtEndian>
 
@@ -213,138 +217,6 @@ bool looksLikeSql(const QString& source)
     return false;
 }
 
-// ---- compact rows ---------------------------------------------------------------------
-
-class RowStore {
-public:
-    // One pass over the columns: each value is copied once, straight into
-    // the current chunk; a row that does not fit moves to a fresh chunk.
-    void append(sqlite3_stmt* s, int ncol)
-    {
-        char* start = m_cur;
-        char* p = m_cur;
-        for (int c = 0; c < ncol; ++c) {
-            const int type = sqlite3_column_type(s, c);
-            const void* data = nullptr;
-            quint32 len = 0;
-            size_t need = 1;
-            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-                need = 9;
-            } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-                data = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(s, c)) : sqlite3_column_blob(s, c);
-                len = quint32(sqlite3_column_bytes(s, c));
-                need = 5 + len;
-            }
-            if (size_t(m_end - p) < need) {
-                const size_t used = size_t(p - start);
-                char* fresh = newChunk(used + need + size_t(ncol - c) * 9);
-                if (used)
-                    std::memcpy(fresh, start, used);
-                start = fresh;
-                p = fresh + used;
-            }
-            *p++ = char(type);
-            if (type == SQLITE_INTEGER) {
-                const qint64 v = sqlite3_column_int64(s, c);
-                std::memcpy(p, &v, 8);
-                p += 8;
-            } else if (type == SQLITE_FLOAT) {
-                const double v = sqlite3_column_double(s, c);
-                std::memcpy(p, &v, 8);
-                p += 8;
-            } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-                std::memcpy(p, &len, 4);
-                p += 4;
-                if (len)
-                    std::memcpy(p, data, len);
-                p += len;
-            }
-        }
-        m_rows.push_back(start);
-        m_cur = p;
-    }
-
-    QVariant raw(size_t row, int col) const
-    {
-        const char* p = m_rows[row];
-        for (int c = 0; c < col; ++c)
-            p = skip(p);
-        return decode(p);
-    }
-
-    // Where each column of a row starts, so a row read column by column
-    // is walked once.
-    void locate(size_t row, int ncol, std::vector<const char*>& out) const
-    {
-        out.resize(size_t(ncol));
-        const char* p = m_rows[row];
-        for (int c = 0; c < ncol; ++c) {
-            out[size_t(c)] = p;
-            p = skip(p);
-        }
-    }
-
-    static QVariant decode(const char* p)
-    {
-        const int type = *p++;
-        switch (type) {
-        case SQLITE_INTEGER: {
-            qint64 v;
-            std::memcpy(&v, p, 8);
-            return QVariant(qlonglong(v));
-        }
-        case SQLITE_FLOAT: {
-            double v;
-            std::memcpy(&v, p, 8);
-            return QVariant(v);
-        }
-        case SQLITE_TEXT:
-        case SQLITE_BLOB: {
-            quint32 len;
-            std::memcpy(&len, p, 4);
-            p += 4;
-            if (type == SQLITE_TEXT)
-                return QVariant(QString::fromUtf8(p, qsizetype(len)));
-            return QVariant(QByteArray(p, qsizetype(len)));
-        }
-        default:
-            return QVariant();
-        }
-    }
-
-    size_t size() const { return m_rows.size(); }
-
-private:
-    static const char* skip(const char* p)
-    {
-        const int type = *p++;
-        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-            return p + 8;
-        if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-            quint32 len;
-            std::memcpy(&len, p, 4);
-            return p + 4 + len;
-        }
-        return p;
-    }
-
-    char* newChunk(size_t atLeast)
-    {
-        const size_t size = qMax(atLeast, m_next);
-        m_chunks.emplace_back(new char[size]);
-        m_cur = m_chunks.back().get();
-        m_end = m_cur + size;
-        m_next = qMin<size_t>(m_next * 2, 1u << 20);
-        return m_cur;
-    }
-
-    std::vector<std::unique_ptr<char[]>> m_chunks;
-    char* m_cur = nullptr;
-    char* m_end = nullptr;
-    size_t m_next = 16 << 10;
-    std::vector<const char*> m_rows;
-};
-
 // ---- sources that fill as they are read --------------------------------------------------
 
 // Owns a statement taken from the connection while it is being stepped.
@@ -366,6 +238,18 @@ struct SteppedStatement {
             }
             BindValue(stmt, i + 1, params.at(i));
         }
+    }
+    // true: a row; false: done, the statement kept (its columns can still
+    // be described) until finish().
+    bool stepKeep()
+    {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        finish();
+        db->fail(rc, sql);
     }
     // true: a row; false: done (the statement is handed back).
     bool step()
@@ -485,6 +369,27 @@ struct KeysetSource : PendingSource, std::enable_shared_from_this<KeysetSource> 
     }
 };
 
+// Column names to their index: in lower case (Jet ignores letter case) and,
+// so that the usual look-up needs no case folding, as written, each to the
+// column its lower-case form gives (the first of equal names wins).
+std::shared_ptr<const QHash<QString, int>> NamesOf(const std::vector<ColumnInfo>& c)
+{
+    auto names = std::make_shared<QHash<QString, int>>();
+    for (int i = int(c.size()) - 1; i >= 0; --i) {
+        names->insert(c[size_t(i)].name.toLower(), i);
+        if (!c[size_t(i)].originTable.isEmpty())
+            names->insert((c[size_t(i)].originTable + QLatin1Char('.') + c[size_t(i)].name).toLower(), i);
+    }
+    for (const ColumnInfo& col : c) {
+        names->insert(col.name, names->value(col.name.toLower()));
+        if (!col.originTable.isEmpty()) {
+            const QString qualified = col.originTable + QLatin1Char('.') + col.name;
+            names->insert(qualified, names->value(qualified.toLower()));
+        }
+    }
+    return names;
+}
+
 struct CachedSource : PendingSource, std::enable_shared_from_this<CachedSource> {
     DatabaseImpl* db = nullptr;
     SteppedStatement st;
@@ -505,13 +410,14 @@ struct CachedSource : PendingSource, std::enable_shared_from_this<CachedSource> 
         while (!complete)
             loadMore(size_t(1) << 30);
     }
+    // Reads only the rows asked for: the first rows of a long search cost
+    // no more than they do without the layer.
     void loadMore(size_t wanted)
     {
         if (!st.stmt) {
             complete = true;
             return;
         }
-        wanted = qMax<size_t>(wanted, 64);   // small results finish at once and let the lock go
         size_t got = 0;
         try {
             while (got < wanted && st.step()) {
@@ -522,6 +428,12 @@ struct CachedSource : PendingSource, std::enable_shared_from_this<CachedSource> 
             complete = true;
             throw;
         }
+        settle();
+    }
+    // A statement that has not finished holds the file's read lock: it is
+    // finished before the connection writes and as soon as the event loop is idle.
+    void settle()
+    {
         if (!st.stmt)
             complete = true;
         else if (!registered) {
@@ -582,7 +494,8 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
         if (closed || !db->isOpen())
             Throw(errObjectInvalid);
     }
-    bool hasCurrent() const { return !bof && !eof && !deleted && !noCurrent; }
+    // One test of the four flags: this is asked for every value read.
+    bool hasCurrent() const { return !(bof | eof | deleted | noCurrent); }
     void requireCurrent() const
     {
         if (deleted && !bof && !eof)
@@ -596,20 +509,18 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     }
     void setColumns(std::vector<ColumnInfo> c)
     {
-        auto names = std::make_shared<QHash<QString, int>>();
-        for (int i = int(c.size()) - 1; i >= 0; --i) {
-            names->insert(c[size_t(i)].name.toLower(), i);
-            if (!c[size_t(i)].originTable.isEmpty())
-                names->insert((c[size_t(i)].originTable + QLatin1Char('.') + c[size_t(i)].name).toLower(), i);
-        }
         cols = std::make_shared<const std::vector<ColumnInfo>>(std::move(c));
-        byName = names;
+        byName = NamesOf(*cols);
     }
+    // Names as written first (no case folding for the usual look-up), then in lower case.
     int column(const QString& name) const
     {
-        auto it = byName->constFind(name.toLower());
-        if (it == byName->constEnd())
-            Throw(errItemNotFound, QStringLiteral("在此集合中找不到项目 '%1'。").arg(name));
+        auto it = byName->constFind(name);
+        if (it == byName->constEnd()) {
+            it = byName->constFind(name.toLower());
+            if (it == byName->constEnd())
+                Throw(errItemNotFound, QStringLiteral("在此集合中找不到项目 '%1'。").arg(name));
+        }
         return it.value();
     }
     void checkIndex(int i) const
@@ -644,15 +555,17 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     virtual void afterDelete(qint64) {}
     virtual void release() {}
 
+    // The caller has made sure the recordset is usable (live()).
     QVariant value(int i)
     {
-        check();
         checkIndex(i);
-        if (editMode != dbEditNone)
+        if (Q_UNLIKELY(editMode != dbEditNone))
             return FromStorage((*cols)[size_t(i)], editBuf[size_t(i)]);
-        requireCurrent();
-        return FromStorage((*cols)[size_t(i)], rawAt(i));
+        if (Q_UNLIKELY(!hasCurrent()))
+            requireCurrent();
+        return currentValue(i);
     }
+    virtual QVariant currentValue(int i) { return FromStorage((*cols)[size_t(i)], rawAt(i)); }
 
     void cancelEdit()
     {
@@ -808,10 +721,24 @@ struct TableRecordset : RecordsetImpl {
     QString indexName;
     std::vector<int> keyCols;          // columns of the current index; empty: rowid order
     QStringList keyColls;
+    std::vector<ColumnInfo> keyInfo;   // how Seek converts each key (no size limit: a longer key matches nothing)
+    bool uniqueIndex = false;
     QString selectHead;                // "SELECT rowid,<columns> FROM <table>"
     QString orderAsc, orderDesc;       // ORDER BY of the current index
     qint64 rowid = 0;
-    QVariantList row;
+    RowBuffer row;
+
+    // The statements of the moves and seeks on the current index, built
+    // once for each shape of key (which values are Null, which operator):
+    // their parameters are numbered, ?1 for the first key value and so on.
+    // Key: the kind in bits 60.., the operator or direction in 56..,
+    // the number of keys in 48.., a bit for each Null key value below.
+    struct Plan {
+        QString sql[2];
+        int count = 0;
+    };
+    QHash<quint64, Plan> plans;
+    enum PlanKind : quint64 { kFirst = 1, kLast, kRowid, kAround, kSeek };
 
     void init(const std::shared_ptr<DatabaseImpl>& d, std::shared_ptr<const TableInfo> t)
     {
@@ -827,8 +754,26 @@ struct TableRecordset : RecordsetImpl {
         for (const ColumnInfo& c : t->columns)
             names.append(QuoteIdent(c.name));
         selectHead = QStringLiteral("SELECT rowid,%1 FROM %2").arg(names.join(QLatin1Char(',')), QuoteIdent(t->name));
+        indexChanged();
+    }
+
+    void indexChanged()
+    {
         orderAsc = orderBy(false);
         orderDesc = orderBy(true);
+        plans.clear();
+        keyInfo.clear();
+        if (keyCols.empty()) {
+            ColumnInfo c;
+            c.name = indexName;
+            c.type = dbLong;
+            keyInfo.push_back(c);
+        }
+        for (int k : keyCols) {
+            ColumnInfo c = (*cols)[size_t(k)];
+            c.size = 0;
+            keyInfo.push_back(c);
+        }
     }
 
     QString keyExpr(size_t i) const
@@ -846,6 +791,24 @@ struct TableRecordset : RecordsetImpl {
         return parts.join(QLatin1Char(','));
     }
 
+    QString limited(const QString& where, bool desc) const
+    {
+        QString sql = selectHead;
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where;
+        sql += QStringLiteral(" ORDER BY ") + (desc ? orderDesc : orderAsc) + QStringLiteral(" LIMIT 1");
+        return sql;
+    }
+
+    template <typename Build>
+    const Plan& plan(quint64 key, Build&& build)
+    {
+        auto it = plans.constFind(key);
+        if (it == plans.constEnd())
+            it = plans.insert(key, build());
+        return it.value();
+    }
+
     struct Cond {
         QString sql;
         Binds binds;
@@ -860,8 +823,9 @@ struct TableRecordset : RecordsetImpl {
     QVariantList keyValues() const
     {
         QVariantList v;
+        v.reserve(qsizetype(keyCols.size()) + 1);
         for (int c : keyCols)
-            v.append(row.at(c));
+            v.append(row.raw(c));
         return v;
     }
 
@@ -879,10 +843,34 @@ struct TableRecordset : RecordsetImpl {
                 return QStringLiteral("(%1 IS NOT NULL OR (%1 IS NULL AND %2))").arg(c, next);
             return QStringLiteral("(%1 IS NULL AND %2)").arg(c, next);
         }
+        if (greater) {
+            const QString p1 = cond.param(v.at(int(i)));
+            const QString p2 = cond.param(v.at(int(i)));
+            return QStringLiteral("(%1 > %2 OR (%1 = %3 AND %4))").arg(c, p1, p2, next);
+        }
+        const QString p1 = cond.param(v.at(int(i)));
+        const QString p2 = cond.param(v.at(int(i)));
+        return QStringLiteral("(%1 IS NULL OR %1 < %2 OR (%1 = %3 AND %4))").arg(c, p1, p2, next);
+    }
+
+    // The same with numbered parameters: key value i is ?(i+1), the rowid
+    // follows the key values; `nulls` has a bit for each Null key value.
+    QString innerNumbered(size_t i, bool greater, quint64 nulls) const
+    {
+        const size_t k = keyCols.size();
+        if (i == k)
+            return QStringLiteral("rowid %1 ?%2").arg(greater ? QLatin1String(">") : QLatin1String("<")).arg(k + 1);
+        const QString c = keyExpr(i);
+        const QString next = innerNumbered(i + 1, greater, nulls);
+        if (nulls & (quint64(1) << i)) {
+            if (greater)
+                return QStringLiteral("(%1 IS NOT NULL OR (%1 IS NULL AND %2))").arg(c, next);
+            return QStringLiteral("(%1 IS NULL AND %2)").arg(c, next);
+        }
+        const QString p = QStringLiteral("?%1").arg(i + 1);
         if (greater)
-            return QStringLiteral("(%1 > %2 OR (%1 = %3 AND %4))").arg(c, cond.param(v.at(int(i))), cond.param(v.at(int(i))), next);
-        return QStringLiteral("(%1 IS NULL OR %1 < %2 OR (%1 = %3 AND %4))")
-            .arg(c, cond.param(v.at(int(i))), cond.param(v.at(int(i))), next);
+            return QStringLiteral("(%1 > %2 OR (%1 = %2 AND %3))").arg(c, p, next);
+        return QStringLiteral("(%1 IS NULL OR %1 < %2 OR (%1 = %2 AND %3))").arg(c, p, next);
     }
 
     // The conditions of "after the current row" (or before it), as one or two
@@ -925,33 +913,89 @@ struct TableRecordset : RecordsetImpl {
         return out;
     }
 
+    // The statements of around(), numbered, for a key with these Null values.
+    Plan aroundPlan(bool after, quint64 nulls) const
+    {
+        Plan p;
+        if (keyCols.empty()) {
+            p.sql[p.count++] = limited(QStringLiteral("rowid %1 ?1").arg(after ? QLatin1String(">") : QLatin1String("<")), !after);
+            return p;
+        }
+        const QString c0 = keyExpr(0);
+        if (nulls & 1) {
+            p.sql[p.count++] = limited(c0 + QStringLiteral(" IS NULL AND ") + innerNumbered(1, after, nulls), !after);
+            if (after)
+                p.sql[p.count++] = limited(c0 + QStringLiteral(" IS NOT NULL"), !after);
+        } else {
+            p.sql[p.count++] = limited(QStringLiteral("%1 %2 ?1 AND (%1 %3 ?1 OR (%1 = ?1 AND %4))")
+                                           .arg(c0, after ? QLatin1String(">=") : QLatin1String("<="),
+                                                after ? QLatin1String(">") : QLatin1String("<"), innerNumbered(1, after, nulls)),
+                                       !after);
+            if (!after)
+                p.sql[p.count++] = limited(c0 + QStringLiteral(" IS NULL"), !after);
+        }
+        return p;
+    }
+
+    bool readRow(Stmt& st)
+    {
+        if (!st.step())
+            return false;
+        rowid = st.int64(0);
+        row.read(st.handle(), 1, int(cols->size()));
+        atRow();
+        return true;
+    }
+
     // One row by condition; on success it becomes the current row.
     bool fetch(const QString& where, const Binds& binds, const QVariantList& user, bool desc, long offset = 0)
     {
-        QString sql = selectHead;
-        if (!where.isEmpty())
-            sql += QStringLiteral(" WHERE ") + where;
-        sql += QStringLiteral(" ORDER BY ") + (desc ? orderDesc : orderAsc) + QStringLiteral(" LIMIT 1");
+        QString sql = limited(where, desc);
         if (offset > 0)
             sql += QStringLiteral(" OFFSET ") + QString::number(offset);
         Stmt st(db.get(), sql);
         st.bindAll(user);
         for (const auto& b : binds)
             st.bind(b.first.constData(), b.second);
-        if (!st.step())
-            return false;
-        rowid = st.int64(0);
-        row.clear();
-        const int n = int(cols->size());
-        row.reserve(n);
-        for (int i = 0; i < n; ++i)
-            row.append(st.raw(i + 1));
-        atRow();
-        return true;
+        return readRow(st);
+    }
+
+    // One row by a planned statement: values[i] is ?(i+1).
+    bool fetchPlanned(const QString& sql, const QVariantList& values)
+    {
+        Stmt st(db.get(), sql);
+        const int count = sqlite3_bind_parameter_count(st.handle());
+        for (int i = 0; i < values.size() && i < count; ++i)
+            st.bind(i + 1, values.at(i));
+        return readRow(st);
+    }
+
+    bool fetchEnd(bool last)
+    {
+        const Plan& p = plan(last ? kLast : kFirst, [&] {
+            Plan x;
+            x.sql[x.count++] = limited(QString(), last);
+            return x;
+        });
+        return fetchPlanned(p.sql[0], {});
     }
 
     bool fetchAround(bool after, const QString& criteria = QString(), const QVariantList& user = {})
     {
+        if (criteria.isEmpty() && keyCols.size() < 48) {
+            QVariantList v = keyValues();
+            quint64 nulls = 0;
+            for (int i = 0; i < v.size(); ++i)
+                if (IsNull(v.at(i)))
+                    nulls |= quint64(1) << i;
+            v.append(qlonglong(rowid));
+            const Plan& p = plan((quint64(kAround) << 60) | (quint64(after) << 56) | nulls,
+                                 [&] { return aroundPlan(after, nulls); });
+            for (int i = 0; i < p.count; ++i)
+                if (fetchPlanned(p.sql[i], v))
+                    return true;
+            return false;
+        }
         for (const Cond& c : around(after)) {
             const QString where = criteria.isEmpty() ? c.sql : QStringLiteral("(%1) AND %2").arg(criteria, c.sql);
             if (fetch(where, c.binds, user, !after))
@@ -962,24 +1006,29 @@ struct TableRecordset : RecordsetImpl {
 
     bool fetchRowid(qint64 id)
     {
-        Binds b{{":r", qlonglong(id)}};
-        return fetch(QStringLiteral("rowid = :r"), b, {}, false);
+        const Plan& p = plan(kRowid, [&] {
+            Plan x;
+            x.sql[x.count++] = selectHead + QStringLiteral(" WHERE rowid = ?1");
+            return x;
+        });
+        return fetchPlanned(p.sql[0], {qlonglong(id)});
     }
 
-    QVariant rawAt(int col) override { return row.at(col); }
+    QVariant rawAt(int col) override { return row.raw(col); }
+    QVariant currentValue(int col) override { return TypedValue((*cols)[size_t(col)], row.at(col)); }
     qint64 currentRowid() override { return rowid; }
     bool refreshCurrent() override { return fetchRowid(rowid); }
 
     void moveFirst() override
     {
-        if (!fetch(QString(), {}, {}, false)) {
+        if (!fetchEnd(false)) {
             bof = eof = true;
             Throw(errNoCurrentRecord);
         }
     }
     void moveLast() override
     {
-        if (!fetch(QString(), {}, {}, true)) {
+        if (!fetchEnd(true)) {
             bof = eof = true;
             Throw(errNoCurrentRecord);
         }
@@ -988,7 +1037,7 @@ struct TableRecordset : RecordsetImpl {
     {
         if (eof || noCurrent)
             Throw(errNoCurrentRecord);
-        const bool found = bof ? fetch(QString(), {}, {}, false) : fetchAround(true);
+        const bool found = bof ? fetchEnd(false) : fetchAround(true);
         if (!found) {
             eof = true;
             deleted = false;
@@ -998,7 +1047,7 @@ struct TableRecordset : RecordsetImpl {
     {
         if (bof || noCurrent)
             Throw(errNoCurrentRecord);
-        const bool found = eof ? fetch(QString(), {}, {}, true) : fetchAround(false);
+        const bool found = eof ? fetchEnd(true) : fetchAround(false);
         if (!found) {
             bof = true;
             deleted = false;
@@ -1078,6 +1127,7 @@ struct TableRecordset : RecordsetImpl {
         if (!ix)
             Throw(errItemNotFound, QStringLiteral("'%1' 不是该表中的索引。").arg(name));
         indexName = ix->name;
+        uniqueIndex = ix->unique || ix->rowid;
         keyCols.clear();
         keyColls.clear();
         if (!ix->rowid) {
@@ -1086,8 +1136,7 @@ struct TableRecordset : RecordsetImpl {
                 keyColls.append(ix->collations.value(i, QStringLiteral("BINARY")));
             }
         }
-        orderAsc = orderBy(false);
-        orderDesc = orderBy(true);
+        indexChanged();
     }
     QString index() const override { return indexName; }
 
@@ -1104,65 +1153,64 @@ struct TableRecordset : RecordsetImpl {
         if (!(isEq || ge || gt || le || lt))
             Throw(errInvalidArgument, QStringLiteral("无效的比较运算符 '%1'。").arg(opIn));
         // The rowid index: keys compare with the rowid itself.
-        std::vector<QString> exprs;
-        std::vector<const ColumnInfo*> keyInfo;
-        if (keyCols.empty()) {
-            exprs.push_back(QStringLiteral("rowid"));
-            keyInfo.push_back(nullptr);
-        } else {
-            for (size_t i = 0; i < keyCols.size(); ++i) {
-                exprs.push_back(keyExpr(i));
-                keyInfo.push_back(&(*cols)[size_t(keyCols[i])]);
-            }
-        }
-        const int n = int(qMin<size_t>(size_t(keys.size()), exprs.size()));
+        const int n = int(qMin<size_t>(size_t(keys.size()), keyInfo.size()));
         if (n == 0)
             Throw(errInvalidArgument, QStringLiteral("Seek 需要至少一个键值。"));
         QVariantList v;
+        v.reserve(n);
+        quint64 nulls = 0;
         for (int i = 0; i < n; ++i) {
             try {
-                if (keyInfo[size_t(i)]) {
-                    ColumnInfo c = *keyInfo[size_t(i)];
-                    c.size = 0;   // a longer key simply matches nothing
-                    v.append(ToFieldStorage(c, keys.at(i)));
-                } else {
-                    ColumnInfo c;
-                    c.name = indexName;
-                    c.type = dbLong;
-                    v.append(ToFieldStorage(c, keys.at(i)));
-                }
+                v.append(ToFieldStorage(keyInfo[size_t(i)], keys.at(i)));
             } catch (const DaoError&) {
                 Throw(errTypeMismatch);
             }
-        }
-        Cond cond;
-        QString where;
-        if (isEq) {
-            QStringList parts;
-            for (int i = 0; i < n; ++i)
-                parts.append(IsNull(v.at(i)) ? exprs[size_t(i)] + QStringLiteral(" IS NULL")
-                                             : exprs[size_t(i)] + QStringLiteral(" = ") + cond.param(v.at(i)));
-            where = parts.join(QStringLiteral(" AND "));
-        } else {
-            for (int i = 0; i < n; ++i)
-                if (IsNull(v.at(i)))
+            if (IsNull(v.at(i))) {
+                if (!isEq)
                     Throw(errInvalidArgument, QStringLiteral("Seek 的比较键值不能为 Null。"));
-            const bool up = ge || gt;
-            std::function<QString(int)> build = [&](int i) -> QString {
-                const QString& e = exprs[size_t(i)];
-                if (i == n - 1) {
-                    const QString o = up ? (ge ? QStringLiteral(">=") : QStringLiteral(">"))
-                                         : (le ? QStringLiteral("<=") : QStringLiteral("<"));
-                    return QStringLiteral("%1 %2 %3").arg(e, o, cond.param(v.at(i)));
-                }
-                return QStringLiteral("(%1 %2 %3 OR (%1 = %4 AND %5))")
-                    .arg(e, up ? QLatin1String(">") : QLatin1String("<"), cond.param(v.at(i)), cond.param(v.at(i)),
-                         build(i + 1));
-            };
-            where = QStringLiteral("%1 %2 %3 AND %4")
-                        .arg(exprs[0], up ? QLatin1String(">=") : QLatin1String("<="), cond.param(v.at(0)), build(0));
+                if (i < 48)
+                    nulls |= quint64(1) << i;
+            }
         }
-        const bool found = fetch(where, cond.binds, {}, le || lt);
+        const int opCode = isEq ? 0 : ge ? 1 : gt ? 2 : le ? 3 : 4;
+        auto build = [&] {
+            std::vector<QString> exprs;
+            for (int i = 0; i < n; ++i)
+                exprs.push_back(keyCols.empty() ? QStringLiteral("rowid") : keyExpr(size_t(i)));
+            QString where;
+            if (isEq) {
+                QStringList parts;
+                for (int i = 0; i < n; ++i)
+                    parts.append(IsNull(v.at(i)) ? exprs[size_t(i)] + QStringLiteral(" IS NULL")
+                                                 : exprs[size_t(i)] + QStringLiteral(" = ?%1").arg(i + 1));
+                where = parts.join(QStringLiteral(" AND "));
+            } else {
+                const bool up = ge || gt;
+                std::function<QString(int)> nested = [&](int i) -> QString {
+                    const QString& e = exprs[size_t(i)];
+                    if (i == n - 1) {
+                        const QString o = up ? (ge ? QStringLiteral(">=") : QStringLiteral(">"))
+                                             : (le ? QStringLiteral("<=") : QStringLiteral("<"));
+                        return QStringLiteral("%1 %2 ?%3").arg(e, o, QString::number(i + 1));
+                    }
+                    return QStringLiteral("(%1 %2 ?%3 OR (%1 = ?%3 AND %4))")
+                        .arg(e, up ? QLatin1String(">") : QLatin1String("<"), QString::number(i + 1), nested(i + 1));
+                };
+                where = QStringLiteral("%1 %2 ?1 AND %3").arg(exprs[0], up ? QLatin1String(">=") : QLatin1String("<="), nested(0));
+            }
+            Plan x;
+            // A whole key of a unique index finds one row at most: no order to keep.
+            if (isEq && uniqueIndex && nulls == 0 && size_t(n) == keyInfo.size())
+                x.sql[x.count++] = selectHead + QStringLiteral(" WHERE ") + where;
+            else
+                x.sql[x.count++] = limited(where, le || lt);
+            return x;
+        };
+        const bool found = n < 48 ? fetchPlanned(plan((quint64(kSeek) << 60) | (quint64(opCode) << 56)
+                                                          | (quint64(n) << 48) | nulls, build)
+                                                     .sql[0],
+                                                 v)
+                                  : fetchPlanned(build().sql[0], v);
         noMatch = !found;
         if (!found) {
             eof = true;
@@ -1184,7 +1232,7 @@ struct TableRecordset : RecordsetImpl {
     void requery() override
     {
         cancelEdit();
-        if (!fetch(QString(), {}, {}, false)) {
+        if (!fetchEnd(false)) {
             bof = eof = true;
             deleted = noCurrent = false;
         }
@@ -1205,7 +1253,7 @@ struct KeysetRecordset : RecordsetImpl {
     QString keysetSql;     // empty: chunked over the table
     long pos = -1;
     qint64 rowid = 0;
-    QVariantList row;
+    RowBuffer row;
 
     void startSource()
     {
@@ -1226,11 +1274,7 @@ struct KeysetRecordset : RecordsetImpl {
         if (!st.step())
             return false;
         rowid = id;
-        row.clear();
-        const int n = int(cols->size());
-        row.reserve(n);
-        for (int i = 0; i < n; ++i)
-            row.append(st.raw(i + 1));
+        row.read(st.handle(), 1, int(cols->size()));
         return true;
     }
 
@@ -1272,7 +1316,13 @@ struct KeysetRecordset : RecordsetImpl {
     {
         sync();
         requireCurrent();
-        return row.at(col);
+        return row.raw(col);
+    }
+    QVariant currentValue(int col) override
+    {
+        sync();
+        requireCurrent();
+        return TypedValue((*cols)[size_t(col)], row.at(col));
     }
     qint64 currentRowid() override { return rowid; }
     bool refreshCurrent() override { return loadRow(rowid); }
@@ -1501,7 +1551,11 @@ struct CachedRecordset : RecordsetImpl {
     std::shared_ptr<CachedSource> rows;
     QString sql;
     long pos = -1;
-    long located = -1;                  // the row whose column offsets are in offsets
+    // Where each column of the current row starts, while the store's epoch
+    // says those bytes are still where they were.
+    long located = -1;
+    const RowStore* locatedIn = nullptr;
+    quint64 locatedEpoch = 0;
     std::vector<const char*> offsets;
 
     void startSource()
@@ -1528,15 +1582,29 @@ struct CachedRecordset : RecordsetImpl {
         noCurrent = false;
     }
 
+    const char* columnAt(int col)
+    {
+        RowStore& store = rows->rows;
+        if (located != pos || locatedIn != &store || locatedEpoch != store.epoch()) {
+            const char* p = store.row(size_t(pos));
+            const int n = rows->ncol;
+            offsets.resize(size_t(n));
+            for (int c = 0; c < n; ++c) {
+                offsets[size_t(c)] = p;
+                p = RowStore::skip(p);
+            }
+            located = pos;
+            locatedIn = &store;
+            locatedEpoch = store.epoch();
+        }
+        return offsets[size_t(col)];
+    }
     QVariant rawAt(int col) override
     {
         requireCurrent();
-        if (located != pos) {
-            rows->rows.locate(size_t(pos), rows->ncol, offsets);
-            located = pos;
-        }
-        return RowStore::decode(offsets[size_t(col)]);
+        return RowStore::raw(columnAt(col));
     }
+    QVariant currentValue(int col) override { return TypedValue((*cols)[size_t(col)], columnAt(col)); }
     void moveFirst() override
     {
         if (!goTo(0)) {
@@ -1647,8 +1715,11 @@ struct CachedRecordset : RecordsetImpl {
         const int first = sqlite3_bind_parameter_count(st.handle()) - n + 1;
         auto matches = [&](long p) {
             sqlite3_reset(st.handle());
-            for (int i = 0; i < n; ++i)
-                st.bind(first + i, rows->rows.raw(size_t(p), i));
+            const char* value = rows->rows.row(size_t(p));
+            for (int i = 0; i < n; ++i) {
+                RowStore::bind(st.handle(), first + i, value);
+                value = RowStore::skip(value);
+            }
             return st.step() && st.int64(0) == 1;
         };
         const bool forward = how == 0 || how == 2;
@@ -1686,6 +1757,7 @@ struct CachedRecordset : RecordsetImpl {
     {
         startSource();
         located = -1;
+        rows->ensure(1);   // two rows, as at opening: a result of one row lets the file go at once
         if (!goTo(0))
             toEmpty();
     }
@@ -1749,6 +1821,75 @@ std::vector<ColumnInfo> describe(DatabaseImpl* db, sqlite3_stmt* st, int first, 
     return out;
 }
 
+// What the engine says of a statement's columns, in one string: a cached
+// description holds while the statement still says the same. The engine
+// prepares a statement again by itself when the schema has changed.
+void shapePart(QByteArray& out, const char* text)
+{
+    if (text)
+        out.append(text);
+    else
+        out.append('\1');
+    out.append('\0');
+}
+
+QByteArray shapeOf(sqlite3_stmt* st, int first)
+{
+    QByteArray out;
+    const int n = sqlite3_column_count(st);
+    for (int i = first; i < n; ++i) {
+        shapePart(out, sqlite3_column_name(st, i));
+        shapePart(out, sqlite3_column_decltype(st, i));
+        shapePart(out, sqlite3_column_table_name(st, i));
+        shapePart(out, sqlite3_column_origin_name(st, i));
+    }
+    return out;
+}
+
+bool sameShape(sqlite3_stmt* st, int first, const QByteArray& shape)
+{
+    const char* p = shape.constData();
+    const char* const end = p + shape.size();
+    auto same = [&](const char* text) {
+        if (!text)
+            text = "\1";
+        const size_t n = std::strlen(text);
+        if (size_t(end - p) < n + 1 || std::memcmp(p, text, n + 1) != 0)
+            return false;
+        p += n + 1;
+        return true;
+    };
+    const int n = sqlite3_column_count(st);
+    for (int i = first; i < n; ++i)
+        if (!same(sqlite3_column_name(st, i)) || !same(sqlite3_column_decltype(st, i))
+            || !same(sqlite3_column_table_name(st, i)) || !same(sqlite3_column_origin_name(st, i)))
+            return false;
+    return p == end;
+}
+
+// The description of a statement's columns from `first` on, from the
+// connection's cache when the statement still has the same columns.
+std::shared_ptr<const Description> describeCached(DatabaseImpl* db, sqlite3_stmt* st, int first, const QString& baseTable,
+                                                  const QString& sql)
+{
+    const QString key = baseTable.isEmpty() ? sql : baseTable + QChar(0) + sql;
+    auto it = db->descriptions.constFind(key);
+    if (it != db->descriptions.constEnd() && sameShape(st, first, it.value()->shape))
+        return it.value();
+    auto d = std::make_shared<Description>();
+    std::vector<ColumnInfo> cols = describe(db, st, first, baseTable);
+    for (const ColumnInfo& c : cols)
+        d->untyped = d->untyped || !c.typed;
+    d->shape = shapeOf(st, first);
+    d->cols = std::make_shared<const std::vector<ColumnInfo>>(std::move(cols));
+    d->byName = NamesOf(*d->cols);
+    // Programs build some statements with varying text: keep the cache bounded.
+    if (db->descriptions.size() >= 512)
+        db->descriptions.clear();
+    db->descriptions.insert(key, d);
+    return d;
+}
+
 std::shared_ptr<RecordsetImpl> openCached(const std::shared_ptr<DatabaseImpl>& db, const QString& sql,
                                           RecordsetType type, const QVariantList& params)
 {
@@ -1758,21 +1899,35 @@ std::shared_ptr<RecordsetImpl> openCached(const std::shared_ptr<DatabaseImpl>& d
     rs->source = sql;
     rs->params = params;
     rs->sql = sql;
-    rs->rows = std::make_shared<CachedSource>();
-    rs->rows->db = db.get();
-    rs->rows->st.start(db.get(), sql, params);
-    rs->setColumns(describe(db.get(), rs->rows->st.stmt, 0, QString()));
-    rs->rows->ncol = int(rs->cols->size());
-    if (!rs->goTo(0)) {
+    auto src = std::make_shared<CachedSource>();
+    rs->rows = src;
+    src->db = db.get();
+    src->st.start(db.get(), sql, params);
+    // The first step brings a statement prepared earlier up to the current
+    // schema; its columns are described after it.
+    const bool any = src->st.stepKeep();
+    const std::shared_ptr<const Description> d = describeCached(db.get(), src->st.stmt, 0, QString(), sql);
+    rs->cols = d->cols;
+    rs->byName = d->byName;
+    src->ncol = int(d->cols->size());
+    if (!any) {
+        src->st.finish();
+        src->complete = true;
         rs->toEmpty();
-    } else {
+        return rs;
+    }
+    src->rows.append(src->st.stmt, src->ncol);
+    // One row more: a result of a single row is finished at once and lets the file go.
+    src->loadMore(1);
+    rs->goTo(0);
+    if (d->untyped) {
         // A calculated column takes its type from what the first row holds.
         std::vector<ColumnInfo> c = *rs->cols;
         bool changed = false;
         for (size_t i = 0; i < c.size(); ++i) {
             if (c[i].typed)
                 continue;
-            switch (rs->rows->rows.raw(0, int(i)).typeId()) {
+            switch (RowStore::raw(rs->columnAt(int(i))).typeId()) {
             case QMetaType::LongLong:
                 c[i].type = dbLong;
                 c[i].size = 4;
@@ -1831,7 +1986,7 @@ std::shared_ptr<RecordsetImpl> OpenRecordsetImpl(const std::shared_ptr<DatabaseI
             Throw(errNotTableType, QStringLiteral("只有表才能打开为表类型的记录集。"));
         auto rs = std::make_shared<TableRecordset>();
         rs->init(db, table);
-        if (!rs->fetch(QString(), {}, {}, false))
+        if (!rs->fetchEnd(false))
             rs->bof = rs->eof = true;
         return rs;
     }
@@ -1865,7 +2020,9 @@ std::shared_ptr<RecordsetImpl> OpenRecordsetImpl(const std::shared_ptr<DatabaseI
         rs->rowSql = QStringLiteral("SELECT %1.rowid, %2 FROM %3 WHERE %1.rowid = ?").arg(sel.qualifier, sel.selectList, sel.fromClause);
         rs->matchSql = QStringLiteral("SELECT %1.rowid FROM %2 WHERE (").arg(sel.qualifier, sel.fromClause);
         Stmt probe(db.get(), rs->rowSql);
-        rs->setColumns(describe(db.get(), probe.handle(), 1, baseTable->name));
+        const std::shared_ptr<const Description> d = describeCached(db.get(), probe.handle(), 1, baseTable->name, rs->rowSql);
+        rs->cols = d->cols;
+        rs->byName = d->byName;
     }
     rs->updatable = true;
     for (size_t i = 0; i < rs->cols->size(); ++i)
@@ -1885,12 +2042,18 @@ using detail::Throw;
 // ---- the public classes ------------------------------------------------------------------------
 
 namespace {
-RecordsetImpl& live(const std::shared_ptr<RecordsetImpl>& p)
+[[noreturn]] Q_NEVER_INLINE void invalid()
 {
-    if (!p)
-        Throw(errObjectInvalid);
-    p->check();
-    return *p;
+    Throw(errObjectInvalid);
+}
+
+// Every call checks that the recordset and its database are still open.
+inline RecordsetImpl& live(const std::shared_ptr<RecordsetImpl>& p)
+{
+    RecordsetImpl* r = p.get();
+    if (Q_UNLIKELY(!r || r->closed || !r->db->isOpen()))
+        invalid();
+    return *r;
 }
 }
 
@@ -1948,7 +2111,8 @@ Field Fields::Item(const QString& name) const
 }
 bool Fields::Contains(const QString& name) const
 {
-    return live(m_rs).byName->contains(name.toLower());
+    const auto& names = *live(m_rs).byName;
+    return names.contains(name) || names.contains(name.toLower());
 }
 
 Recordset::~Recordset() = default;
