@@ -23,8 +23,8 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <limits>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace dao::detail {
@@ -81,16 +81,55 @@ int twoDigits(const char* s)
     return (s[0] - '0') * 10 + (s[1] - '0');
 }
 
-// yyyy-MM-dd at the start of s (n bytes), as the layer stores dates.
+// yyyy-MM-dd at the start of s (n bytes), as the layer stores dates. The
+// day number is worked out here (proleptic Gregorian, as QDate counts): it
+// is read for every date of every row a list shows.
 bool isoDay(const char* s, quint32 n, QDate* out)
 {
     if (n < 10 || s[4] != '-' || s[7] != '-')
         return false;
     const int hi = twoDigits(s), lo = twoDigits(s + 2), m = twoDigits(s + 5), d = twoDigits(s + 8);
-    if (hi < 0 || lo < 0 || m < 0 || d < 0)
+    if (hi < 0 || lo < 0 || m < 1 || m > 12 || d < 1)
         return false;
-    *out = QDate(hi * 100 + lo, m, d);
-    return out->isValid();
+    int y = hi * 100 + lo;
+    if (y < 1)
+        return false;   // QDate has no year 0
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (d > kDays[m - 1] + (m == 2 && leap ? 1 : 0))
+        return false;
+    y -= m <= 2 ? 1 : 0;
+    const int era = y / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    *out = QDate::fromJulianDay(qint64(era) * 146097 + doe - 719468 + 2440588);
+    return true;
+}
+
+// A real: as an integer when it holds a whole number (not -0.0), as the
+// engine itself stores such reals.
+char* putReal(char* p, double d)
+{
+    if (d >= -2147483648.0 && d <= 2147483647.0 && double(qint32(d)) == d && !(d == 0 && std::signbit(d)))
+        return putInt(p, qint32(d), kFI8);
+    *p++ = char(kF64);
+    return store<double>(p, d);
+}
+
+// Text or a blob: the tag `first` (1-byte length) or the next (4-byte length).
+char* putBytes(char* p, const void* data, quint32 n, quint8 first)
+{
+    if (n < 256) {
+        *p++ = char(first);
+        *p++ = char(quint8(n));
+    } else {
+        *p++ = char(first + 1);
+        p = store<quint32>(p, n);
+    }
+    if (n)
+        std::memcpy(p, data, n);
+    return p + n;
 }
 
 // One value of a statement's current row, read once and then encoded.
@@ -142,39 +181,17 @@ struct Cell {
         case SQLITE_INTEGER:
             return putInt(p, i, kI8);
         case SQLITE_FLOAT:
-            if (d >= -2147483648.0 && d <= 2147483647.0 && double(qint32(d)) == d && !(d == 0 && std::signbit(d)))
-                return putInt(p, qint32(d), kFI8);
-            *p++ = char(kF64);
-            return store<double>(p, d);
+            return putReal(p, d);
         case SQLITE_TEXT:
-        case SQLITE_BLOB: {
-            const bool text = type == SQLITE_TEXT;
-            if (n < 256) {
-                *p++ = char(text ? kText8 : kBlob8);
-                *p++ = char(quint8(n));
-            } else {
-                *p++ = char(text ? kText32 : kBlob32);
-                p = store<quint32>(p, n);
-            }
-            if (n)
-                std::memcpy(p, data, n);
-            return p + n;
-        }
+            return putBytes(p, data, n, kText8);
+        case SQLITE_BLOB:
+            return putBytes(p, data, n, kBlob8);
         default:
             *p++ = char(kNull);
             return p;
         }
     }
 };
-
-// Text moved into its variant (no reference to copy), built where the
-// caller's result lies.
-Q_NEVER_INLINE QVariant textValue(const char* s, quint32 n)
-{
-    QVariant v{QString()};
-    *static_cast<QString*>(v.data()) = QString::fromUtf8(s, qsizetype(n));
-    return v;
-}
 
 }  // namespace
 
@@ -493,9 +510,9 @@ char* RowStore::startChunk(size_t capacity)
 
 // The row begun at rowStart does not fit where it is: carry what is written
 // of it to a chunk with room for `need` more bytes (and its offset).
-void RowStore::growRow(char*& rowStart, char*& p, size_t need)
+// Returns where the row now starts.
+char* RowStore::growRow(const char* rowStart, size_t partial, size_t need)
 {
-    const size_t partial = size_t(p - rowStart);
     const size_t want = roundUp(partial + need + 4, 64);
     if (m_chunks.back().rows == 0) {
         // The row alone is larger than its chunk: a larger buffer, doubling
@@ -511,13 +528,11 @@ void RowStore::growRow(char*& rowStart, char*& p, size_t need)
         last.capacity = capacity;
         ++m_epoch;
         m_end = buf + capacity;
-    } else {
-        const char* from = rowStart;
-        char* buf = startChunk(std::max(m_nextBytes, want));
-        std::memcpy(buf, from, partial);
+        return buf;
     }
-    rowStart = m_chunks.back().buf;
-    p = rowStart + partial;
+    char* buf = startChunk(std::max(m_nextBytes, want));
+    std::memcpy(buf, rowStart, partial);
+    return buf;
 }
 
 void RowStore::append(sqlite3_stmt* stmt, int ncol)
@@ -526,12 +541,49 @@ void RowStore::append(sqlite3_stmt* stmt, int ncol)
         startChunk(m_nextBytes);
     char* rowStart = m_cur;
     char* p = m_cur;
+    char* end = m_end - 4;   // the row's own offset takes 4 bytes at the back (end may lie before p)
+    auto room = [&](size_t need) {
+        if (Q_UNLIKELY(end - p < std::ptrdiff_t(need))) {
+            const size_t partial = size_t(p - rowStart);
+            rowStart = growRow(rowStart, partial, need);
+            p = rowStart + partial;
+            end = m_end - 4;
+        }
+    };
     for (int c = 0; c < ncol; ++c) {
-        const Cell cell(sqlite3_column_value(stmt, c));
-        // The row's own offset takes 4 bytes at the back.
-        if (size_t(m_end - p) < cell.size() + 4)
-            growRow(rowStart, p, cell.size());
-        p = cell.put(p);
+        sqlite3_value* v = sqlite3_column_value(stmt, c);
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER: {
+            const qint64 x = sqlite3_value_int64(v);
+            room(9);
+            p = putInt(p, x, kI8);
+            break;
+        }
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_value_double(v);
+            room(9);
+            p = putReal(p, d);
+            break;
+        }
+        case SQLITE_TEXT: {
+            const void* data = sqlite3_value_text(v);
+            const quint32 n = quint32(sqlite3_value_bytes(v));
+            room(5 + size_t(n));
+            p = putBytes(p, data, n, kText8);
+            break;
+        }
+        case SQLITE_BLOB: {
+            const void* data = sqlite3_value_blob(v);
+            const quint32 n = quint32(sqlite3_value_bytes(v));
+            room(5 + size_t(n));
+            p = putBytes(p, data, n, kBlob8);
+            break;
+        }
+        default:
+            room(1);
+            *p++ = char(kNull);
+            break;
+        }
     }
     Chunk& last = m_chunks.back();
     const char* base = last.buf;
@@ -649,9 +701,13 @@ void RowBuffer::read(sqlite3_stmt* stmt, int first, int ncol)
     }
 }
 
+// The text moved into its variant (no reference count to raise and drop),
+// built where the caller's result lies.
 QVariant TextValue(const char* s, quint32 n)
 {
-    return textValue(s, n);
+    QVariant v{QString()};
+    *static_cast<QString*>(v.data()) = QString::fromUtf8(s, qsizetype(n));
+    return v;
 }
 
 // Dates as the layer stores them straight from the bytes; any other form

@@ -127,7 +127,7 @@ private:
     struct Slabs;
 
     char* startChunk(size_t capacity);
-    void growRow(char*& rowStart, char*& p, size_t need);
+    char* growRow(const char* rowStart, size_t partial, size_t need);
     Chunk& chunkFor(size_t index);
     void load(size_t chunkIndex);
     char* takeBuffer(size_t capacity, bool* pooled);

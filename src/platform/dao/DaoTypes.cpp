@@ -17,14 +17,66 @@ DaoError::DaoError(int number, QString description)
     m_what = QStringLiteral("%1: %2").arg(number).arg(m_description).toUtf8();
 }
 
+namespace {
+
+// yyyy-MM-dd and HH:mm:ss written out by hand, as Qt's format strings would
+// write them for the years 1 to 9999: the format-driven toString costs more
+// than all the rest of storing a value.
+char* twoDigitsOut(char* p, int v)
+{
+    *p++ = char('0' + v / 10);
+    *p++ = char('0' + v % 10);
+    return p;
+}
+
+char* dayOut(char* p, const QDate& d)
+{
+    const int y = d.year();
+    *p++ = char('0' + y / 1000);
+    *p++ = char('0' + y / 100 % 10);
+    p = twoDigitsOut(p, y % 100);
+    *p++ = '-';
+    p = twoDigitsOut(p, d.month());
+    *p++ = '-';
+    return twoDigitsOut(p, d.day());
+}
+
+bool plainYear(const QDate& d)
+{
+    return d.year() >= 1 && d.year() <= 9999;
+}
+
+QString dayTimeText(const QDate& day, const QTime& time)
+{
+    if (!plainYear(day))
+        return QDateTime(day, time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    char buf[19];
+    char* p = dayOut(buf, day);
+    *p++ = ' ';
+    p = twoDigitsOut(p, time.hour());
+    *p++ = ':';
+    p = twoDigitsOut(p, time.minute());
+    *p++ = ':';
+    twoDigitsOut(p, time.second());
+    return QString::fromLatin1(buf, 19);
+}
+
+}  // namespace
+
 QString DateToText(const QDate& date)
 {
-    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    if (!date.isValid())
+        return QString();
+    if (!plainYear(date))
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    char buf[10];
+    dayOut(buf, date);
+    return QString::fromLatin1(buf, 10);
 }
 
 QString DateTimeToText(const QDateTime& dateTime)
 {
-    return dateTime.isValid() ? dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+    return dateTime.isValid() ? dayTimeText(dateTime.date(), dateTime.time()) : QString();
 }
 
 QVariant ToStorage(const QVariant& value)
@@ -600,29 +652,39 @@ QVariant ToFieldStorage(const ColumnInfo& col, const QVariant& value)
         return QVariant(d);
     }
     case dbDate: {
-        QDateTime dt;
+        // A day alone needs no QDateTime: making one looks the local time
+        // zone up, which costs a system call.
+        QDate day;
+        QTime time(0, 0);
         switch (value.typeId()) {
         case QMetaType::QDate:
-            dt = QDateTime(value.toDate(), QTime(0, 0));
+            day = value.toDate();
             break;
-        case QMetaType::QDateTime:
-            dt = value.toDateTime();
+        case QMetaType::QDateTime: {
+            const QDateTime dt = value.toDateTime();
+            if (dt.isValid()) {
+                day = dt.date();
+                time = dt.time();
+            }
             break;
+        }
         case QMetaType::QString:
             if (value.toString().trimmed().size() <= 10) {
-                const QDate d = parseDate(value.toString());
-                if (d.isValid())
-                    dt = QDateTime(d, QTime(0, 0));
+                day = parseDate(value.toString());
             } else {
-                dt = parseDateTime(value.toString());
+                const QDateTime dt = parseDateTime(value.toString());
+                if (dt.isValid()) {
+                    day = dt.date();
+                    time = dt.time();
+                }
             }
             break;
         default:
             break;
         }
-        if (!dt.isValid())
+        if (!day.isValid())
             conversionError(col, value);
-        return QVariant(col.withTime ? DateTimeToText(dt) : DateToText(dt.date()));
+        return QVariant(col.withTime ? dayTimeText(day, time) : DateToText(day));
     }
     case dbLongBinary:
         if (value.typeId() == QMetaType::QByteArray)

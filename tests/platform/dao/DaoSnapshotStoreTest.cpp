@@ -1,6 +1,8 @@
 // The rows a snapshot keeps: past its memory limit they go to the
 // temporary file and come back, and every value reads as it reads from the
-// table; the fast conversions give exactly what the general ones give.
+// table. A snapshot reads lazily yet lets the file go after a one-row
+// look-up; statements keep their described columns only while the schema
+// stands; the fast conversions give exactly what the general ones give.
 #include "DaoTestSupport.h"
 
 #include "support/TestEnv.h"
@@ -304,7 +306,9 @@ TEST(DaoValueEncodingTest, FastValuesEqualTheGeneralConversion)
         QString(), QStringLiteral(""), QStringLiteral("abc"), QString(300, u'字'), QStringLiteral("12"),
         QStringLiteral(" 7 "), QStringLiteral("true"), QStringLiteral("1.25"), QStringLiteral("2021-05-01"),
         QStringLiteral("2021-05-01 08:30:00"), QStringLiteral("2021-05-01T08:30:00"), QStringLiteral("2021-05-01 8:30"),
-        QStringLiteral("2021/5/1"), QStringLiteral("2021-02-30"), QStringLiteral("2021-05-01xyz"),
+        QStringLiteral("2021/5/1"), QStringLiteral("2021-02-30"), QStringLiteral("2020-02-29"), QStringLiteral("2021-02-29"),
+        QStringLiteral("1900-02-29"), QStringLiteral("2000-02-29"), QStringLiteral("0000-01-01"), QStringLiteral("0001-01-01"),
+        QStringLiteral("1582-10-10"), QStringLiteral("9999-12-31"), QStringLiteral("2024-13-01"), QStringLiteral("2024-00-10"), QStringLiteral("2021-05-01xyz"),
         QStringLiteral("2021-05-01 25:00:00"), QStringLiteral("２０２１-05-01"), QByteArray("\0\1bin", 5),
         QByteArray(400, 'b')};
     for (const char* decl : declared) {
@@ -334,6 +338,16 @@ TEST(DaoValueEncodingTest, FastValuesEqualTheGeneralConversion)
         }
     }
     sqlite3_finalize(st);
+
+    // Dates are written out by hand as well: exactly as Qt's formats write them.
+    for (int year : {1, 9, 99, 999, 1000, 1999, 2024, 9999}) {
+        for (const QTime& time : {QTime(0, 0), QTime(9, 5, 7), QTime(23, 59, 59, 999)}) {
+            const QDate day(year, year % 12 + 1, year % 28 + 1);
+            EXPECT_EQ(DateToText(day), day.toString(QStringLiteral("yyyy-MM-dd")));
+            const QDateTime at(day, time);
+            EXPECT_EQ(DateTimeToText(at), at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        }
+    }
 }
 
 }  // namespace
