@@ -20,7 +20,7 @@
 // one recordset in a fresh process, so that memory freed by an earlier step
 // does not hide the cost; the main run calls it for each kind.
 #include "platform/dao/Dao.h"
-#include "shell/db/DbPassword.h"
+#include "core/db/DbPassword.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

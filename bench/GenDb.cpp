@@ -7,8 +7,8 @@
 // transactions, which takes seconds rather than the hours row-by-row recordset
 // work would. The data is the same on every run (fixed seed).
 #include "platform/dao/Dao.h"
-#include "shell/db/DbPassword.h"
-#include "shell/db/Schema.h"
+#include "core/db/DbPassword.h"
+#include "core/db/Schema.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -1,8 +1,8 @@
 // tunvex-newdb PATH: writes an empty database at PATH, keyed with the
 // database password of this seat's settings. It never overwrites a file.
 #include "platform/dao/Dao.h"
-#include "shell/db/DbPassword.h"
-#include "shell/db/Schema.h"
+#include "core/db/DbPassword.h"
+#include "core/db/Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -13,16 +13,15 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
+#include "core/Frame.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
 #include "platform/dao/Dao.h"
 #include "platform/settings/Settings.h"
-#include "shell/Pictograms.h"
-#include "shell/common/basGlobal.h"
-#include "shell/common/modFunctions.h"
-#include "shell/fEnter.h"
-#include "shell/fMain.h"
+#include "widgets/Pictograms.h"
+#include "core/common/basGlobal.h"
+#include "core/common/modFunctions.h"
 #include "widgets/cMsg.h"
 
 namespace {
@@ -161,10 +160,10 @@ fWizFistRun::fWizFistRun(QWidget* owner) : QDialog(owner)
 
     // Left: two pictures, the list of steps and the pointer.
     auto* picTop1 = new QLabel(this);
-    picTop1->setPixmap(shell::Pictogram(QStringLiteral("电视")).pixmap(48, 48));
+    picTop1->setPixmap(pictograms::Pictogram(QStringLiteral("电视")).pixmap(48, 48));
     platform::PlaceTwips(picTop1, 360, 240, 720, 720);
     auto* picTop2 = new QLabel(this);
-    picTop2->setPixmap(shell::Pictogram(QStringLiteral("设置")).pixmap(48, 48));
+    picTop2->setPixmap(pictograms::Pictogram(QStringLiteral("设置")).pixmap(48, 48));
     platform::PlaceTwips(picTop2, 1200, 240, 720, 720);
     picSteps = new StepList(this);
     picSteps->setObjectName(QStringLiteral("picSteps"));
@@ -377,14 +376,15 @@ void fWizFistRun::cmdOpen_Click()
         sDataPath = file;
 
         wait = std::make_unique<WaitCursor>();
-        fEnter::Instance()->doLoadDATA();
-        auto* main = qobject_cast<fMain*>(MainWindow());
+        core::Frame* frame = core::TheFrame();
+        if (frame)
+            frame->LocateDatabase();
         // The operator chose to end the program while the file was located.
-        if ((main && main->bUnload) || !dbMain || !dbMain->IsOpen())
+        if ((frame && frame->Ending()) || !dbMain || !dbMain->IsOpen())
             return;
         rRiZhi = dbMain->OpenRecordset(QStringLiteral("上机日志"), dao::dbOpenDynaset);
-        if (main)
-            main->SetPanelText(3, kAdministrator);
+        if (frame)
+            frame->SetPanelText(3, kAdministrator);
         if (rSysUser)
             rSysUser->FindFirst(QStringLiteral("姓名 = ?"), {kAdministrator});
     } catch (...) {

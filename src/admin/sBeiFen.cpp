@@ -14,12 +14,12 @@
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
 #include "platform/dao/Dao.h"
-#include "shell/common/basGlobal.h"
-#include "shell/common/modFunctions.h"
-#include "shell/db/Backup.h"
-#include "shell/db/ModDatabase.h"
-#include "shell/db/DbPassword.h"
-#include "shell/fMain.h"
+#include "core/common/basGlobal.h"
+#include "core/common/modFunctions.h"
+#include "core/db/Backup.h"
+#include "core/db/ModDatabase.h"
+#include "core/db/DbPassword.h"
+#include "core/Frame.h"
 #include "widgets/cMsg.h"
 
 using modFunctions::ShowErr;
@@ -54,11 +54,8 @@ const QString kSameFolder = QStringLiteral("当前账套数据与备份数据存
 // window closes without its exit question and without the backup on exit.
 void EndProgramAfterRestore()
 {
-    if (auto* main = qobject_cast<fMain*>(MainWindow())) {
-        main->bEnter = false;
-        main->bUnload = true;
-        main->close();
-    }
+    if (core::Frame* frame = core::TheFrame())
+        frame->EndAfterRestore();
 }
 
 // Why the file cannot serve as the new database, or an empty text when it can.

@@ -26,7 +26,7 @@ QString FolderWithSlash(const QString& folder);
 // login, with the connection closed).
 //
 // Nothing is replaced before its replacement is complete and checked: both
-// go through CompactInto (shell/db/Backup.h). The drive and folder lists of
+// go through CompactInto (core/db/Backup.h). The drive and folder lists of
 // old are one folder tree here (Dir1), since this system has one file tree.
 class sBeiFen : public QDialog {
     Q_OBJECT

@@ -8,9 +8,9 @@
 
 #include "platform/Twips.h"
 #include "platform/dao/Dao.h"
-#include "shell/common/basGlobal.h"
-#include "shell/common/modFunctions.h"
-#include "shell/db/DbPassword.h"
+#include "core/common/basGlobal.h"
+#include "core/common/modFunctions.h"
+#include "core/db/DbPassword.h"
 #include "widgets/cMsg.h"
 
 namespace {

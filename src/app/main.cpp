@@ -2,7 +2,6 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "admin/AdminWindows.h"
 #include "shell/fMain.h"
 #include "shell/fSplash.h"
 
@@ -19,10 +18,6 @@ int main(int argc, char** argv)
     QTranslator qtChinese;
     if (qtChinese.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtChinese);
-
-    // The backup, restore, repair and first-run windows plug into the
-    // main window and the login.
-    InstallAdminWindows();
 
     // The splash window's timer brings up the main window, whose load runs
     // the start-up. The windows the main window owns close with it; the

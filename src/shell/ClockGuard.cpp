@@ -2,7 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/dao/Dao.h"
-#include "shell/common/basGlobal.h"
+#include "core/common/basGlobal.h"
 
 namespace ClockGuard {
 namespace {

@@ -5,15 +5,16 @@
 #include <QFile>
 #include <QPointer>
 
+#include "admin/fWizFistRun.h"
 #include "platform/AppPath.h"
 #include "platform/settings/Settings.h"
 #include "shell/ClockGuard.h"
-#include "shell/common/VbConv.h"
-#include "shell/common/basGlobal.h"
-#include "shell/common/modFunctions.h"
-#include "shell/db/Backup.h"
-#include "shell/db/DbPassword.h"
-#include "shell/db/ModDatabase.h"
+#include "core/common/VbConv.h"
+#include "core/common/basGlobal.h"
+#include "core/common/modFunctions.h"
+#include "core/db/Backup.h"
+#include "core/db/DbPassword.h"
+#include "core/db/ModDatabase.h"
 #include "shell/fEnter.h"
 #include "shell/fMain.h"
 #include "shell/fSplash.h"
@@ -22,12 +23,6 @@
 namespace {
 
 const QString kApp = QStringLiteral("Kestrune");
-
-std::function<void(QWidget*)>& firstRunWizard()
-{
-    static std::function<void(QWidget*)> show;
-    return show;
-}
 
 std::function<void()>& endProgram()
 {
@@ -66,11 +61,6 @@ void endHere(fMain& w)
 
 }  // namespace
 
-void SetFirstRunWizard(std::function<void(QWidget*)> show)
-{
-    firstRunWizard() = std::move(show);
-}
-
 void EndProgram()
 {
     if (endProgram())
@@ -87,10 +77,6 @@ std::function<void()> SetEndProgram(std::function<void()> end)
 void RunStartup(fMain& w)
 {
     ModDatabase::RegisterSqlFunctions();
-    ModDatabase::SetShellHooks({closeSplash, [] {
-                                    if (fMain* m = MainForm())
-                                        m->bUnload = true;
-                                }});
     // The main window is let go once it is closed, and the login dialog with
     // it: the location (the registry path refused) and the login (a restore)
     // close it while their own windows still run.
@@ -100,10 +86,8 @@ void RunStartup(fMain& w)
     if (settingNumber(QStringLiteral("System"), QStringLiteral("FistStart"), QStringLiteral("1")) != 0) {
         closeSplash();
         objMsg()->DisplayAlert(&w, QStringLiteral("欢迎使用Kestrune,第一次运行系统请设置系统参数!"), 3000, sndInfo);
-        if (firstRunWizard())
-            firstRunWizard()(&w);
-        else
-            dlg->doLoadDATA();
+        // The wizard locates the database itself.
+        fWizFistRun::Show(&w);
     } else {
         dlg->doLoadDATA();
     }

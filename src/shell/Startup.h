@@ -24,12 +24,6 @@ void RunShutdown(fMain& w);
 // refused. Notices over `owner`.
 void BackUpOnExit(QWidget* owner, const QDate& today = QDate::currentDate());
 
-// The first-run wizard (fWizFistRun), built by the administration module on
-// top of the shell, which registers it here. It is shown modally over the
-// main window and locates the database itself. Unset: the database is located
-// as on any other start.
-void SetFirstRunWizard(std::function<void(QWidget* owner)> show);
-
 // Ends the program once the start-up has closed the main window. Tests
 // replace it (the previous one is returned).
 void EndProgram();

@@ -18,17 +18,19 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
+#include "admin/sBeiFen.h"
+#include "admin/sRepair.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
 #include "platform/dao/Dao.h"
 #include "platform/settings/Settings.h"
-#include "shell/common/basGlobal.h"
-#include "shell/common/modFunctions.h"
-#include "shell/db/Backup.h"
-#include "shell/db/DbPassword.h"
-#include "shell/db/ModDatabase.h"
-#include "shell/db/OperatorPassword.h"
+#include "core/common/basGlobal.h"
+#include "core/common/modFunctions.h"
+#include "core/db/Backup.h"
+#include "core/db/DbPassword.h"
+#include "core/db/ModDatabase.h"
+#include "core/db/OperatorPassword.h"
 #include "shell/fMain.h"
 #include "shell/fSplash.h"
 #include "widgets/cMsg.h"
@@ -51,18 +53,6 @@ QPointer<fEnter>& current()
 {
     static QPointer<fEnter> dlg;
     return dlg;
-}
-
-fEnter::MaintenanceWindow& repairWindow()
-{
-    static fEnter::MaintenanceWindow w;
-    return w;
-}
-
-fEnter::MaintenanceWindow& restoreWindow()
-{
-    static fEnter::MaintenanceWindow w;
-    return w;
 }
 
 QString dataIniPath()
@@ -208,7 +198,6 @@ fEnter::fEnter(QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdOptions, &QPushButton::clicked, this, [this] { cmdOptions_Click(); });
 
-    updateMaintenanceOptions();
     fraDo->hide();
     setHeightTwips(kHeightCollapsed);
 
@@ -231,26 +220,6 @@ fEnter* fEnter::Instance()
     if (!current())
         current() = new fEnter(MainWindow());
     return current().data();
-}
-
-void fEnter::SetRepairWindow(MaintenanceWindow show)
-{
-    repairWindow() = std::move(show);
-    if (current())
-        current()->updateMaintenanceOptions();
-}
-
-void fEnter::SetRestoreWindow(MaintenanceWindow show)
-{
-    restoreWindow() = std::move(show);
-    if (current())
-        current()->updateMaintenanceOptions();
-}
-
-void fEnter::updateMaintenanceOptions()
-{
-    optDo[1]->setEnabled(bool(repairWindow()));
-    optDo[2]->setEnabled(bool(restoreWindow()));
 }
 
 void fEnter::setHeightTwips(int twips)
@@ -433,8 +402,7 @@ void fEnter::okSteps()
 
     if (optDo[1]->isChecked()) {   // 影射系统数据。
         dbMain->Close();
-        if (repairWindow())
-            repairWindow()(this);
+        ShowRepairWindow(this);
         if (ModDatabase::ConnectDb())
             chooseOperator();
         return;
@@ -443,8 +411,7 @@ void fEnter::okSteps()
         rSysUser->Close();
         dbMain->Close();
         bBeiFen = false;
-        if (restoreWindow())
-            restoreWindow()(this);
+        ShowRestoreWindow(this);
         // A restore that reached the copy has closed the main window, and with
         // it this dialog, which will be gone once the events run again (a
         // notice or the upgrade of an old file would run them): the run ends

@@ -32,13 +32,6 @@ public:
     // database is open or fMain.bUnload is True.
     void doLoadDATA();
 
-    // The two maintenance windows are built by the administration module on
-    // top of this one, which registers them here; an operation whose window is
-    // not registered is not offered. Each shows its window modally over `owner`.
-    using MaintenanceWindow = std::function<void(QWidget* owner)>;
-    static void SetRepairWindow(MaintenanceWindow show);     // sRepair
-    static void SetRestoreWindow(MaintenanceWindow show);    // sBeiFen in restore mode
-
     // Event handlers.
     void cboCZY_Click();
     void cmdOk_Click();
@@ -75,7 +68,6 @@ private:
     bool chooseOperator();
     void compactDatabase();
     void notice(const QString& text, int sound);
-    void updateMaintenanceOptions();
 
     int heightTwips_ = 0;
     int iReconnect_ = 0;

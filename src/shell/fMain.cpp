@@ -21,19 +21,20 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "admin/sBeiFen.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
 #include "platform/settings/Settings.h"
-#include "shell/Pictograms.h"
+#include "widgets/Pictograms.h"
 #include "shell/Startup.h"
-#include "shell/common/basGlobal.h"
-#include "shell/common/modFunctions.h"
+#include "core/common/basGlobal.h"
+#include "core/common/modFunctions.h"
 #include "shell/fAbout.h"
 #include "shell/picPic.h"
+#include "shell/fEnter.h"
+#include "shell/fSplash.h"
 #include "widgets/cMsg.h"
 
-bool bBeiFen = false;
-bool bPrintSetup = false;
 
 namespace {
 
@@ -137,17 +138,6 @@ const Button kButtons[19] = {
 // The shift hand-over window is not in the program yet.
 constexpr int kShiftButton = 2;
 
-fMain::BackUpHook& TheBackUpHook()
-{
-    static fMain::BackUpHook hook;
-    return hook;
-}
-
-QList<fMain*>& LiveWindows()
-{
-    static QList<fMain*> list;
-    return list;
-}
 
 QString U(const char* s)
 {
@@ -203,7 +193,7 @@ fMain::fMain(QWidget* parent)
 {
     setObjectName(QStringLiteral("fMain"));
     setWindowTitle(kApp);
-    setWindowIcon(shell::Pictogram(QStringLiteral("电视")));
+    setWindowIcon(pictograms::Pictogram(QStringLiteral("电视")));
 
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
@@ -221,17 +211,16 @@ fMain::fMain(QWidget* parent)
     BuildStatusBar();
     SetUpMenuHelp();
 
-    LiveWindows().append(this);
-    UpdateBackUpItems();
-
     // The rest of the program reports to this window.
     SetMainWindow(this);
     SetAlertMainWindow(this);
+    core::SetTheFrame(this);
 }
 
 fMain::~fMain()
 {
-    LiveWindows().removeAll(this);
+    if (core::TheFrame() == this)
+        core::SetTheFrame(nullptr);
     if (MainWindow() == this)
         SetMainWindow(nullptr);
     if (AlertMainWindow() == this)
@@ -454,7 +443,7 @@ void fMain::BuildToolbar()
     tbr->toggleViewAction()->setEnabled(false);
     setContextMenuPolicy(Qt::NoContextMenu);
 
-    const QStringList pictures = shell::ToolbarPictureKeys();
+    const QStringList pictures = pictograms::ToolbarPictureKeys();
     int picture = 0;
     auto* noTip = new NoToolTip(this);
     for (int index = 1; index <= 18; ++index) {
@@ -463,7 +452,7 @@ void fMain::BuildToolbar()
         if (!b.caption) {
             a = tbr->addSeparator();
         } else {
-            a = tbr->addAction(shell::Pictogram(pictures.value(picture++)), U(b.caption));
+            a = tbr->addAction(pictograms::Pictogram(pictures.value(picture++)), U(b.caption));
             if (b.tip)
                 a->setToolTip(U(b.tip));
             else
@@ -528,7 +517,7 @@ void fMain::SetUpMenuHelp()
         if (d.help)
             a->setProperty(kHelpText, U(d.help));
         if (d.icon)
-            a->setIcon(shell::Pictogram(U(d.icon)));
+            a->setIcon(pictograms::Pictogram(U(d.icon)));
     }
     // Every item of every menu reports itself to the help line while the
     // mouse or the keyboard is on it.
@@ -559,6 +548,44 @@ QLabel* fMain::Panel(int panel) const
     return panel >= 1 && panel <= 7 ? Panels[panel] : nullptr;
 }
 
+QProgressBar* fMain::ProgressBar()
+{
+    return Prb;
+}
+
+QMenu* fMain::ListPopupMenu()
+{
+    return MnuPopMenu;
+}
+
+bool fMain::Ending() const
+{
+    return bUnload;
+}
+
+void fMain::EndRun()
+{
+    bUnload = true;
+}
+
+void fMain::EndAfterRestore()
+{
+    bEnter = false;
+    bUnload = true;
+    close();
+}
+
+void fMain::LocateDatabase()
+{
+    fEnter::Instance()->doLoadDATA();
+}
+
+void fMain::CloseSplash()
+{
+    if (fSplash* s = fSplash::Instance())
+        s->close();
+}
+
 void fMain::SetPanelText(int panel, const QString& text)
 {
     if (QLabel* l = Panel(panel))
@@ -585,20 +612,6 @@ void fMain::SetButtonEnabled(int index, bool enabled)
 QAction* fMain::Item(const QString& name) const
 {
     return name.isEmpty() ? nullptr : findChild<QAction*>(name);
-}
-
-void fMain::SetBackUpHook(BackUpHook hook)
-{
-    TheBackUpHook() = std::move(hook);
-    for (fMain* w : LiveWindows())
-        w->UpdateBackUpItems();
-}
-
-void fMain::UpdateBackUpItems()
-{
-    const bool available = static_cast<bool>(TheBackUpHook());
-    mnuBackUp->setEnabled(available);
-    tbrButtons[3]->setEnabled(available);
 }
 
 void fMain::UpdateClock()
@@ -742,11 +755,8 @@ void fMain::ctlPopMenu_MenuExit()
 
 void fMain::mnuBackUp_Click()
 {
-    if (!TheBackUpHook())
-        return;
     try {
-        bBeiFen = true;
-        TheBackUpHook()(*this);
+        ShowBackupWindow(this);
     } catch (...) {
         modFunctions::ShowErr();
     }

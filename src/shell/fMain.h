@@ -3,6 +3,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "core/Frame.h"
+
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -13,15 +15,10 @@ class QStatusBar;
 class QToolBar;
 class picPic;
 
-// Mode of the backup window sBeiFen: True backs up, False restores.
-extern bool bBeiFen;
-// True once the main window has loaded: lists may be handed to the list printer.
-extern bool bPrintSetup;
-
 // The multiple-document main window: the menu bar and toolbar lead to every
 // other window, the status bar carries the help line, the operator, the date
 // and the time. Closing it (after the exit question) ends the program.
-class fMain : public QMainWindow {
+class fMain : public QMainWindow, public core::Frame {
     Q_OBJECT
 public:
     explicit fMain(QWidget* parent = nullptr);
@@ -54,7 +51,16 @@ public:
     QStatusBar* StatusBAR = nullptr;
     QProgressBar* Prb = nullptr;
     QLabel* Panel(int panel) const;
-    void SetPanelText(int panel, const QString& text);
+    void SetPanelText(int panel, const QString& text) override;
+
+    // What the windows ask of the frame.
+    QProgressBar* ProgressBar() override;
+    QMenu* ListPopupMenu() override;
+    bool Ending() const override;
+    void EndRun() override;
+    void EndAfterRestore() override;
+    void LocateDatabase() override;
+    void CloseSplash() override;
     QString PanelText(int panel) const;
 
     QMdiArea* MdiArea() const { return mdiArea; }
@@ -68,11 +74,6 @@ public:
 
     // A menu item or separator by its control name.
     QAction* Item(const QString& name) const;
-
-    // The backup window's opener, set by the backup module. The backup item and
-    // toolbar button 3 are enabled only while it is set.
-    using BackUpHook = std::function<void(fMain&)>;
-    static void SetBackUpHook(BackUpHook hook);
 
     // Menus of the menu bar, in their order.
     QMenu* mnuSetting = nullptr;
@@ -246,7 +247,6 @@ private:
     void SetUpMenuHelp();
     void UpdateClock();
     void LoadMainBackground();
-    void UpdateBackUpItems();
     bool Form_QueryUnload();
     void Form_Unload();
 

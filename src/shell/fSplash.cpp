@@ -9,7 +9,7 @@
 #include <QScreen>
 
 #include "platform/Twips.h"
-#include "shell/Pictograms.h"
+#include "widgets/Pictograms.h"
 #include "shell/Version.h"
 #include "shell/fMain.h"
 
@@ -43,7 +43,7 @@ fSplash::fSplash(std::function<void()> loader, QWidget* parent)
     picSplash = new QLabel(this);
     picSplash->setObjectName(QStringLiteral("picSplash"));
     picSplash->setGeometry(rect());
-    picSplash->setPixmap(shell::SplashPicture(size));
+    picSplash->setPixmap(pictograms::SplashPicture(size));
     picSplash->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     // The version in light grey over a dark grey copy a pixel lower left: a

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/dao/Dao.h"
-#include "shell/db/DbPassword.h"
-#include "shell/db/Schema.h"
+#include "core/db/DbPassword.h"
+#include "core/db/Schema.h"
 #include "widgets/cMsg.h"
 #include "widgets/fPopTip.h"
 

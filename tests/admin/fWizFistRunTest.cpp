@@ -15,7 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
 #include "platform/settings/Settings.h"
-#include "shell/common/basGlobal.h"
+#include "core/common/basGlobal.h"
 #include "shell/fMain.h"
 #include "support/TestEnv.h"
 

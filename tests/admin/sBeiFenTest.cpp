@@ -21,11 +21,11 @@
 #include "platform/Dialogs.h"
 #include "platform/settings/Settings.h"
 #include "platform/Twips.h"
-#include "shell/common/basGlobal.h"
-#include "shell/db/Backup.h"
+#include "core/common/basGlobal.h"
+#include "core/db/Backup.h"
 #include "shell/Startup.h"
-#include "shell/db/DbPassword.h"
-#include "shell/db/ModDatabase.h"
+#include "core/db/DbPassword.h"
+#include "core/db/ModDatabase.h"
 #include "shell/fEnter.h"
 #include "shell/fMain.h"
 #include "support/TestEnv.h"
@@ -377,7 +377,6 @@ TEST_F(BeiFen, ARestoreChosenAtTheLoginEndsTheRunCleanly)
     });
     int ended = 0;
     const std::function<void()> oldEnd = SetEndProgram([&] { ++ended; });
-    fEnter::SetRestoreWindow(&ShowRestoreWindow);
     Notices notices;
     platform::ScriptedDialogs dialogs;   // no question may be asked
 
@@ -429,7 +428,6 @@ TEST_F(BeiFen, ARestoreChosenAtTheLoginEndsTheRunCleanly)
     EXPECT_TRUE(dialogs.Requests().isEmpty());
 
     delete mainAlive.data();   // only when still there (a failure above)
-    fEnter::SetRestoreWindow({});
     SetEndProgram(oldEnd);
     ModDatabase::SetPauseFunction(oldPause);
     ModDatabase::CloseDb();

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "admin/AdminTestSupport.h"
-#include "shell/common/basGlobal.h"
-#include "shell/db/Backup.h"
+#include "core/common/basGlobal.h"
+#include "core/db/Backup.h"
 #include "support/TestEnv.h"
 
 using namespace admintest;

@@ -3,10 +3,10 @@
 
 #include "platform/Dialogs.h"
 #include "platform/dao/Dao.h"
-#include "shell/common/basGlobal.h"
-#include "shell/db/DbPassword.h"
-#include "shell/db/ModDatabase.h"
-#include "shell/db/Schema.h"
+#include "core/common/basGlobal.h"
+#include "core/db/DbPassword.h"
+#include "core/db/ModDatabase.h"
+#include "core/db/Schema.h"
 #include "support/TestEnv.h"
 
 #include <QDir>

@@ -16,18 +16,20 @@
 
 #include <sys/stat.h>
 
+#include "admin/fWizFistRun.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
 #include "platform/dao/Dao.h"
 #include "platform/settings/Settings.h"
 #include "shell/Startup.h"
-#include "shell/common/basGlobal.h"
-#include "shell/db/Backup.h"
-#include "shell/db/DbPassword.h"
-#include "shell/db/ModDatabase.h"
-#include "shell/db/Schema.h"
+#include "core/common/basGlobal.h"
+#include "core/db/Backup.h"
+#include "core/db/DbPassword.h"
+#include "core/db/ModDatabase.h"
+#include "core/db/Schema.h"
 #include "shell/fEnter.h"
 #include "shell/fMain.h"
+#include "support/ModalHand.h"
 #include "support/TestEnv.h"
 #include "widgets/cMsg.h"
 #include "widgets/fPopTip.h"
@@ -97,7 +99,6 @@ protected:
     }
     void TearDown() override
     {
-        SetFirstRunWizard({});
         SetCompactIntoProbe(nullptr);
         delete fEnter::Instance();
         w.reset();
@@ -225,15 +226,20 @@ TEST_F(Start, AFirstRunShowsTheWelcomeAndTheWizardThenTheLogin)
 {
     int wizards = 0;
     bool welcomedBefore = false;
-    SetFirstRunWizard([&](QWidget* owner) {
+    // The operator opens the database in the wizard, then leaves it.
+    testenv::ModalHand hand([&](QWidget* modal) {
+        auto* wizard = qobject_cast<fWizFistRun*>(modal);
+        if (!wizard)
+            return;
         ++wizards;
-        EXPECT_EQ(owner, w.get());
+        EXPECT_EQ(wizard->parentWidget(), w.get());
         welcomedBefore = saw(QStringLiteral("欢迎使用Kestrune,第一次运行系统请设置系统参数!"), sndInfo);
-        // As the wizard's 打开 does: the chosen file, then the location.
-        setting("App", "DataPath", dbPath);
-        fEnter::Instance()->doLoadDATA();
+        QTimer::singleShot(0, wizard, [wizard] {
+            wizard->cmdOpen->click();
+            wizard->cmdNav[3]->click();
+        });
     });
-    platform::ScriptedDialogs dialogs({QStringLiteral("Yes"), QStringLiteral("Yes")});
+    platform::ScriptedDialogs dialogs({dbPath, QStringLiteral("Yes"), QStringLiteral("Yes")});
     logInAs(QStringLiteral("管理员"));
     RunStartup(*w);
 

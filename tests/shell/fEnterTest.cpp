@@ -18,18 +18,21 @@
 
 #include <sys/stat.h>
 
+#include "admin/sBeiFen.h"
+#include "admin/sRepair.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
 #include "platform/dao/Dao.h"
 #include "platform/settings/Settings.h"
-#include "shell/common/basGlobal.h"
-#include "shell/db/Backup.h"
-#include "shell/db/DbPassword.h"
-#include "shell/db/ModDatabase.h"
-#include "shell/db/OperatorPassword.h"
-#include "shell/db/Schema.h"
+#include "core/common/basGlobal.h"
+#include "core/db/Backup.h"
+#include "core/db/DbPassword.h"
+#include "core/db/ModDatabase.h"
+#include "core/db/OperatorPassword.h"
+#include "core/db/Schema.h"
 #include "shell/fEnter.h"
 #include "shell/fMain.h"
+#include "support/ModalHand.h"
 #include "support/TestEnv.h"
 #include "widgets/cMsg.h"
 #include "widgets/fPopTip.h"
@@ -63,8 +66,6 @@ protected:
     }
     void TearDown() override
     {
-        fEnter::SetRepairWindow({});
-        fEnter::SetRestoreWindow({});
         delete fEnter::Instance();
         w.reset();
         cMsg::SetObserver({});
@@ -412,7 +413,11 @@ TEST_F(Login, AMaintenanceOperationWithAWrongPasswordDoesNothingElse)
 {
     onFile(QStringLiteral("UPDATE \"SysUser\" SET \"Password\" = 'right'"));
     int repairs = 0;
-    fEnter::SetRepairWindow([&](QWidget*) { ++repairs; });
+    testenv::ModalHand hand([&](QWidget* modal) {
+        if (qobject_cast<sRepair*>(modal))
+            ++repairs;
+        testenv::ModalHand::Closing(nullptr)(modal);
+    });
     fEnter* dlg = located();
     for (int op : {1, 3}) {
         platform::ScriptedDialogs dialogs;
@@ -513,13 +518,16 @@ TEST_F(Login, TheRepairAndTheRestoreRunOnAClosedFileAndTheChosenOperatorStays)
     };
     Seen repair, restore;
     int repairs = 0, restores = 0;
-    fEnter::SetRepairWindow([&](QWidget* owner) {
-        ++repairs;
-        repair = {owner, dbMain->IsOpen(), bBeiFen};
-    });
-    fEnter::SetRestoreWindow([&](QWidget* owner) {
-        ++restores;
-        restore = {owner, dbMain->IsOpen(), bBeiFen};
+    // The windows are seen as they come up, then closed without doing anything.
+    testenv::ModalHand hand([&](QWidget* modal) {
+        if (qobject_cast<sRepair*>(modal)) {
+            ++repairs;
+            repair = {modal->parentWidget(), dbMain->IsOpen(), bBeiFen};
+        } else if (qobject_cast<sBeiFen*>(modal)) {
+            ++restores;
+            restore = {modal->parentWidget(), dbMain->IsOpen(), bBeiFen};
+        }
+        testenv::ModalHand::Closing(nullptr)(modal);
     });
     fEnter* dlg = located();
     EXPECT_TRUE(dlg->optDo[1]->isEnabled());
@@ -545,14 +553,6 @@ TEST_F(Login, TheRepairAndTheRestoreRunOnAClosedFileAndTheChosenOperatorStays)
     dlg->cmdOk->click();
     EXPECT_TRUE(w->bEnter);
     EXPECT_EQ(sCaoZuoYuan, QStringLiteral("收费员甲"));
-}
-
-TEST_F(Login, WithoutTheirWindowsTheRepairAndTheRestoreAreNotOffered)
-{
-    fEnter* dlg = located();
-    EXPECT_FALSE(dlg->optDo[1]->isEnabled());
-    EXPECT_FALSE(dlg->optDo[2]->isEnabled());
-    EXPECT_TRUE(dlg->optDo[3]->isEnabled());
 }
 
 TEST_F(Login, TheTenthLostConnectionIsReportedInsteadOfReconnecting)

@@ -21,14 +21,18 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <gtest/gtest.h>
+#include <vector>
 
+#include "admin/sBeiFen.h"
 #include "platform/Dialogs.h"
 #include "platform/settings/Settings.h"
 #include "shell/Version.h"
-#include "shell/common/AppError.h"
+#include "core/common/AppError.h"
+#include "core/common/basGlobal.h"
 #include "shell/fAbout.h"
 #include "shell/fMain.h"
 #include "shell/picPic.h"
+#include "support/ModalHand.h"
 #include "support/TestEnv.h"
 #include "widgets/cMsg.h"
 #include "widgets/fPopTip.h"
@@ -176,7 +180,6 @@ TEST(MainWindow, ShortcutsAndIcons)
 
 TEST(MainWindow, OnlyTheCommandsThatWorkAreEnabled)
 {
-    fMain::SetBackUpHook({});
     fMain w;
     const char* enabled[] = {"mnuExitSystem", "mnuWindowCascade", "mnuWindowTileHorizontal", "mnuWindowTileVertical",
                              "mnuHelpAbout"};
@@ -191,34 +194,32 @@ TEST(MainWindow, OnlyTheCommandsThatWorkAreEnabled)
         EXPECT_FALSE(w.Item(QString::fromLatin1(name))->isEnabled()) << name;
     // Commands whose windows are not in the program yet.
     const char* awaiting[] = {"mnuSetQiYiDaiMa", "mnuSetOptions", "mnuYWDianShiKaiHu", "mnuQuery",
-                              "mnuRptJingYingZhuangTai", "mnuBackUp"};
+                              "mnuRptJingYingZhuangTai"};
     for (const char* name : awaiting)
         EXPECT_FALSE(w.Item(QString::fromLatin1(name))->isEnabled()) << name;
-    EXPECT_FALSE(w.TbrButton(3)->isEnabled());
 
-    // The backup item and its button come alive when the backup module hooks in.
-    int calls = 0;
-    fMain::SetBackUpHook([&](fMain& owner) {
-        ++calls;
-        EXPECT_EQ(&owner, &w);
-        EXPECT_TRUE(bBeiFen);
+    // The backup item and its button open the backup window over this one.
+    ASSERT_TRUE(w.mnuBackUp->isEnabled());
+    ASSERT_TRUE(w.TbrButton(3)->isEnabled());
+    struct Opened {
+        QWidget* parent;
+        bool beiFen;
+    };
+    std::vector<Opened> opened;
+    testenv::ModalHand hand([&](QWidget* modal) {
+        if (auto* window = qobject_cast<sBeiFen*>(modal))
+            opened.push_back({window->parentWidget(), bBeiFen});
+        testenv::ModalHand::Closing(nullptr)(modal);
     });
-    EXPECT_TRUE(w.mnuBackUp->isEnabled());
-    EXPECT_TRUE(w.TbrButton(3)->isEnabled());
     bBeiFen = false;
     w.mnuBackUp->trigger();
     bBeiFen = false;
     w.TbrButton(3)->trigger();
-    EXPECT_EQ(calls, 2);
-
-    // A failure of the backup window is reported, not thrown at the menu.
-    Notices notices;
-    fMain::SetBackUpHook([](fMain&) { throw AppError(5, QStringLiteral("备份窗口出错")); });
-    w.mnuBackUp_Click();
-    ASSERT_EQ(notices.seen.size(), 1);
-    EXPECT_TRUE(notices.seen[0].first.startsWith(QStringLiteral("备份窗口出错"))) << notices.seen[0].first.toStdString();
-    fMain::SetBackUpHook({});
-    EXPECT_FALSE(w.mnuBackUp->isEnabled());
+    ASSERT_EQ(opened.size(), 2u);
+    for (const Opened& o : opened) {
+        EXPECT_EQ(o.parent, &w);
+        EXPECT_TRUE(o.beiFen);
+    }
 }
 
 TEST(MainWindow, ToolbarButtons)
@@ -361,7 +362,6 @@ TEST(MainWindow, StatusBarPanels)
 
 TEST(MainWindow, MenuItemsWriteTheirHelpToPanelOne)
 {
-    fMain::SetBackUpHook([](fMain&) {});
     fMain w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -387,7 +387,6 @@ TEST(MainWindow, MenuItemsWriteTheirHelpToPanelOne)
     }
     menu->hide();
     EXPECT_EQ(w.PanelText(1), QStringLiteral("就绪"));
-    fMain::SetBackUpHook({});
 }
 
 TEST(MainWindow, WindowArrangement)

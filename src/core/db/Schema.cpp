@@ -1,4 +1,4 @@
-#include "shell/db/Schema.h"
+#include "core/db/Schema.h"
 
 #include "platform/dao/Dao.h"
 

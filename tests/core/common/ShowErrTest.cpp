@@ -5,8 +5,8 @@
 #include "Notices.h"
 #include "platform/dao/Dao.h"
 #include "platform/expr/Expr.h"
-#include "shell/common/AppError.h"
-#include "shell/common/modFunctions.h"
+#include "core/common/AppError.h"
+#include "core/common/modFunctions.h"
 
 using modFunctions::ShowErr;
 

@@ -28,6 +28,8 @@ extern QString sCaoZuoYuan;   // the logged-in operator's name
 extern float sngLiuShuiHao;   // the next serial number (InitLiuShuiHao)
 extern bool bXiaoQiBanHao;    // subscriber numbers by district
 extern bool bTongYiYeWuFei;   // one business-fee table for all levels
+extern bool bBeiFen;          // mode of the backup window: True backs up, False restores
+extern bool bPrintSetup;      // True once the main window has loaded: lists may go to the list printer
 
 // The main window (fMain): the owner of the program-wide notices. Setting it
 // also makes it the window over which modal notices are shown.

@@ -1,4 +1,4 @@
-#include "shell/common/basGlobal.h"
+#include "core/common/basGlobal.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -21,6 +21,8 @@ QString sCaoZuoYuan;
 float sngLiuShuiHao = 0;
 bool bXiaoQiBanHao = false;
 bool bTongYiYeWuFei = false;
+bool bBeiFen = false;
+bool bPrintSetup = false;
 
 namespace {
 // Guarded: the window may be gone while a late notice still asks for it.

@@ -3,8 +3,8 @@
 // program cannot do without.
 #include "platform/dao/Dao.h"
 #include "platform/settings/Settings.h"
-#include "shell/db/DbPassword.h"
-#include "shell/db/Schema.h"
+#include "core/db/DbPassword.h"
+#include "core/db/Schema.h"
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>

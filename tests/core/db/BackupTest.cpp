@@ -2,9 +2,9 @@
 // that replaces its target only once it is complete and checked.
 #include "platform/AppPath.h"
 #include "platform/dao/Dao.h"
-#include "shell/db/Backup.h"
-#include "shell/db/DbPassword.h"
-#include "shell/db/Schema.h"
+#include "core/db/Backup.h"
+#include "core/db/DbPassword.h"
+#include "core/db/Schema.h"
 #include "support/TestEnv.h"
 
 #include <QDir>

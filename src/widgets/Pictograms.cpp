@@ -1,4 +1,4 @@
-#include "shell/Pictograms.h"
+#include "widgets/Pictograms.h"
 
 #include <QHash>
 #include <QLinearGradient>
@@ -8,7 +8,7 @@
 #include <QtMath>
 #include <functional>
 
-namespace shell {
+namespace pictograms {
 namespace {
 
 // One palette for every picture, so the toolbar reads as one set.

@@ -1,4 +1,4 @@
-#include "shell/common/basGdi.h"
+#include "core/common/basGdi.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

@@ -1,8 +1,8 @@
-#include "shell/db/Backup.h"
+#include "core/db/Backup.h"
 
 #include "platform/AppPath.h"
 #include "platform/dao/Dao.h"
-#include "shell/db/DbPassword.h"
+#include "core/db/DbPassword.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Which stored passwords let an operator in: hashed ones, the plain ones of
 // older databases, the empty one of the built-in administrator, and never a
 // missing one.
-#include "shell/db/OperatorPassword.h"
+#include "core/db/OperatorPassword.h"
 
 #include <gtest/gtest.h>
 

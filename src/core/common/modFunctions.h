@@ -11,7 +11,7 @@
 #include <exception>
 #include <memory>
 
-#include "shell/common/AppError.h"
+#include "core/common/AppError.h"
 
 class QComboBox;
 class QWidget;

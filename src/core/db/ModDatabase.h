@@ -34,15 +34,6 @@ void RegisterSqlFunctions();
 // matter here.
 void CloseDb();
 
-// What the connection needs of the windows of the shell, which are built on
-// top of this library: closing the splash window, and marking this run as
-// ending (fMain.bUnload). The start-up installs them; unset ones do nothing.
-struct ShellHooks {
-    std::function<void()> CloseSplash;
-    std::function<void()> EndRun;
-};
-void SetShellHooks(ShellHooks hooks);
-
 // The pause after a notice that must be read before the program goes on (the
 // upgrade warning, the too-old notice). In the program it waits the given
 // milliseconds while the windows keep painting and the notice slides in, but

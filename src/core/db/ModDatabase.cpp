@@ -1,4 +1,4 @@
-#include "shell/db/ModDatabase.h"
+#include "core/db/ModDatabase.h"
 
 #include <QEventLoop>
 #include <QWidget>
@@ -7,33 +7,28 @@
 #include <mutex>
 
 #include "platform/dao/Dao.h"
-#include "shell/common/AppError.h"
-#include "shell/common/VbConv.h"
-#include "shell/common/basGlobal.h"
-#include "shell/common/modFunctions.h"
-#include "shell/db/DbPassword.h"
-#include "shell/db/Schema.h"
+#include "core/Frame.h"
+#include "core/common/AppError.h"
+#include "core/common/VbConv.h"
+#include "core/common/basGlobal.h"
+#include "core/common/modFunctions.h"
+#include "core/db/DbPassword.h"
+#include "core/db/Schema.h"
 #include "widgets/cMsg.h"
 
 namespace ModDatabase {
 namespace {
 
-ShellHooks& hooks()
-{
-    static ShellHooks h;
-    return h;
-}
-
 void closeSplash()
 {
-    if (hooks().CloseSplash)
-        hooks().CloseSplash();
+    if (core::Frame* f = core::TheFrame())
+        f->CloseSplash();
 }
 
 void endRun()
 {
-    if (hooks().EndRun)
-        hooks().EndRun();
+    if (core::Frame* f = core::TheFrame())
+        f->EndRun();
 }
 
 // The wait keeps the alert's timers and the painting going (the notice it
@@ -70,11 +65,6 @@ void CloseDb()
             wsMain->Close();
     } catch (...) {
     }
-}
-
-void SetShellHooks(ShellHooks h)
-{
-    hooks() = std::move(h);
 }
 
 void PauseProgram(int milliseconds)

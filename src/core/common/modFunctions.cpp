@@ -1,4 +1,4 @@
-#include "shell/common/modFunctions.h"
+#include "core/common/modFunctions.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,7 +16,7 @@
 
 #include "platform/dao/Dao.h"
 #include "platform/expr/Expr.h"
-#include "shell/common/basGlobal.h"
+#include "core/common/basGlobal.h"
 #include "widgets/cMsg.h"
 
 namespace modFunctions {

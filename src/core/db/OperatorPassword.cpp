@@ -1,6 +1,6 @@
-#include "shell/db/OperatorPassword.h"
+#include "core/db/OperatorPassword.h"
 
-#include "shell/common/AppError.h"
+#include "core/common/AppError.h"
 
 #include <sodium.h>
 

@@ -14,8 +14,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "shell/common/basGdi.h"
-#include "shell/common/modFunctions.h"
+#include "core/common/basGdi.h"
+#include "core/common/modFunctions.h"
 #include "support/TestEnv.h"
 
 using namespace modFunctions;

@@ -1,4 +1,4 @@
-#include "shell/db/DbPassword.h"
+#include "core/db/DbPassword.h"
 
 #include "platform/settings/Settings.h"
 

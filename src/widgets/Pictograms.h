@@ -7,7 +7,7 @@
 // The pictures of the main window's toolbar and menus and the splash picture,
 // drawn at start-up rather than shipped as image files: they stay sharp at any
 // screen scale and need no resources beside the program.
-namespace shell {
+namespace pictograms {
 
 // The toolbar's image list, in the order the picture buttons take them:
 // "授权", "交接班", "备份", "设置", "区域", "小区", "空号", "电视", "宽带",

@@ -5,9 +5,9 @@
 
 #include "Notices.h"
 #include "platform/dao/Dao.h"
-#include "shell/common/basGlobal.h"
-#include "shell/common/modFunctions.h"
-#include "shell/db/Schema.h"
+#include "core/common/basGlobal.h"
+#include "core/common/modFunctions.h"
+#include "core/db/Schema.h"
 #include "support/TestEnv.h"
 
 using namespace modFunctions;

@@ -1,6 +1,6 @@
-#include "shell/common/VbConv.h"
+#include "core/common/VbConv.h"
 
-#include "shell/common/AppError.h"
+#include "core/common/AppError.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -2,10 +2,11 @@
 // one transaction, and the failures an operator sees at start-up.
 #include "platform/dao/Dao.h"
 #include "platform/settings/Settings.h"
-#include "shell/common/basGlobal.h"
-#include "shell/db/DbPassword.h"
-#include "shell/db/ModDatabase.h"
-#include "shell/db/Schema.h"
+#include "core/common/basGlobal.h"
+#include "core/db/DbPassword.h"
+#include "core/db/ModDatabase.h"
+#include "core/db/Schema.h"
+#include "support/FakeFrame.h"
 #include "support/TestEnv.h"
 #include "widgets/cMsg.h"
 
@@ -36,13 +37,11 @@ protected:
         CreateEmptyDatabase(path, DbPassword());
         sDataPath = path;
         oldPause = ModDatabase::SetPauseFunction([this](int ms) { pauses.push_back(ms); });
-        ModDatabase::SetShellHooks({[this] { ++splashClosed; }, [this] { ++runEnded; }});
         cMsg::SetObserver([this](const QString& text, int sound) { shown.push_back({text, sound}); });
     }
     void TearDown() override
     {
         cMsg::SetObserver(nullptr);
-        ModDatabase::SetShellHooks({});
         ModDatabase::SetPauseFunction(oldPause);
         if (dbMain && dbMain->IsOpen())
             dbMain->Close();
@@ -103,8 +102,7 @@ protected:
     QString path;
     std::vector<int> pauses;
     std::vector<Shown> shown;
-    int splashClosed = 0;
-    int runEnded = 0;
+    testenv::FakeFrame frame;
     ModDatabase::PauseFunction oldPause;
 };
 
@@ -125,7 +123,7 @@ TEST_F(Connection, OpensTheStandingRecordsets)
     EXPECT_EQ(rSysUser->Value(QStringLiteral("姓名")).toString(), QStringLiteral("管理员"));
     EXPECT_EQ(rSystem->Value(QStringLiteral("Ver")).toString(), QStringLiteral("7.63"));
     EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(splashClosed, 0);
+    EXPECT_EQ(frame.splashClosed, 0);
 }
 
 // The version decides; only a database at 7.35 or lower is upgraded, and the
@@ -174,15 +172,15 @@ TEST_P(VersionCheck, UpgradesOnlyOldDatabasesAndNeverHalfWay)
         EXPECT_EQ(rows, 3);
         // The standing System recordset reads the new version.
         EXPECT_EQ(rSystem->Value(QStringLiteral("Ver")).toString(), QStringLiteral("7.63"));
-        EXPECT_EQ(runEnded, 0);
+        EXPECT_EQ(frame.runEnded, 0);
     } else {
         EXPECT_EQ(storedVersion(), QString::fromUtf8(c.ver));
         EXPECT_EQ(feeFields(), fieldsBefore);   // not one field was added
         EXPECT_FALSE(sawNotice(QStringLiteral("数据库版本已自动升级到7.63"), sndInfo));
     }
     if (!c.connects) {
-        EXPECT_EQ(runEnded, 1);   // the program is to end (fMain.bUnload)
-        EXPECT_GE(splashClosed, 1);
+        EXPECT_EQ(frame.runEnded, 1);   // the program is to end (fMain.bUnload)
+        EXPECT_GE(frame.splashClosed, 1);
         EXPECT_TRUE(sawNotice(tooOld, sndWarning));
         EXPECT_EQ(pauses.back(), 5000);
     } else {
@@ -225,8 +223,8 @@ TEST_P(OpenFails, ReportsTheEnginesErrorAndClosesTheSplash)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].text.endsWith(QStringLiteral("如有问题，请与程序供应商联系!"))) << shown[0].text.toStdString();
     EXPECT_EQ(shown[0].sound, sndWarning);
-    EXPECT_EQ(splashClosed, 1);
-    EXPECT_EQ(runEnded, 0);
+    EXPECT_EQ(frame.splashClosed, 1);
+    EXPECT_EQ(frame.runEnded, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/common/AppError.h"
-#include "shell/common/VbConv.h"
+#include "core/common/AppError.h"
+#include "core/common/VbConv.h"
 
 namespace {
 

@@ -1,0 +1,43 @@
+#pragma once
+// What a window may ask of the frame it runs in (the main window, built on top
+// of every window): the status-bar panels, the progress bar, the list pop-up
+// menu, and the few start-up and shutdown steps that a window triggers (the
+// first-run wizard locates the database; a restore ends the run). The main
+// window implements it and registers itself while it lives; with no frame
+// (tests of a single window) the calls do nothing.
+#include <QString>
+
+class QMenu;
+class QProgressBar;
+
+namespace core {
+
+class Frame {
+public:
+    virtual ~Frame() = default;
+
+    // Status bar: panel 1 help and status line, 3 the operator, …
+    virtual void SetPanelText(int panel, const QString& text) = 0;
+    virtual QProgressBar* ProgressBar() = 0;
+    // The list pop-up menu that the list windows pop up.
+    virtual QMenu* ListPopupMenu() = 0;
+
+    // True once the run is ending (no exit question, no backup on exit).
+    virtual bool Ending() const = 0;
+    // Marks the run as ending.
+    virtual void EndRun() = 0;
+    // After a restore the program starts again on the new file: the frame
+    // closes without its exit question and without the backup on exit.
+    virtual void EndAfterRestore() = 0;
+    // Locates and opens the database as the start-up does (data.ini, the
+    // registry path, the open-file dialog) and fills the login's operators.
+    virtual void LocateDatabase() = 0;
+    // Closes the splash window, if it still stands.
+    virtual void CloseSplash() = 0;
+};
+
+// The frame of this run, or null.
+Frame* TheFrame();
+void SetTheFrame(Frame* frame);
+
+}  // namespace core
