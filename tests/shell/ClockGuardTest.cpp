@@ -33,7 +33,8 @@ struct GuardCase {
 
 const QVariant none;
 
-// The Part's edge cases, plus the jumps the year-end comparison used to miss.
+// The clock guard's decisions at the month and year boundaries, the first
+// start, and the jumps the year-end comparison used to miss.
 const GuardCase kCases[] = {
     {"noSubscriberYes", 1005, false, QDate(2011, 3, 9), {"Yes"}, {Question::ConfirmDate}, false, 1103, true},
     {"noSubscriberNo", 1005, false, QDate(2011, 3, 9), {"No"}, {Question::ConfirmDate}, true, 0, false},
