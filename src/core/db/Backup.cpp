@@ -134,13 +134,30 @@ void CheckAndPutInPlace(const QString& temp, const QFileInfo& targetInfo, const 
     if (QFileInfo::exists(targetPath))
         QFile::setPermissions(temp, QFile::permissions(targetPath));
     SyncPath(temp, false);
+    // A journal left beside the old file by a seat that died inside a
+    // transaction belongs to that file: the engine would play it back into
+    // the new one at the next open and damage it. It goes with the old file,
+    // and comes back if the old file stays.
+    const QByteArray journal = QFile::encodeName(targetPath + QStringLiteral("-journal"));
+    const QByteArray stash = QFile::encodeName(temp + QStringLiteral("-oldjournal"));
+    const bool stashed = QFileInfo::exists(QFile::decodeName(journal))
+                         && std::rename(journal.constData(), stash.constData()) == 0;
     // rename() replaces an existing target in one step: there is no moment
     // at which neither the old nor the new file is there.
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(targetPath).constData()) != 0)
-        throw dao::DaoError(errno == EACCES || errno == EPERM || errno == EROFS ? errBackupPermission
-                                                                               : errBackupRename,
-                            QStringLiteral("不能用新复制的数据替换“%1”，原有文件未被改动。")
-                                .arg(QDir::toNativeSeparators(targetInfo.filePath())));
+    const bool renamed =
+        std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(targetPath).constData()) == 0;
+    const int failure = renamed ? 0
+                        : errno == EACCES || errno == EPERM || errno == EROFS ? int(errBackupPermission)
+                                                                               : int(errBackupRename);
+    if (stashed) {
+        if (renamed)
+            QFile::remove(QFile::decodeName(stash));
+        else
+            std::rename(stash.constData(), journal.constData());
+    }
+    if (!renamed)
+        throw dao::DaoError(failure, QStringLiteral("不能用新复制的数据替换“%1”，原有文件未被改动。")
+                                         .arg(QDir::toNativeSeparators(targetInfo.filePath())));
     SyncPath(targetInfo.absolutePath(), true);
 }
 

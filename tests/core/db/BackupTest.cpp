@@ -343,6 +343,46 @@ TEST(ReplaceLiveDatabase, RestoresOverALiveFileThatIsNoDatabase)
     EXPECT_EQ(Leftovers(folder, {QStringLiteral("tvdata.Dat")}), QStringList());
 }
 
+// A seat that died inside a transaction left its journal beside the old
+// file; played back into the restored file at the next open it would damage
+// it. The journal goes with the old file.
+TEST(ReplaceLiveDatabase, AJournalOfTheOldFileIsNotPlayedBackIntoTheNewOne)
+{
+    const QString folder = testenv::NewFolder();
+    const QString live = QDir(folder).filePath(QStringLiteral("tvdata.Dat"));
+    MakeDatabase(live, 3);
+    {
+        // A small cache makes the seat write changed pages into the file,
+        // and their old contents into the journal, before it commits.
+        testenv::ForkedSeat seat([&](int, int out) {
+            Workspace ws;
+            DatabasePtr db = ws.OpenDatabase(live, DbPassword());
+            db->Execute(QStringLiteral("PRAGMA cache_size = 4"));
+            ws.BeginTrans();
+            for (int i = 0; i < 400; ++i)
+                db->Execute(QStringLiteral("INSERT INTO \"区域代码\" (\"区域代码\", \"区域名称\") VALUES (?, ?)"),
+                            {QStringLiteral("K%1").arg(i), QString(40, QChar(u'死')) + QString::number(i)});
+            testenv::ForkedSeat::Tell(out, 'w');
+            pause();
+            return 0;
+        });
+        ASSERT_EQ(seat.Receive(), 'w');
+    }   // killed inside its transaction
+    ASSERT_TRUE(QFileInfo::exists(live + QStringLiteral("-journal")));
+    const QString backup = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.dat"));
+    MakeDatabase(backup, 6);
+
+    ReplaceLiveDatabase(backup, live, DbPassword());
+
+    EXPECT_FALSE(QFileInfo::exists(live + QStringLiteral("-journal")));
+    EXPECT_EQ(Areas(live), Areas(backup));
+    Workspace ws;
+    DatabasePtr db = ws.OpenDatabase(live, DbPassword(), false, true);
+    EXPECT_EQ(db->IntegrityCheck(), QStringList());
+    db->Close();
+    EXPECT_EQ(Leftovers(folder, {QStringLiteral("tvdata.Dat")}), QStringList());
+}
+
 TEST(SamePath, NamesOneFileHoweverItIsWritten)
 {
     const QString folder = testenv::NewFolder();
