@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -196,13 +197,16 @@ void ReplaceLiveDatabase(const QString& source, const QString& live, const QStri
     const bool inPlace = SameFile(source, live);
     // Held from before the first byte is copied until the new file is in
     // place: a seat connecting meanwhile is refused instead of writing into
-    // the file that is about to be replaced.
-    dao::ExclusiveFile hold(live);
+    // the file that is about to be replaced. A missing file needs no hold:
+    // no seat makes one by connecting.
+    std::optional<dao::ExclusiveFile> hold;
+    if (liveInfo.exists() || inPlace)
+        hold.emplace(live);
     const QString temp = NewTempPath(folder, liveInfo.fileName());
     try {
         if (inPlace) {
-            const QSet<QString> expected = TableSet(hold.TableNames(password));
-            hold.ExportTo(temp, password);
+            const QSet<QString> expected = TableSet(hold->TableNames(password));
+            hold->ExportTo(temp, password);
             CheckAndPutInPlace(temp, liveInfo, expected, password);
         } else {
             dao::CompactDatabase(source, temp, password, password);
@@ -212,7 +216,7 @@ void ReplaceLiveDatabase(const QString& source, const QString& live, const QStri
         RemoveCopy(temp);
         throw;
     }
-    hold.Release();
+    hold.reset();
 }
 
 void SetCompactIntoProbe(std::function<void(const QString& tempPath)> probe)

@@ -41,8 +41,8 @@ void CompactInto(const QString& source, const QString& target, const QString& pa
 //      replaces, and only then is the hold let go.
 // So no seat can write rows into the old file that the rename would throw
 // away. Failures as in CompactInto: `live` stays exactly as it was. The file
-// held need not be readable (a damaged database is restored), but `source`
-// must be a database keyed with `password`. The caller lets go of its own
+// held need not be readable (a damaged database is restored), nor be there
+// at all, but `source` must be a database keyed with `password`. The caller lets go of its own
 // connection first; it would count as another seat.
 void ReplaceLiveDatabase(const QString& source, const QString& live, const QString& password);
 

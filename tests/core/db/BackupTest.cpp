@@ -324,23 +324,31 @@ TEST(ReplaceLiveDatabase, IsRefusedWhileAnotherSeatHasTheFileOpen)
 }
 
 // The restore is for a database that no longer opens: the live file is held
-// without being read, whatever is in it.
-TEST(ReplaceLiveDatabase, RestoresOverALiveFileThatIsNoDatabase)
+// without being read, whatever is in it, and one that is gone is written anew.
+TEST(ReplaceLiveDatabase, RestoresOverALiveFileThatIsNoDatabaseOrIsGone)
 {
-    const QString folder = testenv::NewFolder();
-    const QString live = QDir(folder).filePath(QStringLiteral("tvdata.Dat"));
-    {
-        QFile f(live);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(8192, 'x'));
+    const struct {
+        const char* name;
+        bool present;
+        QByteArray bytes;
+    } cases[] = {{"no database", true, QByteArray(8192, 'x')}, {"empty file", true, QByteArray()}, {"gone", false, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = testenv::NewFolder();
+        const QString live = QDir(folder).filePath(QStringLiteral("tvdata.Dat"));
+        if (c.present) {
+            QFile f(live);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        const QString backup = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.dat"));
+        MakeDatabase(backup, 4);
+
+        ReplaceLiveDatabase(backup, live, DbPassword());
+
+        EXPECT_EQ(Areas(live), Areas(backup));
+        EXPECT_EQ(Leftovers(folder, {QStringLiteral("tvdata.Dat")}), QStringList());
     }
-    const QString backup = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.dat"));
-    MakeDatabase(backup, 4);
-
-    ReplaceLiveDatabase(backup, live, DbPassword());
-
-    EXPECT_EQ(Areas(live), Areas(backup));
-    EXPECT_EQ(Leftovers(folder, {QStringLiteral("tvdata.Dat")}), QStringList());
 }
 
 // A seat that died inside a transaction left its journal beside the old
