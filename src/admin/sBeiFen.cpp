@@ -269,7 +269,7 @@ void sBeiFen::DoRestore()
     // The restore works on a closed file: this seat's own connection is let
     // go first (the login has usually closed it already).
     ModDatabase::CloseDb();
-    // A look ahead, so that nobody is asked for nothing; the copy itself
+    // A look ahead, so that the operator is not asked in vain; the copy itself
     // holds the file and is refused as well when a seat came in meanwhile.
     const auto refuseInUse = [this] {
         Alert(QStringLiteral("其它用户正在使用数据 '") + sDataPath
