@@ -269,10 +269,15 @@ void sBeiFen::DoRestore()
     // The restore works on a closed file: this seat's own connection is let
     // go first (the login has usually closed it already).
     ModDatabase::CloseDb();
-    if (OthersHaveItOpen(sDataPath)) {
+    // A look ahead, so that the operator is not asked in vain; the copy itself
+    // holds the file and is refused as well when a seat came in meanwhile.
+    const auto refuseInUse = [this] {
         Alert(QStringLiteral("其它用户正在使用数据 '") + sDataPath
                   + QStringLiteral(" ',不能恢复数据!请确认网络中其它联机的系统都已退出后再试。"),
               sndWarning);
+    };
+    if (OthersHaveItOpen(sDataPath)) {
+        refuseInUse();
         return;
     }
     const QString reason = UnusableReason(source);
@@ -284,13 +289,23 @@ void sBeiFen::DoRestore()
         return;
     }
 
+    // As a file copy does, it asks before it replaces the file that is
+    // there; the answer No cancels the copy with nothing changed. Asked
+    // before the file is held, so no seat is kept out while it waits.
     bool restored = false;
-    try {
-        WaitCursor wait;
-        CompactInto(source, sDataPath, DbPassword());
-        restored = true;
-    } catch (const dao::DaoError& e) {
-        ShowErr(e);
+    if (!QFileInfo::exists(sDataPath)
+        || platform::AskYesNo(this, sDataPath + QStringLiteral("已存在，要替换吗？"), platform::MsgIcon::Question)) {
+        try {
+            WaitCursor wait;
+            ReplaceLiveDatabase(source, sDataPath, DbPassword());
+            restored = true;
+        } catch (const dao::DaoError& e) {
+            if (e.Number() == dao::errInUse) {
+                refuseInUse();
+                return;
+            }
+            ShowErr(e);
+        }
     }
     if (restored)
         Alert(QStringLiteral("从:") + source + QStringLiteral("恢复数据成功!请重新启动系统！"), sndInfo);

@@ -25,8 +25,10 @@ QString FolderWithSlash(const QString& folder);
 // replaces the live database by the tvdata.dat of a chosen folder (at the
 // login, with the connection closed).
 //
-// Nothing is replaced before its replacement is complete and checked: both
-// go through CompactInto (core/db/Backup.h). The drive and folder lists of
+// Nothing is replaced before its replacement is complete and checked: the
+// backup goes through CompactInto, the restore through ReplaceLiveDatabase
+// (core/db/Backup.h), which keeps other seats out while it replaces the
+// database. The restore asks before it replaces the database file. The drive and folder lists of
 // old are one folder tree here (Dir1), since this system has one file tree.
 class sBeiFen : public QDialog {
     Q_OBJECT

@@ -450,19 +450,21 @@ void fEnter::compactDatabase()
     // This seat lets go of the file first; the next OK reconnects.
     ModDatabase::CloseDb();
 
-    // The compacted file replaces the live one: no other seat may be working
-    // on it meanwhile.
-    if (OthersHaveItOpen(sDataPath)) {
-        notice(QStringLiteral("其它机子正在使用数据库") + sDataPath
-                   + QStringLiteral("，请先退出网络中联机操作的系统，再修复压缩数据！"),
-               sndWarning);
-        return;
-    }
-
     try {
         // The compacted copy is written and checked beside the database and
-        // only then put in its place; the database is never deleted first.
-        CompactInto(sDataPath, sDataPath, DbPassword());
+        // only then put in its place, while no other seat can connect; the
+        // database is never deleted first.
+        ReplaceLiveDatabase(sDataPath, sDataPath, DbPassword());
+    } catch (const dao::DaoError& e) {
+        if (e.Number() == dao::errInUse) {
+            notice(QStringLiteral("其它机子正在使用数据库") + sDataPath
+                       + QStringLiteral("，请先退出网络中联机操作的系统，再修复压缩数据！"),
+                   sndWarning);
+            return;
+        }
+        modFunctions::ShowErr(e);
+        notice(QStringLiteral("修复压缩数据错误！"), sndError);
+        return;
     } catch (...) {
         modFunctions::ShowErr();
         notice(QStringLiteral("修复压缩数据错误！"), sndError);

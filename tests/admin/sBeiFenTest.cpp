@@ -317,31 +317,82 @@ TEST_F(BeiFen, TheRestoreRefusesAFileThatCannotReplaceTheDatabase)
     EXPECT_EQ(Bytes(live), before);
 }
 
-TEST_F(BeiFen, ARestoreReplacesTheDatabaseAndEndsTheProgram)
+// The copy asks before it replaces the database, as a file copy does: Yes
+// replaces it, No cancels the copy with the file untouched. Either way the
+// run ends, and the operator starts the program again.
+TEST_F(BeiFen, ARestoreAsksBeforeItReplacesTheDatabaseAndEndsTheProgram)
 {
     const QString folder = testenv::NewFolder();
     const QString backup = QDir(folder).filePath(QStringLiteral("tvData.dat"));
     MakeDatabase(backup, 7);
+    struct Case {
+        const char* answer;
+        long areas;
+        QString notice;
+        int sound;
+    };
+    const Case cases[] = {
+        {"No", 3, QStringLiteral("取消恢复数据操作到：") + live, sndWarning},
+        {"Yes", 7, QStringLiteral("从:") + backup + QStringLiteral("恢复数据成功!请重新启动系统！"), sndInfo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const QByteArray before = Bytes(live);
+        fMain main;
+        main.bEnter = true;
+        main.show();
+        Notices notices;
+        platform::ScriptedDialogs dialogs({QString::fromUtf8(c.answer)});
+
+        auto w = Open(false);
+        w->Dir1_Change(folder);
+        w->CmdAdd->click();
+
+        ASSERT_EQ(dialogs.Requests().size(), 1);
+        EXPECT_EQ(dialogs.Requests().first().kind, platform::DialogKind::YesNo);
+        EXPECT_EQ(dialogs.Requests().first().text, live + QStringLiteral("已存在，要替换吗？"));
+        EXPECT_EQ(AreaCount(live), c.areas);
+        if (c.areas == 3)
+            EXPECT_EQ(Bytes(live), before);
+        EXPECT_EQ(AreaCount(backup), 7);
+        EXPECT_TRUE(notices.Has(c.notice, c.sound)) << notices.Texts().join('\n').toStdString();
+        EXPECT_TRUE(main.bUnload);
+        EXPECT_FALSE(main.bEnter);
+        EXPECT_FALSE(main.isVisible());
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(QDir(liveFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tvdata.Dat")});
+    }
+}
+
+// A seat that connects while the operator answers keeps the database: the
+// copy holds the file only after the answer, finds the seat and is refused.
+TEST_F(BeiFen, ASeatThatConnectsWhileTheQuestionWaitsKeepsTheDatabase)
+{
+    const QString folder = testenv::NewFolder();
+    MakeDatabase(QDir(folder).filePath(QStringLiteral("tvdata.dat")), 7);
+    dao::Workspace otherSeat;
+    dao::DatabasePtr db;
+    const platform::DialogAnswerer previous = platform::SetDialogAnswerer([&](const platform::DialogRequest&) {
+        db = otherSeat.OpenDatabase(live, DbPassword());
+        return platform::DialogAnswer{true, QString()};
+    });
+    Notices notices;
     fMain main;
     main.bEnter = true;
     main.show();
-    Notices notices;
-    platform::ScriptedDialogs dialogs;   // no question may be asked
-
     auto w = Open(false);
     w->Dir1_Change(folder);
     w->CmdAdd->click();
+    platform::SetDialogAnswerer(previous);
 
-    EXPECT_EQ(AreaCount(live), 7);
-    EXPECT_EQ(AreaCount(backup), 7);
-    EXPECT_TRUE(notices.Has(QStringLiteral("从:") + backup + QStringLiteral("恢复数据成功!请重新启动系统！"), sndInfo))
-        << notices.Texts().join('\n').toStdString();
-    EXPECT_TRUE(main.bUnload);
-    EXPECT_FALSE(main.bEnter);
-    EXPECT_FALSE(main.isVisible());
-    EXPECT_FALSE(w->isVisible());
-    EXPECT_TRUE(dialogs.Requests().isEmpty());
-    EXPECT_EQ(QDir(liveFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tvdata.Dat")});
+    ASSERT_TRUE(db);
+    EXPECT_NO_THROW(db->Execute(QStringLiteral("INSERT INTO \"区域代码\" (\"区域代码\", \"区域名称\") VALUES ('Q9', '区域9')")));
+    db->Close();
+    EXPECT_EQ(AreaCount(live), 4);
+    ASSERT_EQ(notices.list.size(), 1u) << notices.Texts().join('\n').toStdString();
+    EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("其它用户正在使用数据")));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(main.bUnload);
 }
 
 // The restore as the operator reaches it: from the login at start-up, with the
@@ -378,7 +429,7 @@ TEST_F(BeiFen, ARestoreChosenAtTheLoginEndsTheRunCleanly)
     int ended = 0;
     const std::function<void()> oldEnd = SetEndProgram([&] { ++ended; });
     Notices notices;
-    platform::ScriptedDialogs dialogs;   // no question may be asked
+    platform::ScriptedDialogs dialogs({QStringLiteral("Yes")});   // only the replace question
 
     auto* main = new fMain;
     main->setAttribute(Qt::WA_DeleteOnClose);
@@ -425,7 +476,8 @@ TEST_F(BeiFen, ARestoreChosenAtTheLoginEndsTheRunCleanly)
     EXPECT_FALSE(dbMain && dbMain->IsOpen());
     EXPECT_TRUE(notices.Has(QStringLiteral("从:") + backup + QStringLiteral("恢复数据成功!请重新启动系统！"), sndInfo))
         << notices.Texts().join('\n').toStdString();
-    EXPECT_TRUE(dialogs.Requests().isEmpty());
+    ASSERT_EQ(dialogs.Requests().size(), 1);
+    EXPECT_EQ(dialogs.Requests().first().text, live + QStringLiteral("已存在，要替换吗？"));
 
     delete mainAlive.data();   // only when still there (a failure above)
     SetEndProgram(oldEnd);
@@ -454,11 +506,13 @@ TEST_F(BeiFen, TheRestoreWaitsWhileAnotherSeatHasTheDatabaseOpen)
     dao::Workspace otherSeat;
     dao::DatabasePtr db = otherSeat.OpenDatabase(live, DbPassword());
     Notices notices;
+    platform::ScriptedDialogs dialogs;   // refused before anyone is asked
     auto w = Open(false);
     w->Dir1_Change(folder);
     w->CmdAdd->click();
     db->Close();
 
+    EXPECT_TRUE(dialogs.Requests().isEmpty());
     EXPECT_EQ(AreaCount(live), 3);
     ASSERT_EQ(notices.list.size(), 1u);
     EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("其它用户正在使用数据")));

@@ -32,6 +32,7 @@
 #include "core/db/Schema.h"
 #include "shell/fEnter.h"
 #include "shell/fMain.h"
+#include "support/ForkedSeat.h"
 #include "support/ModalHand.h"
 #include "support/TestEnv.h"
 #include "widgets/cMsg.h"
@@ -506,6 +507,51 @@ TEST_F(Login, TheCompactionIsRefusedWhileAnotherSeatHasTheFileOpen)
     EXPECT_EQ(inodeOf(dbPath), inode);
     EXPECT_EQ(QFileInfo(dbPath).lastModified(), modified);
     held->Close();
+}
+
+// Another seat's process starts while the compacted copy is being made: it is
+// refused at once and writes nothing that the new file would lose; once the
+// compacted file is in place it connects and writes there.
+TEST_F(Login, TheCompactionKeepsOutASeatThatConnectsDuringTheCopy)
+{
+    const QString live = dbPath;
+    testenv::ForkedSeat seat([live](int in, int out) {
+        const auto addArea = [&](const QString& name) {
+            dao::Workspace ws;
+            dao::DatabasePtr db = ws.OpenDatabase(live, DbPassword());
+            ws.BeginTrans();
+            db->Execute(QStringLiteral(R"(INSERT INTO "区域代码" ("区域代码","区域名称") VALUES (?, ?))"), {name, name});
+            ws.CommitTrans();
+            db->Close();
+        };
+        testenv::ForkedSeat::Hear(in);
+        try {
+            addArea(QStringLiteral("期间"));
+            testenv::ForkedSeat::Tell(out, 'c');
+        } catch (const dao::DaoError& e) {
+            testenv::ForkedSeat::Tell(out, e.Number() == dao::errInUse ? 'r' : 'x');
+        }
+        testenv::ForkedSeat::Hear(in);
+        addArea(QStringLiteral("之后"));
+        testenv::ForkedSeat::Tell(out, 'w');
+        return 0;
+    });
+    char during = 0;
+    SetCompactIntoProbe([&](const QString&) {
+        seat.Send('g');
+        during = seat.Receive();
+    });
+    fEnter* dlg = located();
+    platform::ScriptedDialogs dialogs({QStringLiteral("Yes")});
+    login(dlg, QStringLiteral("管理员"), QString(), 3);
+    SetCompactIntoProbe(nullptr);
+
+    EXPECT_EQ(during, 'r');
+    EXPECT_TRUE(saw(QStringLiteral("修复压缩数据成功!：") + live, sndInfo));
+    seat.Send('d');
+    EXPECT_EQ(seat.Receive(), 'w');
+    EXPECT_EQ(seat.Wait(), 0);
+    EXPECT_EQ(count(QStringLiteral("区域代码")), 1);
 }
 
 TEST_F(Login, TheRepairAndTheRestoreRunOnAClosedFileAndTheChosenOperatorStays)

@@ -2,7 +2,6 @@
 
 #include "platform/AppPath.h"
 #include "platform/dao/Dao.h"
-#include "core/db/DbPassword.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,10 +48,10 @@ void RemoveCopy(const QString& path)
     QFile::remove(path + QStringLiteral("-journal"));
 }
 
-QSet<QString> TableSet(dao::Database& db)
+QSet<QString> TableSet(const QStringList& tables)
 {
     QSet<QString> names;
-    for (const QString& name : db.TableNames(true))
+    for (const QString& name : tables)
         names.insert(name.toLower());
     return names;
 }
@@ -62,17 +62,20 @@ QSet<QString> TableSet(dao::Database& db)
                         QStringLiteral("新复制的数据文件未通过检查（%1），原有文件未被改动。").arg(why));
 }
 
+// The tables a copy of `source` must hold.
+QSet<QString> TablesOf(const QString& source, const QString& password)
+{
+    dao::Workspace ws;
+    dao::DatabasePtr db = ws.OpenDatabase(source, password, false, true);
+    const QSet<QString> names = TableSet(db->TableNames(true));
+    db->Close();
+    return names;
+}
+
 // The new copy must be a database that this program can use before anything
 // is replaced by it.
-void CheckCopy(const QString& source, const QString& copy, const QString& password)
+void CheckCopy(const QString& copy, const QSet<QString>& expected, const QString& password)
 {
-    QSet<QString> expected;
-    {
-        dao::Workspace ws;
-        dao::DatabasePtr db = ws.OpenDatabase(source, password, false, true);
-        expected = TableSet(*db);
-        db->Close();
-    }
     dao::Workspace ws;
     dao::DatabasePtr db;
     try {
@@ -83,7 +86,7 @@ void CheckCopy(const QString& source, const QString& copy, const QString& passwo
     const QStringList damage = db->IntegrityCheck();
     if (!damage.isEmpty())
         CheckFailed(QStringLiteral("数据结构损坏：%1").arg(damage.first()));
-    const QSet<QString> found = TableSet(*db);
+    const QSet<QString> found = TableSet(db->TableNames(true));
     db->Close();
     if (found != expected) {
         QStringList missing = QSet<QString>(expected).subtract(found).values();
@@ -104,46 +107,116 @@ void SyncPath(const QString& path, bool folder)
     ::close(fd);
 }
 
-}  // namespace
-
-void CompactInto(const QString& source, const QString& target, const QString& password)
+// The folder the new copy is written in, with the target's checks.
+QDir TargetFolder(const QFileInfo& targetInfo)
 {
-    const QFileInfo targetInfo(target);
     const QDir folder = targetInfo.absoluteDir();
     if (!folder.exists())
         throw dao::DaoError(dao::errCannotOpen, QStringLiteral("目录“%1”不存在！")
                                                     .arg(QDir::toNativeSeparators(folder.absolutePath())));
     if (targetInfo.isDir())
         throw dao::DaoError(dao::errCannotOpen, QStringLiteral("“%1”是一个目录，不能作为数据文件！")
-                                                    .arg(QDir::toNativeSeparators(target)));
+                                                    .arg(QDir::toNativeSeparators(targetInfo.filePath())));
+    return folder;
+}
 
-    const QString temp = NewTempPath(folder, targetInfo.fileName());
+// The written copy is checked and renamed over the target; whatever fails,
+// the copy is removed and the target left as it was.
+void CheckAndPutInPlace(const QString& temp, const QFileInfo& targetInfo, const QSet<QString>& expected,
+                        const QString& password)
+{
+    if (Probe())
+        Probe()(temp);
+    CheckCopy(temp, expected, password);
+    // The engine makes a new file for this user alone; the file it
+    // replaces may be the shared database that the other seats' users
+    // write as well, and must stay writable for them.
+    const QString targetPath = targetInfo.absoluteFilePath();
+    if (QFileInfo::exists(targetPath))
+        QFile::setPermissions(temp, QFile::permissions(targetPath));
+    SyncPath(temp, false);
+    // A journal left beside the old file by a seat that died inside a
+    // transaction belongs to that file: the engine would play it back into
+    // the new one at the next open and damage it. It goes with the old file,
+    // and comes back if the old file stays.
+    const QByteArray journal = QFile::encodeName(targetPath + QStringLiteral("-journal"));
+    const QByteArray stash = QFile::encodeName(temp + QStringLiteral("-oldjournal"));
+    const bool stashed = QFileInfo::exists(QFile::decodeName(journal))
+                         && std::rename(journal.constData(), stash.constData()) == 0;
+    // rename() replaces an existing target in one step: there is no moment
+    // at which neither the old nor the new file is there.
+    const bool renamed =
+        std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(targetPath).constData()) == 0;
+    const int failure = renamed ? 0
+                        : errno == EACCES || errno == EPERM || errno == EROFS ? int(errBackupPermission)
+                                                                               : int(errBackupRename);
+    if (stashed) {
+        if (renamed)
+            QFile::remove(QFile::decodeName(stash));
+        else
+            std::rename(stash.constData(), journal.constData());
+    }
+    if (!renamed)
+        throw dao::DaoError(failure, QStringLiteral("不能用新复制的数据替换“%1”，原有文件未被改动。")
+                                         .arg(QDir::toNativeSeparators(targetInfo.filePath())));
+    SyncPath(targetInfo.absolutePath(), true);
+}
+
+// One file on disk, however the two paths are written.
+bool SameFile(const QString& a, const QString& b)
+{
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+void CompactInto(const QString& source, const QString& target, const QString& password)
+{
+    if (SameFile(source, target)) {
+        ReplaceLiveDatabase(source, target, password);
+        return;
+    }
+    const QFileInfo targetInfo(target);
+    const QString temp = NewTempPath(TargetFolder(targetInfo), targetInfo.fileName());
     try {
         dao::CompactDatabase(source, temp, password, password);
-        if (Probe())
-            Probe()(temp);
-        CheckCopy(source, temp, password);
-        // The engine makes a new file for this user alone; the file it
-        // replaces may be the shared database that the other seats' users
-        // write as well, and must stay writable for them.
-        const QString targetPath = targetInfo.absoluteFilePath();
-        if (QFileInfo::exists(targetPath))
-            QFile::setPermissions(temp, QFile::permissions(targetPath));
-        SyncPath(temp, false);
-        // rename() replaces an existing target in one step: there is no moment
-        // at which neither the old nor the new file is there.
-        if (std::rename(QFile::encodeName(temp).constData(),
-                        QFile::encodeName(targetInfo.absoluteFilePath()).constData())
-            != 0)
-            throw dao::DaoError(errno == EACCES || errno == EPERM || errno == EROFS ? errBackupPermission
-                                                                                   : errBackupRename,
-                                QStringLiteral("不能用新复制的数据替换“%1”，原有文件未被改动。")
-                                    .arg(QDir::toNativeSeparators(target)));
-        SyncPath(folder.absolutePath(), true);
+        CheckAndPutInPlace(temp, targetInfo, TablesOf(source, password), password);
     } catch (...) {
         RemoveCopy(temp);
         throw;
     }
+}
+
+void ReplaceLiveDatabase(const QString& source, const QString& live, const QString& password)
+{
+    const QFileInfo liveInfo(live);
+    const QDir folder = TargetFolder(liveInfo);
+    const bool inPlace = SameFile(source, live);
+    // Held from before the first byte is copied until the new file is in
+    // place: a seat connecting meanwhile is refused instead of writing into
+    // the file that is about to be replaced. A missing file needs no hold:
+    // no seat makes one by connecting.
+    std::optional<dao::ExclusiveFile> hold;
+    if (liveInfo.exists() || inPlace)
+        hold.emplace(live);
+    const QString temp = NewTempPath(folder, liveInfo.fileName());
+    try {
+        if (inPlace) {
+            const QSet<QString> expected = TableSet(hold->TableNames(password));
+            hold->ExportTo(temp, password);
+            CheckAndPutInPlace(temp, liveInfo, expected, password);
+        } else {
+            dao::CompactDatabase(source, temp, password, password);
+            CheckAndPutInPlace(temp, liveInfo, TablesOf(source, password), password);
+        }
+    } catch (...) {
+        RemoveCopy(temp);
+        throw;
+    }
+    hold.reset();
 }
 
 void SetCompactIntoProbe(std::function<void(const QString& tempPath)> probe)
@@ -182,13 +255,10 @@ bool SamePath(const QString& a, const QString& b)
 bool OthersHaveItOpen(const QString& path)
 {
     try {
-        dao::Workspace ws;
-        dao::DatabasePtr db = ws.OpenDatabase(path, DbPassword(), true);
-        db->Close();
-        ws.Close();
+        dao::ExclusiveFile hold(path);
         return false;
     } catch (const dao::DaoError& e) {
-        return e.Number() == dao::errInUse || e.Number() == dao::errLocked;
+        return e.Number() == dao::errInUse;
     }
 }
 

@@ -24,9 +24,27 @@
 // and a dao::DaoError is thrown: the engine's own number, or one of the
 // numbers below for this function's checks, with a description that says what
 // went wrong.
-// `source` and `target` may name the same file: that is the compaction of the
-// live database in place; the caller makes sure no other seat has it open.
+// When `source` and `target` are one file, this is the compaction of the live
+// database in place, done by ReplaceLiveDatabase.
 void CompactInto(const QString& source, const QString& target, const QString& password);
+
+// Puts a keyed, compacted copy of `source` in place of the shared database
+// `live` (the compaction at the login passes the live file as `source`, the
+// restore a backup) while no other seat can use `live`:
+//   1. `live` is held alone (dao::ExclusiveFile): errInUse (3045) when
+//      another seat has it open, and then nothing has been touched; from here
+//      on every seat that tries to connect is refused with 3045;
+//   2. the copy is exported into a temporary file beside `live` (from the
+//      holding connection itself when `source` is `live`) and checked as in
+//      CompactInto;
+//   3. it is renamed over `live`, with the permission bits of the file it
+//      replaces, and only then is the hold let go.
+// So no seat can write rows into the old file that the rename would throw
+// away. Failures as in CompactInto: `live` stays exactly as it was. The file
+// held need not be readable (a damaged database is restored), nor be there
+// at all, but `source` must be a database keyed with `password`. The caller lets go of its own
+// connection first; it would count as another seat.
+void ReplaceLiveDatabase(const QString& source, const QString& live, const QString& password);
 
 // True when `a` and `b` name the same file: their canonical paths are equal
 // without regard to letter case (the program has always compared its paths
@@ -37,9 +55,10 @@ bool SamePath(const QString& a, const QString& b);
 
 // True when another seat has the database file open, so that operations that
 // need the file alone (compaction, restore, repair) must wait. Tried by
-// opening the file exclusively with the database password: a refusal of the
-// "in use" kind means another seat holds it. A missing or unreadable file is
+// holding the file alone for a moment (dao::ExclusiveFile). A missing file is
 // not "in use" (false); the operation itself then reports why it cannot run.
+// Only a look ahead, before a question: the operation holds the file itself
+// and is refused when a seat came in meanwhile.
 bool OthersHaveItOpen(const QString& path);
 
 // The dated copy in the program folder that the backups go through: the
@@ -47,8 +66,9 @@ bool OthersHaveItOpen(const QString& path);
 QString DatedCopyPath(const QDate& day = QDate::currentDate());
 
 // For tests: called with the temporary file's path after the export and
-// before its check, so a test can damage the new copy and see that the old
-// target survives. Pass nullptr to remove it.
+// before its check (in ReplaceLiveDatabase while the live file is held), so a
+// test can damage the new copy and see that the old target survives, or let
+// another seat try to connect at that moment. Pass nullptr to remove it.
 void SetCompactIntoProbe(std::function<void(const QString& tempPath)> probe);
 
 // Numbers of the dao::DaoError thrown by CompactInto for its own checks.

@@ -137,6 +137,16 @@ bool ConnectDb()
         rQiYi = dbMain->OpenRecordset(QStringLiteral("区域代码"), dao::dbOpenTable);
         rXiaoQi = dbMain->OpenRecordset(QStringLiteral("小区代码"), dao::dbOpenTable);
         return true;
+    } catch (const dao::DaoError& e) {
+        closeSplash();
+        // Refused because another seat holds the file alone: a compaction or
+        // a restore is under way there, and the file will be free again.
+        if (e.Number() == dao::errInUse)
+            modFunctions::ShowErr(e.Number(), QStringLiteral("数据库") + sDataPath
+                                                  + QStringLiteral("正在由其他站点维护（压缩、修复或恢复数据），请稍后再试！"));
+        else
+            modFunctions::ShowErr(e);
+        return false;
     } catch (...) {
         closeSplash();
         modFunctions::ShowErr();

@@ -423,6 +423,42 @@ DatabasePtr CreateDatabase(Workspace& ws, const QString& path, const QString& pa
 void CompactDatabase(const QString& srcPath, const QString& dstPath, const QString& password,
                      const QString& newPassword);
 
+// ---- Replacing a file that other seats share -------------------------------
+// Holds a database file so that no other seat can have it open while it is
+// replaced (the compaction in place, the restore). Made only where no other
+// seat has the file open (else 3045); from then on every seat that tries to
+// open it is refused with 3045 at once, until the hold is released. The file
+// itself is not read until TableNames or ExportTo asks for it, so a damaged
+// file can be held and replaced as well. Put the new file in place (rename
+// it over the held path) before releasing: a seat that opens the path after
+// that finds the new file. Where the file system has no locks of this kind
+// the hold is the engine's exclusive lock, taken when the file is first read.
+class ExclusiveFile {
+public:
+    // 3024 for a missing file, 3051 for a folder, 3045 while another seat
+    // (another connection, also of this process) has the file open.
+    explicit ExclusiveFile(const QString& path);
+    ~ExclusiveFile();
+    ExclusiveFile(const ExclusiveFile&) = delete;
+    ExclusiveFile& operator=(const ExclusiveFile&) = delete;
+
+    // The tables of the held file (helper tables included), read with
+    // `password` (3031 for another password, 3343 for no database).
+    QStringList TableNames(const QString& password);
+    // A compacted copy of the held file, through this same connection (a
+    // second one would count as another seat), into the NEW file `newPath`
+    // (3204 when it exists) keyed with `password`, the one the held file is
+    // read with. A failure removes what was written of the new file.
+    void ExportTo(const QString& newPath, const QString& password);
+    // Lets go of the file; the destructor does it too.
+    void Release();
+
+private:
+    std::unique_ptr<detail::DatabaseImpl> m_conn;
+    bool m_keyed = false;
+    void key(const QString& password);
+};
+
 // Functions registered here are created on every connection opened afterwards.
 void RegisterFunction(const QString& name, int nArgs, SqlFunction fn);
 

@@ -266,6 +266,7 @@ QVariant DatabaseImpl::scalar(const QString& sql, const QVariantList& params)
 // system has no such locks, opening goes on without the seat lock.
 namespace {
 constexpr off_t kSeatByte = 0x40000000 + 0x400;
+constexpr int kReplacedMeanwhile = -2;
 
 int engineDescriptor(sqlite3* db, const QString& path)
 {
@@ -283,14 +284,23 @@ int engineDescriptor(sqlite3* db, const QString& path)
     if (fd < 0 || ::fstat(fd, &byFd) != 0 || ::stat(QFile::encodeName(path).constData(), &byPath) != 0)
         return -1;
     if (byFd.st_dev != byPath.st_dev || byFd.st_ino != byPath.st_ino)
-        return -1;
+        return byFd.st_nlink == 0 ? kReplacedMeanwhile : -1;
     return fd;
+}
+
+// Another seat's compaction or restore put a new file at the path while this
+// one was opening the old: working on would write rows nobody sees again.
+[[noreturn]] void throwReplaced(const QString& path)
+{
+    Throw(errInUse, QStringLiteral("无法打开 '%1'：其他工作站刚刚替换了该文件，请重新连接。").arg(path));
 }
 }  // namespace
 
 void DatabaseImpl::takeSeatLock(bool exclusive)
 {
     const int fd = engineDescriptor(db, path);
+    if (fd == kReplacedMeanwhile)
+        throwReplaced(path);
     if (fd < 0)
         return;
     struct flock fl {};
@@ -308,6 +318,9 @@ void DatabaseImpl::takeSeatLock(bool exclusive)
         return;   // a read-only descriptor or no such locks here: go on without
     }
     seatLock = fd;
+    struct stat held {};
+    if (::fstat(fd, &held) == 0 && held.st_nlink == 0)
+        throwReplaced(path);   // close() lets go of the lock just taken
 }
 
 void DatabaseImpl::open(const QString& filePath, const QString& password, bool exclusive, bool ro,

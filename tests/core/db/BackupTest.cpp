@@ -5,6 +5,7 @@
 #include "core/db/Backup.h"
 #include "core/db/DbPassword.h"
 #include "core/db/Schema.h"
+#include "support/ForkedSeat.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -196,7 +197,7 @@ TEST(CompactInto, TheNewFileKeepsThePermissionsOfTheOneItReplaces)
 
         CompactInto(live, live, DbPassword());
         EXPECT_EQ(QFile::permissions(live), wanted);
-        CompactInto(backup, live, DbPassword());
+        ReplaceLiveDatabase(backup, live, DbPassword());
         EXPECT_EQ(QFile::permissions(live), wanted);
         EXPECT_EQ(Areas(live).size(), 4);
     }
@@ -209,6 +210,185 @@ TEST(CompactInto, RefusesAMissingFolder)
     const QString target = QDir(testenv::NewFolder()).filePath(QStringLiteral("gone/tvdata.dat"));
     EXPECT_THROW(CompactInto(live, target, DbPassword()), DaoError);
     EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+// The two ways the live database is replaced: compacted in place at the
+// login, and restored from a backup.
+struct Replacement {
+    const char* name;
+    bool restore;
+};
+const Replacement kReplacements[] = {{"compaction in place", false}, {"restore from a backup", true}};
+
+// A seat that adds an area row in one transaction as the program writes.
+void AddArea(const QString& live, const QString& code, const QString& name)
+{
+    Workspace ws;
+    DatabasePtr db = ws.OpenDatabase(live, DbPassword());
+    ws.BeginTrans();
+    db->Execute(QStringLiteral("INSERT INTO \"区域代码\" (\"区域代码\", \"区域名称\") VALUES (?, ?)"), {code, name});
+    ws.CommitTrans();
+    db->Close();
+}
+
+// Before the fix, a seat that connected while the copy was being made wrote
+// into the old file and the rename threw its row away. Now it is refused at
+// the door, and once the new file is in place it connects and writes there.
+TEST(ReplaceLiveDatabase, ASeatConnectingDuringTheCopyIsRefusedAndLosesNothing)
+{
+    for (const Replacement& r : kReplacements) {
+        SCOPED_TRACE(r.name);
+        const QString folder = testenv::NewFolder();
+        const QString live = QDir(folder).filePath(QStringLiteral("tvdata.Dat"));
+        MakeDatabase(live, 3);
+        QString source = live;
+        if (r.restore) {
+            source = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.dat"));
+            MakeDatabase(source, 5);
+        }
+        const QStringList expected = Areas(source);
+
+        // 'r' refused with 3045, 'c' connected and wrote, 'x' another failure.
+        testenv::ForkedSeat seat([&](int in, int out) {
+            testenv::ForkedSeat::Hear(in);
+            try {
+                AddArea(live, QStringLiteral("Q7"), QStringLiteral("复制期间"));
+                testenv::ForkedSeat::Tell(out, 'c');
+            } catch (const DaoError& e) {
+                testenv::ForkedSeat::Tell(out, e.Number() == errInUse ? 'r' : 'x');
+            }
+            testenv::ForkedSeat::Hear(in);
+            AddArea(live, QStringLiteral("Q8"), QStringLiteral("复制之后"));
+            testenv::ForkedSeat::Tell(out, 'w');
+            return 0;
+        });
+        char during = 0;
+        ProbeGuard guard([&](const QString&) {
+            seat.Send('g');
+            during = seat.Receive();
+        });
+        ReplaceLiveDatabase(source, live, DbPassword());
+
+        EXPECT_EQ(during, 'r');
+        seat.Send('d');
+        EXPECT_EQ(seat.Receive(), 'w');
+        EXPECT_EQ(seat.Wait(), 0);
+        EXPECT_EQ(Areas(live), QStringList(expected) << QStringLiteral("复制之后"));
+        EXPECT_EQ(Leftovers(folder, {QStringLiteral("tvdata.Dat")}), QStringList());
+    }
+}
+
+// A seat already connected keeps the file: the replacement is refused before
+// anything is written, and the seat goes on writing into the one live file.
+TEST(ReplaceLiveDatabase, IsRefusedWhileAnotherSeatHasTheFileOpen)
+{
+    for (const Replacement& r : kReplacements) {
+        SCOPED_TRACE(r.name);
+        const QString folder = testenv::NewFolder();
+        const QString live = QDir(folder).filePath(QStringLiteral("tvdata.Dat"));
+        MakeDatabase(live, 3);
+        QString source = live;
+        if (r.restore) {
+            source = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.dat"));
+            MakeDatabase(source, 5);
+        }
+
+        testenv::ForkedSeat seat([&](int in, int out) {
+            Workspace ws;
+            DatabasePtr db = ws.OpenDatabase(live, DbPassword());
+            db->Execute(QStringLiteral("INSERT INTO \"区域代码\" (\"区域代码\", \"区域名称\") VALUES ('Q7', '已连接')"));
+            testenv::ForkedSeat::Tell(out, 'o');
+            testenv::ForkedSeat::Hear(in);
+            db->Execute(QStringLiteral("INSERT INTO \"区域代码\" (\"区域代码\", \"区域名称\") VALUES ('Q8', '拒绝之后')"));
+            db->Close();
+            return 0;
+        });
+        ASSERT_EQ(seat.Receive(), 'o');
+        const QByteArray before = Bytes(live);
+        bool probed = false;
+        ProbeGuard guard([&](const QString&) { probed = true; });
+
+        try {
+            ReplaceLiveDatabase(source, live, DbPassword());
+            ADD_FAILURE() << "replaced while another seat had the file open";
+        } catch (const DaoError& e) {
+            EXPECT_EQ(e.Number(), errInUse);
+        }
+        EXPECT_FALSE(probed);
+        EXPECT_EQ(Bytes(live), before);
+        EXPECT_EQ(Leftovers(folder, {QStringLiteral("tvdata.Dat")}), QStringList());
+        seat.Send('g');
+        EXPECT_EQ(seat.Wait(), 0);
+        EXPECT_EQ(Areas(live).mid(3), (QStringList{QStringLiteral("已连接"), QStringLiteral("拒绝之后")}));
+    }
+}
+
+// The restore is for a database that no longer opens: the live file is held
+// without being read, whatever is in it, and one that is gone is written anew.
+TEST(ReplaceLiveDatabase, RestoresOverALiveFileThatIsNoDatabaseOrIsGone)
+{
+    const struct {
+        const char* name;
+        bool present;
+        QByteArray bytes;
+    } cases[] = {{"no database", true, QByteArray(8192, 'x')}, {"empty file", true, QByteArray()}, {"gone", false, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = testenv::NewFolder();
+        const QString live = QDir(folder).filePath(QStringLiteral("tvdata.Dat"));
+        if (c.present) {
+            QFile f(live);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        const QString backup = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.dat"));
+        MakeDatabase(backup, 4);
+
+        ReplaceLiveDatabase(backup, live, DbPassword());
+
+        EXPECT_EQ(Areas(live), Areas(backup));
+        EXPECT_EQ(Leftovers(folder, {QStringLiteral("tvdata.Dat")}), QStringList());
+    }
+}
+
+// A seat that died inside a transaction left its journal beside the old
+// file; played back into the restored file at the next open it would damage
+// it. The journal goes with the old file.
+TEST(ReplaceLiveDatabase, AJournalOfTheOldFileIsNotPlayedBackIntoTheNewOne)
+{
+    const QString folder = testenv::NewFolder();
+    const QString live = QDir(folder).filePath(QStringLiteral("tvdata.Dat"));
+    MakeDatabase(live, 3);
+    {
+        // A small cache makes the seat write changed pages into the file,
+        // and their old contents into the journal, before it commits.
+        testenv::ForkedSeat seat([&](int, int out) {
+            Workspace ws;
+            DatabasePtr db = ws.OpenDatabase(live, DbPassword());
+            db->Execute(QStringLiteral("PRAGMA cache_size = 4"));
+            ws.BeginTrans();
+            for (int i = 0; i < 400; ++i)
+                db->Execute(QStringLiteral("INSERT INTO \"区域代码\" (\"区域代码\", \"区域名称\") VALUES (?, ?)"),
+                            {QStringLiteral("K%1").arg(i), QString(40, QChar(u'死')) + QString::number(i)});
+            testenv::ForkedSeat::Tell(out, 'w');
+            pause();
+            return 0;
+        });
+        ASSERT_EQ(seat.Receive(), 'w');
+    }   // killed inside its transaction
+    ASSERT_TRUE(QFileInfo::exists(live + QStringLiteral("-journal")));
+    const QString backup = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.dat"));
+    MakeDatabase(backup, 6);
+
+    ReplaceLiveDatabase(backup, live, DbPassword());
+
+    EXPECT_FALSE(QFileInfo::exists(live + QStringLiteral("-journal")));
+    EXPECT_EQ(Areas(live), Areas(backup));
+    Workspace ws;
+    DatabasePtr db = ws.OpenDatabase(live, DbPassword(), false, true);
+    EXPECT_EQ(db->IntegrityCheck(), QStringList());
+    db->Close();
+    EXPECT_EQ(Leftovers(folder, {QStringLiteral("tvdata.Dat")}), QStringList());
 }
 
 TEST(SamePath, NamesOneFileHoweverItIsWritten)

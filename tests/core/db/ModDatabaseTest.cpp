@@ -246,6 +246,23 @@ INSTANTIATE_TEST_SUITE_P(
         OpenFailure{"emptyPath", [](const QString&) { sDataPath.clear(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// While another seat compacts or restores the database it holds the file
+// alone: a seat that starts meanwhile is told so, and may simply try again.
+TEST_F(Connection, ASeatRefusedDuringMaintenanceIsToldToTryAgainLater)
+{
+    {
+        ExclusiveFile maintenance(path);
+        EXPECT_FALSE(ModDatabase::ConnectDb());
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("数据库") + path
+                                         + QStringLiteral("正在由其他站点维护（压缩、修复或恢复数据），请稍后再试！")))
+        << shown[0].text.toStdString();
+    EXPECT_EQ(frame.splashClosed, 1);
+    EXPECT_EQ(frame.runEnded, 0);
+    EXPECT_TRUE(ModDatabase::ConnectDb());
+}
+
 TEST_F(Connection, ASecondConnectionReplacesEveryObject)
 {
     ASSERT_TRUE(ModDatabase::ConnectDb());
