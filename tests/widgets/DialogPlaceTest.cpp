@@ -51,9 +51,10 @@ TEST_F(DialogPlace, ADialogOpensCentredOverItsOwner)
     placed.setGeometry(Area().left() + 13, Area().top() + 7, 200, 120);
     ExpectCentredOver(ShownAt(placed), owner.frameGeometry());
 
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Tunvex"),
-                    QStringLiteral("退出系统吗？这一行写得长一些，使消息框在显示时变宽。"),
-                    QMessageBox::Yes | QMessageBox::No, &owner);
+    // No buttons given: the box adds its OK button, and takes its size, only
+    // as it is shown.
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Tunvex"),
+                    QStringLiteral("备份完毕。"), QMessageBox::NoButton, &owner);
     const QRect shown = ShownAt(box);
     ExpectCentredOver(shown, owner.frameGeometry());
     EXPECT_EQ(shown.size(), box.frameGeometry().size());
