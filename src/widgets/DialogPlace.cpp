@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -64,14 +65,27 @@ void CentreOverOwner(QWidget* dialog)
     const QRect area = screen ? screen->availableGeometry() : QRect();
     const QPoint centre = owner ? owner->frameGeometry().center() : area.center();
 
-    QRect r(QPoint(0, 0), dialog->frameGeometry().size());
+    // On X11 the window manager frames a window only once it is mapped, so
+    // before its first showing the dialog's place is that of its own area.
+    // It will get the caption and borders the owner has: the frame to be
+    // centred is that much larger, and the dialog's area sits inside it by
+    // the caption and the left border.
+    QMargins frame;
+    if (owner && QGuiApplication::platformName() == QStringLiteral("xcb")
+        && dialog->frameGeometry() == dialog->geometry()) {
+        const QRect outer = owner->frameGeometry();
+        const QRect inner = owner->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    }
+    QRect r(QPoint(0, 0), dialog->frameGeometry().size().grownBy(frame));
     r.moveCenter(centre);
     if (area.isValid()) {
         // Kept on the screen, with its caption reachable.
         r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() + 1 - r.width())));
         r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() + 1 - r.height())));
     }
-    dialog->move(r.topLeft());
+    dialog->move(r.topLeft() + QPoint(frame.left(), frame.top()));
 }
 
 QObject* InstallDialogCentring(QObject* application)

@@ -28,8 +28,11 @@ protected:
     }
     static void ExpectCentredOver(const QRect& dialog, const QRect& owner)
     {
-        EXPECT_NEAR(dialog.center().x(), owner.center().x(), 1);
-        EXPECT_NEAR(dialog.center().y(), owner.center().y(), 1);
+        // Under a real window manager the dialog's frame is known only once
+        // it is mapped, after it has been placed: a few pixels are allowed.
+        const int slack = QGuiApplication::platformName() == QStringLiteral("offscreen") ? 1 : 10;
+        EXPECT_NEAR(dialog.center().x(), owner.center().x(), slack);
+        EXPECT_NEAR(dialog.center().y(), owner.center().y(), slack);
     }
 
 private:
