@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include "shell/fMain.h"
 #include "shell/fSplash.h"
+#include "widgets/DialogPlace.h"
 
 int main(int argc, char** argv)
 {
@@ -13,11 +15,17 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tunvex"));
 
-    // Qt's own buttons and dialogs (是/否, 打开) in Chinese, where the
-    // translations are installed.
+    // The program speaks Chinese whatever the machine's language: dates,
+    // numbers and the names of file types in Qt's own windows follow the
+    // default locale, and Qt's own buttons and dialogs (是/否, 打开) take
+    // Qt's Chinese translations.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     QTranslator qtChinese;
     if (qtChinese.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtChinese);
+
+    // Every dialog opens centred over the window it belongs to.
+    widgets::InstallDialogCentring(&app);
 
     // The splash window's timer brings up the main window, whose load runs
     // the start-up. The windows the main window owns close with it; the

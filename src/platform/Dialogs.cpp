@@ -2,8 +2,15 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTreeView>
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -41,6 +48,66 @@ QString qtFilter(const QString& filter)
     for (int i = 0; i + 1 < parts.size(); i += 2)
         out << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
     return out.join(QStringLiteral(";;"));
+}
+
+// The file list's sizes and dates in the program's language: the file system
+// model writes them in the language of the machine's settings, which on many
+// seats is not Chinese.
+class LocalisedFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole && (index.column() == 1 || index.column() == 3)) {
+            const QFileInfo info(QIdentityProxyModel::data(index, QFileSystemModel::FilePathRole).toString());
+            if (info.exists() || info.isSymLink()) {
+                const QLocale locale;
+                if (index.column() == 3)
+                    return locale.toString(info.lastModified(), QLocale::ShortFormat);
+                if (info.isFile())
+                    return locale.formattedDataSize(info.size());
+            }
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+enum class FileMode { Open, Save, Folder };
+
+// Qt's own file dialog, the same on every desktop, parented to the owner so
+// that it opens over it, with the list's columns as wide as what they show.
+QString runFileDialog(QWidget* owner, const QString& title, const QString& proposed,
+                      const QString& filter, FileMode mode)
+{
+    QFileDialog dialog(owner, title, proposed, qtFilter(filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setViewMode(QFileDialog::Detail);
+    switch (mode) {
+    case FileMode::Open:
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        break;
+    case FileMode::Save:
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        break;
+    case FileMode::Folder:
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        break;
+    }
+    dialog.setProxyModel(new LocalisedFileColumns(&dialog));
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    dialog.resize(std::max(dialog.width(), 720), std::max(dialog.height(), 440));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
 }
 
 bool ask(const DialogRequest& r, DialogAnswer& out)
@@ -102,7 +169,7 @@ QString GetOpenFileName(QWidget* owner, const QString& title, const QString& pro
     DialogAnswer a;
     if (ask(r, a))
         return a.accepted ? a.text : QString();
-    return QFileDialog::getOpenFileName(owner, title, proposed, qtFilter(filter));
+    return runFileDialog(owner, title, proposed, filter, FileMode::Open);
 }
 
 QString GetSaveFileName(QWidget* owner, const QString& title, const QString& proposed,
@@ -112,7 +179,7 @@ QString GetSaveFileName(QWidget* owner, const QString& title, const QString& pro
     DialogAnswer a;
     if (ask(r, a))
         return a.accepted ? a.text : QString();
-    return QFileDialog::getSaveFileName(owner, title, proposed, qtFilter(filter));
+    return runFileDialog(owner, title, proposed, filter, FileMode::Save);
 }
 
 QString BrowseForFolder(QWidget* owner, const QString& title, const QString& startFolder)
@@ -121,7 +188,7 @@ QString BrowseForFolder(QWidget* owner, const QString& title, const QString& sta
     DialogAnswer a;
     if (ask(r, a))
         return a.accepted ? a.text : QString();
-    return QFileDialog::getExistingDirectory(owner, title, startFolder);
+    return runFileDialog(owner, title, startFolder, QString(), FileMode::Folder);
 }
 
 ScriptedDialogs::ScriptedDialogs(QStringList answers)

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -70,9 +71,15 @@ void PlaceTw(QWidget* w, double left, double top, double width, double height)
 }
 
 fPopTip::fPopTip(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint)
+    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
+    // A notice stands beside the work and never takes the keyboard from the
+    // window being typed in: it is shown without activation, tells the window
+    // manager it takes no input focus, and calls itself a notification so a
+    // window manager neither focuses nor decorates it.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_X11NetWmWindowTypeNotification);
+    setFocusPolicy(Qt::NoFocus);
     resize(TwipsToPixelsX(2550), TwipsToPixelsY(2025));
 
     tmrAlert = new QTimer(this);
@@ -98,8 +105,9 @@ fPopTip::fPopTip(QWidget* parent)
         " border-radius: 2px; }"
         "QPushButton:pressed { background-color: rgb(140, 170, 235); }"));
     cmdOk->setDefault(true);
+    cmdOk->setFocusPolicy(Qt::NoFocus);
     cmdOk->hide();
-    PlaceTw(cmdOk, 720, 960, 855, 315);
+    PlaceTw(cmdOk, kOkLeft, kOkTop, kOkWidth, kOkHeight);
     connect(cmdOk, &QPushButton::clicked, this, &fPopTip::CloseForUser);
 
     lblAlert = new QLabel(picBackground);
@@ -150,6 +158,11 @@ void fPopTip::Display(const QString& MessageText, int Duration, int Sound)
         iTipCount = 1;
     iSlot = iTipCount;
 
+    // A modeless window cannot be shown while a modal one is open: the notice
+    // is then shown modally itself, with its OK button.
+    const bool modal = QApplication::activeModalWidget() != nullptr;
+    const bool withOk = modal || Duration == 0;
+
     try {
         QString text = MessageText;
         if (!text.startsWith(QStringLiteral("  ")))
@@ -172,10 +185,23 @@ void fPopTip::Display(const QString& MessageText, int Duration, int Sound)
         const int labelHeightPx = lblAlert->heightForWidth(labelWidthPx);
         lblAlert->setGeometry(TwipsToPixelsX(kLabelLeft), TwipsToPixelsY(kLabelTop), labelWidthPx,
                               labelHeightPx);
-        const double labelHeightTw = PixelsToTwipsY(labelHeightPx);
+        const double labelBottomTw = kLabelTop + PixelsToTwipsY(labelHeightPx);
         // A text that wraps below the background makes the background taller.
-        if (kLabelTop + labelHeightTw > picHeightTw_)
-            picHeightTw_ = kLabelTop + labelHeightTw + 200;
+        if (labelBottomTw > picHeightTw_)
+            picHeightTw_ = labelBottomTw + 200;
+        // The OK button stands below the whole text, never over it: the
+        // background grows to hold both. The modeless notice keeps its button
+        // at its usual place unless the text reaches it; the modal one has it
+        // along its bottom edge.
+        okTopTw_ = kOkTop;
+        if (withOk) {
+            if (modal) {
+                picHeightTw_ = std::max(picHeightTw_, labelBottomTw + kOkGap + kOkHeight + kOkBottomModal);
+            } else {
+                okTopTw_ = std::max(kOkTop, labelBottomTw + kOkGap);
+                picHeightTw_ = std::max(picHeightTw_, okTopTw_ + kOkHeight + kOkBottom);
+            }
+        }
         picBackground->setGeometry(0, 0, TwipsToPixelsX(picWidthTw_), TwipsToPixelsY(picHeightTw_));
 
         if (Duration < 0)
@@ -209,9 +235,7 @@ void fPopTip::Display(const QString& MessageText, int Duration, int Sound)
         return;
     }
 
-    // A modeless window cannot be shown while a modal one is open: the notice
-    // is then shown modally itself.
-    if (QApplication::activeModalWidget()) {
+    if (modal) {
         ModalShow();
         return;
     }
@@ -220,7 +244,7 @@ void fPopTip::Display(const QString& MessageText, int Duration, int Sound)
         show();
         PaintBackground();
         if (Duration == 0) {
-            PlaceTw(cmdOk, 720, 960, 855, 315);
+            PlaceTw(cmdOk, kOkLeft, okTopTw_, kOkWidth, kOkHeight);
             cmdOk->show();
         }
         GrowIn();
@@ -243,11 +267,13 @@ void fPopTip::ModalShow()
     const double buttonWidthTw = PixelsToTwipsX(button.width());
     const double buttonHeightTw = PixelsToTwipsY(button.height());
     cmdOk->move(TwipsToPixelsX((windowWidthTw - buttonWidthTw) / 2),
-                TwipsToPixelsY(windowHeightTw - buttonHeightTw - 100));
+                TwipsToPixelsY(windowHeightTw - buttonHeightTw - kOkBottomModal));
     cmdOk->show();
 
     // The main window owns the modal notice; it keeps the place Display gave it.
-    setParent(AlertMainWindow(), windowFlags());
+    // Modal, it blocks every other window, so it takes the keyboard itself:
+    // Enter and Escape close it.
+    setParent(AlertMainWindow(), windowFlags() & ~Qt::WindowDoesNotAcceptFocus);
     setGeometry(slide_);
     setAttribute(Qt::WA_ShowWithoutActivating, false);
     setWindowModality(Qt::ApplicationModal);

@@ -48,6 +48,15 @@ public:
     static constexpr double kLabelTop = 300;
     static constexpr double kStartHeight = 90;
     static constexpr double kEndHeight = 120;
+    // The OK button: its size, its usual place on a modeless notice, the
+    // space between it and the text above, and its margin to the bottom edge.
+    static constexpr double kOkLeft = 720;
+    static constexpr double kOkTop = 960;
+    static constexpr double kOkWidth = 855;
+    static constexpr double kOkHeight = 315;
+    static constexpr double kOkGap = 120;
+    static constexpr double kOkBottom = 200;
+    static constexpr double kOkBottomModal = 100;
 
     QTimer* tmrAlert;
     PictureBox* picBackground;
@@ -77,6 +86,7 @@ private:
     int duration_ = 0;
     double picWidthTw_ = kPicWidth;
     double picHeightTw_ = kPicHeight;
+    double okTopTw_ = kOkTop;
     int fullWidthPx_ = 0;
     int fullHeightPx_ = 0;
     QPoint screenOrigin_;

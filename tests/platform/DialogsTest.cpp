@@ -1,3 +1,12 @@
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include "platform/Dialogs.h"
@@ -21,4 +30,58 @@ TEST(Dialogs, ScriptedAnswersAreGivenInOrderAndRecorded)
     EXPECT_EQ(script.Requests()[1].icon, platform::MsgIcon::Exclamation);
     EXPECT_EQ(script.Requests()[2].kind, platform::DialogKind::OpenFile);
     EXPECT_EQ(script.Requests()[2].proposed, QStringLiteral("/p/tvdata.Dat"));
+}
+
+// With no answerer the real file dialog comes up: Qt's own, belonging to the
+// window that asks (so it opens over it), its list's columns fitted to what
+// they show, and the file's date and size written in the program's language
+// rather than the machine's.
+TEST(Dialogs, TheFileDialogBelongsToItsOwnerAndSpeaksTheProgramsLanguage)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("tvdata.Dat"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(3000, 'x'));
+    }
+    QWidget owner;
+    owner.show();
+
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_EQ(dialog->parentWidget(), &owner);
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(list, nullptr);
+        for (int c = 1; c < list->header()->count(); ++c)
+            EXPECT_EQ(list->header()->sectionResizeMode(c), QHeaderView::ResizeToContents) << c;
+        // The file's row, once the folder has been read.
+        QModelIndex row;
+        const QDeadlineTimer deadline(10000);
+        while (!row.isValid() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            const QAbstractItemModel* m = list->model();
+            const QModelIndex root = list->rootIndex();
+            for (int r = 0; r < m->rowCount(root); ++r)
+                if (m->index(r, 0, root).data().toString() == QStringLiteral("tvdata.Dat"))
+                    row = m->index(r, 0, root);
+        }
+        ASSERT_TRUE(row.isValid());
+        const QFileInfo info(file);
+        const QLocale zh(QLocale::Chinese, QLocale::China);
+        EXPECT_EQ(row.siblingAtColumn(3).data().toString(), zh.toString(info.lastModified(), QLocale::ShortFormat));
+        EXPECT_EQ(row.siblingAtColumn(1).data().toString(), zh.formattedDataSize(3000));
+        dialog->reject();
+    });
+    EXPECT_EQ(platform::GetOpenFileName(&owner, QStringLiteral("打开"), file, QStringLiteral("数据文件|*.dat|所有文件|*.*")),
+              QString());
+    EXPECT_TRUE(seen);
+    QLocale::setDefault(before);
 }

@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -509,4 +511,112 @@ TEST_F(Alert, WhileAModalDialogIsOpenTheNoticeIsModalOverTheMainWindow)
     ASSERT_TRUE(f);
     EXPECT_FALSE(f->isModal());
     EXPECT_EQ(f->parentWidget(), nullptr);
+}
+
+// The OK button stands clear below the text, however long the text, and the
+// whole text is shown: on a notice that waits for its button and on a notice
+// shown modally while a dialog is open (the database upgrade notice at the
+// login is one).
+TEST_F(Alert, ALongTextLeavesTheOkButtonClearAndIsShownWhole)
+{
+    const QString upgrade =
+        QStringLiteral("检测到您的数据库非7.35以上版本,系统稍候升级您的数据库。如果以后出现错误：请手动升级您的系统数据库!")
+        + QLatin1Char('\n') + QStringLiteral("若其它机子联接了此数据库的系统，请退出后再按下确定！");
+    struct Case {
+        const char* name;
+        QString text;
+        bool modal;
+    };
+    const Case cases[] = {
+        {"short", QStringLiteral("请按确定"), false},
+        {"upgrade", upgrade, false},
+        {"very long", Chars(300), false},
+        {"short, modal", QStringLiteral("请按确定"), true},
+        {"upgrade, modal", upgrade, true},
+        {"very long, modal", Chars(300), true},
+    };
+    QWidget mainWindow;
+    mainWindow.resize(400, 300);
+    mainWindow.show();
+    SetAlertMainWindow(&mainWindow);
+
+    const auto check = [](fPopTip* f) {
+        EXPECT_TRUE(f->cmdOk->isVisible());
+        const QRect label = f->lblAlert->geometry();
+        const QRect ok = f->cmdOk->geometry();
+        EXPECT_FALSE(label.intersects(ok)) << "label " << label.bottom() << ", button " << ok.top();
+        // The wrapped text fits inside its label, the label and the button
+        // inside the background, and the grown window shows all of it.
+        const QRect drawn = QFontMetrics(f->lblAlert->font())
+                                .boundingRect(QRect(0, 0, label.width(), 100000),
+                                              Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                                              f->lblAlert->text());
+        EXPECT_LE(drawn.height(), label.height());
+        EXPECT_LE(drawn.width(), label.width());
+        const QRect background = f->picBackground->geometry();
+        EXPECT_TRUE(background.contains(label));
+        EXPECT_TRUE(background.contains(ok));
+        ASSERT_TRUE(WaitGrown(f));
+        EXPECT_EQ(f->height(), background.height());
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.modal) {
+            QPointer<fPopTip> f = Show(c.text, 0);
+            ASSERT_TRUE(f);
+            check(f);
+            QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+            EXPECT_TRUE(Released(f));
+            continue;
+        }
+        QDialog dialog(&mainWindow);
+        bool checked = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            QTimer::singleShot(0, [&] {
+                const auto v = Visible();
+                ASSERT_EQ(v.size(), 1);
+                check(v[0]);
+                checked = true;
+                QTest::mouseClick(v[0]->cmdOk, Qt::LeftButton);
+            });
+            objMsg()->DisplayAlert(&dialog, c.text, 3000, sndWarning);
+            dialog.accept();
+        });
+        dialog.exec();
+        EXPECT_TRUE(checked);
+    }
+}
+
+// Notices come while the cashier types: the window being typed in keeps the
+// keyboard, whether the notice goes by itself or waits for its OK button.
+// (Run the test program on xcb under a window manager, e.g. openbox in
+// xvfb-run, to see the manager's side; offscreen there is none.)
+TEST_F(Alert, ANoticeLeavesTheKeyboardWithTheWindowBeingTyped)
+{
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    window.resize(300, 100);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+
+    fPopTip* timed = Show(QStringLiteral("保存成功!"), 3000);
+    fPopTip* waiting = Show(QStringLiteral("请按确定"), 0);
+    ASSERT_TRUE(timed && waiting);
+    for (fPopTip* f : {timed, waiting}) {
+        // What the window manager is told: no input focus, shown unactivated.
+        EXPECT_TRUE(f->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+        EXPECT_TRUE(f->testAttribute(Qt::WA_ShowWithoutActivating));
+        ASSERT_TRUE(WaitGrown(f));
+    }
+    // The offscreen platform activates every window it shows.
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+        return;
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+    EXPECT_EQ(edit->text(), QStringLiteral("abc"));
 }
