@@ -1,0 +1,361 @@
+// Dynasets over a table or a simple one-table SELECT: a keyset of rowids,
+// filled as far as it is read (16 MB for two million rows); the row itself
+// is read by rowid when it becomes current. Edits write through at Update.
+#include "platform/dao/DaoRecordsetImpl.h"
+#include "platform/dao/DaoSources.h"
+#include "platform/dao/DaoStatement.h"
+
+#include <unordered_set>
+
+namespace dao {
+namespace detail {
+
+namespace {
+
+struct KeysetRecordset : RecordsetImpl {
+    std::shared_ptr<KeysetSource> keys;
+    QString rowSql;        // "SELECT rowid, cols FROM t WHERE rowid = ?"
+    QString matchSql;      // "SELECT rowid FROM t WHERE (" + criteria + ")"
+    QString keysetSql;     // empty: chunked over the table
+    long pos = -1;
+    qint64 rowid = 0;
+    RowBuffer row;
+
+    void startSource()
+    {
+        keys = std::make_shared<KeysetSource>();
+        keys->db = db.get();
+        if (keysetSql.isEmpty()) {
+            keys->chunked = true;
+            keys->table = base->name;
+        } else {
+            keys->st.start(db.get(), keysetSql, params);
+        }
+    }
+
+    bool loadRow(qint64 id)
+    {
+        Stmt st(db.get(), rowSql);
+        st.bind(1, qlonglong(id));
+        if (!st.step())
+            return false;
+        rowid = id;
+        row.read(st.handle(), 1, int(cols->size()));
+        return true;
+    }
+
+    // Goes to position p, or the nearest row in the direction of travel
+    // when rows there were deleted by another seat.
+    bool goTo(long p, bool forward)
+    {
+        while (p >= 0 && keys->ensure(size_t(p))) {
+            if (loadRow(keys->ids[size_t(p)])) {
+                pos = p;
+                keys->maxVisited = qMax(keys->maxVisited, p);
+                atRow();
+                return true;
+            }
+            keys->ids.erase(keys->ids.begin() + p);
+            if (!forward)
+                --p;
+        }
+        return false;
+    }
+
+    // A clone may have deleted or added rows: find our row again by its rowid.
+    void sync()
+    {
+        if (noCurrent || bof || eof)
+            return;
+        if (pos >= 0 && size_t(pos) < keys->ids.size() && keys->ids[size_t(pos)] == rowid)
+            return;
+        if (deleted)
+            return;
+        const long p = keys->find(rowid);
+        if (p >= 0)
+            pos = p;
+        else
+            deleted = true;
+    }
+
+    QVariant rawAt(int col) override
+    {
+        sync();
+        requireCurrent();
+        return row.raw(col);
+    }
+    QVariant currentValue(int col) override
+    {
+        sync();
+        requireCurrent();
+        return TypedValue((*cols)[size_t(col)], row.at(col));
+    }
+    qint64 currentRowid() override { return rowid; }
+    bool refreshCurrent() override { return loadRow(rowid); }
+
+    void toEmpty()
+    {
+        bof = eof = true;
+        pos = -1;
+        deleted = noCurrent = false;
+    }
+
+    void moveFirst() override
+    {
+        if (!goTo(0, true)) {
+            toEmpty();
+            Throw(errNoCurrentRecord);
+        }
+    }
+    void moveLast() override
+    {
+        keys->loadAll();
+        if (!goTo(long(keys->ids.size()) - 1, false)) {
+            toEmpty();
+            Throw(errNoCurrentRecord);
+        }
+    }
+    void moveNext() override
+    {
+        if (eof || noCurrent)
+            Throw(errNoCurrentRecord);
+        sync();
+        const long p = bof ? 0 : deleted ? pos : pos + 1;
+        if (!goTo(p, true)) {
+            const bool wasBof = bof;
+            eof = true;
+            bof = wasBof && keys->ids.empty();
+            deleted = false;
+            pos = long(keys->ids.size());
+        }
+    }
+    void movePrevious() override
+    {
+        if (bof || noCurrent)
+            Throw(errNoCurrentRecord);
+        sync();
+        long p;
+        if (eof) {
+            keys->loadAll();
+            p = long(keys->ids.size()) - 1;
+        } else {
+            p = pos - 1;
+        }
+        if (!goTo(p, false)) {
+            const bool wasEof = eof;
+            bof = true;
+            eof = wasEof && keys->ids.empty();
+            deleted = false;
+            pos = -1;
+        }
+    }
+    void move(long n) override
+    {
+        if (noCurrent)
+            Throw(errNoCurrentRecord);
+        sync();
+        if (n == 0) {
+            requireCurrent();
+            if (!loadRow(rowid)) {
+                deleted = true;
+                Throw(errRecordDeleted);
+            }
+            return;
+        }
+        if ((n > 0 && eof) || (n < 0 && bof))
+            Throw(errNoCurrentRecord);
+        long target;
+        if (bof)
+            target = n - 1;
+        else if (eof) {
+            keys->loadAll();
+            target = long(keys->ids.size()) + n;
+        } else if (deleted)
+            target = n > 0 ? pos + n - 1 : pos + n;
+        else
+            target = pos + n;
+        if (target < 0) {
+            bof = true;
+            eof = false;
+            pos = -1;
+            deleted = false;
+            return;
+        }
+        if (!goTo(target, n > 0)) {
+            if (n > 0) {
+                eof = true;
+                bof = false;
+                pos = long(keys->ids.size());
+            } else {
+                bof = true;
+                eof = false;
+                pos = -1;
+            }
+            deleted = false;
+        }
+    }
+    long recordCount() override
+    {
+        if (keys->complete)
+            return long(keys->ids.size());
+        return keys->maxVisited + 1;
+    }
+    long absolutePosition() override
+    {
+        sync();
+        return hasCurrent() ? pos : -1;
+    }
+    void setAbsolutePosition(long p) override
+    {
+        if (p < 0 || !goTo(p, true))
+            Throw(errInvalidArgument, QStringLiteral("无效的记录位置 %1。").arg(p));
+    }
+    QByteArray bookmark() override
+    {
+        sync();
+        requireCurrent();
+        return RowidBookmark(rowid);
+    }
+    void setBookmark(const QByteArray& b) override
+    {
+        qint64 id = 0;
+        if (!RowidFromBookmark(b, &id))
+            Throw(errInvalidBookmark);
+        long p = keys->find(id);
+        if (p < 0 && !keys->complete) {
+            keys->loadAll();
+            p = keys->find(id);
+        }
+        if (p < 0)
+            Throw(errInvalidBookmark);
+        if (!loadRow(id))
+            Throw(errRecordDeleted);
+        pos = p;
+        keys->maxVisited = qMax(keys->maxVisited, p);
+        atRow();
+    }
+    void find(int how, const QString& criteria, const QVariantList& user) override
+    {
+        sync();
+        std::unordered_set<qint64> match;
+        {
+            Stmt st(db.get(), matchSql + criteria + QStringLiteral(")"));
+            st.bindAll(user);
+            while (st.step())
+                match.insert(st.int64(0));
+        }
+        const bool forward = how == 0 || how == 2;
+        long p;
+        if (how == 0 || (how == 2 && (bof || noCurrent)))
+            p = 0;
+        else if (how == 1 || (how == 3 && (eof || noCurrent))) {
+            keys->loadAll();
+            p = long(keys->ids.size()) - 1;
+        } else if ((how == 2 && eof) || (how == 3 && bof)) {
+            noMatch = true;
+            return;
+        } else if (how == 2)
+            p = deleted ? pos : pos + 1;
+        else
+            p = pos - 1;
+        if (!match.empty()) {
+            while (p >= 0 && keys->ensure(size_t(p))) {
+                if (match.count(keys->ids[size_t(p)]) && goTo(p, forward)
+                    && match.count(rowid)) {
+                    noMatch = false;
+                    return;
+                }
+                p += forward ? 1 : -1;
+            }
+        }
+        noMatch = true;
+    }
+    std::shared_ptr<RecordsetImpl> clone() override
+    {
+        auto c = std::make_shared<KeysetRecordset>();
+        copyCommon(*this, *c);
+        c->keys = keys;
+        c->rowSql = rowSql;
+        c->matchSql = matchSql;
+        c->keysetSql = keysetSql;
+        return c;
+    }
+    void requery() override
+    {
+        cancelEdit();
+        startSource();
+        if (!goTo(0, true))
+            toEmpty();
+    }
+    void beforeInsert() override { keys->loadAll(); }
+    void afterInsert(qint64 id) override
+    {
+        if (keys->complete && keys->find(id) < 0)
+            keys->ids.push_back(id);
+    }
+    void afterUpdate(qint64 id) override
+    {
+        if (hasCurrent() && id == rowid && !loadRow(id))
+            deleted = true;
+    }
+    void afterDelete(qint64 id) override
+    {
+        const long p = (pos >= 0 && size_t(pos) < keys->ids.size() && keys->ids[size_t(pos)] == id) ? pos : keys->find(id);
+        if (p >= 0) {
+            keys->ids.erase(keys->ids.begin() + p);
+            pos = p;
+            if (keys->maxVisited >= p)
+                --keys->maxVisited;
+        }
+    }
+    void release() override { keys.reset(); }
+};
+
+}  // namespace
+
+std::shared_ptr<RecordsetImpl> openDynaset(const std::shared_ptr<DatabaseImpl>& db,
+                                           const std::shared_ptr<const TableInfo>& table, const QString& source,
+                                           const QVariantList& params)
+{
+    // Dynaset: a keyset where the rows come from one table.
+    auto rs = std::make_shared<KeysetRecordset>();
+    rs->db = db;
+    rs->kind = dbOpenDynaset;
+    rs->source = table ? table->name : source;
+    if (table) {
+        rs->base = table;
+        rs->setColumns(table->columns);
+        QStringList names;
+        for (const ColumnInfo& c : table->columns)
+            names.append(QuoteIdent(c.name));
+        rs->rowSql = QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid = ?").arg(names.join(QLatin1Char(',')), QuoteIdent(table->name));
+        rs->matchSql = QStringLiteral("SELECT rowid FROM %1 WHERE (").arg(QuoteIdent(table->name));
+    } else {
+        SimpleSelect sel;
+        std::shared_ptr<const TableInfo> baseTable;
+        if (analyseSelect(source, &sel))
+            baseTable = db->tableInfo(sel.table);
+        if (!baseTable || baseTable->isView)
+            return openCached(db, source, dbOpenDynaset, params);
+        rs->base = baseTable;
+        rs->params = params;
+        rs->keysetSql = QStringLiteral("SELECT %1.rowid, %2 %3").arg(sel.qualifier, sel.selectList, sel.rest);
+        rs->rowSql = QStringLiteral("SELECT %1.rowid, %2 FROM %3 WHERE %1.rowid = ?").arg(sel.qualifier, sel.selectList, sel.fromClause);
+        rs->matchSql = QStringLiteral("SELECT %1.rowid FROM %2 WHERE (").arg(sel.qualifier, sel.fromClause);
+        Stmt probe(db.get(), rs->rowSql);
+        const std::shared_ptr<const Description> d = describeCached(db.get(), probe.handle(), 1, baseTable->name, rs->rowSql);
+        rs->cols = d->cols;
+        rs->byName = d->byName;
+    }
+    rs->updatable = true;
+    for (size_t i = 0; i < rs->cols->size(); ++i)
+        if ((*rs->cols)[i].autoInc && !(*rs->cols)[i].baseName.isEmpty())
+            rs->autoIncCol = int(i);
+    rs->startSource();
+    if (!rs->goTo(0, true))
+        rs->toEmpty();
+    return rs;
+}
+
+}  // namespace detail
+}  // namespace dao
