@@ -12,8 +12,6 @@ namespace detail {
 
 namespace {
 
-using Binds = std::vector<std::pair<QByteArray, QVariant>>;
-
 struct TableRecordset : RecordsetImpl {
     std::shared_ptr<const TableInfo> table;
     QString indexName;
@@ -107,65 +105,40 @@ struct TableRecordset : RecordsetImpl {
         return it.value();
     }
 
-    struct Cond {
-        QString sql;
-        Binds binds;
-        QString param(const QVariant& v)
-        {
-            const QByteArray name = ":k" + QByteArray::number(qulonglong(binds.size()));
-            binds.emplace_back(name, v);
-            return QString::fromLatin1(name);
-        }
-    };
-
+    // The key values of the current row, then its rowid.
     QVariantList keyValues() const
     {
         QVariantList v;
         v.reserve(qsizetype(keyCols.size()) + 1);
         for (int c : keyCols)
             v.append(row.raw(c));
+        v.append(qlonglong(rowid));
         return v;
     }
 
-    // Rows after (greater) or before (less) the current key, inside equal
-    // leading keys: NULL sorts first, as in the engine.
-    QString inner(Cond& cond, const QVariantList& v, size_t i, bool greater) const
+    // How a condition names key value i (and the rowid as value k): numbered
+    // in the planned statements, by name where a criteria's own parameters
+    // come first.
+    using Placeholder = QString (*)(size_t);
+    static QString numbered(size_t i) { return QStringLiteral("?%1").arg(i + 1); }
+    static QString named(size_t i) { return QStringLiteral(":k%1").arg(i); }
+
+    // Rows after (greater) or before (less) the current key from key i on,
+    // inside equal leading keys: NULL sorts first, as in the engine. Only
+    // whether a key value is Null matters here; the values are bound.
+    QString beyond(size_t i, bool greater, const QVariantList& v, Placeholder ph) const
     {
-        if (i == keyCols.size())
-            return QStringLiteral("rowid %1 %2").arg(greater ? QLatin1String(">") : QLatin1String("<"),
-                                                    cond.param(qlonglong(rowid)));
+        const size_t k = keyCols.size();
+        if (i == k)
+            return QStringLiteral("rowid %1 %2").arg(greater ? QLatin1String(">") : QLatin1String("<"), ph(k));
         const QString c = keyExpr(i);
-        const QString next = inner(cond, v, i + 1, greater);
+        const QString next = beyond(i + 1, greater, v, ph);
         if (IsNull(v.at(int(i)))) {
             if (greater)
                 return QStringLiteral("(%1 IS NOT NULL OR (%1 IS NULL AND %2))").arg(c, next);
             return QStringLiteral("(%1 IS NULL AND %2)").arg(c, next);
         }
-        if (greater) {
-            const QString p1 = cond.param(v.at(int(i)));
-            const QString p2 = cond.param(v.at(int(i)));
-            return QStringLiteral("(%1 > %2 OR (%1 = %3 AND %4))").arg(c, p1, p2, next);
-        }
-        const QString p1 = cond.param(v.at(int(i)));
-        const QString p2 = cond.param(v.at(int(i)));
-        return QStringLiteral("(%1 IS NULL OR %1 < %2 OR (%1 = %3 AND %4))").arg(c, p1, p2, next);
-    }
-
-    // The same with numbered parameters: key value i is ?(i+1), the rowid
-    // follows the key values; `nulls` has a bit for each Null key value.
-    QString innerNumbered(size_t i, bool greater, quint64 nulls) const
-    {
-        const size_t k = keyCols.size();
-        if (i == k)
-            return QStringLiteral("rowid %1 ?%2").arg(greater ? QLatin1String(">") : QLatin1String("<")).arg(k + 1);
-        const QString c = keyExpr(i);
-        const QString next = innerNumbered(i + 1, greater, nulls);
-        if (nulls & (quint64(1) << i)) {
-            if (greater)
-                return QStringLiteral("(%1 IS NOT NULL OR (%1 IS NULL AND %2))").arg(c, next);
-            return QStringLiteral("(%1 IS NULL AND %2)").arg(c, next);
-        }
-        const QString p = QStringLiteral("?%1").arg(i + 1);
+        const QString p = ph(i);
         if (greater)
             return QStringLiteral("(%1 > %2 OR (%1 = %2 AND %3))").arg(c, p, next);
         return QStringLiteral("(%1 IS NULL OR %1 < %2 OR (%1 = %2 AND %3))").arg(c, p, next);
@@ -173,66 +146,24 @@ struct TableRecordset : RecordsetImpl {
 
     // The conditions of "after the current row" (or before it), as one or two
     // queries that each run on the index.
-    std::vector<Cond> around(bool after) const
+    QStringList around(bool after, const QVariantList& v, Placeholder ph) const
     {
-        const QVariantList v = keyValues();
-        std::vector<Cond> out;
-        if (keyCols.empty()) {
-            Cond c;
-            c.sql = QStringLiteral("rowid %1 %2").arg(after ? QLatin1String(">") : QLatin1String("<"), c.param(qlonglong(rowid)));
-            out.push_back(c);
-            return out;
-        }
+        if (keyCols.empty())
+            return {beyond(0, after, v, ph)};
         const QString c0 = keyExpr(0);
+        QStringList out;
         if (IsNull(v.at(0))) {
-            Cond a;
-            a.sql = c0 + QStringLiteral(" IS NULL AND ") + inner(a, v, 1, after);
-            out.push_back(a);
-            if (after) {
-                Cond b;
-                b.sql = c0 + QStringLiteral(" IS NOT NULL");
-                out.push_back(b);
-            }
+            out.append(c0 + QStringLiteral(" IS NULL AND ") + beyond(1, after, v, ph));
+            if (after)
+                out.append(c0 + QStringLiteral(" IS NOT NULL"));
         } else {
-            Cond a;
-            const QString p1 = a.param(v.at(0));
-            const QString p2 = a.param(v.at(0));
-            const QString p3 = a.param(v.at(0));
-            a.sql = QStringLiteral("%1 %2 %3 AND (%1 %4 %5 OR (%1 = %6 AND %7))")
-                        .arg(c0, after ? QLatin1String(">=") : QLatin1String("<="), p1,
-                             after ? QLatin1String(">") : QLatin1String("<"), p2, p3, inner(a, v, 1, after));
-            out.push_back(a);
-            if (!after) {
-                Cond b;
-                b.sql = c0 + QStringLiteral(" IS NULL");
-                out.push_back(b);
-            }
+            out.append(QStringLiteral("%1 %2 %3 AND (%1 %4 %3 OR (%1 = %3 AND %5))")
+                           .arg(c0, after ? QLatin1String(">=") : QLatin1String("<="), ph(0),
+                                after ? QLatin1String(">") : QLatin1String("<"), beyond(1, after, v, ph)));
+            if (!after)
+                out.append(c0 + QStringLiteral(" IS NULL"));
         }
         return out;
-    }
-
-    // The statements of around(), numbered, for a key with these Null values.
-    Plan aroundPlan(bool after, quint64 nulls) const
-    {
-        Plan p;
-        if (keyCols.empty()) {
-            p.sql[p.count++] = limited(QStringLiteral("rowid %1 ?1").arg(after ? QLatin1String(">") : QLatin1String("<")), !after);
-            return p;
-        }
-        const QString c0 = keyExpr(0);
-        if (nulls & 1) {
-            p.sql[p.count++] = limited(c0 + QStringLiteral(" IS NULL AND ") + innerNumbered(1, after, nulls), !after);
-            if (after)
-                p.sql[p.count++] = limited(c0 + QStringLiteral(" IS NOT NULL"), !after);
-        } else {
-            p.sql[p.count++] = limited(QStringLiteral("%1 %2 ?1 AND (%1 %3 ?1 OR (%1 = ?1 AND %4))")
-                                           .arg(c0, after ? QLatin1String(">=") : QLatin1String("<="),
-                                                after ? QLatin1String(">") : QLatin1String("<"), innerNumbered(1, after, nulls)),
-                                       !after);
-            if (!after)
-                p.sql[p.count++] = limited(c0 + QStringLiteral(" IS NULL"), !after);
-        }
-        return p;
     }
 
     bool readRow(Stmt& st)
@@ -246,16 +177,21 @@ struct TableRecordset : RecordsetImpl {
     }
 
     // One row by condition; on success it becomes the current row.
-    bool fetch(const QString& where, const Binds& binds, const QVariantList& user, bool desc, long offset = 0)
+    // `keys` are bound by name: keys[i] is :k<i>.
+    bool fetch(const QString& where, const QVariantList& keys, const QVariantList& user, bool desc, long offset = 0)
     {
         QString sql = limited(where, desc);
         if (offset > 0)
             sql += QStringLiteral(" OFFSET ") + QString::number(offset);
         Stmt st(db.get(), sql);
         st.bindAll(user);
-        for (const auto& b : binds)
-            st.bind(b.first.constData(), b.second);
+        bindNamed(st, keys);
         return readRow(st);
+    }
+    static void bindNamed(Stmt& st, const QVariantList& keys)
+    {
+        for (int i = 0; i < keys.size(); ++i)
+            st.bind(named(size_t(i)).toLatin1().constData(), keys.at(i));
     }
 
     // One row by a planned statement: values[i] is ?(i+1).
@@ -280,23 +216,26 @@ struct TableRecordset : RecordsetImpl {
 
     bool fetchAround(bool after, const QString& criteria = QString(), const QVariantList& user = {})
     {
+        const QVariantList v = keyValues();
         if (criteria.isEmpty() && keyCols.size() < 48) {
-            QVariantList v = keyValues();
             quint64 nulls = 0;
-            for (int i = 0; i < v.size(); ++i)
-                if (IsNull(v.at(i)))
+            for (size_t i = 0; i < keyCols.size(); ++i)
+                if (IsNull(v.at(int(i))))
                     nulls |= quint64(1) << i;
-            v.append(qlonglong(rowid));
-            const Plan& p = plan((quint64(kAround) << 60) | (quint64(after) << 56) | nulls,
-                                 [&] { return aroundPlan(after, nulls); });
+            const Plan& p = plan((quint64(kAround) << 60) | (quint64(after) << 56) | nulls, [&] {
+                Plan x;
+                for (const QString& c : around(after, v, numbered))
+                    x.sql[x.count++] = limited(c, !after);
+                return x;
+            });
             for (int i = 0; i < p.count; ++i)
                 if (fetchPlanned(p.sql[i], v))
                     return true;
             return false;
         }
-        for (const Cond& c : around(after)) {
-            const QString where = criteria.isEmpty() ? c.sql : QStringLiteral("(%1) AND %2").arg(criteria, c.sql);
-            if (fetch(where, c.binds, user, !after))
+        for (const QString& c : around(after, v, named)) {
+            const QString where = criteria.isEmpty() ? c : QStringLiteral("(%1) AND %2").arg(criteria, c);
+            if (fetch(where, v, user, !after))
                 return true;
         }
         return false;
@@ -376,12 +315,10 @@ struct TableRecordset : RecordsetImpl {
     {
         if (!hasCurrent())
             return -1;
-        Cond c;
-        const QString where = keyCols.empty() ? QStringLiteral("rowid < %1").arg(c.param(qlonglong(rowid)))
-                                              : inner(c, keyValues(), 0, false);
-        Stmt st(db.get(), QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(QuoteIdent(table->name), where));
-        for (const auto& b : c.binds)
-            st.bind(b.first.constData(), b.second);
+        const QVariantList v = keyValues();
+        Stmt st(db.get(), QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
+                              .arg(QuoteIdent(table->name), beyond(0, false, v, named)));
+        bindNamed(st, v);
         st.step();
         return long(st.int64(0));
     }
