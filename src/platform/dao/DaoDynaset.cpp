@@ -344,6 +344,11 @@ std::shared_ptr<RecordsetImpl> openDynaset(const std::shared_ptr<DatabaseImpl>& 
         rs->matchSql = QStringLiteral("SELECT %1.rowid FROM %2 WHERE (").arg(sel.qualifier, sel.fromClause);
         Stmt probe(db.get(), rs->rowSql);
         const std::shared_ptr<const Description> d = describeCached(db.get(), probe.handle(), 1, baseTable->name, rs->rowSql);
+        // Every column must be one of the table's as it is; else the rows
+        // are read as the statement gives them.
+        for (const ColumnInfo& c : *d->cols)
+            if (c.baseName.isEmpty())
+                return openCached(db, source, dbOpenDynaset, params);
         rs->cols = d->cols;
         rs->byName = d->byName;
     }

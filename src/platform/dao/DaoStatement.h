@@ -14,6 +14,12 @@ struct SimpleSelect {
     QString rest;         // from FROM to the end
 };
 
+// True for a plain SELECT of one table's columns (*, q.*, column, q.column,
+// each with an alias or not) with WHERE, ORDER BY and LIMIT, whose every
+// row is one row of the table: the statements a keyset can stand for.
+// False for an aggregate or a sub-select among the outer query's columns or
+// its order, expressions and constants among the columns, DISTINCT, joins,
+// GROUP BY, compounds, and whatever else it does not fully understand.
 bool analyseSelect(const QString& sql, SimpleSelect* out);
 // Whether a recordset's source is a statement rather than a table or query name.
 bool looksLikeSql(const QString& source);
