@@ -5,6 +5,7 @@
 #include "platform/dao/DaoSources.h"
 #include "platform/dao/DaoStatement.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace dao {
@@ -14,8 +15,10 @@ namespace {
 
 struct KeysetRecordset : RecordsetImpl {
     std::shared_ptr<KeysetSource> keys;
-    QString rowSql;        // "SELECT rowid, cols FROM t WHERE rowid = ?"
-    QString matchSql;      // "SELECT rowid FROM t WHERE (" + criteria + ")"
+    QString rowHead;       // "SELECT rowid, cols FROM t"
+    QString rowidExpr;     // "rowid", or "q.rowid" with the statement's qualifier
+    QString fromClause;    // the table, or the statement's FROM
+    QString rowSql;        // rowHead + " WHERE rowid = ?"
     QString keysetSql;     // empty: chunked over the table
     long pos = -1;
     qint64 rowid = 0;
@@ -234,16 +237,13 @@ struct KeysetRecordset : RecordsetImpl {
         keys->maxVisited = qMax(keys->maxVisited, p);
         atRow();
     }
+    // The Find family searches from the current position and stops at the
+    // first match: a search near the current row costs only the rows it
+    // passes, never the whole table. The criteria is SQL over the base
+    // table's columns, its parameters bound.
     void find(int how, const QString& criteria, const QVariantList& user) override
     {
         sync();
-        std::unordered_set<qint64> match;
-        {
-            Stmt st(db.get(), matchSql + criteria + QStringLiteral(")"));
-            st.bindAll(user);
-            while (st.step())
-                match.insert(st.int64(0));
-        }
         const bool forward = how == 0 || how == 2;
         long p;
         if (how == 0 || (how == 2 && (bof || noCurrent)))
@@ -258,25 +258,101 @@ struct KeysetRecordset : RecordsetImpl {
             p = deleted ? pos : pos + 1;
         else
             p = pos - 1;
-        if (!match.empty()) {
-            while (p >= 0 && keys->ensure(size_t(p))) {
-                if (match.count(keys->ids[size_t(p)]) && goTo(p, forward)
-                    && match.count(rowid)) {
-                    noMatch = false;
-                    return;
-                }
-                p += forward ? 1 : -1;
-            }
+        if (p < 0 || !keys->ensure(size_t(p))) {
+            noMatch = true;
+            return;
         }
-        noMatch = true;
+        noMatch = !(keys->inRowidOrder() ? findInRowidOrder(p, forward, criteria, user)
+                                         : findInBatches(p, forward, criteria, user));
     }
+
+    // A keyset of a whole table in rowid order: the engine finds the next
+    // matching row itself (on an index where the criteria has one); a row
+    // the keyset does not hold (another seat added it) is passed over.
+    bool findInRowidOrder(long p, bool forward, const QString& criteria, const QVariantList& user)
+    {
+        const QString sql = QStringLiteral("%1 WHERE %2 %3 ? AND (%4) ORDER BY %2%5 LIMIT 1")
+                                .arg(rowHead, rowidExpr, forward ? QLatin1String(">=") : QLatin1String("<="), criteria,
+                                     forward ? QLatin1String("") : QLatin1String(" DESC"));
+        qint64 from = keys->ids[size_t(p)];
+        for (;;) {
+            Stmt st(db.get(), sql);
+            countSteps(st);
+            st.bind(1, qlonglong(from));
+            st.bindAll(user, 2);
+            const bool any = st.step();
+            countSteps(st);
+            if (!any)
+                return false;
+            const qint64 id = st.int64(0);
+            while (!keys->complete && keys->ids.back() < id)
+                keys->loadMore(1);
+            if (!keys->inRowidOrder())
+                return findInBatches(p, forward, criteria, user);
+            const auto it = std::lower_bound(keys->ids.begin(), keys->ids.end(), id);
+            if (it != keys->ids.end() && *it == id) {
+                rowid = id;
+                row.read(st.handle(), 1, int(cols->size()));
+                pos = long(it - keys->ids.begin());
+                keys->maxVisited = qMax(keys->maxVisited, pos);
+                atRow();
+                return true;
+            }
+            from = forward ? id + 1 : id - 1;
+        }
+    }
+
+    // Any other keyset: its next rowids in its own order, a batch at a time
+    // (growing while nothing matches), each batch one statement that keeps
+    // the rows matching the criteria.
+    bool findInBatches(long p, bool forward, const QString& criteria, const QVariantList& user)
+    {
+        int batch = 16;
+        while (p >= 0 && keys->ensure(size_t(p))) {
+            std::vector<std::pair<long, qint64>> next;   // position, rowid
+            for (long q = p; q >= 0 && int(next.size()) < batch && keys->ensure(size_t(q)); q += forward ? 1 : -1)
+                next.emplace_back(q, keys->ids[size_t(q)]);
+            QString marks = QStringLiteral("?");
+            for (int i = 1; i < batch; ++i)
+                marks += QStringLiteral(",?");
+            Stmt st(db.get(), QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3) AND (%4)")
+                                  .arg(rowidExpr, fromClause, marks, criteria));
+            countSteps(st);
+            for (int i = 0; i < batch; ++i)
+                st.bind(i + 1, i < int(next.size()) ? QVariant(qlonglong(next[size_t(i)].second)) : QVariant());
+            st.bindAll(user, batch + 1);
+            std::unordered_set<qint64> match;
+            while (st.step())
+                match.insert(st.int64(0));
+            countSteps(st);
+            for (const auto& [q, id] : next) {
+                if (match.count(id) && loadRow(id)) {
+                    pos = q;
+                    keys->maxVisited = qMax(keys->maxVisited, q);
+                    atRow();
+                    return true;
+                }
+            }
+            p = next.back().first + (forward ? 1 : -1);
+            batch = qMin(batch * 4, 256);
+        }
+        return false;
+    }
+
+    static void countSteps(Stmt& st)
+    {
+        FindEngineSteps() += sqlite3_stmt_status(st.handle(), SQLITE_STMTSTATUS_VM_STEP, 1);
+    }
+
     std::shared_ptr<RecordsetImpl> clone() override
     {
         auto c = std::make_shared<KeysetRecordset>();
         copyCommon(*this, *c);
         c->keys = keys;
+        c->rowHead = rowHead;
+        c->rowidExpr = rowidExpr;
+        c->fromClause = fromClause;
         c->rowSql = rowSql;
-        c->matchSql = matchSql;
         c->keysetSql = keysetSql;
         return c;
     }
@@ -291,7 +367,7 @@ struct KeysetRecordset : RecordsetImpl {
     void afterInsert(qint64 id) override
     {
         if (keys->complete && keys->find(id) < 0)
-            keys->ids.push_back(id);
+            keys->append(id);
     }
     void afterUpdate(qint64 id) override
     {
@@ -313,6 +389,12 @@ struct KeysetRecordset : RecordsetImpl {
 
 }  // namespace
 
+qint64& FindEngineSteps()
+{
+    static qint64 steps = 0;
+    return steps;
+}
+
 std::shared_ptr<RecordsetImpl> openDynaset(const std::shared_ptr<DatabaseImpl>& db,
                                            const std::shared_ptr<const TableInfo>& table, const QString& source,
                                            const QVariantList& params)
@@ -328,8 +410,10 @@ std::shared_ptr<RecordsetImpl> openDynaset(const std::shared_ptr<DatabaseImpl>& 
         QStringList names;
         for (const ColumnInfo& c : table->columns)
             names.append(QuoteIdent(c.name));
-        rs->rowSql = QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid = ?").arg(names.join(QLatin1Char(',')), QuoteIdent(table->name));
-        rs->matchSql = QStringLiteral("SELECT rowid FROM %1 WHERE (").arg(QuoteIdent(table->name));
+        rs->fromClause = QuoteIdent(table->name);
+        rs->rowidExpr = QStringLiteral("rowid");
+        rs->rowHead = QStringLiteral("SELECT rowid,%1 FROM %2").arg(names.join(QLatin1Char(',')), rs->fromClause);
+        rs->rowSql = rs->rowHead + QStringLiteral(" WHERE rowid = ?");
     } else {
         SimpleSelect sel;
         std::shared_ptr<const TableInfo> baseTable;
@@ -340,8 +424,10 @@ std::shared_ptr<RecordsetImpl> openDynaset(const std::shared_ptr<DatabaseImpl>& 
         rs->base = baseTable;
         rs->params = params;
         rs->keysetSql = QStringLiteral("SELECT %1.rowid, %2 %3").arg(sel.qualifier, sel.selectList, sel.rest);
-        rs->rowSql = QStringLiteral("SELECT %1.rowid, %2 FROM %3 WHERE %1.rowid = ?").arg(sel.qualifier, sel.selectList, sel.fromClause);
-        rs->matchSql = QStringLiteral("SELECT %1.rowid FROM %2 WHERE (").arg(sel.qualifier, sel.fromClause);
+        rs->fromClause = sel.fromClause;
+        rs->rowidExpr = sel.qualifier + QStringLiteral(".rowid");
+        rs->rowHead = QStringLiteral("SELECT %1, %2 FROM %3").arg(rs->rowidExpr, sel.selectList, sel.fromClause);
+        rs->rowSql = rs->rowHead + QStringLiteral(" WHERE %1 = ?").arg(rs->rowidExpr);
         Stmt probe(db.get(), rs->rowSql);
         const std::shared_ptr<const Description> d = describeCached(db.get(), probe.handle(), 1, baseTable->name, rs->rowSql);
         // Every column must be one of the table's as it is; else the rows

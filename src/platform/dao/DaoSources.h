@@ -64,9 +64,19 @@ struct KeysetSource : LazySource {
     qint64 lastId = LLONG_MIN;
     int chunk = 256;
 
+    bool ascending = true;   // every rowid greater than the one before
+
     size_t count() const override { return ids.size(); }
     void loadMore(size_t wanted) override;
     long find(qint64 rowid) const;
+    // A row this recordset added joins at the end.
+    void append(qint64 rowid)
+    {
+        ascending = ascending && (ids.empty() || ids.back() < rowid);
+        ids.push_back(rowid);
+    }
+    // The whole table in rowid order: a search may run on the table itself.
+    bool inRowidOrder() const { return chunked && ascending; }
 
 protected:
     void take() override { ids.push_back(sqlite3_column_int64(st.stmt, 0)); }
