@@ -19,6 +19,11 @@ struct KeysetRecordset : RecordsetImpl {
     QString rowidExpr;     // "rowid", or "q.rowid" with the statement's qualifier
     QString fromClause;    // the table, or the statement's FROM
     QString rowSql;        // rowHead + " WHERE rowid = ?"
+    struct FoundBy {
+        QString criteria;
+        QString sql;
+    };
+    FoundBy lastFind[2];   // backwards, forwards
     QString keysetSql;     // empty: chunked over the table
     long pos = -1;
     qint64 rowid = 0;
@@ -271,9 +276,16 @@ struct KeysetRecordset : RecordsetImpl {
     // the keyset does not hold (another seat added it) is passed over.
     bool findInRowidOrder(long p, bool forward, const QString& criteria, const QVariantList& user)
     {
-        const QString sql = QStringLiteral("%1 WHERE %2 %3 ? AND (%4) ORDER BY %2%5 LIMIT 1")
-                                .arg(rowHead, rowidExpr, forward ? QLatin1String(">=") : QLatin1String("<="), criteria,
-                                     forward ? QLatin1String("") : QLatin1String(" DESC"));
+        // The program repeats one criteria while it steps through matches:
+        // the statement's text is built once for it.
+        FoundBy& last = lastFind[forward];
+        if (last.criteria != criteria || last.sql.isEmpty()) {
+            last.criteria = criteria;
+            last.sql = QStringLiteral("%1 WHERE %2 %3 ? AND (%4) ORDER BY %2%5 LIMIT 1")
+                           .arg(rowHead, rowidExpr, forward ? QLatin1String(">=") : QLatin1String("<="), criteria,
+                                forward ? QLatin1String("") : QLatin1String(" DESC"));
+        }
+        const QString sql = last.sql;
         qint64 from = keys->ids[size_t(p)];
         for (;;) {
             Stmt st(db.get(), sql);
@@ -289,17 +301,43 @@ struct KeysetRecordset : RecordsetImpl {
                 keys->loadMore(1);
             if (!keys->inRowidOrder())
                 return findInBatches(p, forward, criteria, user);
-            const auto it = std::lower_bound(keys->ids.begin(), keys->ids.end(), id);
-            if (it != keys->ids.end() && *it == id) {
+            const long q = positionOf(p, id);
+            if (q >= 0) {
                 rowid = id;
                 row.read(st.handle(), 1, int(cols->size()));
-                pos = long(it - keys->ids.begin());
+                pos = q;
                 keys->maxVisited = qMax(keys->maxVisited, pos);
                 atRow();
                 return true;
             }
             from = forward ? id + 1 : id - 1;
         }
+    }
+
+    // Where a rowid stands in a keyset in rowid order, -1 when it holds none.
+    // Rowids ascend by one at least, so from position p the rowid lies at
+    // most |id - ids[p]| places away, and exactly there in a table without
+    // gaps: one look instead of a search over millions.
+    long positionOf(long p, qint64 id) const
+    {
+        const std::vector<qint64>& ids = keys->ids;
+        const qint64 from = ids[size_t(p)];
+        auto lo = ids.begin(), hi = ids.end();
+        if (id >= from) {
+            const qint64 most = qMin<qint64>(qint64(ids.size()) - 1, p + (id - from));
+            if (ids[size_t(most)] == id)
+                return long(most);
+            lo = ids.begin() + p;
+            hi = ids.begin() + most + 1;
+        } else {
+            const qint64 least = qMax<qint64>(0, p - (from - id));
+            if (ids[size_t(least)] == id)
+                return long(least);
+            lo = ids.begin() + least;
+            hi = ids.begin() + p + 1;
+        }
+        const auto it = std::lower_bound(lo, hi, id);
+        return it != hi && *it == id ? long(it - ids.begin()) : -1;
     }
 
     // Any other keyset: its next rowids in its own order, a batch at a time

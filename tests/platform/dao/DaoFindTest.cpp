@@ -89,6 +89,8 @@ std::vector<std::string> RunScript(Recordset& rs, const Criteria& c)
 
 TEST_F(DaoFindTest, DynasetFindsWhatTheSnapshotFinds)
 {
+    // Gaps in the rowids, as years of deleted charges leave them.
+    db->Execute(QStringLiteral("DELETE FROM 收费资料 WHERE 收费编号 % 11 = 0 OR 收费编号 BETWEEN 200 AND 260"));
     const char* sources[] = {
         "收费资料",                                                   // the table in rowid order
         "SELECT * FROM 收费资料 ORDER BY 实缴合计 DESC, 收费日期",   // a keyset in its own order
