@@ -1,6 +1,9 @@
-// Dynasets over a table or a simple one-table SELECT: a keyset of rowids,
-// filled as far as it is read (16 MB for two million rows); the row itself
-// is read by rowid when it becomes current. Edits write through at Update.
+// Dynasets over a table or a plain SELECT of one table's columns (see
+// DaoStatement.h): a keyset of rowids, filled as far as it is read (16 MB
+// for two million rows); the row itself is read by rowid when it becomes
+// current. Edits write through at Update. Any other statement opened as a
+// dynaset (an aggregate, a join, expressions among the columns ...) gets
+// exactly the rows a snapshot gives, read-only.
 #include "platform/dao/DaoRecordsetImpl.h"
 #include "platform/dao/DaoSources.h"
 #include "platform/dao/DaoStatement.h"
