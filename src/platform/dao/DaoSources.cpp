@@ -1,6 +1,8 @@
 // Sources that fill as they are read (see DaoSources.h).
 #include "platform/dao/DaoSources.h"
 
+#include <algorithm>
+
 namespace dao {
 namespace detail {
 
@@ -134,6 +136,10 @@ void KeysetSource::loadMore(size_t wanted)
 
 long KeysetSource::find(qint64 rowid) const
 {
+    if (inRowidOrder()) {
+        const auto it = std::lower_bound(ids.begin(), ids.end(), rowid);
+        return it != ids.end() && *it == rowid ? long(it - ids.begin()) : -1;
+    }
     for (size_t i = 0; i < ids.size(); ++i)
         if (ids[i] == rowid)
             return long(i);
