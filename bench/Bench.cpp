@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -484,6 +485,48 @@ int main(int argc, char** argv)
                 update.step();
                 update.reset();
                 exec(raw, "COMMIT");
+            }));
+    }
+
+    // Find on a dynaset of every charge: one subscriber's charges stepped
+    // through with FindFirst and FindNext, five at most; the plain side asks
+    // for the next matching row after the last one, as a C program would.
+    {
+        // The keyset is read to its end first: reading it is timed on its own
+        // below (all charges, MoveLast), and here only the searches count.
+        auto rs = db->OpenRecordset(QStringLiteral("收费资料"), dao::dbOpenDynaset);
+        rs->MoveLast();
+        rs->MoveFirst();
+        const QString criteria = QStringLiteral(R"("用户编号" = ?)");
+        Stmt next(raw, R"(SELECT * FROM "收费资料" WHERE rowid >= ? AND "用户编号" = ? ORDER BY rowid LIMIT 1)");
+        rows.push_back(compare("Find on charges dynaset", 500,
+            [&](int i) {
+                const QVariantList key{QString::fromStdString(numberAt(i))};
+                for (int n = 0; n < 5; ++n) {
+                    if (n == 0)
+                        rs->FindFirst(criteria, key);
+                    else
+                        rs->FindNext(criteria, key);
+                    if (rs->NoMatch())
+                        break;
+                    sink += readAll(*rs);
+                }
+            },
+            [&](int i) {
+                const std::string number = numberAt(i);
+                long long from = std::numeric_limits<long long>::min();
+                for (int n = 0; n < 5; ++n) {
+                    next.bind(1, from);
+                    next.bind(2, number);
+                    const bool found = next.step();
+                    if (found) {
+                        from = sqlite3_column_int64(next.s, 0) + 1;
+                        sink += next.readRow();
+                    }
+                    next.reset();
+                    if (!found)
+                        break;
+                }
             }));
     }
 

@@ -195,6 +195,10 @@ std::shared_ptr<RecordsetImpl> OpenRecordsetImpl(const std::shared_ptr<DatabaseI
                                                  const QString& source, RecordsetType type,
                                                  const QVariantList& params);
 
+// The engine's steps (SQLITE_STMTSTATUS_VM_STEP) spent by the Find family of
+// dynasets so far: a debug counter that shows how far a search looked.
+qint64& FindEngineSteps();
+
 constexpr int kTransactionLevels = 5;
 constexpr int kCipherPageSize = 4096;
 constexpr int kKdfIterations = 64000;
