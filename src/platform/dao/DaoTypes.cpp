@@ -12,9 +12,15 @@
 namespace dao {
 
 DaoError::DaoError(int number, QString description)
-    : m_number(number), m_description(std::move(description))
+    : NumberedError(number, description, QStringLiteral("%1: %2").arg(number).arg(description).toUtf8())
 {
-    m_what = QStringLiteral("%1: %2").arg(number).arg(m_description).toUtf8();
+}
+
+QString QuoteIdent(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
 namespace {
@@ -741,13 +747,6 @@ void BindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
         break;
     }
     }
-}
-
-QString QuoteIdent(const QString& name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
 QByteArray RowidBookmark(qint64 rowid)
