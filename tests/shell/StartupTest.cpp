@@ -60,7 +60,7 @@ QStringList rowsOf(const QString& path, const QString& password = DbPassword())
     dao::DatabasePtr db = ws.OpenDatabase(path, password, false, true);
     QStringList out;
     for (const char* table : {"System", "SysUser", "权限设置", "电视费用", "业务费用", "区域代码", "上机日志"}) {
-        dao::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1, 2").arg(QString::fromUtf8(table)),
+        dao::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(dao::QuoteIdent(QString::fromUtf8(table))),
                                                  dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) {
             QStringList row{QString::fromUtf8(table)};

@@ -156,7 +156,7 @@ protected:
     {
         dao::Workspace ws;
         dao::DatabasePtr db = ws.OpenDatabase(dbPath, DbPassword(), false, true);
-        return db->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table), dao::dbOpenSnapshot)
+        return db->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM %1").arg(dao::QuoteIdent(table)), dao::dbOpenSnapshot)
             ->Value(0)
             .toLongLong();
     }

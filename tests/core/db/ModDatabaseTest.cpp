@@ -61,8 +61,8 @@ protected:
             "初装费" SINGLE, "维护费" SINGLE, "付终端初装费" SINGLE, "付终端维护费" SINGLE,
             "优惠额计算方式" TEXT(255), "滞纳金计算方式" TEXT(255), "说明" TEXT(100))");
         for (const QString& k : keep) {
-            cols += QStringLiteral(",\"%1\"").arg(k);
-            decl += QStringLiteral(", \"%1\" SINGLE").arg(k);
+            cols += QLatin1Char(',') + QuoteIdent(k);
+            decl += QStringLiteral(", %1 SINGLE").arg(QuoteIdent(k));
         }
         db->Execute(QStringLiteral("CREATE TABLE \"电视费用_旧\" (%1)").arg(decl));
         db->Execute(QStringLiteral("INSERT INTO \"电视费用_旧\" (%1) SELECT %1 FROM \"电视费用\"").arg(cols));
