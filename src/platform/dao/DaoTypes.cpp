@@ -491,8 +491,10 @@ QString textOf(const QVariant& v)
 
 [[noreturn]] void conversionError(const ColumnInfo& col, const QVariant& value)
 {
-    Throw(errConversion, QStringLiteral("数据类型转换错误：字段 '%1' 不能接受值 '%2'。")
-                             .arg(col.name, textOf(value)));
+    // The value is what a person typed: the error names the field only, as
+    // it goes to the operator's notice and the log.
+    Q_UNUSED(value);
+    Throw(errConversion, QStringLiteral("数据类型转换错误：字段 '%1' 不能接受这个值。").arg(col.name));
 }
 
 }  // namespace

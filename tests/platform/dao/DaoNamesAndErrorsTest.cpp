@@ -77,6 +77,18 @@ TEST(DaoError, KeepsTheFailingStatementWithoutItsValues)
             EXPECT_FALSE(QString::fromUtf8(e.what()).contains(secret));
         }
     }
+    // A typed value the field refuses: the error names the field, not the value.
+    db->Execute(QStringLiteral("CREATE TABLE \"额\" (\"金额\" DOUBLE)"));
+    RecordsetPtr rs = db->OpenRecordset(QStringLiteral("额"), dbOpenDynaset);
+    rs->AddNew();
+    try {
+        rs->SetValue(QStringLiteral("金额"), secret);
+        ADD_FAILURE() << "no error";
+    } catch (const DaoError& e) {
+        EXPECT_EQ(e.Number(), errConversion);
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("金额")));
+        EXPECT_FALSE(e.Description().contains(secret));
+    }
     // An error raised outside any statement has none.
     EXPECT_TRUE(DaoError(errLocked, QStringLiteral("x")).Statement().isEmpty());
 }
