@@ -18,6 +18,8 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "admin/sBeiFen.h"
 #include "admin/sRepair.h"
 #include "platform/AppPath.h"
@@ -299,6 +301,9 @@ void fEnter::doLoadDATA(std::function<void()> done)
 void fEnter::connectOrAsk(const QString& failure, std::function<void()> done)
 {
     if (failure.isEmpty()) {
+        // Set once the connection has answered: what fails after that is no
+        // failure of the location.
+        const auto answered = std::make_shared<bool>(false);
         try {
             if (sDataPath.isEmpty()) {
                 setWindowTitle(windowTitle() + QStringLiteral(" 初始密码不用输入"));
@@ -312,7 +317,8 @@ void fEnter::connectOrAsk(const QString& failure, std::function<void()> done)
                 setWindowTitle(windowTitle() + QStringLiteral(" (点击∨选择操作！)"));
             }
             const QPointer<fEnter> self(this);
-            DbConnect::Connect([self, done](bool connected) {
+            DbConnect::Connect([self, done, answered](bool connected) {
+                *answered = true;
                 if (!self) {   // the main window and this dialog closed meanwhile
                     done();
                     return;
@@ -324,16 +330,20 @@ void fEnter::connectOrAsk(const QString& failure, std::function<void()> done)
                         modFunctions::FillCombo(rSysUser, self->cboCZY, QStringLiteral("姓名"));
                         // Nobody is chosen until the operator picks a name.
                         self->cboCZY->setCurrentIndex(-1);
-                        done();
-                        return;
                     } catch (...) {
                         failure = describe(std::current_exception());
+                    }
+                    if (failure.isEmpty()) {
+                        done();
+                        return;
                     }
                 }
                 self->askToEnd(failure, done);
             });
             return;
         } catch (...) {
+            if (*answered)
+                throw;
             askToEnd(describe(std::current_exception()), std::move(done));
             return;
         }
