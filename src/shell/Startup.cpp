@@ -187,9 +187,7 @@ void BackUpOnExit(QWidget* owner, const QDate& today)
         if (!SamePath(DatedCopyPath(today), sDataPath))
             QFile::remove(DatedCopyPath(today));
         notice(QStringLiteral("备份数据到：") + target + QStringLiteral("完成。按确定后您可以退出了。"), sndInfo);
-    } catch (const dao::DaoError& e) {
-        notice(e.Description(), sndError);
-    } catch (const AppError& e) {
+    } catch (const platform::NumberedError& e) {
         notice(e.Description(), sndError);
     } catch (const std::exception& e) {
         notice(QString::fromUtf8(e.what()), sndError);

@@ -109,9 +109,7 @@ QString describe(std::exception_ptr e)
 {
     try {
         std::rethrow_exception(e);
-    } catch (const dao::DaoError& x) {
-        return x.Description();
-    } catch (const AppError& x) {
+    } catch (const platform::NumberedError& x) {
         return x.Description();
     } catch (const std::exception& x) {
         return QString::fromUtf8(x.what());
