@@ -377,16 +377,27 @@ void fWizFistRun::cmdOpen_Click()
 
         wait = std::make_unique<WaitCursor>();
         core::Frame* frame = core::TheFrame();
-        if (frame)
-            frame->LocateDatabase();
-        // The operator chose to end the program while the file was located.
-        if ((frame && frame->Ending()) || !dbMain || !dbMain->IsOpen())
+        if (!frame)
             return;
-        rRiZhi = dbMain->OpenRecordset(QStringLiteral("上机日志"), dao::dbOpenDynaset);
-        if (frame)
-            frame->SetPanelText(3, kAdministrator);
-        if (rSysUser)
-            rSysUser->FindFirst(QStringLiteral("姓名 = ?"), {kAdministrator});
+        // The location may go on after a notice's pause (the upgrade of an
+        // old file); the administrator is logged in once it is over.
+        std::shared_ptr<WaitCursor> held(wait.release());
+        frame->LocateDatabase([held]() mutable {
+            try {
+                core::Frame* frame = core::TheFrame();
+                // The operator chose to end the program while the file was located.
+                if ((frame && frame->Ending()) || !dbMain || !dbMain->IsOpen())
+                    return;
+                rRiZhi = dbMain->OpenRecordset(QStringLiteral("上机日志"), dao::dbOpenDynaset);
+                if (frame)
+                    frame->SetPanelText(3, kAdministrator);
+                if (rSysUser)
+                    rSysUser->FindFirst(QStringLiteral("姓名 = ?"), {kAdministrator});
+            } catch (...) {
+                held.reset();
+                modFunctions::ShowErr();
+            }
+        });
     } catch (...) {
         wait.reset();
         modFunctions::ShowErr();

@@ -7,6 +7,8 @@
 // (tests of a single window) the calls do nothing.
 #include <QString>
 
+#include <functional>
+
 class QMenu;
 class QProgressBar;
 
@@ -30,8 +32,10 @@ public:
     // closes without its exit question and without the backup on exit.
     virtual void EndAfterRestore() = 0;
     // Locates and opens the database as the start-up does (data.ini, the
-    // registry path, the open-file dialog) and fills the login's operators.
-    virtual void LocateDatabase() = 0;
+    // registry path, the open-file dialog), fills the login's operators, then
+    // calls `done`: at once, or from the event loop after the pause of a
+    // notice that must be read first (the upgrade of an old database).
+    virtual void LocateDatabase(std::function<void()> done) = 0;
     // Closes the splash window, if it still stands.
     virtual void CloseSplash() = 0;
 };

@@ -74,29 +74,18 @@ std::function<void()> SetEndProgram(std::function<void()> end)
     return old;
 }
 
-void RunStartup(fMain& w)
+namespace {
+
+// The start-up once the database is located: the login, the clock guard and
+// the option flags.
+void afterLocation(const QPointer<fMain>& self, const QPointer<fEnter>& dlg)
 {
-    ModDatabase::RegisterSqlFunctions();
-    // The main window is let go once it is closed, and the login dialog with
-    // it: the location (the registry path refused) and the login (a restore)
-    // close it while their own windows still run.
-    const QPointer<fMain> self(&w);
-    const QPointer<fEnter> dlg = fEnter::Instance();
-
-    if (settingNumber(QStringLiteral("System"), QStringLiteral("FistStart"), QStringLiteral("1")) != 0) {
-        closeSplash();
-        objMsg()->DisplayAlert(&w, QStringLiteral("欢迎使用Kestrune,第一次运行系统请设置系统参数!"), 3000, sndInfo);
-        // The wizard locates the database itself.
-        fWizFistRun::Show(&w);
-    } else {
-        dlg->doLoadDATA();
-    }
-
     closeSplash();
     if (!self) {
         EndProgram();
         return;
     }
+    fMain& w = *self;
     if (w.bUnload || !dlg) {
         endHere(w);
         return;
@@ -133,6 +122,30 @@ void RunStartup(fMain& w)
     if (w.mnuRptJingYingZhuangTai)
         w.mnuRptJingYingZhuangTai->setEnabled(bXiaoQiBanHao && w.mnuRptJingYingZhuangTai->isEnabled());
     bTongYiYeWuFei = settingNumber(QStringLiteral("System"), QStringLiteral("cekYeWuFei"), QStringLiteral("0")) == 0;
+}
+
+}  // namespace
+
+void RunStartup(fMain& w)
+{
+    ModDatabase::RegisterSqlFunctions();
+    // The main window is let go once it is closed, and the login dialog with
+    // it: the location (the registry path refused) and the login (a restore)
+    // close it while their own windows still run.
+    const QPointer<fMain> self(&w);
+    const QPointer<fEnter> dlg = fEnter::Instance();
+
+    if (settingNumber(QStringLiteral("System"), QStringLiteral("FistStart"), QStringLiteral("1")) != 0) {
+        closeSplash();
+        objMsg()->DisplayAlert(&w, QStringLiteral("欢迎使用Kestrune,第一次运行系统请设置系统参数!"), 3000, sndInfo);
+        // The wizard locates the database itself.
+        fWizFistRun::Show(&w);
+        afterLocation(self, dlg);
+    } else {
+        // The location may end after a notice's pause (an upgrade, a database
+        // too old): the start-up goes on from there.
+        dlg->doLoadDATA([self, dlg] { afterLocation(self, dlg); });
+    }
 }
 
 void RunShutdown(fMain& w)
@@ -174,9 +187,7 @@ void BackUpOnExit(QWidget* owner, const QDate& today)
         if (!SamePath(DatedCopyPath(today), sDataPath))
             QFile::remove(DatedCopyPath(today));
         notice(QStringLiteral("备份数据到：") + target + QStringLiteral("完成。按确定后您可以退出了。"), sndInfo);
-    } catch (const dao::DaoError& e) {
-        notice(e.Description(), sndError);
-    } catch (const AppError& e) {
+    } catch (const platform::NumberedError& e) {
         notice(e.Description(), sndError);
     } catch (const std::exception& e) {
         notice(QString::fromUtf8(e.what()), sndError);

@@ -9,6 +9,8 @@ class fMain;
 // The start-up after the main window is shown: first run or the location of
 // the database, the login, the clock guard and the option flags. The main
 // window's load calls it last. bUnload set on the way ends the program.
+// Where a notice must be read before the program goes on (the upgrade of an
+// old database, one too old), the rest runs from the event loop afterwards.
 void RunStartup(fMain& w);
 
 // The end of the main window's unload, after its child windows have closed

@@ -18,6 +18,8 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "admin/sBeiFen.h"
 #include "admin/sRepair.h"
 #include "platform/AppPath.h"
@@ -30,6 +32,7 @@
 #include "core/db/Backup.h"
 #include "core/db/DbPassword.h"
 #include "core/db/ModDatabase.h"
+#include "shell/DbConnect.h"
 #include "core/db/OperatorPassword.h"
 #include "shell/fMain.h"
 #include "shell/fSplash.h"
@@ -106,9 +109,7 @@ QString describe(std::exception_ptr e)
 {
     try {
         std::rethrow_exception(e);
-    } catch (const dao::DaoError& x) {
-        return x.Description();
-    } catch (const AppError& x) {
+    } catch (const platform::NumberedError& x) {
         return x.Description();
     } catch (const std::exception& x) {
         return QString::fromUtf8(x.what());
@@ -241,8 +242,10 @@ void fEnter::notice(const QString& text, int sound)
 // ---------------------------------------------------------------------------
 // Locating and opening the database
 
-void fEnter::doLoadDATA()
+void fEnter::doLoadDATA(std::function<void()> done)
 {
+    if (!done)
+        done = [] {};
     fMain* w = MainForm();
     QString path;
     QString failure;
@@ -252,7 +255,8 @@ void fEnter::doLoadDATA()
 
         if (fSplash* s = fSplash::Instance()) {
             s->lblTimes->setText(QStringLiteral("正在连接数据库，请等待。。。"));
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            // Painted now: the connection keeps the event loop busy a while.
+            s->lblTimes->repaint();
         }
 
         if (!modFunctions::FileExists(path)) {
@@ -271,6 +275,7 @@ void fEnter::doLoadDATA()
                         w->bEnter = false;
                         w->close();
                     }
+                    done();
                     return;
                 }
                 // data.ini is corrected only where the seat keeps one.
@@ -283,48 +288,85 @@ void fEnter::doLoadDATA()
         failure = describe(std::current_exception());
         sDataPath = path;
     }
+    connectOrAsk(failure, std::move(done));
+}
 
-    for (;;) {
-        if (failure.isEmpty()) {
-            try {
-                if (sDataPath.isEmpty()) {
-                    setWindowTitle(windowTitle() + QStringLiteral(" 初始密码不用输入"));
-                    notice(QStringLiteral("本机中未确定收费系统的数据库'tvdata.Dat',请在本机或在网络上定位数据库！"),
-                           sndInfo);
-                    closeSplash();
-                    sDataPath = platform::GetOpenFileName(MainWindow(), QStringLiteral("打开"),
-                                                          platform::AppPath() + QStringLiteral("/tvdata.Dat"),
-                                                          QStringLiteral("数据文件|*.dat|所有文件|*.*"));
-                } else {
-                    setWindowTitle(windowTitle() + QStringLiteral(" (点击∨选择操作！)"));
-                }
-                if (ModDatabase::ConnectDb()) {
-                    SaveSetting(kApp, QStringLiteral("App"), QStringLiteral("DataPath"), sDataPath);
-                    modFunctions::FillCombo(rSysUser, cboCZY, QStringLiteral("姓名"));
-                    // Nobody is chosen until the operator picks a name.
-                    cboCZY->setCurrentIndex(-1);
+// One round of the location: connect to sDataPath (asking for the file when
+// none is known); after a failure ask whether to end the run, or clear the
+// path and go round again. `done` runs once the round ends either way; the
+// rounds go on from the connection's own continuation, which may come after
+// a notice's pause.
+void fEnter::connectOrAsk(const QString& failure, std::function<void()> done)
+{
+    if (failure.isEmpty()) {
+        // Set once the connection has answered: what fails after that is no
+        // failure of the location.
+        const auto answered = std::make_shared<bool>(false);
+        try {
+            if (sDataPath.isEmpty()) {
+                setWindowTitle(windowTitle() + QStringLiteral(" 初始密码不用输入"));
+                notice(QStringLiteral("本机中未确定收费系统的数据库'tvdata.Dat',请在本机或在网络上定位数据库！"),
+                       sndInfo);
+                closeSplash();
+                sDataPath = platform::GetOpenFileName(MainWindow(), QStringLiteral("打开"),
+                                                      platform::AppPath() + QStringLiteral("/tvdata.Dat"),
+                                                      QStringLiteral("数据文件|*.dat|所有文件|*.*"));
+            } else {
+                setWindowTitle(windowTitle() + QStringLiteral(" (点击∨选择操作！)"));
+            }
+            const QPointer<fEnter> self(this);
+            DbConnect::Connect([self, done, answered](bool connected) {
+                *answered = true;
+                if (!self) {   // the main window and this dialog closed meanwhile
+                    done();
                     return;
                 }
-            } catch (...) {
-                failure = describe(std::current_exception());
-            }
-        }
-        closeSplash();
-        if (platform::AskYesNo(this, failure + QStringLiteral("终止系统运行吗?"), platform::MsgIcon::Exclamation)) {
-            close();
-            if (w)
-                w->bUnload = true;
+                QString failure;
+                if (connected) {
+                    try {
+                        SaveSetting(kApp, QStringLiteral("App"), QStringLiteral("DataPath"), sDataPath);
+                        modFunctions::FillCombo(rSysUser, self->cboCZY, QStringLiteral("姓名"));
+                        // Nobody is chosen until the operator picks a name.
+                        self->cboCZY->setCurrentIndex(-1);
+                    } catch (...) {
+                        failure = describe(std::current_exception());
+                    }
+                    if (failure.isEmpty()) {
+                        done();
+                        return;
+                    }
+                }
+                self->askToEnd(failure, done);
+            });
+            return;
+        } catch (...) {
+            if (*answered)
+                throw;
+            askToEnd(describe(std::current_exception()), std::move(done));
             return;
         }
-        failure.clear();
-        sDataPath.clear();
     }
+    askToEnd(failure, std::move(done));
+}
+
+void fEnter::askToEnd(const QString& failure, std::function<void()> done)
+{
+    closeSplash();
+    if (platform::AskYesNo(this, failure + QStringLiteral("终止系统运行吗?"), platform::MsgIcon::Exclamation)) {
+        close();
+        if (fMain* w = MainForm())
+            w->bUnload = true;
+        done();
+        return;
+    }
+    sDataPath.clear();
+    connectOrAsk(QString(), std::move(done));
 }
 
 void fEnter::Form_DblClick()
 {
     SaveSetting(kApp, QStringLiteral("App"), QStringLiteral("DataPath"), QString());
-    doLoadDATA();
+    doLoadDATA({});
 }
 
 void fEnter::mouseDoubleClickEvent(QMouseEvent* e)
@@ -361,32 +403,38 @@ void fEnter::cboCZY_Click()
     }
 }
 
+void fEnter::reconnect(std::function<void()> then)
+{
+    const QPointer<fEnter> self(this);
+    try {
+        DbConnect::Connect([self, then](bool connected) {
+            try {
+                if (self && connected && self->chooseOperator() && then)
+                    then();
+            } catch (...) {
+                modFunctions::ShowErr();
+            }
+        });
+    } catch (...) {
+        modFunctions::ShowErr();
+    }
+}
+
 void fEnter::cmdOk_Click()
 {
-    for (;;) {
-        try {
-            okSteps();
-            return;
-        } catch (const dao::DaoError& e) {
-            // A standing recordset of a connection that was closed (after the
-            // compaction, or by a maintenance window): connect again, find the
-            // operator shown in the list again and go on where it failed.
-            if (e.Number() == dao::errObjectInvalid && ++iReconnect_ <= kMaxReconnects) {
-                try {
-                    if (!ModDatabase::ConnectDb() || !chooseOperator())
-                        return;
-                } catch (...) {
-                    modFunctions::ShowErr();
-                    return;
-                }
-                continue;
-            }
-            modFunctions::ShowErr(e);
-            return;
-        } catch (...) {
-            modFunctions::ShowErr();
+    try {
+        okSteps();
+    } catch (const dao::DaoError& e) {
+        // A standing recordset of a connection that was closed (after the
+        // compaction, or by a maintenance window): connect again, find the
+        // operator shown in the list again and go on where it failed.
+        if (e.Number() == dao::errObjectInvalid && ++iReconnect_ <= kMaxReconnects) {
+            reconnect([this] { cmdOk_Click(); });
             return;
         }
+        modFunctions::ShowErr(e);
+    } catch (...) {
+        modFunctions::ShowErr();
     }
 }
 
@@ -403,8 +451,7 @@ void fEnter::okSteps()
     if (optDo[1]->isChecked()) {   // 影射系统数据。
         dbMain->Close();
         ShowRepairWindow(this);
-        if (ModDatabase::ConnectDb())
-            chooseOperator();
+        reconnect();
         return;
     }
     if (optDo[2]->isChecked()) {   // 从备份数据中恢复数据；
@@ -419,8 +466,7 @@ void fEnter::okSteps()
         const fMain* w = MainForm();
         if (!w || w->bUnload)
             return;
-        if (ModDatabase::ConnectDb())
-            chooseOperator();
+        reconnect();
         return;
     }
     if (optDo[3]->isChecked()) {   // 系统有异常,请压缩修复数据；

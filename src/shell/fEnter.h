@@ -28,9 +28,11 @@ public:
     // window). The start-up, the first-run wizard and a double click use it.
     static fEnter* Instance();
 
-    // Locates and opens the database and fills cboCZY. On return either the
+    // Locates and opens the database and fills cboCZY, then calls `done`
+    // (at once, or from the event loop after the pause of a notice that must
+    // be read first: the upgrade, a database too old). By then either the
     // database is open or fMain.bUnload is True.
-    void doLoadDATA();
+    void doLoadDATA(std::function<void()> done = {});
 
     // Event handlers.
     void cboCZY_Click();
@@ -66,6 +68,10 @@ private:
     void setHeightTwips(int twips);
     void okSteps();
     bool chooseOperator();
+    void connectOrAsk(const QString& failure, std::function<void()> done);
+    void askToEnd(const QString& failure, std::function<void()> done);
+    // Connects again and finds the chosen operator again; then `then`.
+    void reconnect(std::function<void()> then = {});
     void compactDatabase();
     void notice(const QString& text, int sound);
 

@@ -575,9 +575,9 @@ void fMain::EndAfterRestore()
     close();
 }
 
-void fMain::LocateDatabase()
+void fMain::LocateDatabase(std::function<void()> done)
 {
-    fEnter::Instance()->doLoadDATA();
+    fEnter::Instance()->doLoadDATA(std::move(done));
 }
 
 void fMain::CloseSplash()

@@ -59,7 +59,7 @@ public:
     bool Ending() const override;
     void EndRun() override;
     void EndAfterRestore() override;
-    void LocateDatabase() override;
+    void LocateDatabase(std::function<void()> done) override;
     void CloseSplash() override;
     QString PanelText(int panel) const;
 

@@ -7,8 +7,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 #include "admin/AdminTestSupport.h"
 #include "platform/AppPath.h"
@@ -16,6 +20,8 @@
 #include "platform/Twips.h"
 #include "platform/settings/Settings.h"
 #include "core/common/basGlobal.h"
+#include "core/db/DbPassword.h"
+#include "shell/DbConnect.h"
 #include "shell/fMain.h"
 #include "support/TestEnv.h"
 
@@ -123,6 +129,38 @@ TEST_F(Wizard, OpenLocatesTheDatabaseAndLogsTheAdministratorIn)
         EXPECT_EQ(Setting(QStringLiteral("System"), QStringLiteral("FistStart")), kUnset);
         dbMain->Close();
     }
+}
+
+// An old file chosen in the wizard is upgraded on the way: the administrator
+// is logged in only once the warning has been read and the upgrade is done.
+TEST_F(Wizard, AnOldFileIsUpgradedBeforeTheAdministratorIsLoggedIn)
+{
+    {
+        dao::Workspace ws;
+        dao::DatabasePtr db = ws.OpenDatabase(file, DbPassword());
+        db->Execute(QStringLiteral("DROP TABLE \"电视费用\""));
+        db->Execute(QStringLiteral("CREATE TABLE \"电视费用\" (\"级别代码\" TEXT(10), \"级别名称\" TEXT(50))"));
+        db->Execute(QStringLiteral("UPDATE \"System\" SET \"Ver\" = '7.35'"));
+        db->Close();
+    }
+    std::vector<int> pauses;
+    const DbConnect::Pause oldPause = DbConnect::SetPause([&](int ms, std::function<void()> then) {
+        pauses.push_back(ms);
+        QTimer::singleShot(0, qApp, std::move(then));
+    });
+    Notices notices;
+    Open();
+    // The warning is on screen; the rest waits for its pause.
+    EXPECT_TRUE(notices.HasStart(QStringLiteral("检测到您的数据库非7.35以上版本")));
+    EXPECT_NE(main->PanelText(3), QStringLiteral("管理员"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->PanelText(3) == QStringLiteral("管理员"); }, 10000));
+    DbConnect::SetPause(oldPause);
+
+    EXPECT_EQ(pauses, std::vector<int>{DbConnect::kNoticePauseMs});
+    EXPECT_TRUE(notices.Has(QStringLiteral("数据库版本已自动升级到7.63"), sndInfo)) << notices.Texts().join('\n').toStdString();
+    ASSERT_TRUE(rSysUser && rRiZhi);
+    EXPECT_EQ(rSysUser->Value(QStringLiteral("姓名")).toString(), QStringLiteral("管理员"));
+    EXPECT_EQ(rSystem->Value(QStringLiteral("Ver")).toString(), QStringLiteral("7.63"));
 }
 
 TEST_F(Wizard, NextStaysOffOnStepOneUntilOpenHasRun)

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +25,7 @@
 #include "shell/Startup.h"
 #include "core/db/DbPassword.h"
 #include "core/db/ModDatabase.h"
+#include "shell/DbConnect.h"
 #include "shell/fEnter.h"
 #include "shell/fMain.h"
 #include "support/TestEnv.h"
@@ -420,11 +420,9 @@ TEST_F(BeiFen, ARestoreChosenAtTheLoginEndsTheRunCleanly)
         db->Execute(QStringLiteral("UPDATE \"System\" SET \"Ver\" = '7.30'"));
         db->Close();
     }
-    // The program's own pause: the events run meanwhile.
-    const ModDatabase::PauseFunction oldPause = ModDatabase::SetPauseFunction([](int) {
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // The program's own pause, made short: the events run meanwhile.
+    const DbConnect::Pause oldPause = DbConnect::SetPause([](int, std::function<void()> then) {
+        QTimer::singleShot(5, qApp, std::move(then));
     });
     int ended = 0;
     const std::function<void()> oldEnd = SetEndProgram([&] { ++ended; });
@@ -481,7 +479,7 @@ TEST_F(BeiFen, ARestoreChosenAtTheLoginEndsTheRunCleanly)
 
     delete mainAlive.data();   // only when still there (a failure above)
     SetEndProgram(oldEnd);
-    ModDatabase::SetPauseFunction(oldPause);
+    DbConnect::SetPause(oldPause);
     ModDatabase::CloseDb();
     QFile::remove(platform::AppPath() + QStringLiteral("/data.ini"));
 }

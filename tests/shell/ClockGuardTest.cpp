@@ -94,7 +94,7 @@ protected:
     {
         sDataPath = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.Dat"));
         CreateEmptyDatabase(sDataPath, DbPassword());
-        ASSERT_TRUE(ModDatabase::ConnectDb());
+        ASSERT_EQ(ModDatabase::ConnectDb().state, ModDatabase::DbState::Ready);
     }
     void TearDown() override
     {

@@ -8,11 +8,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -27,6 +29,7 @@
 #include "core/db/DbPassword.h"
 #include "core/db/ModDatabase.h"
 #include "core/db/Schema.h"
+#include "shell/DbConnect.h"
 #include "shell/fEnter.h"
 #include "shell/fMain.h"
 #include "support/ModalHand.h"
@@ -57,7 +60,7 @@ QStringList rowsOf(const QString& path, const QString& password = DbPassword())
     dao::DatabasePtr db = ws.OpenDatabase(path, password, false, true);
     QStringList out;
     for (const char* table : {"System", "SysUser", "权限设置", "电视费用", "业务费用", "区域代码", "上机日志"}) {
-        dao::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1, 2").arg(QString::fromUtf8(table)),
+        dao::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(dao::QuoteIdent(QString::fromUtf8(table))),
                                                  dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) {
             QStringList row{QString::fromUtf8(table)};
@@ -79,7 +82,10 @@ protected:
         QFile::remove(iniPath());
         fPopTip::sTipText.clear();
         cMsg::SetObserver([this](const QString& t, int s) { shown.append({t, s}); });
-        oldPause = ModDatabase::SetPauseFunction([](int) {});
+        oldPause = DbConnect::SetPause([this](int ms, std::function<void()> then) {
+            pauses.push_back(ms);
+            QTimer::singleShot(0, qApp, std::move(then));   // from the event loop, at once
+        });
         oldEnd = SetEndProgram([this] { ++ended; });
         dbPath = QDir(testenv::NewFolder(QStringLiteral("db"))).filePath(QStringLiteral("tvdata.Dat"));
         CreateEmptyDatabase(dbPath, DbPassword());
@@ -103,7 +109,7 @@ protected:
         delete fEnter::Instance();
         w.reset();
         cMsg::SetObserver({});
-        ModDatabase::SetPauseFunction(oldPause);
+        DbConnect::SetPause(oldPause);
         SetEndProgram(oldEnd);
         if (dbMain && dbMain->IsOpen())
             dbMain->Close();
@@ -174,7 +180,8 @@ protected:
     QList<QPair<QString, int>> shown;
     int ended = 0;
     bool loginShown = false;
-    ModDatabase::PauseFunction oldPause;
+    std::vector<int> pauses;
+    DbConnect::Pause oldPause;
     std::function<void()> oldEnd;
 };
 
@@ -250,6 +257,49 @@ TEST_F(Start, AFirstRunShowsTheWelcomeAndTheWizardThenTheLogin)
     EXPECT_EQ(ended, 0);
 }
 
+// An old database is upgraded on the way: the warning, its pause, the upgrade
+// and its notice all come before the login dialog, which then lets the
+// operator in on the upgraded file.
+TEST_F(Start, AnOldDatabaseIsUpgradedBeforeTheLoginGoesOn)
+{
+    setting("System", "FistStart", QStringLiteral("0"));
+    writeIni(dbPath);
+    {
+        // 电视费用 as it was before the per-level business fees.
+        dao::Workspace ws;
+        dao::DatabasePtr db = ws.OpenDatabase(dbPath, DbPassword());
+        db->Execute(QStringLiteral(R"(CREATE TABLE "旧" ("级别代码" TEXT(10) NOT NULL COLLATE NOCASE,
+            "级别名称" TEXT(50) NOT NULL COLLATE NOCASE, "初装费" SINGLE, "维护费" SINGLE))"));
+        db->Execute(QStringLiteral(R"(INSERT INTO "旧" SELECT "级别代码","级别名称","初装费","维护费" FROM "电视费用")"));
+        db->Execute(QStringLiteral(R"(DROP TABLE "电视费用")"));
+        db->Execute(QStringLiteral(R"(ALTER TABLE "旧" RENAME TO "电视费用")"));
+        db->Execute(QStringLiteral(R"(UPDATE "System" SET "Ver" = '7.35')"));
+        db->Close();
+    }
+    platform::ScriptedDialogs dialogs({QStringLiteral("Yes")});
+    qsizetype noticesAtLogin = -1;
+    atLogin([&](fEnter* d) {
+        noticesAtLogin = shown.size();
+        const int i = d->cboCZY->findText(QStringLiteral("管理员"));
+        d->cboCZY->setCurrentIndex(i);
+        emit d->cboCZY->activated(i);
+        d->cmdOk->click();
+    });
+    RunStartup(*w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.Remaining() == 0; }, 10000));
+
+    ASSERT_EQ(noticesAtLogin, 2);
+    EXPECT_TRUE(shown[0].first.startsWith(QStringLiteral("检测到您的数据库非7.35以上版本")));
+    EXPECT_EQ(shown[0].second, sndWarning);
+    EXPECT_EQ(shown[1], qMakePair(QStringLiteral("数据库版本已自动升级到7.63"), int(sndInfo)));
+    EXPECT_EQ(pauses, std::vector<int>{DbConnect::kNoticePauseMs});
+    EXPECT_EQ(asked(dialogs), QStringList{kConfirmDate.left(8)});
+    EXPECT_TRUE(w->bEnter);
+    EXPECT_FALSE(w->bUnload);
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(rSystem->Value(QStringLiteral("Ver")).toString(), QStringLiteral("7.63"));
+}
+
 // The ways a start ends before the working window.
 struct EndCase {
     const char* name;
@@ -285,6 +335,8 @@ TEST_P(StartEnds, ClosesTheMainWindowAndEndsTheProgram)
     else
         logInAs(QStringLiteral("管理员"));
     RunStartup(*w);
+    // A database too old ends the run after its notice's pause.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended > 0; }, 10000));
 
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(w->bUnload);
@@ -351,7 +403,7 @@ TEST_F(Start, TheBackupOnExitIsAKeyedCompactedCopyAndNoDayCopyRemains)
     }
     setting("System", "BackUpPath", folder);
     sDataPath = dbPath;
-    ASSERT_TRUE(ModDatabase::ConnectDb());
+    ASSERT_EQ(ModDatabase::ConnectDb().state, ModDatabase::DbState::Ready);
 
     BackUpOnExit(w.get(), today);
 
@@ -383,7 +435,7 @@ TEST_F(Start, AFailedBackupOnExitKeepsTheEarlierBackup)
     }
     setting("System", "BackUpPath", folder);
     sDataPath = dbPath;
-    ASSERT_TRUE(ModDatabase::ConnectDb());
+    ASSERT_EQ(ModDatabase::ConnectDb().state, ModDatabase::DbState::Ready);
     // The new copy is damaged before its check.
     SetCompactIntoProbe([](const QString& temp) {
         QFile f(temp);
@@ -415,7 +467,7 @@ TEST_F(Start, TheDatabaseItselfIsNeverTheTargetOfTheBackupOnExit)
         const QStringList before = rowsOf(live);
         setting("System", "BackUpPath", QString());
         sDataPath = live;
-        ASSERT_TRUE(ModDatabase::ConnectDb());
+        ASSERT_EQ(ModDatabase::ConnectDb().state, ModDatabase::DbState::Ready);
 
         BackUpOnExit(w.get());
 
@@ -439,7 +491,7 @@ TEST_F(Start, ADatabaseNamedAsTheDaysCopyOutlivesTheBackupOnExit)
     const QString folder = testenv::NewFolder(QStringLiteral("backup"));
     setting("System", "BackUpPath", folder);
     sDataPath = live;
-    ASSERT_TRUE(ModDatabase::ConnectDb());
+    ASSERT_EQ(ModDatabase::ConnectDb().state, ModDatabase::DbState::Ready);
 
     BackUpOnExit(w.get(), today);
 
@@ -476,7 +528,7 @@ TEST_F(Start, TheBackupOnExitRunsOnlyAfterALoginWhenTheSettingAsks)
         DeleteSetting(kApp, QStringLiteral("System"), QStringLiteral("AutoBackUp"));
         if (c.autoBackUp)
             setting("System", "AutoBackUp", QString::fromUtf8(c.autoBackUp));
-        ASSERT_TRUE(ModDatabase::ConnectDb());
+        ASSERT_EQ(ModDatabase::ConnectDb().state, ModDatabase::DbState::Ready);
         fMain m;
         m.bUnload = c.unload;
         m.bEnter = c.enter;
@@ -491,7 +543,7 @@ TEST_F(Start, ClosingTheMainWindowAfterALoginBacksUp)
     setting("System", "BackUpPath", folder);
     setting("System", "AutoBackUp", QStringLiteral("1"));
     sDataPath = dbPath;
-    ASSERT_TRUE(ModDatabase::ConnectDb());
+    ASSERT_EQ(ModDatabase::ConnectDb().state, ModDatabase::DbState::Ready);
     w->bEnter = true;
     platform::ScriptedDialogs dialogs({QStringLiteral("Yes")});
     w->close();

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@
 #include "core/db/ModDatabase.h"
 #include "core/db/OperatorPassword.h"
 #include "core/db/Schema.h"
+#include "shell/DbConnect.h"
 #include "shell/fEnter.h"
 #include "shell/fMain.h"
 #include "support/ForkedSeat.h"
@@ -58,7 +60,9 @@ protected:
         QFile::remove(iniPath());
         fPopTip::sTipText.clear();
         cMsg::SetObserver([this](const QString& t, int s) { shown.append({t, s}); });
-        oldPause = ModDatabase::SetPauseFunction([](int) {});
+        oldPause = DbConnect::SetPause([](int, std::function<void()> then) {
+            QTimer::singleShot(0, qApp, std::move(then));   // from the event loop, at once
+        });
         dbPath = QDir(testenv::NewFolder(QStringLiteral("db"))).filePath(QStringLiteral("tvdata.Dat"));
         CreateEmptyDatabase(dbPath, DbPassword());
         w = std::make_unique<fMain>();
@@ -70,7 +74,7 @@ protected:
         delete fEnter::Instance();
         w.reset();
         cMsg::SetObserver({});
-        ModDatabase::SetPauseFunction(oldPause);
+        DbConnect::SetPause(oldPause);
         if (dbMain && dbMain->IsOpen())
             dbMain->Close();
         if (wsMain)
@@ -153,7 +157,7 @@ protected:
     {
         dao::Workspace ws;
         dao::DatabasePtr db = ws.OpenDatabase(dbPath, DbPassword(), false, true);
-        return db->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table), dao::dbOpenSnapshot)
+        return db->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM %1").arg(dao::QuoteIdent(table)), dao::dbOpenSnapshot)
             ->Value(0)
             .toLongLong();
     }
@@ -161,7 +165,7 @@ protected:
     QString dbPath;
     std::unique_ptr<fMain> w;
     QList<QPair<QString, int>> shown;
-    ModDatabase::PauseFunction oldPause;
+    DbConnect::Pause oldPause;
 };
 
 // ---------------------------------------------------------------------------

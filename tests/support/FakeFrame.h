@@ -31,11 +31,13 @@ public:
         ending = true;
         ++endedAfterRestore;
     }
-    void LocateDatabase() override
+    void LocateDatabase(std::function<void()> done) override
     {
         ++located;
         if (onLocate)
             onLocate();
+        if (done)
+            done();
     }
     void CloseSplash() override { ++splashClosed; }
 

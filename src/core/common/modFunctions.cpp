@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QDebug>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +16,6 @@
 #include <QWidget>
 
 #include "platform/dao/Dao.h"
-#include "platform/expr/Expr.h"
 #include "core/common/basGlobal.h"
 #include "widgets/cMsg.h"
 
@@ -221,10 +221,10 @@ void ShowErr(int number, const QString& description)
 
     QString text;
     switch (number) {
-    case 3017: text = QStringLiteral("记录内容太多!"); break;
-    case 3021: text = QStringLiteral("没有当前记录!"); break;
-    case 3022: text = QStringLiteral("由于号码重复等原因,导致不能更新记录!"); break;
-    case 3421: text = QStringLiteral("由于数据类型不同或转换错误，导致更新数据失败!"); break;
+    case dao::errFieldTooSmall: text = QStringLiteral("记录内容太多!"); break;
+    case dao::errNoCurrentRecord: text = QStringLiteral("没有当前记录!"); break;
+    case dao::errDuplicateKey: text = QStringLiteral("由于号码重复等原因,导致不能更新记录!"); break;
+    case dao::errConversion: text = QStringLiteral("由于数据类型不同或转换错误，导致更新数据失败!"); break;
     default: text = description + contactSupplier(); break;
     }
     const QString failure = notice(text, sndWarning);
@@ -232,44 +232,40 @@ void ShowErr(int number, const QString& description)
         notice(failure + contactSupplier(), sndError);
 }
 
-void ShowErr(const dao::DaoError& e)
+void ShowErr(const platform::NumberedError& e)
 {
-    ShowErr(e.Number(), e.Description());
-}
-
-void ShowErr(const AppError& e)
-{
-    ShowErr(e.number, e.description);
-}
-
-void ShowErr(const platform::ExprError& e)
-{
+    // The statement goes to the program's log for whoever looks into the
+    // failure; the operator's notice never shows it.
+    if (const auto* dao = dynamic_cast<const dao::DaoError*>(&e); dao && !dao->Statement().isEmpty())
+        qWarning().noquote() << "DAO" << e.Number() << e.Description() << "in:" << dao->Statement();
     ShowErr(e.Number(), e.Description());
 }
 
 void ShowErr(const std::exception& e)
 {
+    if (const auto* numbered = dynamic_cast<const platform::NumberedError*>(&e)) {
+        ShowErr(*numbered);
+        return;
+    }
     ShowErr(0, QString::fromUtf8(e.what()));
 }
 
-void ShowErr()
+void ShowErr(const std::exception_ptr& error)
 {
-    const std::exception_ptr current = std::current_exception();
-    if (!current)
+    if (!error)
         return;
     try {
-        std::rethrow_exception(current);
-    } catch (const dao::DaoError& e) {
-        ShowErr(e);
-    } catch (const AppError& e) {
-        ShowErr(e);
-    } catch (const platform::ExprError& e) {
-        ShowErr(e);
+        std::rethrow_exception(error);
     } catch (const std::exception& e) {
         ShowErr(e);
     } catch (...) {
         ShowErr(0, QStringLiteral("未知错误!"));
     }
+}
+
+void ShowErr()
+{
+    ShowErr(std::current_exception());
 }
 
 // ---------------------------------------------------------------------------

@@ -17,11 +17,7 @@ class QComboBox;
 class QWidget;
 
 namespace dao {
-class DaoError;
 class Recordset;
-}
-namespace platform {
-class ExprError;
 }
 
 namespace modFunctions {
@@ -35,11 +31,15 @@ namespace modFunctions {
 // 3022 and 3421; otherwise the description followed by "如有问题，请与程序供应商联系!". All
 // with the warning sound. It never throws: when the notice itself cannot be
 // shown, the failure is shown instead with the error sound.
+// A numbered error (DaoError, AppError, ExprError, SoundError) by its number
+// and description; a DaoError's failing statement goes to the program's log
+// (qWarning), never into the notice.
 void ShowErr(int number, const QString& description);
-void ShowErr(const dao::DaoError& e);
-void ShowErr(const AppError& e);
-void ShowErr(const platform::ExprError& e);
-void ShowErr(const std::exception& e);   // number 0, its what() as the description
+void ShowErr(const platform::NumberedError& e);
+// A numbered error as above; any other: number 0, its what() as the description.
+void ShowErr(const std::exception& e);
+// A caught error handed on (nothing for a null one).
+void ShowErr(const std::exception_ptr& error);
 // The error being handled, from inside a catch block: `catch (...) { ShowErr(); }`.
 // Outside a catch block it shows nothing.
 void ShowErr();

@@ -1,55 +1,38 @@
 #include "core/db/ModDatabase.h"
 
-#include <QEventLoop>
-#include <QWidget>
-#include <QTimer>
-
 #include <mutex>
 
 #include "platform/dao/Dao.h"
-#include "core/Frame.h"
 #include "core/common/AppError.h"
 #include "core/common/VbConv.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
 #include "core/db/DbPassword.h"
 #include "core/db/Schema.h"
-#include "widgets/cMsg.h"
 
 namespace ModDatabase {
 namespace {
 
-void closeSplash()
-{
-    if (core::Frame* f = core::TheFrame())
-        f->CloseSplash();
-}
-
-void endRun()
-{
-    if (core::Frame* f = core::TheFrame())
-        f->EndRun();
-}
-
-// The wait keeps the alert's timers and the painting going (the notice it
-// follows must be seen), but no keyboard or mouse event is delivered, so no
-// command of the operator runs inside it.
-void waitPainting(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
-
-PauseFunction& pauseFunction()
-{
-    static PauseFunction f = waitPainting;
-    return f;
-}
-
 // The per-level business fees that came with version 7.63, in the order they
 // are appended.
 const char* const kNewFeeFields[] = {"迁移费", "报停费", "复机费", "过户费", "恢复费", "补卡费", "销户费"};
+
+Outcome failed()
+{
+    return {DbState::Failed, std::current_exception()};
+}
+
+// Another seat's lock says nothing about the file's version: it is reported
+// as what it is, and the operator may try again once the other seat is done.
+bool isLock()
+{
+    try {
+        throw;
+    } catch (const dao::DaoError& e) {
+        return e.Number() == dao::errLocked;
+    } catch (...) {
+        return false;
+    }
+}
 
 }  // namespace
 
@@ -65,19 +48,6 @@ void CloseDb()
             wsMain->Close();
     } catch (...) {
     }
-}
-
-void PauseProgram(int milliseconds)
-{
-    if (pauseFunction())
-        pauseFunction()(milliseconds);
-}
-
-PauseFunction SetPauseFunction(PauseFunction pause)
-{
-    PauseFunction old = std::move(pauseFunction());
-    pauseFunction() = std::move(pause);
-    return old;
 }
 
 void RegisterSqlFunctions()
@@ -105,7 +75,7 @@ void RegisterSqlFunctions()
     });
 }
 
-bool ConnectDb()
+Outcome ConnectDb()
 {
     RegisterSqlFunctions();
     // Everything of an earlier connection is let go before a new one is made:
@@ -119,58 +89,34 @@ bool ConnectDb()
     try {
         dbMain = wsMain->OpenDatabase(sDataPath, DbPassword(), false, false);
         rSystem = dbMain->OpenRecordset(QStringLiteral("System"), dao::dbOpenTable);
-        if (!CheckDbVersion()) {
-            closeSplash();
-            endRun();
-            objMsg()->DisplayAlert(MainWindow(),
-                                   QStringLiteral("数据库") + sDataPath
-                                       + QStringLiteral("版本太低，请联系程序开发商提供数据库升级服务！"),
-                                   3000, sndWarning);
-            PauseProgram(5000);
-            return false;
-        }
-        rSysUser = dbMain->OpenRecordset(QStringLiteral("SysUser"), dao::dbOpenDynaset);
-        rQuanXian = dbMain->OpenRecordset(QStringLiteral("权限设置"), dao::dbOpenSnapshot);
-        rRiZhi = dbMain->OpenRecordset(QStringLiteral("上机日志"), dao::dbOpenDynaset);
-        rPrintSetup = dbMain->OpenRecordset(QStringLiteral("PrintSetup"), dao::dbOpenDynaset);
-        rSystem = dbMain->OpenRecordset(QStringLiteral("System"), dao::dbOpenTable);
-        rQiYi = dbMain->OpenRecordset(QStringLiteral("区域代码"), dao::dbOpenTable);
-        rXiaoQi = dbMain->OpenRecordset(QStringLiteral("小区代码"), dao::dbOpenTable);
-        return true;
-    } catch (const dao::DaoError& e) {
-        closeSplash();
-        // Refused because another seat holds the file alone: a compaction or
-        // a restore is under way there, and the file will be free again.
-        if (e.Number() == dao::errInUse)
-            modFunctions::ShowErr(e.Number(), QStringLiteral("数据库") + sDataPath
-                                                  + QStringLiteral("正在由其他站点维护（压缩、修复或恢复数据），请稍后再试！"));
-        else
-            modFunctions::ShowErr(e);
-        return false;
     } catch (...) {
-        closeSplash();
-        modFunctions::ShowErr();
-        return false;
+        return failed();
     }
+    const Outcome version = CheckDbVersion();
+    if (version.state != DbState::Ready)
+        return version;
+    return OpenStandingRecordsets();
 }
 
-bool CheckDbVersion()
+Outcome CheckDbVersion()
 {
     try {
         const QVariant ver = rSystem->Value(QStringLiteral("Ver"));
         if (!ver.isValid() || ver.isNull())
-            return false;
+            return {DbState::TooOld, {}};
         if (vb::Val(ver.toString()) > 7.35)
-            return true;
+            return {DbState::Ready, {}};
+        return {DbState::NeedsUpgrade, {}};
+    } catch (...) {
+        if (isLock())
+            return failed();
+        return {DbState::TooOld, {}};
+    }
+}
 
-        closeSplash();
-        objMsg()->DisplayAlert(
-            MainWindow(),
-            QStringLiteral("检测到您的数据库非7.35以上版本,系统稍候升级您的数据库。如果以后出现错误：请手动升级您的系统数据库!")
-                + QLatin1Char('\n') + QStringLiteral("若其它机子联接了此数据库的系统，请退出后再按下确定！"),
-            3000, sndWarning);
-        PauseProgram(5000);
-
+Outcome UpgradeDbVersion()
+{
+    try {
         // One transaction: a failure part way (a field already there, a lock
         // of another seat) leaves the old version whole instead of a table
         // that is half new and a version that still says old.
@@ -180,9 +126,10 @@ bool CheckDbVersion()
             for (const char* name : kNewFeeFields) {
                 const QString field = QString::fromUtf8(name);
                 dbMain->CreateField(QStringLiteral("电视费用"), field, dao::dbSingle);
-                zeros << QLatin1Char('"') + field + QStringLiteral("\" = 0");
+                zeros << dao::QuoteIdent(field) + QStringLiteral(" = 0");
             }
-            dbMain->Execute(QStringLiteral("UPDATE \"电视费用\" SET ") + zeros.join(QStringLiteral(", ")));
+            dbMain->Execute(QStringLiteral("UPDATE %1 SET ").arg(dao::QuoteIdent(QStringLiteral("电视费用")))
+                            + zeros.join(QStringLiteral(", ")));
             rSystem->Edit();
             rSystem->SetValue(QStringLiteral("Ver"), QString::fromUtf8(kDbVersion));
             rSystem->Update();
@@ -195,12 +142,32 @@ bool CheckDbVersion()
             }
             throw;
         }
-
-        objMsg()->DisplayAlert(MainWindow(), QStringLiteral("数据库版本已自动升级到7.63"), 3000, sndInfo);
-        rSystem = dbMain->OpenRecordset(QStringLiteral("System"), dao::dbOpenTable);
-        return true;
     } catch (...) {
-        return false;
+        if (isLock())
+            return failed();
+        return {DbState::TooOld, {}};
+    }
+    try {
+        rSystem = dbMain->OpenRecordset(QStringLiteral("System"), dao::dbOpenTable);
+    } catch (...) {
+        return failed();
+    }
+    return {DbState::Upgraded, {}};
+}
+
+Outcome OpenStandingRecordsets()
+{
+    try {
+        rSysUser = dbMain->OpenRecordset(QStringLiteral("SysUser"), dao::dbOpenDynaset);
+        rQuanXian = dbMain->OpenRecordset(QStringLiteral("权限设置"), dao::dbOpenSnapshot);
+        rRiZhi = dbMain->OpenRecordset(QStringLiteral("上机日志"), dao::dbOpenDynaset);
+        rPrintSetup = dbMain->OpenRecordset(QStringLiteral("PrintSetup"), dao::dbOpenDynaset);
+        rSystem = dbMain->OpenRecordset(QStringLiteral("System"), dao::dbOpenTable);
+        rQiYi = dbMain->OpenRecordset(QStringLiteral("区域代码"), dao::dbOpenTable);
+        rXiaoQi = dbMain->OpenRecordset(QStringLiteral("小区代码"), dao::dbOpenTable);
+        return {DbState::Ready, {}};
+    } catch (...) {
+        return failed();
     }
 }
 

@@ -2,27 +2,53 @@
 // The one connection of the program: the workspace wsMain, the database
 // dbMain and the standing recordsets of basGlobal, which stay open until the
 // program ends; and the upgrade of an older database to the current version.
-#include <QString>
-
-#include <functional>
+//
+// Nothing here shows a window or a notice, and nothing waits: each step
+// returns what happened, and the caller (the login, the first-run wizard)
+// tells the operator and goes on, after a pause of its own where a notice
+// must be read first (shell/DbConnect.h).
+#include <exception>
 
 namespace ModDatabase {
 
+// What a step of the connection came to.
+enum class DbState {
+    Ready,          // the database and every standing recordset are open
+    NeedsUpgrade,   // open, with rSystem, at version 7.35 or lower: UpgradeDbVersion is next
+    Upgraded,       // the upgrade is stored: OpenStandingRecordsets is next
+    TooOld,         // the version cannot be read or the upgrade failed: the run is to end
+    Failed,         // the error says why (the open, a recordset, another seat's lock)
+};
+
+struct Outcome {
+    DbState state = DbState::Failed;
+    std::exception_ptr error;   // Failed: the error that stopped it
+};
+
 // Opens sDataPath with the database password: a new workspace and database
 // (the previous ones are closed first, so their recordsets answer 3420 from
-// then on), the version check and upgrade, then the standing recordsets
-// rSysUser (on its first row), rQuanXian, rRiZhi, rPrintSetup, rSystem, rQiYi
-// and rXiaoQi. True when all of them are open. A failure closes the splash
-// window and is reported through ShowErr; a database too old to be upgraded
-// ends this run (the shell's "ending" hook: fMain.bUnload) after its notice.
-bool ConnectDb();
+// then on), rSystem, and the version check. A current database goes on to
+// the standing recordsets (Ready); otherwise the state of the check. Failed
+// for any error of the open or of a recordset, with that error. A workspace
+// that cannot be made is thrown to the caller.
+Outcome ConnectDb();
 
-// Called by ConnectDb once rSystem is open. A database whose System.Ver is
-// 7.35 or lower (an empty or non-numeric text counts as 0) gets the seven
-// per-level business fees of 电视费用, all 0, and Ver "7.63", in one
-// transaction: a failure leaves the file exactly as it was. False when the
-// version cannot be read or the upgrade failed.
-bool CheckDbVersion();
+// The version in rSystem: Ready above 7.35, NeedsUpgrade at 7.35 or lower
+// (an empty or non-numeric text counts as 0), TooOld when Ver is Null or
+// cannot be read, Failed (3260) while another seat locks the file.
+Outcome CheckDbVersion();
+
+// The upgrade of a database at 7.35 or lower, in one transaction: the seven
+// per-level business fees of 电视费用, all 0, and Ver "7.63"; rSystem is
+// opened again. A failure leaves the file exactly as it was: TooOld (a field
+// already there, anything the engine refuses), or Failed with 3260 while
+// another seat holds the file locked, which is no matter of the version.
+Outcome UpgradeDbVersion();
+
+// The standing recordsets, in this order: rSysUser (on its first row),
+// rQuanXian, rRiZhi, rPrintSetup, rSystem afresh, rQiYi and rXiaoQi. Ready,
+// or Failed with the error (the ones opened before it stay open).
+Outcome OpenStandingRecordsets();
 
 // The program's SQL functions beyond SQLite's own (Val: the number a text
 // begins with, as everywhere in the program), registered for every
@@ -33,14 +59,5 @@ void RegisterSqlFunctions();
 // the maintenance operations and the backup on exit need; failures do not
 // matter here.
 void CloseDb();
-
-// The pause after a notice that must be read before the program goes on (the
-// upgrade warning, the too-old notice). In the program it waits the given
-// milliseconds while the windows keep painting and the notice slides in, but
-// takes no keyboard or mouse input, so no other command starts meanwhile.
-// Tests install a pause that returns at once; the previous one is returned.
-void PauseProgram(int milliseconds);
-using PauseFunction = std::function<void(int milliseconds)>;
-PauseFunction SetPauseFunction(PauseFunction pause);
 
 }  // namespace ModDatabase

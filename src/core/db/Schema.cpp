@@ -298,7 +298,7 @@ void insertBuiltInRows(dao::Database& db)
         QStringLiteral("补卡业务"), QStringLiteral("销户业务"), QStringLiteral("用户设置")};
     QVariantList rightValues{QStringLiteral("01"), admin};
     for (const QString& right : rights) {
-        rightColumns << QLatin1Char('"') + right + QLatin1Char('"');
+        rightColumns << dao::QuoteIdent(right);
         marks << QStringLiteral("?");
         rightValues << 1;
     }

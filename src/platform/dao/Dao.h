@@ -76,7 +76,8 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <exception>
+#include "platform/Error.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -139,18 +140,24 @@ enum ErrorNumber {
     errGeneral = 3000,            // anything else the engine reports
 };
 
-class DaoError : public std::exception {
+// what() is "number: description".
+class DaoError : public platform::NumberedError {
 public:
     DaoError(int number, QString description);
-    int Number() const { return m_number; }
-    QString Description() const { return m_description; }
-    const char* what() const noexcept override { return m_what.constData(); }
+    // The statement that failed, for the log: its text with the ? and :name
+    // placeholders, never the values bound to them (a person typed those).
+    // Empty when the failure came from no statement.
+    QString Statement() const { return m_statement; }
+    void SetStatement(const QString& sql) { m_statement = sql; }
 
 private:
-    int m_number;
-    QString m_description;
-    QByteArray m_what;
+    QString m_statement;
 };
+
+// A table, column or index name as SQL text: in double quotes, with every
+// double quote inside doubled, so that any name (a quote in it, Chinese,
+// a key word) names exactly itself.
+QString QuoteIdent(const QString& name);
 
 // What TableDefs() reports of a column.
 struct FieldDef {

@@ -185,12 +185,17 @@ sqlite3_stmt* DatabaseImpl::acquire(const QString& sql)
     if (rc != SQLITE_OK) {
         sqlite3_finalize(s);
         const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
-        if ((rc & 0xff) == SQLITE_ERROR) {
-            if (msg.startsWith(QLatin1String("no such table")))
-                Throw(errNoSuchTable, JetText(errNoSuchTable) + QStringLiteral("（%1）").arg(msg));
-            Throw(errSyntax, JetText(errSyntax) + QStringLiteral("（%1）").arg(msg));
+        try {
+            if ((rc & 0xff) == SQLITE_ERROR) {
+                if (msg.startsWith(QLatin1String("no such table")))
+                    Throw(errNoSuchTable, JetText(errNoSuchTable) + QStringLiteral("（%1）").arg(msg));
+                Throw(errSyntax, JetText(errSyntax) + QStringLiteral("（%1）").arg(msg));
+            }
+            ThrowEngine(db, rc);
+        } catch (DaoError& e) {
+            e.SetStatement(sql);   // the text only: values are bound later, never part of it
+            throw;
         }
-        ThrowEngine(db, rc);
     }
     if (!s)   // only white space or a comment
         Throw(errSyntax, JetText(errSyntax) + QStringLiteral("（空语句）"));
@@ -214,6 +219,7 @@ void DatabaseImpl::fail(int rc, const QString& sql)
     if (functionError) {
         DaoError e = *functionError;
         functionError.reset();
+        e.SetStatement(sql);
         throw e;
     }
     // The engine rolls a transaction back by itself after some failures (a
@@ -223,8 +229,12 @@ void DatabaseImpl::fail(int rc, const QString& sql)
         txDepth = 0;
         txAborted = true;
     }
-    Q_UNUSED(sql);
-    ThrowEngine(db, rc);
+    try {
+        ThrowEngine(db, rc);
+    } catch (DaoError& e) {
+        e.SetStatement(sql);   // the text with its placeholders, for the log
+        throw;
+    }
 }
 
 long DatabaseImpl::exec(const QString& sql, const QVariantList& params)

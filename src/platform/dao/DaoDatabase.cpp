@@ -103,12 +103,17 @@ long Database::Execute(const QString& sql, const QVariantList& params)
             const QString msg = QString::fromUtf8(sqlite3_errmsg(d.db));
             if (ddl)
                 d.schemaChanged();
-            if ((rc & 0xff) == SQLITE_ERROR) {
-                if (msg.startsWith(QLatin1String("no such table")))
-                    Throw(errNoSuchTable, JetText(errNoSuchTable) + QStringLiteral("（%1）").arg(msg));
-                Throw(errSyntax, JetText(errSyntax) + QStringLiteral("（%1）").arg(msg));
+            try {
+                if ((rc & 0xff) == SQLITE_ERROR) {
+                    if (msg.startsWith(QLatin1String("no such table")))
+                        Throw(errNoSuchTable, JetText(errNoSuchTable) + QStringLiteral("（%1）").arg(msg));
+                    Throw(errSyntax, JetText(errSyntax) + QStringLiteral("（%1）").arg(msg));
+                }
+                ThrowEngine(d.db, rc);
+            } catch (DaoError& failed) {
+                failed.SetStatement(QString::fromUtf8(p, int(end - p)).trimmed());   // placeholders, no values
+                throw;
             }
-            ThrowEngine(d.db, rc);
         }
         if (!s)
             break;   // trailing white space or comments

@@ -54,7 +54,7 @@ QVariant FromStorage(const ColumnInfo& col, const QVariant& raw);
 QVariant ToFieldStorage(const ColumnInfo& col, const QVariant& value);
 bool IsNull(const QVariant& v);
 void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
-QString QuoteIdent(const QString& name);
+using dao::QuoteIdent;   // declared in Dao.h for the program's own SQL
 QByteArray RowidBookmark(qint64 rowid);
 bool RowidFromBookmark(const QByteArray& bookmark, qint64* rowid);
 

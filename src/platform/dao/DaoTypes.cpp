@@ -12,9 +12,15 @@
 namespace dao {
 
 DaoError::DaoError(int number, QString description)
-    : m_number(number), m_description(std::move(description))
+    : NumberedError(number, description, QStringLiteral("%1: %2").arg(number).arg(description).toUtf8())
 {
-    m_what = QStringLiteral("%1: %2").arg(number).arg(m_description).toUtf8();
+}
+
+QString QuoteIdent(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
 namespace {
@@ -485,8 +491,10 @@ QString textOf(const QVariant& v)
 
 [[noreturn]] void conversionError(const ColumnInfo& col, const QVariant& value)
 {
-    Throw(errConversion, QStringLiteral("数据类型转换错误：字段 '%1' 不能接受值 '%2'。")
-                             .arg(col.name, textOf(value)));
+    // The value is what a person typed: the error names the field only, as
+    // it goes to the operator's notice and the log.
+    Q_UNUSED(value);
+    Throw(errConversion, QStringLiteral("数据类型转换错误：字段 '%1' 不能接受这个值。").arg(col.name));
 }
 
 }  // namespace
@@ -741,13 +749,6 @@ void BindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
         break;
     }
     }
-}
-
-QString QuoteIdent(const QString& name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
 QByteArray RowidBookmark(qint64 rowid)

@@ -7,11 +7,6 @@
 
 namespace platform {
 
-ExprError::ExprError(int number, QString description)
-    : m_number(number), m_description(std::move(description)), m_what(m_description.toUtf8())
-{
-}
-
 namespace {
 
 // Building a parser registers its operators; the fee computation evaluates on

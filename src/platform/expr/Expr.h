@@ -1,8 +1,7 @@
 #pragma once
-#include <QByteArray>
 #include <QString>
 
-#include <exception>
+#include "platform/Error.h"
 
 // The arithmetic evaluator behind the fee formulas: expression text in, a
 // double out.
@@ -21,18 +20,10 @@
 // evaluated on every charge and must cost nothing, silently.
 namespace platform {
 
-class ExprError : public std::exception {
+class ExprError : public NumberedError {
 public:
     enum { errInvalid = 5, errOverflow = 6 };
-    ExprError(int number, QString description);
-    int Number() const { return m_number; }
-    QString Description() const { return m_description; }
-    const char* what() const noexcept override { return m_what.constData(); }
-
-private:
-    int m_number;
-    QString m_description;
-    QByteArray m_what;
+    using NumberedError::NumberedError;
 };
 
 // The value of `text`. Throws ExprError: errInvalid for a text it cannot read,

@@ -51,11 +51,6 @@ void Play(const QUrl& source)
 }
 }
 
-SoundError::SoundError(int number, const QString& description)
-    : std::runtime_error(description.toStdString()), number_(number)
-{
-}
-
 QByteArray ResSoundData(int id)
 {
     InitSoundResources();

@@ -1,7 +1,8 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
-#include <stdexcept>
+
+#include "platform/Error.h"
 
 // The program's sounds: the three alert clips built into the program and WAV
 // files on disk. Sounds play in the background and never stop the program: on
@@ -9,14 +10,9 @@
 namespace platform {
 
 // A sound resource the program does not hold.
-class SoundError : public std::runtime_error {
+class SoundError : public NumberedError {
 public:
-    SoundError(int number, const QString& description);
-    int Number() const { return number_; }
-    QString Description() const { return QString::fromUtf8(what()); }
-
-private:
-    int number_;
+    using NumberedError::NumberedError;
 };
 
 // The complete WAV file of the sound resource `id` (101, 102, 103), or an empty

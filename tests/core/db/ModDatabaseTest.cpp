@@ -1,5 +1,6 @@
 // The connection: the standing recordsets, the upgrade of an old database in
-// one transaction, and the failures an operator sees at start-up.
+// one transaction, and what each step returns. The steps show nothing and
+// ask nothing of the frame: the login shows the notices (tests/shell).
 #include "platform/dao/Dao.h"
 #include "platform/settings/Settings.h"
 #include "core/common/basGlobal.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using namespace dao;
@@ -36,13 +38,11 @@ protected:
         path = QDir(testenv::NewFolder(QStringLiteral("conn"))).filePath(QStringLiteral("tvdata.Dat"));
         CreateEmptyDatabase(path, DbPassword());
         sDataPath = path;
-        oldPause = ModDatabase::SetPauseFunction([this](int ms) { pauses.push_back(ms); });
         cMsg::SetObserver([this](const QString& text, int sound) { shown.push_back({text, sound}); });
     }
     void TearDown() override
     {
         cMsg::SetObserver(nullptr);
-        ModDatabase::SetPauseFunction(oldPause);
         if (dbMain && dbMain->IsOpen())
             dbMain->Close();
         if (wsMain)
@@ -61,8 +61,8 @@ protected:
             "初装费" SINGLE, "维护费" SINGLE, "付终端初装费" SINGLE, "付终端维护费" SINGLE,
             "优惠额计算方式" TEXT(255), "滞纳金计算方式" TEXT(255), "说明" TEXT(100))");
         for (const QString& k : keep) {
-            cols += QStringLiteral(",\"%1\"").arg(k);
-            decl += QStringLiteral(", \"%1\" SINGLE").arg(k);
+            cols += QLatin1Char(',') + QuoteIdent(k);
+            decl += QStringLiteral(", %1 SINGLE").arg(QuoteIdent(k));
         }
         db->Execute(QStringLiteral("CREATE TABLE \"电视费用_旧\" (%1)").arg(decl));
         db->Execute(QStringLiteral("INSERT INTO \"电视费用_旧\" (%1) SELECT %1 FROM \"电视费用\"").arg(cols));
@@ -99,16 +99,37 @@ protected:
         return false;
     }
 
+    // Nothing of the connection reaches the screen or the frame.
+    void expectNothingShown() const
+    {
+        EXPECT_TRUE(shown.empty()) << shown.front().text.toStdString();
+        EXPECT_EQ(frame.splashClosed, 0);
+        EXPECT_EQ(frame.runEnded, 0);
+    }
+
     QString path;
-    std::vector<int> pauses;
     std::vector<Shown> shown;
     testenv::FakeFrame frame;
-    ModDatabase::PauseFunction oldPause;
 };
+
+using ModDatabase::DbState;
+
+int errorNumber(const ModDatabase::Outcome& o)
+{
+    try {
+        if (o.error)
+            std::rethrow_exception(o.error);
+    } catch (const DaoError& e) {
+        return e.Number();
+    } catch (...) {
+        return -1;
+    }
+    return 0;
+}
 
 TEST_F(Connection, OpensTheStandingRecordsets)
 {
-    ASSERT_TRUE(ModDatabase::ConnectDb());
+    ASSERT_EQ(ModDatabase::ConnectDb().state, DbState::Ready);
     for (const auto& rs : {rSystem, rSysUser, rQuanXian, rRiZhi, rPrintSetup, rQiYi, rXiaoQi})
         ASSERT_TRUE(rs);
     EXPECT_EQ(rSystem->Type(), dbOpenTable);
@@ -122,8 +143,7 @@ TEST_F(Connection, OpensTheStandingRecordsets)
     rXiaoQi->SetIndex(QStringLiteral("小区代码"));
     EXPECT_EQ(rSysUser->Value(QStringLiteral("姓名")).toString(), QStringLiteral("管理员"));
     EXPECT_EQ(rSystem->Value(QStringLiteral("Ver")).toString(), QStringLiteral("7.63"));
-    EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(frame.splashClosed, 0);
+    expectNothingShown();
 }
 
 // The version decides; only a database at 7.35 or lower is upgraded, and the
@@ -132,8 +152,8 @@ struct VersionCase {
     const char* name;
     const char* ver;
     QStringList keep;      // per-level fees the old table already has
-    bool connects;
-    bool upgraded;
+    DbState connect;       // what ConnectDb returns
+    DbState upgrade;       // then what UpgradeDbVersion returns (NeedsUpgrade: not run)
 };
 
 void PrintTo(const VersionCase& c, std::ostream* os)
@@ -146,21 +166,24 @@ class VersionCheck : public Connection, public ::testing::WithParamInterface<Ver
 TEST_P(VersionCheck, UpgradesOnlyOldDatabasesAndNeverHalfWay)
 {
     const VersionCase& c = GetParam();
-    const bool current = QString::fromUtf8(c.ver) == QStringLiteral("7.63");
-    if (!current)
-        makeOld(QString::fromUtf8(c.ver), c.keep);
+    const QString ver = QString::fromUtf8(c.ver);
+    if (ver != QStringLiteral("7.63"))
+        makeOld(ver, c.keep);
     const QStringList fieldsBefore = feeFields();
 
-    EXPECT_EQ(ModDatabase::ConnectDb(), c.connects);
+    EXPECT_EQ(ModDatabase::ConnectDb().state, c.connect);
+    if (c.connect == DbState::Ready) {
+        EXPECT_TRUE(rSysUser && rXiaoQi);
+    }
+    if (c.connect == DbState::NeedsUpgrade) {
+        // Until the upgrade only the database and rSystem are open.
+        EXPECT_TRUE(dbMain->IsOpen());
+        EXPECT_EQ(ModDatabase::CheckDbVersion().state, DbState::NeedsUpgrade);
+        EXPECT_EQ(ModDatabase::UpgradeDbVersion().state, c.upgrade);
+    }
 
-    const QString tooOld = QStringLiteral("数据库") + path + QStringLiteral("版本太低，请联系程序开发商提供数据库升级服务！");
-    if (c.upgraded) {
+    if (c.upgrade == DbState::Upgraded) {
         EXPECT_EQ(storedVersion(), QStringLiteral("7.63"));
-        EXPECT_TRUE(sawNotice(QStringLiteral("数据库版本已自动升级到7.63"), sndInfo));
-        ASSERT_EQ(shown.size(), 2u);
-        EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("检测到您的数据库非7.35以上版本")));
-        EXPECT_EQ(shown[0].sound, sndWarning);
-        EXPECT_EQ(pauses, std::vector<int>{5000});
         // Every existing level holds 0 in each new field; the rest is kept.
         auto rs = dbMain->OpenRecordset(QStringLiteral("电视费用"), dbOpenSnapshot);
         int rows = 0;
@@ -170,43 +193,66 @@ TEST_P(VersionCheck, UpgradesOnlyOldDatabasesAndNeverHalfWay)
             EXPECT_FLOAT_EQ(rs->Value(QStringLiteral("维护费")).toFloat(), 12.5f);
         }
         EXPECT_EQ(rows, 3);
-        // The standing System recordset reads the new version.
+        // The System recordset is open again and reads the new version.
         EXPECT_EQ(rSystem->Value(QStringLiteral("Ver")).toString(), QStringLiteral("7.63"));
-        EXPECT_EQ(frame.runEnded, 0);
+        EXPECT_EQ(ModDatabase::CheckDbVersion().state, DbState::Ready);
+        EXPECT_EQ(ModDatabase::OpenStandingRecordsets().state, DbState::Ready);
+        EXPECT_EQ(rSysUser->Value(QStringLiteral("姓名")).toString(), QStringLiteral("管理员"));
     } else {
-        EXPECT_EQ(storedVersion(), QString::fromUtf8(c.ver));
+        EXPECT_EQ(storedVersion(), ver);
         EXPECT_EQ(feeFields(), fieldsBefore);   // not one field was added
-        EXPECT_FALSE(sawNotice(QStringLiteral("数据库版本已自动升级到7.63"), sndInfo));
     }
-    if (!c.connects) {
-        EXPECT_EQ(frame.runEnded, 1);   // the program is to end (fMain.bUnload)
-        EXPECT_GE(frame.splashClosed, 1);
-        EXPECT_TRUE(sawNotice(tooOld, sndWarning));
-        EXPECT_EQ(pauses.back(), 5000);
-    } else {
-        EXPECT_FALSE(sawNotice(tooOld, sndWarning));
-    }
+    expectNothingShown();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ver, VersionCheck,
     ::testing::Values(
-        VersionCase{"v735", "7.35", {}, true, true},
-        VersionCase{"v736", "7.36", {}, true, false},
-        VersionCase{"v763", "7.63", {}, true, false},
-        VersionCase{"emptyText", "", {}, true, true},
-        VersionCase{"notANumber", "V7", {}, true, true},
+        VersionCase{"v735", "7.35", {}, DbState::NeedsUpgrade, DbState::Upgraded},
+        VersionCase{"v736", "7.36", {}, DbState::Ready, DbState::NeedsUpgrade},
+        VersionCase{"v763", "7.63", {}, DbState::Ready, DbState::NeedsUpgrade},
+        VersionCase{"emptyText", "", {}, DbState::NeedsUpgrade, DbState::Upgraded},
+        VersionCase{"notANumber", "V7", {}, DbState::NeedsUpgrade, DbState::Upgraded},
         // A field of the upgrade is already there: the fields before it must
         // not stay behind, nor may the version change.
-        VersionCase{"alreadyHasFirstField", "7.35", {QStringLiteral("迁移费")}, false, false},
-        VersionCase{"alreadyHasSixthField", "7.35", {QStringLiteral("补卡费")}, false, false}),
+        VersionCase{"alreadyHasFirstField", "7.35", {QStringLiteral("迁移费")}, DbState::NeedsUpgrade, DbState::TooOld},
+        VersionCase{"alreadyHasSixthField", "7.35", {QStringLiteral("补卡费")}, DbState::NeedsUpgrade, DbState::TooOld}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The failures of the open itself are the engine's, reported through the
-// error reporter; they do not end the run by themselves.
+// Another seat holding the write lock while the upgrade runs is a lock, not
+// an old version: the error comes back as 3260, the file is untouched, and
+// the upgrade goes through once the other seat is done.
+TEST_F(Connection, ALockDuringTheUpgradeIsALockNotAnOldVersion)
+{
+    makeOld(QStringLiteral("7.35"));
+    ASSERT_EQ(ModDatabase::ConnectDb().state, DbState::NeedsUpgrade);
+    wsMain->SetBusyTimeout(50);
+
+    Workspace other;
+    DatabasePtr otherDb = other.OpenDatabase(path, DbPassword());
+    other.BeginTrans();
+    otherDb->Execute(QStringLiteral("UPDATE \"System\" SET \"ShiGongDan\" = 1"));   // holds the write lock
+
+    const ModDatabase::Outcome locked = ModDatabase::UpgradeDbVersion();
+    EXPECT_EQ(locked.state, DbState::Failed);
+    EXPECT_EQ(errorNumber(locked), errLocked);
+    EXPECT_FALSE(wsMain->InTransaction());
+    other.Rollback();
+    otherDb->Close();
+    EXPECT_EQ(storedVersion(), QStringLiteral("7.35"));
+
+    // rSystem was left open by the failed attempt: the next one works.
+    EXPECT_EQ(ModDatabase::UpgradeDbVersion().state, DbState::Upgraded);
+    EXPECT_EQ(storedVersion(), QStringLiteral("7.63"));
+    expectNothingShown();
+}
+
+// The failures of the open itself are the engine's, handed back with their
+// numbers for the error reporter.
 struct OpenFailure {
     const char* name;
     std::function<void(const QString& path)> spoil;
+    int number;   // 0: any DaoError
 };
 
 void PrintTo(const OpenFailure& c, std::ostream* os)
@@ -216,15 +262,17 @@ void PrintTo(const OpenFailure& c, std::ostream* os)
 
 class OpenFails : public Connection, public ::testing::WithParamInterface<OpenFailure> {};
 
-TEST_P(OpenFails, ReportsTheEnginesErrorAndClosesTheSplash)
+TEST_P(OpenFails, ReturnsTheEnginesError)
 {
     GetParam().spoil(path);
-    EXPECT_FALSE(ModDatabase::ConnectDb());
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].text.endsWith(QStringLiteral("如有问题，请与程序供应商联系!"))) << shown[0].text.toStdString();
-    EXPECT_EQ(shown[0].sound, sndWarning);
-    EXPECT_EQ(frame.splashClosed, 1);
-    EXPECT_EQ(frame.runEnded, 0);
+    const ModDatabase::Outcome o = ModDatabase::ConnectDb();
+    EXPECT_EQ(o.state, DbState::Failed);
+    const int number = errorNumber(o);
+    EXPECT_GT(number, 0);
+    if (GetParam().number) {
+        EXPECT_EQ(number, GetParam().number);
+    }
+    expectNothingShown();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -234,38 +282,38 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const QString&) {
                         SaveSetting(QStringLiteral("Kestrune"), QStringLiteral("App"), QStringLiteral("DbPassword"),
                                     QStringLiteral("11112222333344"));
-                    }},
-        OpenFailure{"missingFile", [](const QString& p) { QFile::remove(p); }},
+                    },
+                    errWrongPassword},
+        OpenFailure{"missingFile", [](const QString& p) { QFile::remove(p); }, errFileNotFound},
         OpenFailure{"notADatabase",
                     [](const QString& p) {
                         QFile::remove(p);
                         QFile f(p);
                         f.open(QIODevice::WriteOnly);
                         f.write(QByteArray(4096, 'x'));
-                    }},
-        OpenFailure{"emptyPath", [](const QString&) { sDataPath.clear(); }}),
+                    },
+                    0},   // to a keyed open, garbage may as well be a wrong password
+        OpenFailure{"emptyPath", [](const QString&) { sDataPath.clear(); }, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // While another seat compacts or restores the database it holds the file
-// alone: a seat that starts meanwhile is told so, and may simply try again.
-TEST_F(Connection, ASeatRefusedDuringMaintenanceIsToldToTryAgainLater)
+// alone: a seat that starts meanwhile is refused as "in use" and may simply
+// try again.
+TEST_F(Connection, ASeatRefusedDuringMaintenanceMayTryAgain)
 {
     {
         ExclusiveFile maintenance(path);
-        EXPECT_FALSE(ModDatabase::ConnectDb());
+        const ModDatabase::Outcome o = ModDatabase::ConnectDb();
+        EXPECT_EQ(o.state, DbState::Failed);
+        EXPECT_EQ(errorNumber(o), errInUse);
     }
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("数据库") + path
-                                         + QStringLiteral("正在由其他站点维护（压缩、修复或恢复数据），请稍后再试！")))
-        << shown[0].text.toStdString();
-    EXPECT_EQ(frame.splashClosed, 1);
-    EXPECT_EQ(frame.runEnded, 0);
-    EXPECT_TRUE(ModDatabase::ConnectDb());
+    expectNothingShown();
+    EXPECT_EQ(ModDatabase::ConnectDb().state, DbState::Ready);
 }
 
 TEST_F(Connection, ASecondConnectionReplacesEveryObject)
 {
-    ASSERT_TRUE(ModDatabase::ConnectDb());
+    ASSERT_EQ(ModDatabase::ConnectDb().state, DbState::Ready);
     rSysUser->MoveLast();
     const RecordsetPtr oldUser = rSysUser;
     const DatabasePtr oldDb = dbMain;
@@ -281,7 +329,7 @@ TEST_F(Connection, ASecondConnectionReplacesEveryObject)
         db->Close();
     }
     sDataPath = other;
-    ASSERT_TRUE(ModDatabase::ConnectDb());
+    ASSERT_EQ(ModDatabase::ConnectDb().state, DbState::Ready);
 
     EXPECT_NE(dbMain, oldDb);
     EXPECT_EQ(dbMain->Name(), other);
@@ -300,7 +348,7 @@ TEST_F(Connection, ASecondConnectionReplacesEveryObject)
 
 TEST_F(Connection, StatementsCanUseVal)
 {
-    ASSERT_TRUE(ModDatabase::ConnectDb());
+    ASSERT_EQ(ModDatabase::ConnectDb().state, DbState::Ready);
     auto rs = dbMain->OpenRecordset(
         QStringLiteral("SELECT Val(' 12.5元'), Val('abc'), Val(NULL), Val(7), Val(\"Ver\") FROM \"System\""),
         dbOpenSnapshot);

@@ -56,7 +56,7 @@ protected:
 
     long count(const QString& table)
     {
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table), dbOpenSnapshot);
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM %1").arg(dao::QuoteIdent(table)), dbOpenSnapshot);
         return rs->Value(0).toLongLong();
     }
 
