@@ -3,6 +3,7 @@
 // operator's hand would: for tests that open a real window with exec().
 #include <QApplication>
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -20,9 +21,11 @@ public:
         timer_.setInterval(2);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == last_)
+            // A window comes back on top when a notice over it closes: it
+            // has been seen already.
+            if (!modal || seen_.contains(modal))
                 return;
-            last_ = modal;
+            seen_.append(modal);
             act_(modal);
         });
         timer_.start();
@@ -42,7 +45,7 @@ public:
 private:
     std::function<void(QWidget*)> act_;
     QTimer timer_;
-    QPointer<QWidget> last_;
+    QList<QPointer<QWidget>> seen_;
 };
 
 }  // namespace testenv
