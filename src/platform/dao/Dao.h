@@ -59,11 +59,26 @@
 // QDateTime passed as a parameter is bound as that text, a bool as 1/0.
 //
 // Sharing and transactions. Each Workspace is one connection per database it
-// opens (rollback journal, busy timeout). BeginTrans starts the transaction
-// in the engine only at its first write, then as BEGIN IMMEDIATE, so two
-// seats never deadlock: the later one waits up to the busy timeout and then
-// gets 3260. Inside a transaction, Edit takes the write lock and reads the
-// row afresh, as Jet's pessimistic Edit does.
+// opens (rollback journal). BeginTrans starts the transaction in the engine
+// only at its first write, then as BEGIN IMMEDIATE, so two seats never
+// deadlock. Inside a transaction, Edit takes the write lock and reads the row
+// afresh, as Jet's pessimistic Edit does.
+//
+// Seats write in turn: before its engine transaction (or a single write
+// outside one) begins, a seat queues in the kernel for its turn, and the
+// waiting seats are served in the order they came, so a seat that writes
+// back to back cannot keep the others out (DaoWriterQueue.cpp tells how).
+// The busy timeout is the limit of the whole transaction: the wait for the
+// turn and every wait of its statements (a COMMIT waiting for another seat's
+// long read, e.g. a backup) share it; past it the statement fails with 3260.
+// While a seat waits more than a moment the wait cursor shows.
+//
+// Write every transaction through a dao::Transaction: whatever leaves its
+// scope without Commit() (an error, a return) rolls it back. A Workspace or
+// Database destroyed or closed inside a transaction rolls it back at once.
+//
+// Threads: the layer is used from the main thread only (debug builds assert
+// it). Seats in forked processes are fine: each process is its own seat.
 //
 // Recordsets never keep the file locked between calls: a half-read statement
 // is finished before the connection writes and when the event loop is idle.
@@ -403,13 +418,38 @@ public:
     int TransactionLevel() const;
     void Close();
 
-    // How long a statement waits for another seat's lock before 3260.
+    // How long a write transaction (or a statement outside one) may wait
+    // for other seats in all before 3260.
     void SetBusyTimeout(int milliseconds);
     int BusyTimeout() const;
 
 private:
     friend std::shared_ptr<Database> CreateDatabase(Workspace&, const QString&, const QString&);
     std::shared_ptr<detail::WorkspaceImpl> m_impl;
+};
+
+// One transaction as a scope: begins on construction; Commit() commits it;
+// leaving the scope otherwise (an exception, an early return) rolls it back,
+// and the destructor never throws. Levels begun inside it and left open are
+// committed or rolled back with it. A Commit refused with 3260 (other seats'
+// reads held the file past the limit) leaves the transaction open: call
+// Commit() again, or let it roll back. The workspace must outlive it.
+//     dao::Transaction tx(ws);
+//     ... writes ...
+//     tx.Commit();
+class Transaction {
+public:
+    explicit Transaction(Workspace& ws);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void Commit();
+    void Rollback();
+    bool Active() const;   // begun and not yet committed or rolled back
+
+private:
+    Workspace* m_ws;
+    int m_level = 0;
 };
 
 // A new keyed file (refuses an existing one, 3204) holding only the layer's

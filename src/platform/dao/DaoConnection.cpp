@@ -201,6 +201,7 @@ void DatabaseImpl::release(const QString& sql, sqlite3_stmt* stmt)
 {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+    statementDone();
     if (!db || cachedCount >= 256) {
         sqlite3_finalize(stmt);
         return;
@@ -223,6 +224,7 @@ void DatabaseImpl::fail(int rc, const QString& sql)
         txDepth = 0;
         txAborted = true;
     }
+    statementDone();
     Q_UNUSED(sql);
     ThrowEngine(db, rc);
 }
@@ -265,8 +267,6 @@ QVariant DatabaseImpl::scalar(const QString& sql, const QVariantList& params)
 // it is verified to be this very file. Where it cannot be had, or the file
 // system has no such locks, opening goes on without the seat lock.
 namespace {
-constexpr off_t kSeatByte = 0x40000000 + 0x400;
-
 int engineDescriptor(sqlite3* db, const QString& path)
 {
     sqlite3_file* file = nullptr;
@@ -298,6 +298,8 @@ void DatabaseImpl::takeSeatLock(bool exclusive)
     fl.l_whence = SEEK_SET;
     fl.l_start = kSeatByte;
     fl.l_len = 1;
+    if (!readOnly)
+        queueFd = fd;
     if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
         const int err = errno;
         if (err == EAGAIN || err == EACCES) {
@@ -342,7 +344,8 @@ void DatabaseImpl::open(const QString& filePath, const QString& password, bool e
         Throw(errCannotOpen, QStringLiteral("无法打开文件 '%1'（%2）。").arg(filePath, msg));
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, busyTimeout);
+    busyMs = busyTimeout;
+    sqlite3_busy_handler(db, BusyHandler, this);
     const bool keyed = !password.isEmpty();
     try {
         if (keyed) {
@@ -416,6 +419,11 @@ void DatabaseImpl::close()
             p->abandon();
     pending.clear();
     schemaChanged();
+    // A connection closed in the middle of a transaction rolls it back now:
+    // with statements still unfinished the engine would keep the
+    // connection, and its write lock, until the last of them goes.
+    abandonTransaction();
+    queueFd = -1;
     // Released before the engine closes: it may keep the descriptor open a
     // while longer when other connections of this process hold locks.
     if (seatLock >= 0) {
@@ -458,6 +466,15 @@ void DatabaseImpl::prepareWrite()
     // Writing on after the engine dropped the transaction would commit half of it.
     if (txAborted && want > 0)
         Throw(errTransactionAborted);
+    // A transaction waits its turn to write before the engine is asked for
+    // its lock, and keeps it until the engine transaction ends
+    // (statementDone). A single write outside one queues only when the
+    // engine finds the file busy (BusyHandler): most never wait, and Edit
+    // outside a transaction takes no turn at all.
+    if (want == 0)
+        wantsWrite = true;
+    else if (!holdsWriter && sqlite3_get_autocommit(db))
+        enterWriters();
     while (txDepth < want) {
         const int next = txDepth + 1;
         exec(next == 1 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT dao_level_%1").arg(next));
