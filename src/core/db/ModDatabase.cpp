@@ -164,8 +164,8 @@ bool CheckDbVersion()
         // One transaction: a failure part way (a field already there, a lock
         // of another seat) leaves the old version whole instead of a table
         // that is half new and a version that still says old.
-        wsMain->BeginTrans();
-        try {
+        {
+            dao::Transaction tx(*wsMain);
             QStringList zeros;
             for (const char* name : kNewFeeFields) {
                 const QString field = QString::fromUtf8(name);
@@ -177,13 +177,7 @@ bool CheckDbVersion()
             rSystem->SetValue(QStringLiteral("Ver"), QString::fromUtf8(kDbVersion));
             rSystem->Update();
             rSystem->Close();
-            wsMain->CommitTrans();
-        } catch (...) {
-            try {
-                wsMain->Rollback();
-            } catch (...) {
-            }
-            throw;
+            tx.Commit();
         }
 
         objMsg()->DisplayAlert(MainWindow(), QStringLiteral("数据库版本已自动升级到7.63"), 3000, sndInfo);
