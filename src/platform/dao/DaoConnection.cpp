@@ -115,6 +115,19 @@ int classifyUnreadable(const QString& path, bool keyed)
     return errNotADatabase;
 }
 
+// Whether this seat may write the file and make its journal beside it.
+bool mayWrite(const QString& path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    return ::access(file.constData(), W_OK) == 0 && ::access(folder.constData(), W_OK | X_OK) == 0;
+}
+
+QString damagedText(const QString& path)
+{
+    return QStringLiteral("数据库 '%1' 已损坏（文件不完整或内容有误），无法打开。请用备份恢复数据库，或先修复它。").arg(path);
+}
+
 }  // namespace
 
 // ---- statements -----------------------------------------------------------------
@@ -315,7 +328,37 @@ void DatabaseImpl::takeSeatLock(bool exclusive)
 void DatabaseImpl::open(const QString& filePath, const QString& password, bool exclusive, bool ro,
                         int busyTimeout, bool create)
 {
+    try {
+        openOnce(filePath, password, exclusive, ro, busyTimeout, create);
+    } catch (const DaoError& e) {
+        // A seat died while writing and left its journal (a hot journal): a
+        // read-only connection cannot undo that write. Where this seat may
+        // write, a writable connection undoes it first; elsewhere the
+        // person learns what is wrong instead of "read-only".
+        if (e.Number() != errNotUpdatable || create)
+            throw;
+        if (!QFileInfo::exists(filePath + QStringLiteral("-journal")) || !mayWrite(filePath))
+            Throw(errCannotOpen,
+                  QStringLiteral("数据库 '%1' 上次有工作站在写入时中断，留下了未完成的日志文件 '%1-journal'，"
+                                 "而本工作站无权写入该文件或其文件夹，不能撤消那次中断的写入。"
+                                 "请在有写入权限的工作站上打开一次数据库，然后再试。")
+                      .arg(filePath));
+        {
+            DatabaseImpl undo;
+            undo.openOnce(filePath, password, false, false, busyTimeout, false);
+        }
+        openOnce(filePath, password, exclusive, ro, busyTimeout, create);
+    }
+}
+
+void DatabaseImpl::openOnce(const QString& filePath, const QString& password, bool exclusive, bool ro,
+                            int busyTimeout, bool create)
+{
     path = filePath;
+    // A file this seat may not write opens for reading, so the program can
+    // say so before the first save fails.
+    if (!ro && !create && QFileInfo::exists(filePath) && !mayWrite(filePath))
+        ro = true;
     readOnly = ro;
     const QFileInfo fi(filePath);
     if (create) {
@@ -374,7 +417,9 @@ void DatabaseImpl::open(const QString& filePath, const QString& password, bool e
             const int base = rc & 0xff;
             if (base == SQLITE_BUSY || base == SQLITE_LOCKED)
                 Throw(errInUse, QStringLiteral("无法打开 '%1'：文件正被其他工作站独占使用。").arg(filePath));
-            if (base == SQLITE_NOTADB || base == SQLITE_CORRUPT) {
+            if (base == SQLITE_CORRUPT)
+                Throw(errCorrupt, damagedText(filePath));
+            if (base == SQLITE_NOTADB) {
                 const int number = classifyUnreadable(filePath, keyed);
                 if (number == errWrongPassword)
                     Throw(errWrongPassword, QStringLiteral("不是有效的密码，无法打开数据库 '%1'。").arg(filePath));

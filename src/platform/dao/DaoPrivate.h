@@ -152,6 +152,8 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
 
     void open(const QString& path, const QString& password, bool exclusive, bool readOnly,
               int busyTimeout, bool create);
+    void openOnce(const QString& path, const QString& password, bool exclusive, bool readOnly,
+                  int busyTimeout, bool create);
     void close();
     void takeSeatLock(bool exclusive);
     bool isOpen() const { return db != nullptr; }
