@@ -395,7 +395,8 @@ using DatabasePtr = std::shared_ptr<Database>;
 // A workspace opens databases (one connection each) and runs the
 // transactions over them (BeginTrans may nest up to 5 levels, as in Jet;
 // inner levels are savepoints). Its databases stay open after the workspace
-// object goes away, until they are closed or released.
+// object goes away, until they are closed or released; a transaction still
+// open then is rolled back at once. Write through dao::Transaction below.
 // Keyed files: PRAGMA key, then cipher_page_size 4096, kdf_iter 64000,
 // cipher_use_hmac ON (HMAC-SHA1, PBKDF2-HMAC-SHA1 in this SQLCipher), and
 // cache_size 16 MB; opening a keyed file takes about 50 ms.
@@ -407,8 +408,12 @@ public:
     Workspace& operator=(const Workspace&) = delete;
 
     // Never creates a file: a missing file is 3024, a wrong password 3031,
-    // a file that is no database (or empty) 3343. An empty password opens an
-    // unkeyed file. exclusive: no other seat may have it open (else 3045).
+    // a file that is no database (or empty) 3343, a damaged one (cut short,
+    // malformed) 3049. An empty password opens an unkeyed file. exclusive:
+    // no other seat may have it open (else 3045). A file this seat may not
+    // write (the file or its folder) opens read-only: ReadOnly() tells.
+    // A journal left by a seat that died while writing is undone first; a
+    // seat that may not write cannot undo it and gets 3051 saying so.
     DatabasePtr OpenDatabase(const QString& path, const QString& password, bool exclusive = false,
                              bool readOnly = false);
     void BeginTrans();

@@ -467,6 +467,9 @@ void DatabaseImpl::close()
     // A connection closed in the middle of a transaction rolls it back now:
     // with statements still unfinished the engine would keep the
     // connection, and its write lock, until the last of them goes.
+    if (txDepth > 0)
+        if (auto ws = workspace.lock())
+            ws->aborted = true;   // its commit would claim writes that were undone
     abandonTransaction();
     queueFd = -1;
     // Released before the engine closes: it may keep the descriptor open a

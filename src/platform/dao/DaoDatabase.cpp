@@ -329,6 +329,7 @@ Workspace::~Workspace() = default;
 
 DatabasePtr Workspace::OpenDatabase(const QString& path, const QString& password, bool exclusive, bool readOnly)
 {
+    CheckThread();
     auto d = std::make_shared<DatabaseImpl>();
     d->workspace = m_impl;
     d->open(path, password, exclusive, readOnly, m_impl->busyTimeout, false);
@@ -342,6 +343,7 @@ void Workspace::Close()
         d->close();
     m_impl->databases.clear();
     m_impl->level = 0;
+    m_impl->aborted = false;
 }
 
 void Workspace::SetBusyTimeout(int milliseconds)

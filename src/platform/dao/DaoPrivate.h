@@ -220,6 +220,7 @@ struct WorkspaceImpl {
     ~WorkspaceImpl();
     std::vector<std::weak_ptr<DatabaseImpl>> databases;
     int level = 0;
+    bool aborted = false;   // a database closed inside the transaction took its part with it
     int busyTimeout = kDefaultBusyTimeout;
     std::vector<std::shared_ptr<DatabaseImpl>> live();
 };

@@ -34,6 +34,8 @@ void Workspace::CommitTrans()
     if (m_impl->level == 0)
         Throw(errTransaction);
     const int level = m_impl->level;
+    if (m_impl->aborted)
+        Throw(errTransactionAborted);
     for (auto& d : m_impl->live())
         if (d->txAborted)
             Throw(errTransactionAborted);
@@ -69,6 +71,8 @@ void Workspace::Rollback()
     if (m_impl->level == 0)
         Throw(errTransaction);
     const int level = m_impl->level;
+    if (level == 1)
+        m_impl->aborted = false;
     for (auto& d : m_impl->live()) {
         if (level == 1)
             d->txAborted = false;

@@ -83,7 +83,9 @@ TEST(DaoTransactionTest, EveryWayOutOfATransactionRollsBackAndFreesTheFile)
                  dbOpenSnapshot);
              rs->MoveNext();
              db->Close();
-             ws->Rollback();   // what is left of it on the workspace's side
+             // Its commit would claim writes that were undone.
+             EXPECT_EQ(ErrorOf([&] { ws->CommitTrans(); }), errTransactionAborted);
+             ws->Rollback();
          }},
     };
     for (const Case& c : cases) {
