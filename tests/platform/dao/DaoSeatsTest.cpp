@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QFileInfo>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
+#include <thread>
 #include <cstdio>
 #include <functional>
 #include <poll.h>
@@ -397,6 +401,46 @@ TEST_F(DaoSeatsTest, ASeatWritingWithoutPauseDoesNotShutOutThePayingSeats)
         EXPECT_EQ(count(*db, QStringLiteral("收费资料 WHERE 用户编号 = '%1'").arg(QLatin1String(seat))), kPayments);
     EXPECT_EQ(count(*db, QStringLiteral("PrintRecord WHERE 流水号 = '000001' AND 业务打印 = %1").arg(3 + 3 * kPayments)), 1);
     EXPECT_TRUE(db->IntegrityCheck().isEmpty());
+}
+
+TEST_F(DaoSeatsTest, ASeatWaitingForItsTurnShowsTheWaitCursorUntilItGivesUp)
+{
+    Seat holder([this](int in, int out) {
+        Workspace ws;
+        auto db = ws.OpenDatabase(path, daotest::kPassword);
+        Transaction tx(ws);
+        db->Execute(QStringLiteral("INSERT INTO PrintRecord (流水号) VALUES ('HELD01')"));
+        tell(out, 'l');
+        hear(in);
+        tx.Commit();
+        return 0;
+    });
+    ASSERT_EQ(holder.receive(), 'l');
+    Workspace ws;
+    ws.SetBusyTimeout(1500);
+    auto db = ws.OpenDatabase(path, daotest::kPassword);
+    // The waiting thread cannot look; another one watches the cursor.
+    std::atomic<bool> waiting{true}, seen{false};
+    std::thread watcher([&] {
+        while (waiting.load()) {
+            const QCursor* c = QGuiApplication::overrideCursor();
+            if (c && c->shape() == Qt::WaitCursor)
+                seen.store(true);
+            poll(nullptr, 0, 20);
+        }
+    });
+    EXPECT_EQ(ErrorOf([&] {
+                  Transaction tx(ws);
+                  db->Execute(QStringLiteral("INSERT INTO PrintRecord (流水号) VALUES ('MINE01')"));
+                  tx.Commit();
+              }),
+              errLocked);
+    waiting.store(false);
+    watcher.join();
+    EXPECT_TRUE(seen.load());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    holder.send('c');
+    EXPECT_EQ(holder.wait(), 0);
 }
 
 }  // namespace
