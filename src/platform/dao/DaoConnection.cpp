@@ -357,7 +357,7 @@ void DatabaseImpl::openOnce(const QString& filePath, const QString& password, bo
     path = filePath;
     // A file this seat may not write opens for reading, so the program can
     // say so before the first save fails.
-    if (!ro && !create && QFileInfo::exists(filePath) && !mayWrite(filePath))
+    if (!ro && !create && !attachMayCreate && QFileInfo::exists(filePath) && !mayWrite(filePath))
         ro = true;
     readOnly = ro;
     const QFileInfo fi(filePath);

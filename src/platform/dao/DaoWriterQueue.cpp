@@ -37,7 +37,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QThread>
-#include <QTimer>
 
 #include <atomic>
 #include <cerrno>
