@@ -69,9 +69,12 @@
 // waiting seats are served in the order they came, so a seat that writes
 // back to back cannot keep the others out (DaoWriterQueue.cpp tells how).
 // The busy timeout is the limit of the whole transaction: the wait for the
-// turn and every wait of its statements (a COMMIT waiting for another seat's
-// long read, e.g. a backup) share it; past it the statement fails with 3260.
-// While a seat waits more than a moment the wait cursor shows.
+// turn and every wait of its statements (a COMMIT waiting for other seats'
+// reads) share it; past it the statement fails with 3260. A copy of the file
+// being read out (CompactDatabase, which the backups use) holds its read for
+// seconds on a large file and says so: a seat waiting for it waits to its
+// end (up to a minute past the limit) instead of failing. While a seat waits
+// more than a moment the wait cursor shows.
 //
 // Write every transaction through a dao::Transaction: whatever leaves its
 // scope without Commit() (an error, a return) rolls it back. A Workspace or
@@ -438,7 +441,9 @@ private:
 // and the destructor never throws. Levels begun inside it and left open are
 // committed or rolled back with it. A Commit refused with 3260 (other seats'
 // reads held the file past the limit) leaves the transaction open: call
-// Commit() again, or let it roll back. The workspace must outlive it.
+// Commit() again, or let it roll back; decide at once, never across a
+// question: until then the refused commit keeps other seats from reading.
+// The workspace must outlive it.
 //     dao::Transaction tx(ws);
 //     ... writes ...
 //     tx.Commit();

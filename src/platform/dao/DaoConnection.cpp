@@ -428,6 +428,18 @@ void DatabaseImpl::openOnce(const QString& filePath, const QString& password, bo
             ThrowEngine(db, rc);
         }
         takeSeatLock(exclusive);
+        // A connection that copies the file out into an attached one (the
+        // compaction and the backups) reads it for seconds in one
+        // transaction; it says so, and writers that wait for it wait past
+        // their limit instead of failing (see BusyHandler).
+        if (attachMayCreate && queueFd >= 0) {
+            struct flock fl {};
+            fl.l_type = F_RDLCK;
+            fl.l_whence = SEEK_SET;
+            fl.l_start = kLongReadByte;
+            fl.l_len = 1;
+            ::fcntl(queueFd, F_OFD_SETLK, &fl);
+        }
         exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kCacheSizeKiB));
         if (!ro)
             exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
@@ -471,6 +483,14 @@ void DatabaseImpl::close()
         if (auto ws = workspace.lock())
             ws->aborted = true;   // its commit would claim writes that were undone
     abandonTransaction();
+    if (attachMayCreate && queueFd >= 0) {
+        struct flock fl {};
+        fl.l_type = F_UNLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = kLongReadByte;
+        fl.l_len = 1;
+        ::fcntl(queueFd, F_OFD_SETLK, &fl);
+    }
     queueFd = -1;
     // Released before the engine closes: it may keep the descriptor open a
     // while longer when other connections of this process hold locks.

@@ -234,6 +234,11 @@ std::shared_ptr<RecordsetImpl> OpenRecordsetImpl(const std::shared_ptr<DatabaseI
 constexpr qint64 kSeatByte = 0x40000000 + 0x400;       // every open seat (see takeSeatLock)
 constexpr qint64 kQueueGateByte = kSeatByte + 1;       // the writers' turnstile
 constexpr qint64 kQueueWriterByte = kSeatByte + 2;     // the seat whose turn it is to write
+constexpr qint64 kLongReadByte = kSeatByte + 3;        // held (shared) while a copy of the file is read out
+// How long past its limit a writer keeps waiting for a copy being read out.
+constexpr int kLongReadGraceMs = 60000;
+// True while another connection reads the whole file out (a backup, a compaction).
+bool LongReadUnderway(int fd);
 
 constexpr int kTransactionLevels = 5;
 constexpr int kCipherPageSize = 4096;

@@ -29,6 +29,12 @@
 // readers to finish) share one deadline. An uncontended turn costs two
 // non-blocking fcntl calls and no thread.
 //
+// A connection that copies the file out (the compaction source) holds a
+// shared lock on kLongReadByte while it is open; a seat that has run out of
+// its limit while such a copy is under way keeps waiting (up to
+// kLongReadGraceMs more): a commit can only follow the end of that read, and
+// failing it would throw away a payment the cashier has entered.
+//
 // Where the descriptor cannot be had (another VFS, a read-only open) the
 // connection writes without queueing, as the engine alone would.
 #include "platform/dao/DaoPrivate.h"
@@ -85,6 +91,11 @@ int wakeSignal()
     return sig;
 }
 
+qint64 overdueMs(const QDeadlineTimer& deadline)
+{
+    return QDeadlineTimer::current().deadline() - deadline.deadline();
+}
+
 // Blocks for the gate (unless held) and then the writer byte on a helper
 // thread; true when both were had before the deadline. On false nothing is
 // held.
@@ -132,13 +143,21 @@ bool waitInLine(DatabaseImpl& d, bool haveGate)
     const pthread_t handle = helper.native_handle();
     {
         std::unique_lock<std::mutex> lock(sh->m);
+        auto finished = [&] { return sh->done; };
+        auto left = [&] { return std::chrono::milliseconds(qMax<qint64>(0, d.writeDeadline.remainingTime())); };
         const auto cursorAt = std::chrono::milliseconds(kWaitCursorAfterMs);
-        if (!sh->cv.wait_for(lock, cursorAt, [&] { return sh->done; })) {
+        if (!sh->cv.wait_for(lock, std::min(cursorAt, left()), finished) && left().count() > 0) {
             lock.unlock();
             ShowWaitCursor(d);
             lock.lock();
-            const auto left = std::chrono::milliseconds(qMax<qint64>(0, d.writeDeadline.remainingTime()));
-            sh->cv.wait_for(lock, left, [&] { return sh->done; });
+            sh->cv.wait_for(lock, left(), finished);
+        }
+        // The seat ahead is waiting for a copy being read out: wait on.
+        while (!sh->done && LongReadUnderway(fd) && overdueMs(d.writeDeadline) < kLongReadGraceMs) {
+            lock.unlock();
+            ShowWaitCursor(d);
+            lock.lock();
+            sh->cv.wait_for(lock, std::chrono::milliseconds(50), finished);
         }
         while (!sh->done) {
             cancel.store(true);
@@ -177,6 +196,16 @@ int engineLock(sqlite3* db)
 }
 
 }  // namespace
+
+bool LongReadUnderway(int fd)
+{
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kLongReadByte;
+    fl.l_len = 1;
+    return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+}
 
 void CheckThread()
 {
@@ -275,8 +304,16 @@ int BusyHandler(void* p, int count)
     }
     const QDeadlineTimer& deadline = d->holdsWriter ? d->writeDeadline : d->statementDeadline;
     const qint64 left = deadline.remainingTime();
-    if (left <= 0)
-        return 0;
+    if (left <= 0) {
+        // A backup reads the file out in one go, for seconds on a large
+        // file: a commit waiting for it waits to its end (within a grace)
+        // rather than fail after the cashier has entered everything.
+        if (d->queueFd < 0 || !LongReadUnderway(d->queueFd) || overdueMs(deadline) >= kLongReadGraceMs)
+            return 0;
+        ShowWaitCursor(*d);
+        QThread::msleep(20);
+        return 1;
+    }
     // Short naps: the lock is usually a commit or a read of a few ms away.
     static const int naps[] = {1, 2, 5, 10, 10, 20};
     const int nap = count < 6 ? naps[count] : 20;
