@@ -429,7 +429,7 @@ int main(int argc, char** argv)
         const QDate today = QDate(2024, 7, 1);
         rows.push_back(compare("payment transaction", 200,
             [&](int i) {
-                ws.BeginTrans();
+                dao::Transaction tx(ws);
                 charges->AddNew();
                 charges->SetValue(QStringLiteral("用户编号"), QString::fromStdString(numberAt(i)));
                 charges->SetValue(QStringLiteral("用户区域"), QStringLiteral("片区01"));
@@ -453,7 +453,7 @@ int main(int argc, char** argv)
                 tv->SetValue(QStringLiteral("操作时间"), today);
                 tv->SetValue(QStringLiteral("业务类型"), QStringLiteral("缴费"));
                 tv->Update();
-                ws.CommitTrans();
+                tx.Commit();
             },
             [&](int i) {
                 exec(raw, "BEGIN");

@@ -120,8 +120,8 @@ Outcome UpgradeDbVersion()
         // One transaction: a failure part way (a field already there, a lock
         // of another seat) leaves the old version whole instead of a table
         // that is half new and a version that still says old.
-        wsMain->BeginTrans();
-        try {
+        {
+            dao::Transaction tx(*wsMain);
             QStringList zeros;
             for (const char* name : kNewFeeFields) {
                 const QString field = QString::fromUtf8(name);
@@ -134,13 +134,7 @@ Outcome UpgradeDbVersion()
             rSystem->SetValue(QStringLiteral("Ver"), QString::fromUtf8(kDbVersion));
             rSystem->Update();
             rSystem->Close();
-            wsMain->CommitTrans();
-        } catch (...) {
-            try {
-                wsMain->Rollback();
-            } catch (...) {
-            }
-            throw;
+            tx.Commit();
         }
     } catch (...) {
         if (isLock())

@@ -338,20 +338,18 @@ void CreateEmptyDatabase(const QString& path, const QString& password)
     // Refuses an existing file (3204) before anything is written; nothing to undo then.
     dao::DatabasePtr db = dao::CreateDatabase(ws, path, password);
     try {
-        ws.BeginTrans();
-        for (const char* statement : kSchema)
-            db->Execute(QString::fromUtf8(statement));
-        insertBuiltInRows(*db);
-        ws.CommitTrans();
+        {
+            dao::Transaction tx(ws);
+            for (const char* statement : kSchema)
+                db->Execute(QString::fromUtf8(statement));
+            insertBuiltInRows(*db);
+            tx.Commit();
+        }
         db->Close();
         ws.Close();
     } catch (...) {
-        // A half-made database would later look like a sound one: remove the file.
-        try {
-            if (ws.InTransaction())
-                ws.Rollback();
-        } catch (...) {
-        }
+        // A half-made database would later look like a sound one: remove the
+        // file (the transaction rolled back as it left its scope).
         try {
             db->Close();
             ws.Close();

@@ -59,11 +59,29 @@
 // QDateTime passed as a parameter is bound as that text, a bool as 1/0.
 //
 // Sharing and transactions. Each Workspace is one connection per database it
-// opens (rollback journal, busy timeout). BeginTrans starts the transaction
-// in the engine only at its first write, then as BEGIN IMMEDIATE, so two
-// seats never deadlock: the later one waits up to the busy timeout and then
-// gets 3260. Inside a transaction, Edit takes the write lock and reads the
-// row afresh, as Jet's pessimistic Edit does.
+// opens (rollback journal). BeginTrans starts the transaction in the engine
+// only at its first write, then as BEGIN IMMEDIATE, so two seats never
+// deadlock. Inside a transaction, Edit takes the write lock and reads the row
+// afresh, as Jet's pessimistic Edit does.
+//
+// Seats write in turn: before its engine transaction (or a single write
+// outside one) begins, a seat queues in the kernel for its turn, and the
+// waiting seats are served in the order they came, so a seat that writes
+// back to back cannot keep the others out (DaoWriterQueue.cpp tells how).
+// The busy timeout is the limit of the whole transaction: the wait for the
+// turn and every wait of its statements (a COMMIT waiting for other seats'
+// reads) share it; past it the statement fails with 3260. A copy of the file
+// being read out (CompactDatabase, which the backups use) holds its read for
+// seconds on a large file and says so: a seat waiting for it waits to its
+// end (up to a minute past the limit) instead of failing. While a seat waits
+// more than a moment the wait cursor shows.
+//
+// Write every transaction through a dao::Transaction: whatever leaves its
+// scope without Commit() (an error, a return) rolls it back. A Workspace or
+// Database destroyed or closed inside a transaction rolls it back at once.
+//
+// Threads: the layer is used from the main thread only (debug builds assert
+// it). Seats in forked processes are fine: each process is its own seat.
 //
 // Recordsets never keep the file locked between calls: a half-read statement
 // is finished before the connection writes and when the event loop is idle.
@@ -387,7 +405,8 @@ using DatabasePtr = std::shared_ptr<Database>;
 // A workspace opens databases (one connection each) and runs the
 // transactions over them (BeginTrans may nest up to 5 levels, as in Jet;
 // inner levels are savepoints). Its databases stay open after the workspace
-// object goes away, until they are closed or released.
+// object goes away, until they are closed or released; a transaction still
+// open then is rolled back at once. Write through dao::Transaction below.
 // Keyed files: PRAGMA key, then cipher_page_size 4096, kdf_iter 64000,
 // cipher_use_hmac ON (HMAC-SHA1, PBKDF2-HMAC-SHA1 in this SQLCipher), and
 // cache_size 16 MB; opening a keyed file takes about 50 ms.
@@ -399,8 +418,12 @@ public:
     Workspace& operator=(const Workspace&) = delete;
 
     // Never creates a file: a missing file is 3024, a wrong password 3031,
-    // a file that is no database (or empty) 3343. An empty password opens an
-    // unkeyed file. exclusive: no other seat may have it open (else 3045).
+    // a file that is no database (or empty) 3343, a damaged one (cut short,
+    // malformed) 3049. An empty password opens an unkeyed file. exclusive:
+    // no other seat may have it open (else 3045). A file this seat may not
+    // write (the file or its folder) opens read-only: ReadOnly() tells.
+    // A journal left by a seat that died while writing is undone first; a
+    // seat that may not write cannot undo it and gets 3051 saying so.
     DatabasePtr OpenDatabase(const QString& path, const QString& password, bool exclusive = false,
                              bool readOnly = false);
     void BeginTrans();
@@ -410,13 +433,40 @@ public:
     int TransactionLevel() const;
     void Close();
 
-    // How long a statement waits for another seat's lock before 3260.
+    // How long a write transaction (or a statement outside one) may wait
+    // for other seats in all before 3260.
     void SetBusyTimeout(int milliseconds);
     int BusyTimeout() const;
 
 private:
     friend std::shared_ptr<Database> CreateDatabase(Workspace&, const QString&, const QString&);
     std::shared_ptr<detail::WorkspaceImpl> m_impl;
+};
+
+// One transaction as a scope: begins on construction; Commit() commits it;
+// leaving the scope otherwise (an exception, an early return) rolls it back,
+// and the destructor never throws. Levels begun inside it and left open are
+// committed or rolled back with it. A Commit refused with 3260 (other seats'
+// reads held the file past the limit) leaves the transaction open: call
+// Commit() again, or let it roll back; decide at once, never across a
+// question: until then the refused commit keeps other seats from reading.
+// The workspace must outlive it.
+//     dao::Transaction tx(ws);
+//     ... writes ...
+//     tx.Commit();
+class Transaction {
+public:
+    explicit Transaction(Workspace& ws);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void Commit();
+    void Rollback();
+    bool Active() const;   // begun and not yet committed or rolled back
+
+private:
+    Workspace* m_ws;
+    int m_level = 0;
 };
 
 // A new keyed file (refuses an existing one, 3204) holding only the layer's

@@ -115,6 +115,19 @@ int classifyUnreadable(const QString& path, bool keyed)
     return errNotADatabase;
 }
 
+// Whether this seat may write the file and make its journal beside it.
+bool mayWrite(const QString& path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    return ::access(file.constData(), W_OK) == 0 && ::access(folder.constData(), W_OK | X_OK) == 0;
+}
+
+QString damagedText(const QString& path)
+{
+    return QStringLiteral("数据库 '%1' 已损坏（文件不完整或内容有误），无法打开。请用备份恢复数据库，或先修复它。").arg(path);
+}
+
 }  // namespace
 
 // ---- statements -----------------------------------------------------------------
@@ -206,6 +219,7 @@ void DatabaseImpl::release(const QString& sql, sqlite3_stmt* stmt)
 {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+    statementDone();
     if (!db || cachedCount >= 256) {
         sqlite3_finalize(stmt);
         return;
@@ -229,6 +243,7 @@ void DatabaseImpl::fail(int rc, const QString& sql)
         txDepth = 0;
         txAborted = true;
     }
+    statementDone();
     try {
         ThrowEngine(db, rc);
     } catch (DaoError& e) {
@@ -275,7 +290,6 @@ QVariant DatabaseImpl::scalar(const QString& sql, const QVariantList& params)
 // it is verified to be this very file. Where it cannot be had, or the file
 // system has no such locks, opening goes on without the seat lock.
 namespace {
-constexpr off_t kSeatByte = 0x40000000 + 0x400;
 constexpr int kReplacedMeanwhile = -2;
 
 int engineDescriptor(sqlite3* db, const QString& path)
@@ -318,6 +332,8 @@ void DatabaseImpl::takeSeatLock(bool exclusive)
     fl.l_whence = SEEK_SET;
     fl.l_start = kSeatByte;
     fl.l_len = 1;
+    if (!readOnly)
+        queueFd = fd;
     if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
         const int err = errno;
         if (err == EAGAIN || err == EACCES) {
@@ -336,7 +352,37 @@ void DatabaseImpl::takeSeatLock(bool exclusive)
 void DatabaseImpl::open(const QString& filePath, const QString& password, bool exclusive, bool ro,
                         int busyTimeout, bool create)
 {
+    try {
+        openOnce(filePath, password, exclusive, ro, busyTimeout, create);
+    } catch (const DaoError& e) {
+        // A seat died while writing and left its journal (a hot journal): a
+        // read-only connection cannot undo that write. Where this seat may
+        // write, a writable connection undoes it first; elsewhere the
+        // person learns what is wrong instead of "read-only".
+        if (e.Number() != errNotUpdatable || create)
+            throw;
+        if (!QFileInfo::exists(filePath + QStringLiteral("-journal")) || !mayWrite(filePath))
+            Throw(errCannotOpen,
+                  QStringLiteral("数据库 '%1' 上次有工作站在写入时中断，留下了未完成的日志文件 '%1-journal'，"
+                                 "而本工作站无权写入该文件或其文件夹，不能撤消那次中断的写入。"
+                                 "请在有写入权限的工作站上打开一次数据库，然后再试。")
+                      .arg(filePath));
+        {
+            DatabaseImpl undo;
+            undo.openOnce(filePath, password, false, false, busyTimeout, false);
+        }
+        openOnce(filePath, password, exclusive, ro, busyTimeout, create);
+    }
+}
+
+void DatabaseImpl::openOnce(const QString& filePath, const QString& password, bool exclusive, bool ro,
+                            int busyTimeout, bool create)
+{
     path = filePath;
+    // A file this seat may not write opens for reading, so the program can
+    // say so before the first save fails.
+    if (!ro && !create && !attachMayCreate && QFileInfo::exists(filePath) && !mayWrite(filePath))
+        ro = true;
     readOnly = ro;
     const QFileInfo fi(filePath);
     if (create) {
@@ -365,7 +411,8 @@ void DatabaseImpl::open(const QString& filePath, const QString& password, bool e
         Throw(errCannotOpen, QStringLiteral("无法打开文件 '%1'（%2）。").arg(filePath, msg));
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, busyTimeout);
+    busyMs = busyTimeout;
+    sqlite3_busy_handler(db, BusyHandler, this);
     const bool keyed = !password.isEmpty();
     try {
         if (keyed) {
@@ -394,7 +441,9 @@ void DatabaseImpl::open(const QString& filePath, const QString& password, bool e
             const int base = rc & 0xff;
             if (base == SQLITE_BUSY || base == SQLITE_LOCKED)
                 Throw(errInUse, QStringLiteral("无法打开 '%1'：文件正被其他工作站独占使用。").arg(filePath));
-            if (base == SQLITE_NOTADB || base == SQLITE_CORRUPT) {
+            if (base == SQLITE_CORRUPT)
+                Throw(errCorrupt, damagedText(filePath));
+            if (base == SQLITE_NOTADB) {
                 const int number = classifyUnreadable(filePath, keyed);
                 if (number == errWrongPassword)
                     Throw(errWrongPassword, QStringLiteral("不是有效的密码，无法打开数据库 '%1'。").arg(filePath));
@@ -403,6 +452,18 @@ void DatabaseImpl::open(const QString& filePath, const QString& password, bool e
             ThrowEngine(db, rc);
         }
         takeSeatLock(exclusive);
+        // A connection that copies the file out into an attached one (the
+        // compaction and the backups) reads it for seconds in one
+        // transaction; it says so, and writers that wait for it wait past
+        // their limit instead of failing (see BusyHandler).
+        if (attachMayCreate && queueFd >= 0) {
+            struct flock fl {};
+            fl.l_type = F_RDLCK;
+            fl.l_whence = SEEK_SET;
+            fl.l_start = kLongReadByte;
+            fl.l_len = 1;
+            ::fcntl(queueFd, F_OFD_SETLK, &fl);
+        }
         exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kCacheSizeKiB));
         if (!ro)
             exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
@@ -439,6 +500,22 @@ void DatabaseImpl::close()
             p->abandon();
     pending.clear();
     schemaChanged();
+    // A connection closed in the middle of a transaction rolls it back now:
+    // with statements still unfinished the engine would keep the
+    // connection, and its write lock, until the last of them goes.
+    if (txDepth > 0)
+        if (auto ws = workspace.lock())
+            ws->aborted = true;   // its commit would claim writes that were undone
+    abandonTransaction();
+    if (attachMayCreate && queueFd >= 0) {
+        struct flock fl {};
+        fl.l_type = F_UNLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = kLongReadByte;
+        fl.l_len = 1;
+        ::fcntl(queueFd, F_OFD_SETLK, &fl);
+    }
+    queueFd = -1;
     // Released before the engine closes: it may keep the descriptor open a
     // while longer when other connections of this process hold locks.
     if (seatLock >= 0) {
@@ -481,6 +558,15 @@ void DatabaseImpl::prepareWrite()
     // Writing on after the engine dropped the transaction would commit half of it.
     if (txAborted && want > 0)
         Throw(errTransactionAborted);
+    // A transaction waits its turn to write before the engine is asked for
+    // its lock, and keeps it until the engine transaction ends
+    // (statementDone). A single write outside one queues only when the
+    // engine finds the file busy (BusyHandler): most never wait, and Edit
+    // outside a transaction takes no turn at all.
+    if (want == 0)
+        wantsWrite = true;
+    else if (!holdsWriter && sqlite3_get_autocommit(db))
+        enterWriters();
     while (txDepth < want) {
         const int next = txDepth + 1;
         exec(next == 1 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT dao_level_%1").arg(next));

@@ -76,16 +76,27 @@ void removeFile(const QString& path)
 
 // ---- Database ---------------------------------------------------------------------------
 
-Database::~Database() = default;
+// The program's last handle on the database went away: a transaction
+// still open on it is rolled back now and the file left to the other
+// seats. Its workspace can only roll back what remains (3035 on writing on).
+Database::~Database()
+{
+    if (m_impl && m_impl->isOpen() && m_impl->txDepth > 0) {
+        m_impl->abandonTransaction();
+        m_impl->txAborted = true;
+    }
+}
 
 RecordsetPtr Database::OpenRecordset(const QString& source, RecordsetType type, const QVariantList& params)
 {
+    CheckThread();
     live(m_impl);
     return RecordsetPtr(new Recordset(OpenRecordsetImpl(m_impl, source, type, params)));
 }
 
 long Database::Execute(const QString& sql, const QVariantList& params)
 {
+    CheckThread();
     DatabaseImpl& d = live(m_impl);
     d.drainPending();
     const QByteArray text = sql.toUtf8();
@@ -155,6 +166,7 @@ long Database::Execute(const QString& sql, const QVariantList& params)
         if (!sqlite3_stmt_readonly(s))
             total += sqlite3_changes(d.db);
         sqlite3_finalize(s);
+        d.statementDone();
     }
     if (ddl)
         d.schemaChanged();
@@ -313,77 +325,21 @@ void* Database::Handle() const
 
 // ---- Workspace ------------------------------------------------------------------------------
 
-Workspace::Workspace() : m_impl(std::make_shared<WorkspaceImpl>()) {}
+Workspace::Workspace() : m_impl(std::make_shared<WorkspaceImpl>())
+{
+    CheckThread();
+}
 
 Workspace::~Workspace() = default;
 
 DatabasePtr Workspace::OpenDatabase(const QString& path, const QString& password, bool exclusive, bool readOnly)
 {
+    CheckThread();
     auto d = std::make_shared<DatabaseImpl>();
     d->workspace = m_impl;
     d->open(path, password, exclusive, readOnly, m_impl->busyTimeout, false);
     m_impl->databases.push_back(d);
     return DatabasePtr(new Database(d));
-}
-
-void Workspace::BeginTrans()
-{
-    if (m_impl->level >= kTransactionLevels)
-        Throw(errTooManyTransactions);
-    // The engine's transaction begins at the first write (DatabaseImpl::prepareWrite).
-    ++m_impl->level;
-}
-
-void Workspace::CommitTrans()
-{
-    if (m_impl->level == 0)
-        Throw(errTransaction);
-    const int level = m_impl->level;
-    for (auto& d : m_impl->live())
-        if (d->txAborted)
-            Throw(errTransactionAborted);
-    for (auto& d : m_impl->live()) {
-        if (d->txDepth < level)
-            continue;
-        if (level == 1)
-            d->exec(QStringLiteral("COMMIT"));   // 3260 leaves the transaction open to retry or roll back
-        else
-            d->exec(QStringLiteral("RELEASE dao_level_%1").arg(level));
-        d->txDepth = level - 1;
-    }
-    m_impl->level = level - 1;
-}
-
-void Workspace::Rollback()
-{
-    if (m_impl->level == 0)
-        Throw(errTransaction);
-    const int level = m_impl->level;
-    for (auto& d : m_impl->live()) {
-        if (level == 1)
-            d->txAborted = false;
-        if (d->txDepth < level)
-            continue;
-        if (level == 1) {
-            if (!sqlite3_get_autocommit(d->db))
-                d->exec(QStringLiteral("ROLLBACK"));
-        } else {
-            d->exec(QStringLiteral("ROLLBACK TO dao_level_%1").arg(level));
-            d->exec(QStringLiteral("RELEASE dao_level_%1").arg(level));
-        }
-        d->txDepth = level - 1;
-    }
-    m_impl->level = level - 1;
-}
-
-bool Workspace::InTransaction() const
-{
-    return m_impl->level > 0;
-}
-
-int Workspace::TransactionLevel() const
-{
-    return m_impl->level;
 }
 
 void Workspace::Close()
@@ -392,13 +348,14 @@ void Workspace::Close()
         d->close();
     m_impl->databases.clear();
     m_impl->level = 0;
+    m_impl->aborted = false;
 }
 
 void Workspace::SetBusyTimeout(int milliseconds)
 {
     m_impl->busyTimeout = qMax(0, milliseconds);
     for (auto& d : m_impl->live())
-        sqlite3_busy_timeout(d->db, m_impl->busyTimeout);
+        d->busyMs = m_impl->busyTimeout;
 }
 
 int Workspace::BusyTimeout() const

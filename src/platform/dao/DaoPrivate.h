@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <QDeadlineTimer>
 #include <QHash>
 
 #include <memory>
@@ -135,6 +136,14 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     bool readOnly = false;
     bool attachMayCreate = false;      // compaction: ATTACH writes a new file
     int seatLock = -1;                 // the engine's descriptor our seat lock is on (see takeSeatLock)
+    int queueFd = -1;                  // the engine's descriptor the writers' queue locks go on (-1: none)
+    bool holdsWriter = false;          // this connection's turn to write (see DaoWriterQueue.cpp)
+    bool commitFailed = false;         // the last COMMIT was refused; a retry gets a fresh wait limit
+    QDeadlineTimer writeDeadline;      // the wait limit of the write transaction under way
+    QDeadlineTimer statementDeadline;  // the wait limit of a statement outside one
+    bool waitCursor = false;           // this connection shows the wait cursor
+    bool wantsWrite = false;           // a write outside a transaction is about to run
+    int busyMs = kDefaultBusyTimeout;  // the wait limit (the workspace's busy timeout)
     std::weak_ptr<WorkspaceImpl> workspace;
     int txDepth = 0;                   // transaction levels begun in the engine (see prepareWrite)
     bool txAborted = false;            // the engine rolled the transaction back after a failure
@@ -143,6 +152,8 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
 
     void open(const QString& path, const QString& password, bool exclusive, bool readOnly,
               int busyTimeout, bool create);
+    void openOnce(const QString& path, const QString& password, bool exclusive, bool readOnly,
+                  int busyTimeout, bool create);
     void close();
     void takeSeatLock(bool exclusive);
     bool isOpen() const { return db != nullptr; }
@@ -166,6 +177,17 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     // Before every write: finish half-read statements and begin the
     // workspace's transaction levels in the engine if they are not yet.
     void prepareWrite();
+    // The writers' queue (DaoWriterQueue.cpp): a seat waits its turn before
+    // its engine transaction begins and keeps it to the end of it.
+    void enterWriters();
+    void leaveWriters();
+    // After each statement: the turn goes back when the engine has no
+    // transaction left, and a wait cursor goes away.
+    void statementDone();
+    bool takeTurn();   // waits in line until writeDeadline; true when it is our turn
+    // Ends the engine transaction now (no exception): the workspace or the
+    // database goes away in the middle of it.
+    void abandonTransaction();
     void addPending(const std::shared_ptr<PendingSource>& src);
     void drainPending();
     void scheduleDrain();
@@ -184,9 +206,21 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     bool drainScheduled = false;
 };
 
+// The busy handler of every connection: waits within the limit of the
+// write transaction or of the statement, showing the wait cursor after a moment.
+int BusyHandler(void* db, int count);
+// The wait cursor, shown and taken back in pairs (nothing without a GUI application).
+void ShowWaitCursor(DatabaseImpl& db);
+void HideWaitCursor(DatabaseImpl& db);
+constexpr int kWaitCursorAfterMs = 300;
+// The layer belongs to one thread (debug builds assert it).
+void CheckThread();
+
 struct WorkspaceImpl {
+    ~WorkspaceImpl();
     std::vector<std::weak_ptr<DatabaseImpl>> databases;
     int level = 0;
+    bool aborted = false;   // a database closed inside the transaction took its part with it
     int busyTimeout = kDefaultBusyTimeout;
     std::vector<std::shared_ptr<DatabaseImpl>> live();
 };
@@ -198,6 +232,17 @@ std::shared_ptr<RecordsetImpl> OpenRecordsetImpl(const std::shared_ptr<DatabaseI
 // The engine's steps (SQLITE_STMTSTATUS_VM_STEP) spent by the Find family of
 // dynasets so far: a debug counter that shows how far a search looked.
 qint64& FindEngineSteps();
+
+// Bytes of the engine's lock-byte page (at 1 GiB; it holds no data) that
+// carry our own open-file-description locks, well past the engine's own.
+constexpr qint64 kSeatByte = 0x40000000 + 0x400;       // every open seat (see takeSeatLock)
+constexpr qint64 kQueueGateByte = kSeatByte + 1;       // the writers' turnstile
+constexpr qint64 kQueueWriterByte = kSeatByte + 2;     // the seat whose turn it is to write
+constexpr qint64 kLongReadByte = kSeatByte + 3;        // held (shared) while a copy of the file is read out
+// How long past its limit a writer keeps waiting for a copy being read out.
+constexpr int kLongReadGraceMs = 60000;
+// True while another connection reads the whole file out (a backup, a compaction).
+bool LongReadUnderway(int fd);
 
 constexpr int kTransactionLevels = 5;
 constexpr int kCipherPageSize = 4096;

@@ -9,6 +9,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace dao;
 using daotest::ErrorOf;
 
@@ -250,6 +255,137 @@ TEST(DaoFileTest, ReadOnlyDatabasesRefuseWrites)
     EXPECT_EQ(ErrorOf([&] { rs->Edit(); }), errNotUpdatable);
     EXPECT_EQ(ErrorOf([&] { db->Execute(QStringLiteral("DELETE FROM 用户资料")); }), errNotUpdatable);
     EXPECT_EQ(countRows(*db, QStringLiteral("用户资料")), 4);
+}
+
+// A copy of the file and its journal taken while a transaction is half
+// written: to the engine, a seat that died in the middle of writing.
+QString copyWithHotJournal(const QString& hint)
+{
+    const QString path = daotest::NewDbPath(hint);
+    const QString source = daotest::NewDbPath(hint + QStringLiteral("-src"));
+    Workspace ws;
+    auto db = daotest::CreateFixture(ws, source);
+    db->Execute(QStringLiteral("PRAGMA cache_size = 8"));
+    Transaction tx(ws);
+    db->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                               "INSERT INTO 收费资料 (用户编号, 收费日期, 次数) SELECT 'H' || i, '2024-01-01', i FROM n"));
+    QFile::copy(source, path);
+    QFile::copy(source + QStringLiteral("-journal"), path + QStringLiteral("-journal"));
+    return path;
+}
+
+// Runs f in a child process that may not write the test's files (root
+// becomes nobody there); its exit code, or -1.
+int asNobody(const QString& path, const std::function<int()>& f)
+{
+    const QDir folder = QFileInfo(path).absoluteDir();
+    ::chmod(QFile::encodeName(folder.absolutePath()).constData(), 0755);
+    ::chmod(QFile::encodeName(QFileInfo(folder.absolutePath()).absolutePath()).constData(), 0755);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(98);
+        int rc = 97;
+        try {
+            rc = f();
+        } catch (const DaoError& e) {
+            rc = 100 + (e.Number() % 100);
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+        _exit(rc);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(DaoFileTest, DamagedReadOnlyAndInterruptedFilesSayWhatTheyAre)
+{
+    // A keyed file cut short (a copy that stopped half way).
+    const QString truncated = daotest::NewDbPath(QStringLiteral("cut"));
+    {
+        Workspace ws;
+        auto db = daotest::CreateFixture(ws, truncated);
+        db->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                   "INSERT INTO 收费资料 (用户编号, 收费日期, 次数) SELECT 'T' || i, '2024-01-01', i FROM n"));
+        for (int i = 0; i < 30; ++i)
+            db->Execute(QStringLiteral("CREATE TABLE \"表%1\" (\"名称%1\" TEXT(50), \"说明%1\" LONGTEXT)").arg(i));
+        db->Close();
+        QFile f(truncated);
+        ASSERT_TRUE(f.resize(4096 * 2));
+    }
+    // An unkeyed file whose table of tables is overwritten.
+    const QString malformed = daotest::NewDbPath(QStringLiteral("malformed"));
+    {
+        Workspace ws;
+        daotest::CreateFixture(ws, malformed, QString())->Close();
+        QFile f(malformed);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(100);
+        f.write(QByteArray(400, '\x7f'));
+    }
+    const QString hot = copyWithHotJournal(QStringLiteral("hot"));
+    const QString hotWritable = copyWithHotJournal(QStringLiteral("hotw"));
+
+    struct Case {
+        const char* name;
+        QString path;
+        QString password;
+        bool readOnly;
+        int error;
+        const char* says;   // a word the description must hold
+    };
+    const Case cases[] = {
+        {"cut short", truncated, daotest::kPassword, false, errCorrupt, "损坏"},
+        {"malformed", malformed, QString(), false, errCorrupt, "损坏"},
+        {"interrupted, opened read-only where it may be written", hotWritable, daotest::kPassword, true, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workspace ws;
+        try {
+            auto db = ws.OpenDatabase(c.path, c.password, false, c.readOnly);
+            EXPECT_EQ(c.error, 0);
+            // The half transaction is gone: the fixture's rows only.
+            EXPECT_EQ(countRows(*db, QStringLiteral("收费资料")), 3);
+            EXPECT_TRUE(db->IntegrityCheck().isEmpty());
+        } catch (const DaoError& e) {
+            EXPECT_EQ(e.Number(), c.error) << qPrintable(e.Description());
+            EXPECT_TRUE(e.Description().contains(QString::fromUtf8(c.says))) << qPrintable(e.Description());
+        }
+    }
+
+    // A file this seat may not write: open for reading, and it says so at once.
+    const QString sealed = daotest::NewDbPath(QStringLiteral("sealed"));
+    {
+        Workspace ws;
+        daotest::CreateFixture(ws, sealed)->Close();
+        ::chmod(QFile::encodeName(sealed).constData(), 0444);
+    }
+    EXPECT_EQ(asNobody(sealed, [&] {
+                  Workspace ws;
+                  auto db = ws.OpenDatabase(sealed, daotest::kPassword);
+                  if (!db->ReadOnly())
+                      return 1;
+                  if (countRows(*db, QStringLiteral("用户资料")) != 4)
+                      return 2;
+                  return ErrorOf([&] { db->Execute(QStringLiteral("DELETE FROM 用户资料")); }) == errNotUpdatable ? 0 : 3;
+              }),
+              0);
+    // A file with a dead seat's journal that this seat may not roll back: a
+    // clear word instead of "read-only"; the file stays as it was.
+    ::chmod(QFile::encodeName(hot).constData(), 0444);
+    EXPECT_EQ(asNobody(hot, [&] {
+                  Workspace ws;
+                  try {
+                      ws.OpenDatabase(hot, daotest::kPassword);
+                  } catch (const DaoError& e) {
+                      return e.Number() == errCannotOpen && e.Description().contains(QStringLiteral("日志")) ? 0 : 4;
+                  }
+                  return 5;
+              }),
+              0);
+    EXPECT_TRUE(QFileInfo::exists(hot + QStringLiteral("-journal")));
 }
 
 TEST(DaoFileTest, AnExclusiveSeatKeepsOthersOut)

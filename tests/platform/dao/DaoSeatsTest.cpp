@@ -5,10 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
 #include <csignal>
+#include <thread>
 #include <cstdio>
 #include <functional>
 #include <poll.h>
@@ -275,6 +282,165 @@ TEST_F(DaoSeatsTest, AnIdleSeatOfAnotherProcessKeepsAnExclusiveOpenOut)
     EXPECT_TRUE(mine->IntegrityCheck().isEmpty());
     idle.send('x');
     EXPECT_EQ(idle.wait(), 0);
+}
+
+TEST_F(DaoSeatsTest, ACommitRefusedWith3260StaysOpenToRetryOrRollBack)
+{
+    // A seat in a long read (a backup, say) keeps a commit from finishing.
+    Seat reader([this](int in, int out) {
+        Workspace ws;
+        auto db = ws.OpenDatabase(path, daotest::kPassword);
+        auto* raw = static_cast<sqlite3*>(db->Handle());
+        for (;;) {
+            if (sqlite3_exec(raw, "BEGIN; SELECT count(*) FROM 收费资料;", nullptr, nullptr, nullptr) != SQLITE_OK)
+                return 1;
+            tell(out, 'r');
+            if (hear(in) != 'n')
+                break;
+            sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+            tell(out, 'd');
+            hear(in);
+        }
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        return 0;
+    });
+    ASSERT_EQ(reader.receive(), 'r');
+
+    Workspace ws;
+    ws.SetBusyTimeout(150);
+    auto db = ws.OpenDatabase(path, daotest::kPassword);
+    {
+        Transaction tx(ws);
+        db->Execute(QStringLiteral("INSERT INTO PrintRecord (流水号) VALUES ('RETRY1')"));
+        EXPECT_EQ(ErrorOf([&] { tx.Commit(); }), errLocked);
+        EXPECT_TRUE(tx.Active());
+        EXPECT_EQ(ws.TransactionLevel(), 1);
+        reader.send('n');   // the read ends; the commit is asked again
+        ASSERT_EQ(reader.receive(), 'd');
+        tx.Commit();
+        EXPECT_FALSE(ws.InTransaction());
+    }
+    reader.send('g');
+    ASSERT_EQ(reader.receive(), 'r');   // reading again
+    {
+        Transaction tx(ws);
+        db->Execute(QStringLiteral("INSERT INTO PrintRecord (流水号) VALUES ('GIVEUP')"));
+        EXPECT_EQ(ErrorOf([&] { tx.Commit(); }), errLocked);
+    }   // given up: rolled back
+    EXPECT_FALSE(ws.InTransaction());
+    reader.send('x');
+    EXPECT_EQ(reader.wait(), 0);
+    EXPECT_EQ(count(*db, QStringLiteral("PrintRecord WHERE 流水号 = 'RETRY1'")), 1);
+    EXPECT_EQ(count(*db, QStringLiteral("PrintRecord WHERE 流水号 = 'GIVEUP'")), 0);
+    db->Execute(QStringLiteral("INSERT INTO PrintRecord (流水号) VALUES ('AFTER1')"));
+    EXPECT_TRUE(db->IntegrityCheck().isEmpty());
+}
+
+TEST_F(DaoSeatsTest, ASeatWritingWithoutPauseDoesNotShutOutThePayingSeats)
+{
+    // One seat writes transaction after transaction; three cashiers pay at
+    // short intervals meanwhile. Each waits its turn: none of their payments
+    // may fail (the limit is the default busy timeout, 5 s).
+    constexpr int kPayments = 12;
+    Seat writer([this](int in, int out) {
+        Workspace ws;
+        auto db = ws.OpenDatabase(path, daotest::kPassword);
+        auto charges = db->OpenRecordset(QStringLiteral("收费资料"), dbOpenTable);
+        tell(out, 'r');
+        pollfd p{in, POLLIN, 0};
+        int written = 0;
+        while (poll(&p, 1, 0) == 0) {
+            Transaction tx(ws);
+            charges->AddNew();
+            charges->SetValue(QStringLiteral("用户编号"), QStringLiteral("W"));
+            charges->Update();
+            tx.Commit();
+            ++written;
+        }
+        return written > 0 ? 0 : 1;
+    });
+    ASSERT_EQ(writer.receive(), 'r');
+    auto cashier = [this](const QString& seat) {
+        return [this, seat](int, int) {
+            Workspace ws;
+            auto db = ws.OpenDatabase(path, daotest::kPassword);
+            auto charges = db->OpenRecordset(QStringLiteral("收费资料"), dbOpenTable);
+            auto cards = db->OpenRecordset(QStringLiteral("PrintRecord"), dbOpenTable);
+            cards->SetIndex(QStringLiteral("流水号"));
+            int failed = 0;
+            for (int i = 0; i < kPayments; ++i) {
+                try {
+                    Transaction tx(ws);
+                    cards->Seek(QStringLiteral("="), {QStringLiteral("000001")});
+                    charges->AddNew();
+                    charges->SetValue(QStringLiteral("用户编号"), seat);
+                    charges->Update();
+                    cards->Edit();
+                    cards->SetValue(QStringLiteral("业务打印"), cards->Value(QStringLiteral("业务打印")).toInt() + 1);
+                    cards->Update();
+                    tx.Commit();
+                } catch (const DaoError& e) {
+                    std::fprintf(stderr, "cashier %s: %s\n", qPrintable(seat), e.what());
+                    ++failed;
+                }
+                poll(nullptr, 0, 40);   // the cashier types the next one
+            }
+            return failed;
+        };
+    };
+    Seat a(cashier(QStringLiteral("A"))), b(cashier(QStringLiteral("B"))), c(cashier(QStringLiteral("C")));
+    EXPECT_EQ(a.wait(), 0);
+    EXPECT_EQ(b.wait(), 0);
+    EXPECT_EQ(c.wait(), 0);
+    writer.send('s');
+    EXPECT_EQ(writer.wait(), 0);
+
+    Workspace ws;
+    auto db = ws.OpenDatabase(path, daotest::kPassword);
+    for (const char* seat : {"A", "B", "C"})
+        EXPECT_EQ(count(*db, QStringLiteral("收费资料 WHERE 用户编号 = '%1'").arg(QLatin1String(seat))), kPayments);
+    EXPECT_EQ(count(*db, QStringLiteral("PrintRecord WHERE 流水号 = '000001' AND 业务打印 = %1").arg(3 + 3 * kPayments)), 1);
+    EXPECT_TRUE(db->IntegrityCheck().isEmpty());
+}
+
+TEST_F(DaoSeatsTest, ASeatWaitingForItsTurnShowsTheWaitCursorUntilItGivesUp)
+{
+    Seat holder([this](int in, int out) {
+        Workspace ws;
+        auto db = ws.OpenDatabase(path, daotest::kPassword);
+        Transaction tx(ws);
+        db->Execute(QStringLiteral("INSERT INTO PrintRecord (流水号) VALUES ('HELD01')"));
+        tell(out, 'l');
+        hear(in);
+        tx.Commit();
+        return 0;
+    });
+    ASSERT_EQ(holder.receive(), 'l');
+    Workspace ws;
+    ws.SetBusyTimeout(1500);
+    auto db = ws.OpenDatabase(path, daotest::kPassword);
+    // The waiting thread cannot look; another one watches the cursor.
+    std::atomic<bool> waiting{true}, seen{false};
+    std::thread watcher([&] {
+        while (waiting.load()) {
+            const QCursor* c = QGuiApplication::overrideCursor();
+            if (c && c->shape() == Qt::WaitCursor)
+                seen.store(true);
+            poll(nullptr, 0, 20);
+        }
+    });
+    EXPECT_EQ(ErrorOf([&] {
+                  Transaction tx(ws);
+                  db->Execute(QStringLiteral("INSERT INTO PrintRecord (流水号) VALUES ('MINE01')"));
+                  tx.Commit();
+              }),
+              errLocked);
+    waiting.store(false);
+    watcher.join();
+    EXPECT_TRUE(seen.load());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    holder.send('c');
+    EXPECT_EQ(holder.wait(), 0);
 }
 
 }  // namespace
