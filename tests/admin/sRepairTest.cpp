@@ -13,9 +13,11 @@
 #include "admin/AdminTestSupport.h"
 #include "core/common/basGlobal.h"
 #include "core/db/Backup.h"
+#include "support/Notices.h"
 #include "support/TestEnv.h"
 
 using namespace admintest;
+using testenv::Notices;
 
 namespace {
 
