@@ -1,17 +1,12 @@
 #pragma once
-// Databases and notices for the tests of the administration windows.
+// Databases for the tests of the administration windows.
 #include <QDir>
 #include <QFile>
 #include <QString>
-#include <QStringList>
-
-#include <vector>
 
 #include "platform/dao/Dao.h"
 #include "core/db/DbPassword.h"
 #include "core/db/Schema.h"
-#include "widgets/cMsg.h"
-#include "widgets/fPopTip.h"
 
 namespace admintest {
 
@@ -51,48 +46,5 @@ inline void WriteBytes(const QString& path, const QByteArray& bytes)
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(bytes);
 }
-
-struct Notice {
-    QString text;
-    int sound;
-};
-
-// The notices shown while it lives.
-class Notices {
-public:
-    Notices()
-    {
-        // A notice still on screen is not shown twice; each case starts afresh.
-        fPopTip::sTipText.clear();
-        cMsg::SetObserver([this](const QString& text, int sound) { list.push_back({text, sound}); });
-    }
-    ~Notices() { cMsg::SetObserver(nullptr); }
-    Notices(const Notices&) = delete;
-    Notices& operator=(const Notices&) = delete;
-
-    QStringList Texts() const
-    {
-        QStringList texts;
-        for (const Notice& n : list)
-            texts << n.text;
-        return texts;
-    }
-    bool Has(const QString& text, int sound) const
-    {
-        for (const Notice& n : list)
-            if (n.text == text && n.sound == sound)
-                return true;
-        return false;
-    }
-    bool HasStart(const QString& start) const
-    {
-        for (const Notice& n : list)
-            if (n.text.startsWith(start))
-                return true;
-        return false;
-    }
-
-    std::vector<Notice> list;
-};
 
 }  // namespace admintest

@@ -23,9 +23,11 @@
 #include "core/db/DbPassword.h"
 #include "shell/DbConnect.h"
 #include "shell/fMain.h"
+#include "support/Notices.h"
 #include "support/TestEnv.h"
 
 using namespace admintest;
+using testenv::Notices;
 
 namespace {
 

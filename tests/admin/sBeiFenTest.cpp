@@ -28,9 +28,11 @@
 #include "shell/DbConnect.h"
 #include "shell/fEnter.h"
 #include "shell/fMain.h"
+#include "support/Notices.h"
 #include "support/TestEnv.h"
 
 using namespace admintest;
+using testenv::Notices;
 
 namespace {
 

@@ -2,20 +2,21 @@
 // progress bar moves, and what it tells the operator at the end.
 #include "admin/sRepair.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "admin/AdminTestSupport.h"
 #include "core/common/basGlobal.h"
 #include "core/db/Backup.h"
+#include "support/Notices.h"
 #include "support/TestEnv.h"
+#include "support/Waits.h"
 
 using namespace admintest;
+using testenv::Notices;
 
 namespace {
 
@@ -133,10 +134,7 @@ TEST(RepairWalk, ShownAtTheLoginItWalksThenSaysSoAndCloses)
     Notices notices;
     sRepair w;
     w.show();
-    QDeadlineTimer deadline(60000);
-    while (w.isVisible() && !deadline.hasExpired())
-        QTest::qWait(5);
-    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(testenv::WaitUntilClosed(&w, 60000));
     EXPECT_EQ(w.Result(), sRepair::Sound);
     EXPECT_EQ(w.LblTip->text(), QStringLiteral("正在核实当前数据结构:..."));
     EXPECT_TRUE(notices.Has(QStringLiteral("数据 '") + sDataPath + QStringLiteral(" '已修复完毕!"), sndInfo))
@@ -186,10 +184,7 @@ TEST(RepairWalk, AFileThatCannotBeWalkedIsNeverReportedRepaired)
         Notices notices;
         sRepair w;
         w.show();
-        QDeadlineTimer deadline(60000);
-        while (w.isVisible() && !deadline.hasExpired())
-            QTest::qWait(5);
-        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(testenv::WaitUntilClosed(&w, 60000));
         EXPECT_EQ(w.Result(), c.outcome);
         EXPECT_FALSE(notices.HasStart(QStringLiteral("数据 '") + sDataPath + QStringLiteral(" '已修复完毕")));
         ASSERT_EQ(notices.list.size(), 1u) << notices.Texts().join('\n').toStdString();
@@ -210,9 +205,7 @@ TEST(RepairWalk, IsRefusedWhileAnotherSeatHasTheFileOpen)
     Notices notices;
     sRepair w;
     w.show();
-    QDeadlineTimer deadline(60000);
-    while (w.isVisible() && !deadline.hasExpired())
-        QTest::qWait(5);
+    EXPECT_TRUE(testenv::WaitUntilClosed(&w, 60000));
     db->Close();
 
     EXPECT_EQ(w.Result(), sRepair::InUse);

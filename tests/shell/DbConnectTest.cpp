@@ -18,6 +18,7 @@
 #include "core/db/Schema.h"
 #include "shell/DbConnect.h"
 #include "support/FakeFrame.h"
+#include "support/Notices.h"
 #include "support/TestEnv.h"
 #include "widgets/cMsg.h"
 
@@ -39,18 +40,16 @@ public:   // the case table prepares through these
         // ends from the event loop at once.
         oldPause = DbConnect::SetPause([this](int ms, std::function<void()> then) {
             pauses.push_back(ms);
-            noticesAtPause.push_back(int(shown.size()));
+            noticesAtPause.push_back(int(notices.list.size()));
             QTimer::singleShot(0, qApp, [this, then] {
                 if (beforePauseEnds)
                     beforePauseEnds();
                 then();
             });
         });
-        cMsg::SetObserver([this](const QString& text, int sound) { shown.push_back({text, sound}); });
     }
     void TearDown() override
     {
-        cMsg::SetObserver(nullptr);
         DbConnect::SetPause(oldPause);
         if (dbMain && dbMain->IsOpen())
             dbMain->Close();
@@ -96,7 +95,7 @@ public:   // the case table prepares through these
     }
 
     QString path;
-    std::vector<std::pair<QString, int>> shown;
+    testenv::Notices notices;
     std::vector<int> pauses;
     std::vector<int> noticesAtPause;
     std::function<void()> beforePauseEnds;
@@ -130,16 +129,16 @@ TEST_P(Seen, TheNoticesThePausesAndTheRun)
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(*result, c.connected);
 
-    ASSERT_EQ(shown.size(), c.notices.size());
-    for (size_t i = 0; i < shown.size(); ++i) {
+    ASSERT_EQ(notices.list.size(), c.notices.size());
+    for (size_t i = 0; i < notices.list.size(); ++i) {
         QString want = c.notices[i].first;
         if (want == QStringLiteral("<tooOld>"))
             want = tooOld();
         if (want.endsWith(QStringLiteral("…")))
-            EXPECT_TRUE(shown[i].first.startsWith(want.chopped(1))) << shown[i].first.toStdString();
+            EXPECT_TRUE(notices.list[i].text.startsWith(want.chopped(1))) << notices.list[i].text.toStdString();
         else
-            EXPECT_EQ(shown[i].first, want);
-        EXPECT_EQ(shown[i].second, c.notices[i].second) << i;
+            EXPECT_EQ(notices.list[i].text, want);
+        EXPECT_EQ(notices.list[i].sound, c.notices[i].second) << i;
     }
     EXPECT_EQ(pauses, c.pauses);
     // Each pause follows the notice before it: nothing is shown in between.
@@ -188,13 +187,13 @@ TEST_F(Connecting, ALockDuringTheUpgradeIsReportedAsALock)
 
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(*result);
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_TRUE(shown[0].first.startsWith(kUpgradeWarning));
-    EXPECT_TRUE(shown[1].first.contains(QStringLiteral("锁定"))) << shown[1].first.toStdString();
-    EXPECT_TRUE(shown[1].first.endsWith(kTail));
-    EXPECT_EQ(shown[1].second, sndWarning);
-    for (const auto& s : shown)
-        EXPECT_NE(s.first, tooOld());
+    ASSERT_EQ(notices.list.size(), 2u);
+    EXPECT_TRUE(notices.list[0].text.startsWith(kUpgradeWarning));
+    EXPECT_TRUE(notices.list[1].text.contains(QStringLiteral("锁定"))) << notices.list[1].text.toStdString();
+    EXPECT_TRUE(notices.list[1].text.endsWith(kTail));
+    EXPECT_EQ(notices.list[1].sound, sndWarning);
+    for (const testenv::Notice& n : notices.list)
+        EXPECT_NE(n.text, tooOld());
     EXPECT_EQ(frame.runEnded, 0);
     EXPECT_EQ(pauses, std::vector<int>{DbConnect::kNoticePauseMs});
 }
@@ -210,17 +209,17 @@ TEST_F(Connecting, ASeatRefusedDuringMaintenanceIsToldToTryAgainLater)
     }
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(*result);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].first.startsWith(QStringLiteral("数据库") + path
+    ASSERT_EQ(notices.list.size(), 1u);
+    EXPECT_TRUE(notices.list[0].text.startsWith(QStringLiteral("数据库") + path
                                           + QStringLiteral("正在由其他站点维护（压缩、修复或恢复数据），请稍后再试！")))
-        << shown[0].first.toStdString();
+        << notices.list[0].text.toStdString();
     EXPECT_EQ(frame.splashClosed, 1);
     EXPECT_EQ(frame.runEnded, 0);
-    shown.clear();
+    notices.Clear();
     result = connect();
     ASSERT_TRUE(result.has_value());
     EXPECT_TRUE(*result);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(notices.list.empty());
 }
 
 // The program's own pause: no keyboard input reaches a window while it runs,

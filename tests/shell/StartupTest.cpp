@@ -33,9 +33,9 @@
 #include "shell/fEnter.h"
 #include "shell/fMain.h"
 #include "support/ModalHand.h"
+#include "support/Notices.h"
 #include "support/TestEnv.h"
 #include "widgets/cMsg.h"
-#include "widgets/fPopTip.h"
 
 namespace {
 
@@ -80,8 +80,6 @@ protected:
     {
         testenv::ClearSettings();
         QFile::remove(iniPath());
-        fPopTip::sTipText.clear();
-        cMsg::SetObserver([this](const QString& t, int s) { shown.append({t, s}); });
         oldPause = DbConnect::SetPause([this](int ms, std::function<void()> then) {
             pauses.push_back(ms);
             QTimer::singleShot(0, qApp, std::move(then));   // from the event loop, at once
@@ -108,7 +106,6 @@ protected:
         SetCompactIntoProbe(nullptr);
         delete fEnter::Instance();
         w.reset();
-        cMsg::SetObserver({});
         DbConnect::SetPause(oldPause);
         SetEndProgram(oldEnd);
         if (dbMain && dbMain->IsOpen())
@@ -166,18 +163,11 @@ protected:
             out << (r.kind == platform::DialogKind::OpenFile ? QStringLiteral("open") : r.text.left(8));
         return out;
     }
-    bool saw(const QString& text, int sound) const
-    {
-        for (const auto& n : shown)
-            if (n.first == text && n.second == sound)
-                return true;
-        return false;
-    }
 
     QString dbPath;
     std::unique_ptr<fMain> w;
     fEnter* dlg = nullptr;
-    QList<QPair<QString, int>> shown;
+    testenv::Notices notices;
     int ended = 0;
     bool loginShown = false;
     std::vector<int> pauses;
@@ -208,7 +198,7 @@ TEST_F(Start, ASecondStartFindsTheDatabaseThroughDataIniAndGoesStraightToTheLogi
     // The defaults of the two option flags.
     EXPECT_TRUE(bXiaoQiBanHao);
     EXPECT_TRUE(bTongYiYeWuFei);
-    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(notices.list.empty());
 }
 
 TEST_F(Start, ASecondStartThroughTheRegistryPathAsksOnceAndReadsTheOptionFlags)
@@ -240,7 +230,7 @@ TEST_F(Start, AFirstRunShowsTheWelcomeAndTheWizardThenTheLogin)
             return;
         ++wizards;
         EXPECT_EQ(wizard->parentWidget(), w.get());
-        welcomedBefore = saw(QStringLiteral("欢迎使用Kestrune,第一次运行系统请设置系统参数!"), sndInfo);
+        welcomedBefore = notices.Has(QStringLiteral("欢迎使用Kestrune,第一次运行系统请设置系统参数!"), sndInfo);
         QTimer::singleShot(0, wizard, [wizard] {
             wizard->cmdOpen->click();
             wizard->cmdNav[3]->click();
@@ -279,7 +269,7 @@ TEST_F(Start, AnOldDatabaseIsUpgradedBeforeTheLoginGoesOn)
     platform::ScriptedDialogs dialogs({QStringLiteral("Yes")});
     qsizetype noticesAtLogin = -1;
     atLogin([&](fEnter* d) {
-        noticesAtLogin = shown.size();
+        noticesAtLogin = qsizetype(notices.list.size());
         const int i = d->cboCZY->findText(QStringLiteral("管理员"));
         d->cboCZY->setCurrentIndex(i);
         emit d->cboCZY->activated(i);
@@ -289,9 +279,10 @@ TEST_F(Start, AnOldDatabaseIsUpgradedBeforeTheLoginGoesOn)
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.Remaining() == 0; }, 10000));
 
     ASSERT_EQ(noticesAtLogin, 2);
-    EXPECT_TRUE(shown[0].first.startsWith(QStringLiteral("检测到您的数据库非7.35以上版本")));
-    EXPECT_EQ(shown[0].second, sndWarning);
-    EXPECT_EQ(shown[1], qMakePair(QStringLiteral("数据库版本已自动升级到7.63"), int(sndInfo)));
+    EXPECT_TRUE(notices.list[0].text.startsWith(QStringLiteral("检测到您的数据库非7.35以上版本")));
+    EXPECT_EQ(notices.list[0].sound, sndWarning);
+    EXPECT_EQ(notices.list[1].text, QStringLiteral("数据库版本已自动升级到7.63"));
+    EXPECT_EQ(notices.list[1].sound, sndInfo);
     EXPECT_EQ(pauses, std::vector<int>{DbConnect::kNoticePauseMs});
     EXPECT_EQ(asked(dialogs), QStringList{kConfirmDate.left(8)});
     EXPECT_TRUE(w->bEnter);
@@ -412,7 +403,7 @@ TEST_F(Start, TheBackupOnExitIsAKeyedCompactedCopyAndNoDayCopyRemains)
     EXPECT_FALSE(dbMain->IsOpen());
     EXPECT_EQ(rowsOf(target), rowsOf(dbPath));
     EXPECT_FALSE(QFile::exists(DatedCopyPath(today)));
-    EXPECT_TRUE(saw(QStringLiteral("备份数据到：") + target + QStringLiteral("完成。按确定后您可以退出了。"), sndInfo));
+    EXPECT_TRUE(notices.Has(QStringLiteral("备份数据到：") + target + QStringLiteral("完成。按确定后您可以退出了。"), sndInfo));
     // Keyed: without the password it is no database.
     try {
         dao::Workspace ws;
@@ -447,9 +438,9 @@ TEST_F(Start, AFailedBackupOnExitKeepsTheEarlierBackup)
     BackUpOnExit(w.get(), QDate(2011, 3, 9));
 
     EXPECT_EQ(rowsOf(target), earlier);
-    EXPECT_TRUE(saw(QStringLiteral("取消备份操作到：") + target, sndWarning));
-    ASSERT_FALSE(shown.isEmpty());
-    EXPECT_EQ(shown.last().second, sndError);   // and why
+    EXPECT_TRUE(notices.Has(QStringLiteral("取消备份操作到：") + target, sndWarning));
+    ASSERT_FALSE(notices.list.empty());
+    EXPECT_EQ(notices.list.back().sound, sndError);   // and why
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tvdata.dat")});
 }
 
@@ -458,8 +449,7 @@ TEST_F(Start, TheDatabaseItselfIsNeverTheTargetOfTheBackupOnExit)
     // In the program folder under either spelling of the backup's name.
     for (const char* name : {"tvdata.dat", "tvdata.Dat"}) {
         SCOPED_TRACE(name);
-        shown.clear();
-        fPopTip::sTipText.clear();
+        notices.Restart();
         const QString live = platform::AppPath() + QLatin1Char('/') + QString::fromUtf8(name);
         QFile::remove(live);
         ASSERT_TRUE(QFile::copy(dbPath, live));
@@ -473,7 +463,7 @@ TEST_F(Start, TheDatabaseItselfIsNeverTheTargetOfTheBackupOnExit)
 
         EXPECT_EQ(inodeOf(live), inode);
         EXPECT_EQ(rowsOf(live), before);
-        EXPECT_TRUE(saw(QStringLiteral("当前账套数据与备份数据存放目录相同!"), sndWarning));
+        EXPECT_TRUE(notices.Has(QStringLiteral("当前账套数据与备份数据存放目录相同!"), sndWarning));
         QFile::remove(live);
     }
 }

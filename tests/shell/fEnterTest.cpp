@@ -36,9 +36,9 @@
 #include "shell/fMain.h"
 #include "support/ForkedSeat.h"
 #include "support/ModalHand.h"
+#include "support/Notices.h"
 #include "support/TestEnv.h"
 #include "widgets/cMsg.h"
-#include "widgets/fPopTip.h"
 
 namespace {
 
@@ -58,8 +58,6 @@ protected:
     {
         testenv::ClearSettings();
         QFile::remove(iniPath());
-        fPopTip::sTipText.clear();
-        cMsg::SetObserver([this](const QString& t, int s) { shown.append({t, s}); });
         oldPause = DbConnect::SetPause([](int, std::function<void()> then) {
             QTimer::singleShot(0, qApp, std::move(then));   // from the event loop, at once
         });
@@ -73,7 +71,6 @@ protected:
     {
         delete fEnter::Instance();
         w.reset();
-        cMsg::SetObserver({});
         DbConnect::SetPause(oldPause);
         if (dbMain && dbMain->IsOpen())
             dbMain->Close();
@@ -138,21 +135,6 @@ protected:
         dlg->cmdOk->click();
     }
 
-    bool saw(const QString& text, int sound = -1) const
-    {
-        for (const auto& n : shown)
-            if (n.first == text && (sound < 0 || n.second == sound))
-                return true;
-        return false;
-    }
-    bool sawStarting(const QString& text) const
-    {
-        for (const auto& n : shown)
-            if (n.first.startsWith(text))
-                return true;
-        return false;
-    }
-
     long count(const QString& table)
     {
         dao::Workspace ws;
@@ -164,7 +146,7 @@ protected:
 
     QString dbPath;
     std::unique_ptr<fMain> w;
-    QList<QPair<QString, int>> shown;
+    testenv::Notices notices;
     DbConnect::Pause oldPause;
 };
 
@@ -258,11 +240,11 @@ TEST_P(Location, FindsTheDatabaseOrEndsTheRun)
 
     // A missing path is named in the first notice.
     if (!c.ini || QString::fromUtf8(c.ini) == QStringLiteral("missing")) {
-        ASSERT_FALSE(shown.isEmpty());
-        EXPECT_EQ(shown.first().first,
+        ASSERT_FALSE(notices.list.empty());
+        EXPECT_EQ(notices.list.front().text,
                   (c.ini ? missing : QString())
                       + QStringLiteral("不存在，请打开安装目录下的data.ini修改数据库路径以获得更快的启动速度！"));
-        EXPECT_EQ(shown.first().second, sndWarning);
+        EXPECT_EQ(notices.list.front().sound, sndWarning);
     }
 }
 
@@ -291,10 +273,10 @@ TEST_F(Login, WithNothingKnownTheOperatorIsToldToLocateTheFile)
 {
     platform::ScriptedDialogs dialogs({dbPath});
     fEnter::Instance()->doLoadDATA();
-    ASSERT_GE(shown.size(), 2);
-    EXPECT_TRUE(shown[0].first.startsWith(QStringLiteral("不存在")));
-    EXPECT_EQ(shown[1].first, QStringLiteral("本机中未确定收费系统的数据库'tvdata.Dat',请在本机或在网络上定位数据库！"));
-    EXPECT_EQ(shown[1].second, sndInfo);
+    ASSERT_GE(notices.list.size(), 2u);
+    EXPECT_TRUE(notices.list[0].text.startsWith(QStringLiteral("不存在")));
+    EXPECT_EQ(notices.list[1].text, QStringLiteral("本机中未确定收费系统的数据库'tvdata.Dat',请在本机或在网络上定位数据库！"));
+    EXPECT_EQ(notices.list[1].sound, sndInfo);
 }
 
 TEST_F(Login, ADoubleClickForgetsTheRegistryPathAndLocatesAgain)
@@ -333,8 +315,7 @@ TEST_F(Login, ThePasswordRules)
         onFile(QStringLiteral("UPDATE \"SysUser\" SET \"Password\" = ?"), {c.stored});
         w->bEnter = false;
         sCaoZuoYuan.clear();
-        shown.clear();
-        fPopTip::sTipText.clear();
+        notices.Restart();
         fEnter dlg(w.get());
         writeIni(dbPath);
         dlg.doLoadDATA();
@@ -344,9 +325,9 @@ TEST_F(Login, ThePasswordRules)
         if (c.in) {
             EXPECT_EQ(sCaoZuoYuan, QStringLiteral("管理员"));
             EXPECT_EQ(w->PanelText(3), QStringLiteral("管理员"));
-            EXPECT_TRUE(shown.isEmpty());
+            EXPECT_TRUE(notices.list.empty());
         } else {
-            EXPECT_TRUE(saw(QStringLiteral("密码错误!"), sndError));
+            EXPECT_TRUE(notices.Has(QStringLiteral("密码错误!"), sndError));
             EXPECT_EQ(dlg.txtId->selectedText(), QString::fromUtf8(c.typed));
             EXPECT_TRUE(sCaoZuoYuan.isEmpty());
         }
@@ -362,7 +343,7 @@ TEST_F(Login, AnOperatorNoLongerInTheTableCannotBeChosen)
     EXPECT_TRUE(dlg->cmdOk->isEnabled());
     choose(dlg, QStringLiteral("离职的人"));
     EXPECT_FALSE(dlg->cmdOk->isEnabled());
-    EXPECT_TRUE(saw(QStringLiteral("没有找到操作员!"), sndError));
+    EXPECT_TRUE(notices.Has(QStringLiteral("没有找到操作员!"), sndError));
 }
 
 TEST_F(Login, CancelEscapeAndTheCloseBoxEndTheRunButTheProgramsOwnCloseDoesNot)
@@ -426,12 +407,11 @@ TEST_F(Login, AMaintenanceOperationWithAWrongPasswordDoesNothingElse)
     fEnter* dlg = located();
     for (int op : {1, 3}) {
         platform::ScriptedDialogs dialogs;
-        shown.clear();
-        fPopTip::sTipText.clear();
+        notices.Restart();
         login(dlg, QStringLiteral("管理员"), QStringLiteral("wrong"), op);
         EXPECT_TRUE(dialogs.Requests().isEmpty());
-        ASSERT_EQ(shown.size(), 1);
-        EXPECT_EQ(shown[0].first, QStringLiteral("密码错误!"));
+        ASSERT_EQ(notices.list.size(), 1u);
+        EXPECT_EQ(notices.list[0].text, QStringLiteral("密码错误!"));
         EXPECT_TRUE(dbMain->IsOpen());
     }
     EXPECT_EQ(repairs, 0);
@@ -456,7 +436,7 @@ TEST_F(Login, TheCompactionKeepsTheDataAndTheNextOkReconnects)
     login(dlg, QStringLiteral("管理员"), QString(), 3);
     ASSERT_EQ(dialogs.Requests().size(), 1);
     EXPECT_TRUE(dialogs.Requests()[0].text.startsWith(QStringLiteral("确实要修复并压缩数据吗？")));
-    EXPECT_TRUE(saw(QStringLiteral("修复压缩数据成功!：") + dbPath, sndInfo));
+    EXPECT_TRUE(notices.Has(QStringLiteral("修复压缩数据成功!：") + dbPath, sndInfo));
     EXPECT_FALSE(dbMain->IsOpen());
     EXPECT_LT(QFileInfo(dbPath).size(), before);
     EXPECT_EQ(count(QStringLiteral("区域代码")), 1);
@@ -482,7 +462,7 @@ TEST_F(Login, TheCompactionKeepsADatabaseNamedAsTheDaysCopy)
     fEnter* dlg = located();
     platform::ScriptedDialogs dialogs({QStringLiteral("Yes")});
     login(dlg, QStringLiteral("管理员"), QString(), 3);
-    EXPECT_TRUE(saw(QStringLiteral("修复压缩数据成功!：") + live, sndInfo));
+    EXPECT_TRUE(notices.Has(QStringLiteral("修复压缩数据成功!：") + live, sndInfo));
     ASSERT_TRUE(QFile::exists(live));
     EXPECT_EQ(count(QStringLiteral("SysUser")), 1);
     QFile::remove(live);
@@ -506,8 +486,8 @@ TEST_F(Login, TheCompactionIsRefusedWhileAnotherSeatHasTheFileOpen)
 
     platform::ScriptedDialogs dialogs({QStringLiteral("Yes")});
     login(dlg, QStringLiteral("管理员"), QString(), 3);
-    EXPECT_TRUE(sawStarting(QStringLiteral("其它机子正在使用数据库")));
-    EXPECT_FALSE(sawStarting(QStringLiteral("修复压缩数据成功")));
+    EXPECT_TRUE(notices.HasStart(QStringLiteral("其它机子正在使用数据库")));
+    EXPECT_FALSE(notices.HasStart(QStringLiteral("修复压缩数据成功")));
     EXPECT_EQ(inodeOf(dbPath), inode);
     EXPECT_EQ(QFileInfo(dbPath).lastModified(), modified);
     held->Close();
@@ -551,7 +531,7 @@ TEST_F(Login, TheCompactionKeepsOutASeatThatConnectsDuringTheCopy)
     SetCompactIntoProbe(nullptr);
 
     EXPECT_EQ(during, 'r');
-    EXPECT_TRUE(saw(QStringLiteral("修复压缩数据成功!：") + live, sndInfo));
+    EXPECT_TRUE(notices.Has(QStringLiteral("修复压缩数据成功!：") + live, sndInfo));
     seat.Send('d');
     EXPECT_EQ(seat.Receive(), 'w');
     EXPECT_EQ(seat.Wait(), 0);
@@ -613,12 +593,11 @@ TEST_F(Login, TheTenthLostConnectionIsReportedInsteadOfReconnecting)
         SCOPED_TRACE(i);
         dbMain->Close();
         w->bEnter = false;
-        shown.clear();
-        fPopTip::sTipText.clear();
+        notices.Restart();
         pressOk(dlg, QString());
         EXPECT_EQ(dlg->ReconnectCount(), i);
         EXPECT_EQ(w->bEnter, i < 10);
-        EXPECT_EQ(shown.isEmpty(), i < 10);
+        EXPECT_EQ(notices.list.empty(), i < 10);
     }
 }
 
@@ -630,7 +609,7 @@ TEST_F(Login, AfterADoubleClickOkWithoutANewChoiceLetsNobodyIn)
     EXPECT_EQ(dlg->cboCZY->currentText(), QString());
     dlg->cmdOk->click();
     EXPECT_FALSE(w->bEnter);
-    EXPECT_TRUE(saw(QStringLiteral("没有当前记录!"), sndWarning));
+    EXPECT_TRUE(notices.Has(QStringLiteral("没有当前记录!"), sndWarning));
 }
 
 }  // namespace

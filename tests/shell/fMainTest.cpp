@@ -33,22 +33,11 @@
 #include "shell/fMain.h"
 #include "shell/picPic.h"
 #include "support/ModalHand.h"
+#include "support/Notices.h"
 #include "support/TestEnv.h"
 #include "widgets/cMsg.h"
-#include "widgets/fPopTip.h"
 
 namespace {
-
-// Every notice accepted for showing, while the fixture lives.
-struct Notices {
-    QList<QPair<QString, int>> seen;
-    Notices()
-    {
-        fPopTip::sTipText.clear();
-        cMsg::SetObserver([this](const QString& t, int s) { seen.append({t, s}); });
-    }
-    ~Notices() { cMsg::SetObserver({}); }
-};
 
 // "name|caption" of every entry of a menu, separators as "name|-" and
 // submenus as "name|caption>".
@@ -275,12 +264,12 @@ TEST(MainWindow, BroadbandAndOtherButtonsOnlyAnnounce)
 {
     fMain w;
     for (int index : {11, 12}) {
-        Notices notices;
+        testenv::Notices notices;
         const int windows = int(QApplication::topLevelWidgets().size());
         w.TbrButton(index)->trigger();
-        ASSERT_EQ(notices.seen.size(), 1) << index;
-        EXPECT_EQ(notices.seen[0].first, QStringLiteral("该功能尚待扩展!"));
-        EXPECT_EQ(notices.seen[0].second, int(sndInfo));
+        ASSERT_EQ(notices.list.size(), 1u) << index;
+        EXPECT_EQ(notices.list[0].text, QStringLiteral("该功能尚待扩展!"));
+        EXPECT_EQ(notices.list[0].sound, int(sndInfo));
         // Nothing but the notice itself opened.
         EXPECT_EQ(int(QApplication::topLevelWidgets().size()), windows + 1) << index;
         EXPECT_EQ(w.MdiArea()->subWindowList().size(), 0);
@@ -512,7 +501,7 @@ TEST(MainWindow, CaptionAndBackgroundPictures)
             SaveSetting(QStringLiteral("Kestrune"), QStringLiteral("App"), QStringLiteral("PicPath"), c.picPath);
         if (!c.imgPath.isEmpty())
             SaveSetting(QStringLiteral("Kestrune"), QStringLiteral("SYS"), QStringLiteral("ImgPath"), c.imgPath);
-        Notices notices;
+        testenv::Notices notices;
         fMain w;
         w.show();
         w.LoadPictures();
@@ -523,11 +512,11 @@ TEST(MainWindow, CaptionAndBackgroundPictures)
             EXPECT_EQ(w.PicPic()->Picture().size(), QSize(40, 30));
         }
         if (c.notice) {
-            ASSERT_EQ(notices.seen.size(), 1);
-            EXPECT_EQ(notices.seen[0].first, QStringLiteral("加载背景图片路径错误，请重新设置图片路径！"));
-            EXPECT_EQ(notices.seen[0].second, int(sndError));
+            ASSERT_EQ(notices.list.size(), 1u);
+            EXPECT_EQ(notices.list[0].text, QStringLiteral("加载背景图片路径错误，请重新设置图片路径！"));
+            EXPECT_EQ(notices.list[0].sound, int(sndError));
         } else {
-            EXPECT_TRUE(notices.seen.isEmpty()) << c.imgPath.toStdString();
+            EXPECT_TRUE(notices.list.empty()) << c.imgPath.toStdString();
         }
     }
     testenv::ClearSettings();

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Twips.h"
+#include "support/Notices.h"
 #include "widgets/PictureBox.h"
 #include "widgets/cMsg.h"
 #include "widgets/fPopTip.h"
@@ -22,23 +23,15 @@ using platform::TwipsToPixelsX;
 using platform::TwipsToPixelsY;
 
 namespace {
-struct Shown {
-    QString text;
-    int sound;
-};
-
 // Every test starts with no notice on screen and records the notices accepted.
 class Alert : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fPopTip::sTipText.clear();
         fPopTip::iTipCount = 0;
-        cMsg::SetObserver([this](const QString& t, int s) { shown.push_back({t, s}); });
     }
     void TearDown() override
     {
-        cMsg::SetObserver(nullptr);
         for (fPopTip* f : AllAlerts())
             delete f;
         SetAlertMainWindow(nullptr);
@@ -102,7 +95,7 @@ protected:
         return WaitUntil([&] { return !f->IsGrowing(); });
     }
 
-    std::vector<Shown> shown;
+    testenv::Notices notices;
 
 private:
     int seq_ = 0;
@@ -172,27 +165,27 @@ TEST_F(Alert, TheSameTextTwiceInARowIsShownOnce)
 {
     // An empty text equals the empty remembered text: nothing at all.
     EXPECT_EQ(Show(QString()), nullptr);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(notices.list.empty());
 
     const QString text = QStringLiteral("保存成功!");
     QPointer<fPopTip> one = Show(text, 40);
     ASSERT_TRUE(one);
     EXPECT_EQ(Show(text), nullptr);
     EXPECT_EQ(Visible().size(), 1);
-    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(notices.list.size(), 1u);
     EXPECT_EQ(fPopTip::iTipCount, 1);
 
     // Once its display time has run out and it has shrunk away, it shows again.
     ASSERT_TRUE(WaitUntil([&] { return Released(one); }));
     EXPECT_EQ(fPopTip::sTipText, QString());
     EXPECT_NE(Show(text), nullptr);
-    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(notices.list.size(), 2u);
 
     // Another text in between replaces the remembered one.
     EXPECT_NE(Show(QStringLiteral("另一条")), nullptr);
     EXPECT_NE(Show(text), nullptr);
-    EXPECT_EQ(shown.size(), 4u);
-    EXPECT_EQ(shown.back().sound, sndInfo);
+    EXPECT_EQ(notices.list.size(), 4u);
+    EXPECT_EQ(notices.list.back().sound, sndInfo);
 }
 
 TEST_F(Alert, TheWidthStepsAtThirtySixtyAndNinetyCharacters)
@@ -422,23 +415,22 @@ TEST_F(Alert, AFailureInsideDisplayIsShownAsAWarning)
         SCOPED_TRACE(c.sound);
         for (fPopTip* f : AllAlerts())
             delete f;
-        shown.clear();
-        fPopTip::sTipText.clear();
+        notices.Restart();
         fPopTip::iTipCount = 0;
 
         const QString text = QStringLiteral("办理完毕");
         EXPECT_EQ(objMsg()->DisplayAlert(nullptr, text, c.duration, c.sound), QString());
-        ASSERT_EQ(shown.size(), 2u);
-        EXPECT_EQ(shown[0].text, text);
-        EXPECT_EQ(shown[1].sound, sndWarning);
-        EXPECT_FALSE(shown[1].text.isEmpty());
-        EXPECT_TRUE(shown[1].text.contains(c.inDescription));
+        ASSERT_EQ(notices.list.size(), 2u);
+        EXPECT_EQ(notices.list[0].text, text);
+        EXPECT_EQ(notices.list[1].sound, sndWarning);
+        EXPECT_FALSE(notices.list[1].text.isEmpty());
+        EXPECT_TRUE(notices.list[1].text.contains(c.inDescription));
         // Only the report stands; the failed notice kept its slot.
         const auto v = Visible();
         ASSERT_EQ(v.size(), 1);
-        EXPECT_TRUE(v[0]->lblAlert->text().endsWith(shown[1].text));
+        EXPECT_TRUE(v[0]->lblAlert->text().endsWith(notices.list[1].text));
         EXPECT_EQ(v[0]->Slot(), 2);
-        EXPECT_EQ(fPopTip::sTipText, shown[1].text);
+        EXPECT_EQ(fPopTip::sTipText, notices.list[1].text);
     }
 }
 

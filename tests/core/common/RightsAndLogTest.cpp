@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QDateTime>
 
-#include "Notices.h"
+#include "support/Notices.h"
 #include "platform/dao/Dao.h"
 #include "core/common/basGlobal.h"
 #include "core/common/modFunctions.h"
@@ -87,7 +87,7 @@ protected:
     }
 
     QString path;
-    NoticeRecorder rec;
+    testenv::Notices rec;
 };
 
 TEST_F(ConnectedDb, NoRightByTheOperatorsLevel)
@@ -120,7 +120,7 @@ TEST_F(ConnectedDb, NoRightByTheOperatorsLevel)
         SCOPED_TRACE((c.level.toString() + "/" + c.right).toStdString());
         setOperatorLevel(c.level);
         EXPECT_EQ(NoRight(c.right), c.refused);
-        const auto got = rec.take();
+        const auto got = rec.Take();
         if (c.notice.isEmpty()) {
             EXPECT_TRUE(got.empty()) << got.front().text.toStdString();
         } else {
@@ -146,9 +146,9 @@ TEST_F(ConnectedDb, ChangedRightsCountAtTheNextCheck)
 
     dbMain->Execute("DELETE FROM \"权限设置\" WHERE \"权限级别\" = ?", {"收费员"});
     reopenRights();
-    rec.take();
+    rec.Take();
     EXPECT_TRUE(NoRight("缴费业务"));
-    const auto got = rec.take();
+    const auto got = rec.Take();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].text, QStringLiteral("没有权限为 '收费员"));
 }
@@ -160,7 +160,7 @@ TEST_F(ConnectedDb, NoRightFailsClosed)
     EXPECT_TRUE(NoRight("缴费业务"));
     rQuanXian.reset();
     EXPECT_TRUE(NoRight("开户业务"));
-    auto got = rec.take();
+    auto got = rec.Take();
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].text, refusal("缴费业务"));
     EXPECT_EQ(got[0].sound, 101);
@@ -170,7 +170,7 @@ TEST_F(ConnectedDb, NoRightFailsClosed)
     reopenRights();
     rSysUser.reset();
     EXPECT_TRUE(NoRight("业务查询"));
-    got = rec.take();
+    got = rec.Take();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].text, refusal("业务查询"));
 }
@@ -182,7 +182,7 @@ TEST_F(ConnectedDb, WriteLogStoresOneRow)
     EXPECT_TRUE(WriteLog("交接班", true));
     EXPECT_TRUE(WriteLog("系统设置", false));
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
-    EXPECT_TRUE(rec.take().empty());
+    EXPECT_TRUE(rec.Take().empty());
 
     auto rs = dbMain->OpenRecordset("SELECT * FROM \"上机日志\" ORDER BY rowid", dao::dbOpenSnapshot);
     ASSERT_FALSE(rs->Eof());
@@ -204,7 +204,7 @@ TEST_F(ConnectedDb, WriteLogAfterAFailureStoresExactlyOneRow)
     // An operator name longer than its column: the row cannot be stored.
     sCaoZuoYuan = QString(60, QChar(u'长'));
     EXPECT_FALSE(WriteLog("系统设置", false));
-    auto got = rec.take();
+    auto got = rec.Take();
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].text, QStringLiteral("记录内容太多!"));
     EXPECT_EQ(got[0].sound, 102);
@@ -215,7 +215,7 @@ TEST_F(ConnectedDb, WriteLogAfterAFailureStoresExactlyOneRow)
 
     sCaoZuoYuan = QStringLiteral("李四");
     EXPECT_TRUE(WriteLog("交接班", true));
-    EXPECT_TRUE(rec.take().empty());
+    EXPECT_TRUE(rec.Take().empty());
     EXPECT_EQ(logRows(), 1);
     auto rs = dbMain->OpenRecordset("SELECT * FROM \"上机日志\"", dao::dbOpenSnapshot);
     EXPECT_EQ(rs->Value("操作员").toString(), QStringLiteral("李四"));
@@ -227,7 +227,7 @@ TEST_F(ConnectedDb, WriteLogWithoutTheLogRecordset)
 {
     rRiZhi.reset();
     EXPECT_FALSE(WriteLog("交接班", true));
-    const auto got = rec.take();
+    const auto got = rec.Take();
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got.back().text, QStringLiteral("不能更新日志文件!"));
     EXPECT_EQ(got.back().sound, 101);

@@ -2,13 +2,12 @@
 
 #include <stdexcept>
 
-#include "Notices.h"
+#include "support/Notices.h"
 #include "platform/dao/Dao.h"
 #include "platform/expr/Expr.h"
 #include "platform/sound/Sound.h"
 #include "core/common/AppError.h"
 #include "core/common/modFunctions.h"
-#include "widgets/fPopTip.h"
 
 using modFunctions::ShowErr;
 
@@ -36,9 +35,9 @@ TEST(ShowErr, NoticeByNumberAndDescription)
         {0, "打开文件失败", "打开文件失败" + kTail},
     };
     for (const auto& c : cases) {
-        NoticeRecorder rec;
+        testenv::Notices rec;
         ShowErr(c.number, c.description);
-        const auto got = rec.take();
+        const auto got = rec.Take();
         SCOPED_TRACE(c.number);
         if (c.shown.isEmpty()) {
             EXPECT_TRUE(got.empty()) << got.front().text.toStdString();
@@ -114,10 +113,9 @@ TEST(ShowErr, EveryKindOfErrorIsShownByItsNumber)
             },
         };
         for (const auto& way : ways) {
-            fPopTip::sTipText.clear();   // the same text again is a new notice, not the one on screen
-            NoticeRecorder rec;
+            testenv::Notices rec;   // the same text again is a new notice, not the one on screen
             way();
-            const auto got = rec.take();
+            const auto got = rec.Take();
             ASSERT_EQ(got.size(), 1u);
             EXPECT_EQ(got[0].text, expected);
             EXPECT_EQ(got[0].sound, 102);
@@ -125,10 +123,10 @@ TEST(ShowErr, EveryKindOfErrorIsShownByItsNumber)
         }
     }
 
-    NoticeRecorder rec;
+    testenv::Notices rec;
     ShowErr();                       // outside a handler: nothing
     ShowErr(std::exception_ptr());   // nothing handed over: nothing
-    EXPECT_TRUE(rec.take().empty());
+    EXPECT_TRUE(rec.Take().empty());
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 #include "core/db/ModDatabase.h"
 #include "core/db/Schema.h"
 #include "support/FakeFrame.h"
+#include "support/Notices.h"
 #include "support/TestEnv.h"
-#include "widgets/cMsg.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,11 +25,6 @@ namespace {
 
 const char* const kNewFees[] = {"迁移费", "报停费", "复机费", "过户费", "恢复费", "补卡费", "销户费"};
 
-struct Shown {
-    QString text;
-    int sound;
-};
-
 class Connection : public ::testing::Test {
 protected:
     void SetUp() override
@@ -38,11 +33,9 @@ protected:
         path = QDir(testenv::NewFolder(QStringLiteral("conn"))).filePath(QStringLiteral("tvdata.Dat"));
         CreateEmptyDatabase(path, DbPassword());
         sDataPath = path;
-        cMsg::SetObserver([this](const QString& text, int sound) { shown.push_back({text, sound}); });
     }
     void TearDown() override
     {
-        cMsg::SetObserver(nullptr);
         if (dbMain && dbMain->IsOpen())
             dbMain->Close();
         if (wsMain)
@@ -91,24 +84,16 @@ protected:
         return names;
     }
 
-    bool sawNotice(const QString& text, int sound) const
-    {
-        for (const Shown& s : shown)
-            if (s.text == text && s.sound == sound)
-                return true;
-        return false;
-    }
-
     // Nothing of the connection reaches the screen or the frame.
     void expectNothingShown() const
     {
-        EXPECT_TRUE(shown.empty()) << shown.front().text.toStdString();
+        EXPECT_TRUE(notices.list.empty()) << notices.list.front().text.toStdString();
         EXPECT_EQ(frame.splashClosed, 0);
         EXPECT_EQ(frame.runEnded, 0);
     }
 
     QString path;
-    std::vector<Shown> shown;
+    testenv::Notices notices;
     testenv::FakeFrame frame;
 };
 
