@@ -354,8 +354,9 @@ TEST_F(BeiFen, ARestoreAsksBeforeItReplacesTheDatabaseAndEndsTheProgram)
         EXPECT_EQ(dialogs.Requests().first().kind, platform::DialogKind::YesNo);
         EXPECT_EQ(dialogs.Requests().first().text, live + QStringLiteral("已存在，要替换吗？"));
         EXPECT_EQ(AreaCount(live), c.areas);
-        if (c.areas == 3)
+        if (c.areas == 3) {
             EXPECT_EQ(Bytes(live), before);
+        }
         EXPECT_EQ(AreaCount(backup), 7);
         EXPECT_TRUE(notices.Has(c.notice, c.sound)) << notices.Texts().join('\n').toStdString();
         EXPECT_TRUE(main.bUnload);
