@@ -66,6 +66,12 @@ public:
         char c = 0;
         return read(fromChild_, &c, 1) == 1 ? c : 0;
     }
+    // Kills the child where it stands (Wait still reaps it).
+    void Kill()
+    {
+        if (pid_ > 0)
+            kill(pid_, SIGKILL);
+    }
     // The child's exit code, or -signal when it was killed.
     int Wait()
     {

@@ -2,6 +2,7 @@
 // at the same time, hold the file locked, or die in the middle of a
 // transaction. Processes wait for each other through pipes, never by sleeping.
 #include "DaoTestSupport.h"
+#include "support/ForkedSeat.h"
 
 #include <gtest/gtest.h>
 
@@ -27,76 +28,16 @@ using daotest::ErrorOf;
 
 namespace {
 
-// A forked seat: body(in, out) runs in the child, whose exit code is its result.
-struct Seat {
-    pid_t pid = -1;
-    int toChild = -1;
-    int fromChild = -1;
-
-    explicit Seat(const std::function<int(int in, int out)>& body)
-    {
-        int down[2], up[2];
-        if (pipe(down) != 0 || pipe(up) != 0)
-            return;
-        pid = fork();
-        if (pid == 0) {
-            ::close(down[1]);
-            ::close(up[0]);
-            int rc = 90;
-            try {
-                rc = body(down[0], up[1]);
-            } catch (const DaoError& e) {
-                std::fprintf(stderr, "seat %d: %s\n", int(getpid()), e.what());
-                rc = 91;
-            } catch (...) {
-                rc = 92;
-            }
-            _exit(rc);
-        }
-        ::close(down[0]);
-        ::close(up[1]);
-        toChild = down[1];
-        fromChild = up[0];
-    }
-    ~Seat()
-    {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        ::close(toChild);
-        ::close(fromChild);
-    }
-    void send(char c) { ASSERT_EQ(write(toChild, &c, 1), 1); }
-    // The child's next byte, or 0 when none came within the deadline.
-    char receive(int deadlineMs = 20000)
-    {
-        pollfd p{fromChild, POLLIN, 0};
-        if (poll(&p, 1, deadlineMs) != 1)
-            return 0;
-        char c = 0;
-        return read(fromChild, &c, 1) == 1 ? c : 0;
-    }
-    // Exit code, or -signal when killed.
-    int wait()
-    {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    }
-};
+using Seat = testenv::ForkedSeat;
 
 void tell(int fd, char c)
 {
-    if (write(fd, &c, 1) != 1)
-        _exit(93);
+    Seat::Tell(fd, c);
 }
 
 char hear(int fd)
 {
-    char c = 0;
-    return read(fd, &c, 1) == 1 ? c : 0;
+    return Seat::Hear(fd);
 }
 
 long count(Database& db, const QString& where)
@@ -148,12 +89,12 @@ TEST_F(DaoSeatsTest, TwoSeatsWriteTheSameFileAtOnce)
     };
     Seat a(work(QStringLiteral("A")));
     Seat b(work(QStringLiteral("B")));
-    ASSERT_EQ(a.receive(), 'r');
-    ASSERT_EQ(b.receive(), 'r');
-    a.send('g');
-    b.send('g');
-    EXPECT_EQ(a.wait(), 0);
-    EXPECT_EQ(b.wait(), 0);
+    ASSERT_EQ(a.Receive(), 'r');
+    ASSERT_EQ(b.Receive(), 'r');
+    a.Send('g');
+    b.Send('g');
+    EXPECT_EQ(a.Wait(), 0);
+    EXPECT_EQ(b.Wait(), 0);
 
     Workspace ws;
     auto db = ws.OpenDatabase(path, daotest::kPassword);
@@ -177,7 +118,7 @@ TEST_F(DaoSeatsTest, ASeatLockedOutPastTheTimeoutGets3260)
         ws.CommitTrans();
         return 0;
     });
-    ASSERT_EQ(holder.receive(), 'l');
+    ASSERT_EQ(holder.Receive(), 'l');
 
     Workspace ws;
     ws.SetBusyTimeout(150);
@@ -209,8 +150,8 @@ TEST_F(DaoSeatsTest, ASeatLockedOutPastTheTimeoutGets3260)
     EXPECT_EQ(cards->EditMode(), dbEditNone);
     ws.Rollback();
 
-    holder.send('c');
-    EXPECT_EQ(holder.wait(), 0);
+    holder.Send('c');
+    EXPECT_EQ(holder.Wait(), 0);
     db->Execute(QStringLiteral("INSERT INTO PrintRecord (流水号) VALUES ('MINE01')"));
     EXPECT_EQ(count(*db, QStringLiteral("PrintRecord")), 4);
     EXPECT_EQ(count(*db, QStringLiteral("PrintRecord WHERE 业务打印 = 9")), 0);
@@ -238,11 +179,11 @@ TEST_F(DaoSeatsTest, ASeatKilledInATransactionLeavesNoRowsAndASoundFile)
         ws.CommitTrans();
         return 0;
     });
-    ASSERT_EQ(victim.receive(), 'w');
+    ASSERT_EQ(victim.Receive(), 'w');
     ASSERT_TRUE(QFileInfo::exists(path + QStringLiteral("-journal")));
     const qint64 sizeWhileWriting = QFileInfo(path).size();
-    kill(victim.pid, SIGKILL);
-    EXPECT_EQ(victim.wait(), -SIGKILL);
+    victim.Kill();
+    EXPECT_EQ(victim.Wait(), -SIGKILL);
 
     Workspace ws;
     auto db = ws.OpenDatabase(path, daotest::kPassword);
@@ -270,18 +211,18 @@ TEST_F(DaoSeatsTest, AnIdleSeatOfAnotherProcessKeepsAnExclusiveOpenOut)
         hear(in);
         return 0;
     });
-    ASSERT_EQ(idle.receive(), 'o');
+    ASSERT_EQ(idle.Receive(), 'o');
     Workspace ws;
     ws.SetBusyTimeout(100);
     EXPECT_EQ(ErrorOf([&] { ws.OpenDatabase(path, daotest::kPassword, true); }), errInUse);
     // A normal open beside it is fine.
     ws.OpenDatabase(path, daotest::kPassword)->Close();
-    idle.send('x');
-    ASSERT_EQ(idle.receive(), 'c');
+    idle.Send('x');
+    ASSERT_EQ(idle.Receive(), 'c');
     auto mine = ws.OpenDatabase(path, daotest::kPassword, true);
     EXPECT_TRUE(mine->IntegrityCheck().isEmpty());
-    idle.send('x');
-    EXPECT_EQ(idle.wait(), 0);
+    idle.Send('x');
+    EXPECT_EQ(idle.Wait(), 0);
 }
 
 TEST_F(DaoSeatsTest, ACommitRefusedWith3260StaysOpenToRetryOrRollBack)
@@ -304,7 +245,7 @@ TEST_F(DaoSeatsTest, ACommitRefusedWith3260StaysOpenToRetryOrRollBack)
         sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
         return 0;
     });
-    ASSERT_EQ(reader.receive(), 'r');
+    ASSERT_EQ(reader.Receive(), 'r');
 
     Workspace ws;
     ws.SetBusyTimeout(150);
@@ -315,21 +256,21 @@ TEST_F(DaoSeatsTest, ACommitRefusedWith3260StaysOpenToRetryOrRollBack)
         EXPECT_EQ(ErrorOf([&] { tx.Commit(); }), errLocked);
         EXPECT_TRUE(tx.Active());
         EXPECT_EQ(ws.TransactionLevel(), 1);
-        reader.send('n');   // the read ends; the commit is asked again
-        ASSERT_EQ(reader.receive(), 'd');
+        reader.Send('n');   // the read ends; the commit is asked again
+        ASSERT_EQ(reader.Receive(), 'd');
         tx.Commit();
         EXPECT_FALSE(ws.InTransaction());
     }
-    reader.send('g');
-    ASSERT_EQ(reader.receive(), 'r');   // reading again
+    reader.Send('g');
+    ASSERT_EQ(reader.Receive(), 'r');   // reading again
     {
         Transaction tx(ws);
         db->Execute(QStringLiteral("INSERT INTO PrintRecord (流水号) VALUES ('GIVEUP')"));
         EXPECT_EQ(ErrorOf([&] { tx.Commit(); }), errLocked);
     }   // given up: rolled back
     EXPECT_FALSE(ws.InTransaction());
-    reader.send('x');
-    EXPECT_EQ(reader.wait(), 0);
+    reader.Send('x');
+    EXPECT_EQ(reader.Wait(), 0);
     EXPECT_EQ(count(*db, QStringLiteral("PrintRecord WHERE 流水号 = 'RETRY1'")), 1);
     EXPECT_EQ(count(*db, QStringLiteral("PrintRecord WHERE 流水号 = 'GIVEUP'")), 0);
     db->Execute(QStringLiteral("INSERT INTO PrintRecord (流水号) VALUES ('AFTER1')"));
@@ -359,7 +300,7 @@ TEST_F(DaoSeatsTest, ASeatWritingWithoutPauseDoesNotShutOutThePayingSeats)
         }
         return written > 0 ? 0 : 1;
     });
-    ASSERT_EQ(writer.receive(), 'r');
+    ASSERT_EQ(writer.Receive(), 'r');
     auto cashier = [this](const QString& seat) {
         return [this, seat](int, int) {
             Workspace ws;
@@ -389,11 +330,11 @@ TEST_F(DaoSeatsTest, ASeatWritingWithoutPauseDoesNotShutOutThePayingSeats)
         };
     };
     Seat a(cashier(QStringLiteral("A"))), b(cashier(QStringLiteral("B"))), c(cashier(QStringLiteral("C")));
-    EXPECT_EQ(a.wait(), 0);
-    EXPECT_EQ(b.wait(), 0);
-    EXPECT_EQ(c.wait(), 0);
-    writer.send('s');
-    EXPECT_EQ(writer.wait(), 0);
+    EXPECT_EQ(a.Wait(), 0);
+    EXPECT_EQ(b.Wait(), 0);
+    EXPECT_EQ(c.Wait(), 0);
+    writer.Send('s');
+    EXPECT_EQ(writer.Wait(), 0);
 
     Workspace ws;
     auto db = ws.OpenDatabase(path, daotest::kPassword);
@@ -415,7 +356,7 @@ TEST_F(DaoSeatsTest, ASeatWaitingForItsTurnShowsTheWaitCursorUntilItGivesUp)
         tx.Commit();
         return 0;
     });
-    ASSERT_EQ(holder.receive(), 'l');
+    ASSERT_EQ(holder.Receive(), 'l');
     Workspace ws;
     ws.SetBusyTimeout(1500);
     auto db = ws.OpenDatabase(path, daotest::kPassword);
@@ -439,8 +380,8 @@ TEST_F(DaoSeatsTest, ASeatWaitingForItsTurnShowsTheWaitCursorUntilItGivesUp)
     watcher.join();
     EXPECT_TRUE(seen.load());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    holder.send('c');
-    EXPECT_EQ(holder.wait(), 0);
+    holder.Send('c');
+    EXPECT_EQ(holder.Wait(), 0);
 }
 
 }  // namespace
