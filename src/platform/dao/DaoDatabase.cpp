@@ -381,6 +381,38 @@ DatabasePtr CreateDatabase(Workspace& ws, const QString& path, const QString& pa
     return DatabasePtr(new Database(d));
 }
 
+namespace detail {
+
+void ExportInto(DatabaseImpl& c, const QString& newPath, const QString& newPassword)
+{
+    bool attached = false;
+    try {
+        c.exec(QStringLiteral("ATTACH DATABASE ? AS compact KEY ?"), {newPath, newPassword});
+        attached = true;
+        if (!newPassword.isEmpty()) {
+            c.exec(QStringLiteral("PRAGMA compact.cipher_page_size = %1").arg(kCipherPageSize));
+            c.exec(QStringLiteral("PRAGMA compact.kdf_iter = %1").arg(kKdfIterations));
+            c.exec(QStringLiteral("PRAGMA compact.cipher_use_hmac = ON"));
+        }
+        // One read transaction, so the copy is of one moment even while
+        // other seats keep writing.
+        c.exec(QStringLiteral("BEGIN"));
+        c.exec(QStringLiteral("SELECT sqlcipher_export('compact')"));
+        c.exec(QStringLiteral("COMMIT"));
+        attached = false;
+        c.exec(QStringLiteral("DETACH DATABASE compact"));
+    } catch (...) {
+        if (c.db && !sqlite3_get_autocommit(c.db))
+            sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (attached)
+            sqlite3_exec(c.db, "DETACH DATABASE compact", nullptr, nullptr, nullptr);
+        removeFile(newPath);
+        throw;
+    }
+}
+
+}  // namespace detail
+
 void CompactDatabase(const QString& srcPath, const QString& dstPath, const QString& password,
                      const QString& newPassword)
 {
@@ -392,22 +424,10 @@ void CompactDatabase(const QString& srcPath, const QString& dstPath, const QStri
     src.attachMayCreate = true;
     src.open(srcPath, password, false, false, kDefaultBusyTimeout, false);
     try {
-        src.exec(QStringLiteral("ATTACH DATABASE ? AS compact KEY ?"), {dstPath, newPassword});
-        if (!newPassword.isEmpty()) {
-            src.exec(QStringLiteral("PRAGMA compact.cipher_page_size = %1").arg(kCipherPageSize));
-            src.exec(QStringLiteral("PRAGMA compact.kdf_iter = %1").arg(kKdfIterations));
-            src.exec(QStringLiteral("PRAGMA compact.cipher_use_hmac = ON"));
-        }
-        // One read transaction, so the copy is of one moment even while
-        // other seats keep writing.
-        src.exec(QStringLiteral("BEGIN"));
-        src.exec(QStringLiteral("SELECT sqlcipher_export('compact')"));
-        src.exec(QStringLiteral("COMMIT"));
-        src.exec(QStringLiteral("DETACH DATABASE compact"));
+        ExportInto(src, dstPath, newPassword);
         src.close();
     } catch (...) {
         src.close();
-        removeFile(dstPath);
         throw;
     }
     // The new file must open with its password and be sound before anyone relies on it.

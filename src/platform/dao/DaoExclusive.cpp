@@ -113,29 +113,7 @@ void ExclusiveFile::ExportTo(const QString& newPath, const QString& password)
     DatabaseImpl& c = *m_conn;
     if (QFileInfo::exists(newPath))
         Throw(errFileExists, QStringLiteral("数据库 '%1' 已存在。").arg(newPath));
-    bool attached = false;
-    try {
-        c.exec(QStringLiteral("ATTACH DATABASE ? AS compact KEY ?"), {newPath, password});
-        attached = true;
-        if (!password.isEmpty()) {
-            c.exec(QStringLiteral("PRAGMA compact.cipher_page_size = %1").arg(kCipherPageSize));
-            c.exec(QStringLiteral("PRAGMA compact.kdf_iter = %1").arg(kKdfIterations));
-            c.exec(QStringLiteral("PRAGMA compact.cipher_use_hmac = ON"));
-        }
-        c.exec(QStringLiteral("BEGIN"));
-        c.exec(QStringLiteral("SELECT sqlcipher_export('compact')"));
-        c.exec(QStringLiteral("COMMIT"));
-        attached = false;
-        c.exec(QStringLiteral("DETACH DATABASE compact"));
-    } catch (...) {
-        if (!sqlite3_get_autocommit(c.db))
-            sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (attached)
-            sqlite3_exec(c.db, "DETACH DATABASE compact", nullptr, nullptr, nullptr);
-        QFile::remove(newPath);
-        QFile::remove(newPath + QStringLiteral("-journal"));
-        throw;
-    }
+    ExportInto(c, newPath, password);
 }
 
 }  // namespace dao

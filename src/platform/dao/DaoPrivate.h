@@ -250,4 +250,9 @@ constexpr int kKdfIterations = 64000;
 constexpr int kCacheSizeKiB = 16000;
 extern const char* const kQueryDefsTable;
 
+// Writes a compacted copy of the connection's file into the new file
+// newPath, keyed with newPassword, read in one transaction. A failure removes
+// whatever was written of the new file and leaves the connection as it was.
+void ExportInto(DatabaseImpl& c, const QString& newPath, const QString& newPassword);
+
 }  // namespace dao::detail
