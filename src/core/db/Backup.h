@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "platform/dao/Dao.h"
+
 // The one way this program writes a copy of its database file: the backup from
 // the menu, the backup on exit, the compaction at the login and the restore.
 //
@@ -73,7 +75,7 @@ void SetCompactIntoProbe(std::function<void(const QString& tempPath)> probe);
 
 // Numbers of the dao::DaoError thrown by CompactInto for its own checks.
 enum BackupError {
-    errBackupPermission = 70,      // the folder or the target may not be written
-    errBackupCheckFailed = 3049,   // the new copy does not open, is damaged or lacks tables
-    errBackupRename = 3051,        // the checked copy could not be put in place
+    errBackupPermission = 70,                // the folder or the target may not be written
+    errBackupCheckFailed = dao::errCorrupt,  // the new copy does not open, is damaged or lacks tables
+    errBackupRename = dao::errCannotOpen,    // the checked copy could not be put in place
 };
