@@ -100,15 +100,7 @@ void failed(const Outcome& o, const Done& done)
     closeSplash();
     // Refused because another seat holds the file alone: a compaction or a
     // restore is under way there, and the file will be free again.
-    bool inUse = false;
-    try {
-        if (o.error)
-            std::rethrow_exception(o.error);
-    } catch (const dao::DaoError& e) {
-        inUse = e.Number() == dao::errInUse;
-    } catch (...) {
-    }
-    if (inUse)
+    if (o.ErrorNumber() == dao::errInUse)
         modFunctions::ShowErr(dao::errInUse, QStringLiteral("数据库") + sDataPath
                                                  + QStringLiteral("正在由其他站点维护（压缩、修复或恢复数据），请稍后再试！"));
     else

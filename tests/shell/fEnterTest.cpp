@@ -503,9 +503,9 @@ TEST_F(Login, TheCompactionKeepsOutASeatThatConnectsDuringTheCopy)
         const auto addArea = [&](const QString& name) {
             dao::Workspace ws;
             dao::DatabasePtr db = ws.OpenDatabase(live, DbPassword());
-            ws.BeginTrans();
+            dao::Transaction tx(ws);
             db->Execute(QStringLiteral(R"(INSERT INTO "区域代码" ("区域代码","区域名称") VALUES (?, ?))"), {name, name});
-            ws.CommitTrans();
+            tx.Commit();
             db->Close();
         };
         testenv::ForkedSeat::Hear(in);

@@ -10,6 +10,20 @@
 #include "core/db/Schema.h"
 
 namespace ModDatabase {
+
+int Outcome::ErrorNumber() const
+{
+    if (!error)
+        return 0;
+    try {
+        std::rethrow_exception(error);
+    } catch (const platform::NumberedError& e) {
+        return e.Number();
+    } catch (...) {
+    }
+    return -1;
+}
+
 namespace {
 
 // The per-level business fees that came with version 7.63, in the order they
@@ -23,15 +37,13 @@ Outcome failed()
 
 // Another seat's lock says nothing about the file's version: it is reported
 // as what it is, and the operator may try again once the other seat is done.
-bool isLock()
+// Anything else the check or the upgrade meets means the file is too old.
+Outcome lockOrTooOld()
 {
-    try {
-        throw;
-    } catch (const dao::DaoError& e) {
-        return e.Number() == dao::errLocked;
-    } catch (...) {
-        return false;
-    }
+    const Outcome o = failed();
+    if (o.ErrorNumber() == dao::errLocked)
+        return o;
+    return {DbState::TooOld, {}};
 }
 
 }  // namespace
@@ -108,9 +120,7 @@ Outcome CheckDbVersion()
             return {DbState::Ready, {}};
         return {DbState::NeedsUpgrade, {}};
     } catch (...) {
-        if (isLock())
-            return failed();
-        return {DbState::TooOld, {}};
+        return lockOrTooOld();
     }
 }
 
@@ -137,9 +147,7 @@ Outcome UpgradeDbVersion()
             tx.Commit();
         }
     } catch (...) {
-        if (isLock())
-            return failed();
-        return {DbState::TooOld, {}};
+        return lockOrTooOld();
     }
     try {
         rSystem = dbMain->OpenRecordset(QStringLiteral("System"), dao::dbOpenTable);

@@ -23,6 +23,8 @@ enum class DbState {
 struct Outcome {
     DbState state = DbState::Failed;
     std::exception_ptr error;   // Failed: the error that stopped it
+    // The number of that error: 0 without one, -1 for an error that carries none.
+    int ErrorNumber() const;
 };
 
 // Opens sDataPath with the database password: a new workspace and database

@@ -327,15 +327,9 @@ void DatabaseImpl::takeSeatLock(bool exclusive)
         throwReplaced(path);
     if (fd < 0)
         return;
-    struct flock fl {};
-    fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kSeatByte;
-    fl.l_len = 1;
     if (!readOnly)
         queueFd = fd;
-    if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
-        const int err = errno;
+    if (const int err = LockByte(fd, kSeatByte, exclusive ? F_WRLCK : F_RDLCK, false)) {
         if (err == EAGAIN || err == EACCES) {
             if (exclusive)
                 Throw(errInUse, QStringLiteral("无法独占打开 '%1'：其他工作站正在使用该文件。").arg(path));
@@ -456,14 +450,8 @@ void DatabaseImpl::openOnce(const QString& filePath, const QString& password, bo
         // compaction and the backups) reads it for seconds in one
         // transaction; it says so, and writers that wait for it wait past
         // their limit instead of failing (see BusyHandler).
-        if (attachMayCreate && queueFd >= 0) {
-            struct flock fl {};
-            fl.l_type = F_RDLCK;
-            fl.l_whence = SEEK_SET;
-            fl.l_start = kLongReadByte;
-            fl.l_len = 1;
-            ::fcntl(queueFd, F_OFD_SETLK, &fl);
-        }
+        if (attachMayCreate && queueFd >= 0)
+            LockByte(queueFd, kLongReadByte, F_RDLCK, false);
         exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kCacheSizeKiB));
         if (!ro)
             exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
@@ -507,24 +495,13 @@ void DatabaseImpl::close()
         if (auto ws = workspace.lock())
             ws->aborted = true;   // its commit would claim writes that were undone
     abandonTransaction();
-    if (attachMayCreate && queueFd >= 0) {
-        struct flock fl {};
-        fl.l_type = F_UNLCK;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = kLongReadByte;
-        fl.l_len = 1;
-        ::fcntl(queueFd, F_OFD_SETLK, &fl);
-    }
+    if (attachMayCreate && queueFd >= 0)
+        UnlockByte(queueFd, kLongReadByte);
     queueFd = -1;
     // Released before the engine closes: it may keep the descriptor open a
     // while longer when other connections of this process hold locks.
     if (seatLock >= 0) {
-        struct flock fl {};
-        fl.l_type = F_UNLCK;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = kSeatByte;
-        fl.l_len = 1;
-        ::fcntl(seatLock, F_OFD_SETLK, &fl);
+        UnlockByte(seatLock, kSeatByte);
         seatLock = -1;
     }
     sqlite3_close_v2(db);

@@ -241,6 +241,10 @@ constexpr qint64 kQueueWriterByte = kSeatByte + 2;     // the seat whose turn it
 constexpr qint64 kLongReadByte = kSeatByte + 3;        // held (shared) while a copy of the file is read out
 // How long past its limit a writer keeps waiting for a copy being read out.
 constexpr int kLongReadGraceMs = 60000;
+// An open-file-description lock of one byte on fd (F_RDLCK, F_WRLCK or
+// F_UNLCK), waiting for it or not: 0, or the errno of the refusal.
+int LockByte(int fd, qint64 byte, short type, bool wait);
+void UnlockByte(int fd, qint64 byte);
 // True while another connection reads the whole file out (a backup, a compaction).
 bool LongReadUnderway(int fd);
 

@@ -56,9 +56,7 @@
 
 namespace dao::detail {
 
-namespace {
-
-int lockByte(int fd, qint64 byte, short type, bool wait)
+int LockByte(int fd, qint64 byte, short type, bool wait)
 {
     struct flock fl {};
     fl.l_type = type;
@@ -68,10 +66,12 @@ int lockByte(int fd, qint64 byte, short type, bool wait)
     return ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0 ? 0 : errno;
 }
 
-void unlockByte(int fd, qint64 byte)
+void UnlockByte(int fd, qint64 byte)
 {
-    lockByte(fd, byte, F_UNLCK, false);
+    LockByte(fd, byte, F_UNLCK, false);
 }
+
+namespace {
 
 // The signal that interrupts a helper blocked in fcntl. Its handler does
 // nothing; installed without SA_RESTART so the blocked call returns EINTR.
@@ -119,7 +119,7 @@ bool waitInLine(DatabaseImpl& d, bool haveGate)
             for (;;) {
                 if (cancel.load())
                     return ECANCELED;
-                const int err = lockByte(fd, byte, F_WRLCK, true);
+                const int err = LockByte(fd, byte, F_WRLCK, true);
                 if (err != EINTR)
                     return err;
             }
@@ -168,9 +168,9 @@ bool waitInLine(DatabaseImpl& d, bool haveGate)
     helper.join();
     const bool ok = sh->error == 0 && sh->writer && !cancel.load();
     if (sh->writer && !ok)
-        unlockByte(fd, kQueueWriterByte);
+        UnlockByte(fd, kQueueWriterByte);
     if (sh->gate)
-        unlockByte(fd, kQueueGateByte);
+        UnlockByte(fd, kQueueGateByte);
     return ok;
 }
 
@@ -221,14 +221,14 @@ bool DatabaseImpl::takeTurn()
 {
     if (queueFd < 0)
         return true;   // no queue here: the deadline still covers the transaction
-    const int gate = lockByte(queueFd, kQueueGateByte, F_WRLCK, false);
+    const int gate = LockByte(queueFd, kQueueGateByte, F_WRLCK, false);
     if (gate != 0 && gate != EAGAIN && gate != EACCES) {
         queueFd = -1;   // no such locks on this file system
         return true;
     }
     bool ok = false;
-    if (gate == 0 && lockByte(queueFd, kQueueWriterByte, F_WRLCK, false) == 0) {
-        unlockByte(queueFd, kQueueGateByte);
+    if (gate == 0 && LockByte(queueFd, kQueueWriterByte, F_WRLCK, false) == 0) {
+        UnlockByte(queueFd, kQueueGateByte);
         ok = true;
     } else {
         ok = waitInLine(*this, gate == 0);
@@ -255,7 +255,7 @@ void DatabaseImpl::leaveWriters()
     holdsWriter = false;
     commitFailed = false;
     if (queueFd >= 0)
-        unlockByte(queueFd, kQueueWriterByte);
+        UnlockByte(queueFd, kQueueWriterByte);
 }
 
 void DatabaseImpl::statementDone()
@@ -299,7 +299,7 @@ int BusyHandler(void* p, int count)
         if (d->wantsWrite)
             d->holdsWriter = true;
         else
-            unlockByte(d->queueFd, kQueueWriterByte);
+            UnlockByte(d->queueFd, kQueueWriterByte);
         return 1;
     }
     const QDeadlineTimer& deadline = d->holdsWriter ? d->writeDeadline : d->statementDeadline;

@@ -220,14 +220,33 @@ struct Replacement {
 };
 const Replacement kReplacements[] = {{"compaction in place", false}, {"restore from a backup", true}};
 
+// The live database (3 areas) in a folder of its own, and what replaces it:
+// the live file itself for a compaction, a backup with 5 areas for a restore.
+struct Files {
+    QString folder, live, source;
+};
+Files MakeFiles(const Replacement& r)
+{
+    Files f;
+    f.folder = testenv::NewFolder();
+    f.live = QDir(f.folder).filePath(QStringLiteral("tvdata.Dat"));
+    MakeDatabase(f.live, 3);
+    f.source = f.live;
+    if (r.restore) {
+        f.source = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.dat"));
+        MakeDatabase(f.source, 5);
+    }
+    return f;
+}
+
 // A seat that adds an area row in one transaction as the program writes.
 void AddArea(const QString& live, const QString& code, const QString& name)
 {
     Workspace ws;
     DatabasePtr db = ws.OpenDatabase(live, DbPassword());
-    ws.BeginTrans();
+    dao::Transaction tx(ws);
     db->Execute(QStringLiteral("INSERT INTO \"区域代码\" (\"区域代码\", \"区域名称\") VALUES (?, ?)"), {code, name});
-    ws.CommitTrans();
+    tx.Commit();
     db->Close();
 }
 
@@ -238,14 +257,10 @@ TEST(ReplaceLiveDatabase, ASeatConnectingDuringTheCopyIsRefusedAndLosesNothing)
 {
     for (const Replacement& r : kReplacements) {
         SCOPED_TRACE(r.name);
-        const QString folder = testenv::NewFolder();
-        const QString live = QDir(folder).filePath(QStringLiteral("tvdata.Dat"));
-        MakeDatabase(live, 3);
-        QString source = live;
-        if (r.restore) {
-            source = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.dat"));
-            MakeDatabase(source, 5);
-        }
+        const Files f = MakeFiles(r);
+        const QString& folder = f.folder;
+        const QString& live = f.live;
+        const QString& source = f.source;
         const QStringList expected = Areas(source);
 
         // 'r' refused with 3045, 'c' connected and wrote, 'x' another failure.
@@ -284,14 +299,10 @@ TEST(ReplaceLiveDatabase, IsRefusedWhileAnotherSeatHasTheFileOpen)
 {
     for (const Replacement& r : kReplacements) {
         SCOPED_TRACE(r.name);
-        const QString folder = testenv::NewFolder();
-        const QString live = QDir(folder).filePath(QStringLiteral("tvdata.Dat"));
-        MakeDatabase(live, 3);
-        QString source = live;
-        if (r.restore) {
-            source = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.dat"));
-            MakeDatabase(source, 5);
-        }
+        const Files f = MakeFiles(r);
+        const QString& folder = f.folder;
+        const QString& live = f.live;
+        const QString& source = f.source;
 
         testenv::ForkedSeat seat([&](int in, int out) {
             Workspace ws;

@@ -101,15 +101,7 @@ using ModDatabase::DbState;
 
 int errorNumber(const ModDatabase::Outcome& o)
 {
-    try {
-        if (o.error)
-            std::rethrow_exception(o.error);
-    } catch (const DaoError& e) {
-        return e.Number();
-    } catch (...) {
-        return -1;
-    }
-    return 0;
+    return o.ErrorNumber();
 }
 
 TEST_F(Connection, OpensTheStandingRecordsets)
