@@ -11,6 +11,7 @@
 
 class QMenu;
 class QProgressBar;
+class QWidget;
 
 namespace core {
 
@@ -38,6 +39,14 @@ public:
     virtual void LocateDatabase(std::function<void()> done) = 0;
     // Closes the splash window, if it still stands.
     virtual void CloseSplash() = 0;
+
+    // Shows `window` as a child window of the frame (the first call adopts
+    // it), maximised when asked, and activates it.
+    virtual void ShowChild(QWidget* window, bool maximised) = 0;
+    // Lists the result of a SELECT in the one result list window, after the
+    // right 业务查询 (the result list's own launcher; see queries/ShowQuery.h).
+    virtual void ShowQuery(const QString& sql, const QString& title, int iListSUM, int iListSum1,
+                           int iListSum2) = 0;
 };
 
 // The frame of this run, or null.

@@ -586,6 +586,38 @@ void fMain::CloseSplash()
         s->close();
 }
 
+void fMain::ShowChild(QWidget* window, bool maximised)
+{
+    QMdiSubWindow* sub = nullptr;
+    for (QMdiSubWindow* s : mdiArea->subWindowList())
+        if (s->widget() == window)
+            sub = s;
+    if (!sub) {
+        sub = mdiArea->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowIcon(window->windowIcon());
+        // The child closes itself (Esc, its own close): the frame goes with it.
+        connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
+    }
+    if (maximised)
+        sub->showMaximized();
+    else
+        sub->show();
+    mdiArea->setActiveSubWindow(sub);
+    window->setFocus();
+}
+
+void fMain::ShowQuery(const QString& sql, const QString& title, int iListSUM, int iListSum1,
+                      int iListSum2)
+{
+    // The result list window arrives with the list windows.
+    Q_UNUSED(sql);
+    Q_UNUSED(title);
+    Q_UNUSED(iListSUM);
+    Q_UNUSED(iListSum1);
+    Q_UNUSED(iListSum2);
+}
+
 void fMain::SetPanelText(int panel, const QString& text)
 {
     if (QLabel* l = Panel(panel))

@@ -61,6 +61,9 @@ public:
     void EndAfterRestore() override;
     void LocateDatabase(std::function<void()> done) override;
     void CloseSplash() override;
+    void ShowChild(QWidget* window, bool maximised) override;
+    void ShowQuery(const QString& sql, const QString& title, int iListSUM, int iListSum1,
+                   int iListSum2) override;
     QString PanelText(int panel) const;
 
     QMdiArea* MdiArea() const { return mdiArea; }

@@ -1,7 +1,9 @@
 #pragma once
 // A frame that records what the windows ask of it, registered while it lives,
 // for the tests of windows that run without the main window.
+#include <QList>
 #include <QMap>
+#include <QWidget>
 #include <QString>
 
 #include <functional>
@@ -40,6 +42,12 @@ public:
             done();
     }
     void CloseSplash() override { ++splashClosed; }
+    void ShowChild(QWidget* window, bool maximised) override;
+    void ShowQuery(const QString& sql, const QString& title, int iListSUM, int iListSum1,
+                   int iListSum2) override
+    {
+        queries.append({sql, title, iListSUM, iListSum1, iListSum2});
+    }
 
     QMap<int, QString> panels;
     bool ending = false;
@@ -48,9 +56,25 @@ public:
     int located = 0;
     int splashClosed = 0;
     std::function<void()> onLocate;
+    struct Query {
+        QString sql, title;
+        int iListSUM, iListSum1, iListSum2;
+    };
+    QList<Query> queries;
+    QList<QWidget*> children;
 
 private:
     core::Frame* previous;
 };
+
+// A child window stands on its own, shown (tests look at it offscreen).
+inline void FakeFrame::ShowChild(QWidget* window, bool maximised)
+{
+    if (!children.contains(window))
+        children.append(window);
+    Q_UNUSED(maximised);
+    window->show();
+    window->activateWindow();
+}
 
 }  // namespace testenv

@@ -43,3 +43,6 @@ void SetMainWindow(QWidget* window)
     mainWindowRef() = window;
     SetAlertMainWindow(window);
 }
+
+QList<bool> bHideCol;
+ListView* objLvw = nullptr;

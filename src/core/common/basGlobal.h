@@ -2,6 +2,7 @@
 // The program-wide state: the one connection, the standing recordsets that
 // stay open from the connection until the program ends, the current
 // operator and the option flags read at start-up.
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -30,6 +31,13 @@ extern bool bXiaoQiBanHao;    // subscriber numbers by district
 extern bool bTongYiYeWuFei;   // one business-fee table for all levels
 extern bool bBeiFen;          // mode of the backup window: True backs up, False restores
 extern bool bPrintSetup;      // True once the main window has loaded: lists may go to the list printer
+
+// The list windows: which fields of the listed result are hidden (index i =
+// field i; re-created all False by every new result), and the list the main
+// window's list pop-up menu acts on, with its title in its Tag.
+extern QList<bool> bHideCol;
+class ListView;
+extern ListView* objLvw;
 
 // The main window (fMain): the owner of the program-wide notices. Setting it
 // also makes it the window over which modal notices are shown.
