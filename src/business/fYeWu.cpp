@@ -1,0 +1,795 @@
+// The business window's frame: making and loading it, the tab switch and the
+// locking of fields per tab, the clearing routines, the keys, and the unload.
+#include "business/fYeWu.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabBar>
+
+#include "business/Today.h"
+#include "business/fPayFind.h"
+#include "business/fYeWuPrivate.h"
+#include "core/Frame.h"
+#include "core/common/VbConv.h"
+#include "core/common/basGlobal.h"
+#include "core/common/modFunctions.h"
+#include "core/db/Numbering.h"
+#include "platform/Twips.h"
+#include "platform/settings/Settings.h"
+#include "widgets/ListView.h"
+#include "widgets/cMsg.h"
+
+using modFunctions::SetCtlEnabled;
+using modFunctions::ShowErr;
+
+namespace {
+
+QPointer<fYeWu>& theWindow()
+{
+    static QPointer<fYeWu> w;
+    return w;
+}
+
+// The window's key preview: every key meant for the window or one of its
+// controls comes here first, before the control sees it.
+class KeyPreview : public QObject {
+public:
+    KeyPreview(fYeWu* w, std::function<bool(QKeyEvent*)> down, QSet<int>& taken)
+        : QObject(w), w_(w), down_(std::move(down)), taken_(taken)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return false;
+        if (!watched->isWidgetType())
+            return false;
+        auto* target = static_cast<QWidget*>(watched);
+        if (target != w_ && !w_->isAncestorOf(target))
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (e->type() == QEvent::KeyPress) {
+            if (k->isAutoRepeat() && taken_.contains(k->key()))
+                return true;
+            if (!down_(k))
+                return false;
+            taken_.insert(k->key());
+            return true;
+        }
+        // The release of a key the window took is the window's as well, so
+        // that no key-up handler of a box acts on F9 or F5 a second time.
+        if (k->isAutoRepeat())
+            return taken_.contains(k->key());
+        return taken_.remove(k->key());
+    }
+
+private:
+    fYeWu* w_;
+    std::function<bool(QKeyEvent*)> down_;
+    QSet<int>& taken_;
+};
+
+const char* const kRights[14] = {nullptr,    "开户业务", "缴费业务", "报停业务", "复机业务",
+                                 "迁移业务", "过户业务", "变更业务", "增机业务", "补卡业务",
+                                 "销户业务", "报停业务", "复机业务", "用户设置"};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Shared helpers of the three files
+
+namespace yewu {
+
+QString SystemSetting(const QString& key, const QString& def)
+{
+    return GetSetting(kApp, QStringLiteral("System"), key, def);
+}
+
+bool SystemSwitch(const QString& key, const QString& def)
+{
+    const QString v = SystemSetting(key, def).trimmed();
+    if (v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (v.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    return Read(v) != 0;
+}
+
+QDate SystemDate(const QString& key, const QDate& def)
+{
+    const QDate d = TextDate(SystemSetting(key, QString()).trimmed());
+    return d.isValid() ? d : def;
+}
+
+QString DateText(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QString DateText(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    if (value.canConvert<QDate>() && value.toDate().isValid())
+        return DateText(value.toDate());
+    return value.toString();
+}
+
+QDate TextDate(const QString& text)
+{
+    for (const char* f : {"yyyy-MM-dd", "yyyy-M-d", "yyyy/M/d", "yyyy.M.d"}) {
+        const QDate d = QDate::fromString(text, QString::fromLatin1(f));
+        if (d.isValid())
+            return d;
+    }
+    return QDate();
+}
+
+double Read(const QString& text)
+{
+    try {
+        return vb::Val(text);
+    } catch (...) {
+        return 0;
+    }
+}
+
+}  // namespace yewu
+
+CalcBatch::~CalcBatch()
+{
+    if (--w_.calcHold == 0 && w_.calcPending) {
+        w_.calcPending = false;
+        w_.DoCalcYingJiao();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Making, loading and unloading
+
+fYeWu::fYeWu()
+{
+    setObjectName(QStringLiteral("fYeWu"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("切换F2 检索F3 新增F5 确认F12 历史缴费F8 取消F9 退出ESC 确认Enter"));
+    QFont f = font();
+    f.setPointSizeF(10.5);
+    setFont(f);
+    BuildControls();
+    ConnectHandlers();
+    keyPreview = new KeyPreview(
+        this,
+        [this](QKeyEvent* e) {
+            try {
+                return Form_KeyDown(e);
+            } catch (...) {
+                ShowErr();
+                return true;
+            }
+        },
+        keysTaken);
+    qApp->installEventFilter(keyPreview);
+}
+
+fYeWu::~fYeWu()
+{
+    qApp->removeEventFilter(keyPreview);
+    delete keyPreview;
+    Form_Unload();
+}
+
+fYeWu* fYeWu::Instance()
+{
+    return theWindow().data();
+}
+
+void fYeWu::doSetOptions(int iOptions)
+{
+    fYeWu* w = theWindow();
+    if (!w) {
+        w = new fYeWu;
+        if (!w->Form_Load()) {
+            delete w;
+            return;
+        }
+        theWindow() = w;
+    }
+    if (core::Frame* frame = core::TheFrame())
+        frame->ShowChild(w, true);
+    else
+        w->show();
+    w->setFocus();
+    w->SelectTab(std::clamp(iOptions, 1, 13));
+}
+
+void fYeWu::ConnectHandlers()
+{
+    connect(tbsOptions, &QTabBar::currentChanged, this, [this] { tbsOptions_Click(); });
+    connect(cmdOk, &QPushButton::clicked, this, &fYeWu::cmdOk_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &fYeWu::cmdCancel_Click);
+    connect(cmdDsYeWu, &QPushButton::clicked, this, &fYeWu::cmdDsYeWu_Click);
+    connect(cmdKuandai, &QPushButton::clicked, this, &fYeWu::cmdKuandai_Click);
+    connect(cmdOthers, &QPushButton::clicked, this, &fYeWu::cmdOthers_Click);
+    connect(cekPrint, &QCheckBox::toggled, this, &fYeWu::cekPrint_Click);
+    connect(cbosetup, &QComboBox::activated, this, &fYeWu::cbosetup_Change);
+    connect(cboDSJiBue, &QComboBox::editTextChanged, this, &fYeWu::cboDSJiBue_Change);
+    connect(cboQiYi, &QComboBox::editTextChanged, this, &fYeWu::cboQiYi_Change);
+    connect(txtYWshouCanMa, &QLineEdit::textChanged, this, &fYeWu::txtYWshouCanMa_Change);
+    connect(txtYouHui, &QLineEdit::textChanged, this, &fYeWu::txtYouHui_Change);
+    connect(txtYWjiaolai, &QLineEdit::textChanged, this, &fYeWu::txtYWjiaolai_Change);
+    connect(txtDSzhongduan, &QLineEdit::textChanged, this, &fYeWu::DoCalcYingJiao);
+    connect(txtDSxuantong, &QLineEdit::textChanged, this, &fYeWu::DoCalcYingJiao);
+    // An edit of the search box by other means than a key (the mouse's
+    // paste) drops the loaded subscriber as a typed key does.
+    connect(txtLiuShuiHao, &QLineEdit::textEdited, this, [this] {
+        if (bYongHuLoaded) {
+            const int caret = txtLiuShuiHao->cursorPosition();
+            ClearAllCtl();
+            clearAllCtltag();
+            txtBanHao->clear();
+            txtLiuShuiHao->setCursorPosition(caret);
+        }
+    });
+
+    // Numbers only, typed or pasted.
+    const auto numbers = [this](QLineEdit* box, const QString& allowed, const char* pattern) {
+        modFunctions::InstallKeyFilter(box, allowed, true);
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(pattern)), box));
+    };
+    numbers(txtDSzhongduan, QStringLiteral("0123456789"), "[0-9]*");
+    numbers(txtDSxuantong, QStringLiteral("0123456789"), "[0-9]*");
+    numbers(txtYWMonth, QStringLiteral("0123456789-"), "[-0-9]*");
+    numbers(txtYouHui, QStringLiteral("0123456789."), "[0-9.]*");
+    numbers(txtYWjiaolai, QStringLiteral("0123456789."), "[0-9.]*");
+
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             txtLiuShuiHao, txtBanHao, txtName, txtDianHua, txtShenFenZheng, txtAddress, txtBeiZhu, txtDSzhongduan,
+             txtDSxuantong, cboQiYi, cboDSJiBue, txtYWMonth, txtYWshouCanMa, txtYouHui, txtYWjiaolai, lblYuanYongHu})
+        w->installEventFilter(this);
+    Lvw->viewport()->installEventFilter(this);
+}
+
+bool fYeWu::Form_Load()
+{
+    try {
+        resize(platform::TwipsRect(0, 0, 12000, 9000).size());
+        if (core::Frame* frame = core::TheFrame())
+            frame->SetPanelText(1, QStringLiteral("正在读取业务数据..."));
+
+        const QDate today = business::Today();
+        bMoneyEdit = yewu::SystemSwitch(QStringLiteral("MoneyEdit"), QStringLiteral("1"));
+        bCancelYouhui = yewu::SystemSwitch(QStringLiteral("CancelYouhui"), QStringLiteral("0"));
+        bIsYouHui = yewu::SystemSwitch(QStringLiteral("isYouHui"), QStringLiteral("0"));
+        dateYouHui1 = yewu::SystemDate(QStringLiteral("YouHuiDate1"), QDate(today.year(), 1, 1));
+        dateYouHui2 = yewu::SystemDate(QStringLiteral("YouHuiDate2"), QDate(today.year(), 12, 1));
+        iYouHuiMonth = int(yewu::Read(yewu::SystemSetting(QStringLiteral("YouHuiMonth"), QStringLiteral("12"))));
+        sngYouHuiE = float(yewu::Read(yewu::SystemSetting(QStringLiteral("YouHuiE"), QStringLiteral("0.1"))));
+
+        rYouHui = dbMain->OpenRecordset(QStringLiteral("youhui"), dao::dbOpenTable);
+        ModDatabase::InitLiuShuiHao();
+        rYongHu = dbMain->OpenRecordset(QStringLiteral("用户资料"), dao::dbOpenTable);
+        rDianShi = dbMain->OpenRecordset(QStringLiteral("电视资料"), dao::dbOpenTable);
+        rShouFei = dbMain->OpenRecordset(QStringLiteral("收费资料"), dao::dbOpenTable);
+        rYeWuFei = dbMain->OpenRecordset(QStringLiteral("业务费用"), dao::dbOpenTable);
+        rXiaoHuZiLiao = dbMain->OpenRecordset(QStringLiteral("销户资料"), dao::dbOpenTable);
+        rPrintRecord = dbMain->OpenRecordset(QStringLiteral("PrintRecord"), dao::dbOpenTable);
+        rPrintRecord->SetIndex(QStringLiteral("流水号"));
+        fPayFind::SetChoiceBox(0, txtLiuShuiHao);
+
+        {
+            CalcMute mute(*this);
+            modFunctions::FillCombo(rQiYi, cboQiYi, QStringLiteral("区域名称"));
+            cboQiYi->setEditText(QString());
+        }
+
+        rDsFeiYong = dbMain->OpenRecordset(QStringLiteral("电视费用"), dao::dbOpenSnapshot);
+        if (rDsFeiYong->Eof()) {
+            ShowMessage(QStringLiteral("请设置电视费用级别! (点击菜单‘设置’，‘电视费用’进入设置界面)"), sndWarning);
+            Form_Unload();
+            return false;
+        }
+        {
+            const QSignalBlocker quiet(cboDSJiBue);
+            for (rDsFeiYong->MoveFirst(); !rDsFeiYong->Eof(); rDsFeiYong->MoveNext())
+                cboDSJiBue->addItem(rDsFeiYong->Value(QStringLiteral("级别名称")).toString());
+            cboDSJiBue->setEditText(QString());
+        }
+
+        // The uniform business fees; a name met twice keeps the later row's fee.
+        const char* const items[7] = {"电视报停", "电视迁移", "电视过户", "电视补卡", "电视销户", "电视恢复", "电视复机"};
+        if (!(rYeWuFei->Bof() && rYeWuFei->Eof())) {
+            for (rYeWuFei->MoveFirst(); !rYeWuFei->Eof(); rYeWuFei->MoveNext()) {
+                const QString name = rYeWuFei->Value(QStringLiteral("名称")).toString();
+                for (int i = 0; i < 7; ++i)
+                    if (name == QString::fromUtf8(items[i]))
+                        uniformFee[i] = rYeWuFei->Value(QStringLiteral("费用")).toFloat();
+            }
+        }
+        float* fees[7] = {&sngBaoTingFei, &sngQianYiFei, &sngGuoHuFei, &sngBuKaFei,
+                          &sngXiaoHuFei,  &sngHuiFuFei,  &sngFuJiFei};
+        for (int i = 0; i < 7; ++i)
+            *fees[i] = uniformFee[i];
+
+        if (core::Frame* frame = core::TheFrame())
+            frame->SetPanelText(1, QStringLiteral("就绪"));
+        cekPrint->setChecked(yewu::SystemSwitch(QStringLiteral("PrintSet"), QStringLiteral("1")));
+        bPrintSetRead = true;
+        if (!dateEnd.isValid())
+            dateEnd = today;
+    } catch (...) {
+        ShowErr();
+    }
+    return true;
+}
+
+void fYeWu::Form_Unload()
+{
+    if (bUnloaded)
+        return;
+    bUnloaded = true;
+    // The tick is kept only once the load has read it: a window that never
+    // finished loading must not turn the documents off.
+    if (bPrintSetRead)
+        SaveSetting(yewu::kApp, QStringLiteral("System"), QStringLiteral("PrintSet"),
+                    cekPrint->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    fPayFind::SetChoiceBox(0, nullptr);
+    for (dao::RecordsetPtr* rs : {&rYongHu, &rDianShi, &rShouFei, &rYeWuFei, &rPrintRecord, &rDsFeiYong,
+                                  &rXiaoHuZiLiao, &rYouHui}) {
+        try {
+            if (*rs)
+                (*rs)->Close();
+        } catch (...) {
+        }
+        rs->reset();
+    }
+}
+
+void fYeWu::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void fYeWu::CloseWindow()
+{
+    // Inside the main window the child frame closes, and the window with it.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+// ---------------------------------------------------------------------------
+// Tabs and field locking
+
+void fYeWu::SelectTab(int tab)
+{
+    if (tbsOptions->currentIndex() != tab - 1)
+        tbsOptions->setCurrentIndex(tab - 1);   // the switch runs from the change
+    else
+        tbsOptions_Click();
+}
+
+void fYeWu::tbsOptions_Click()
+{
+    try {
+        TabSwitch();
+    } catch (...) {
+        ShowErr();
+    }
+}
+
+void fYeWu::TabSwitch()
+{
+    const int tab = tbsOptions->currentIndex() + 1;
+    iYeWuOption = tab;
+    txtlblEnter->setText(QStringLiteral("检索用户"));
+    txtLiuShuiHao->setEnabled(true);
+    Clear();
+    clearAllCtltag();
+    sOldAddress.clear();
+    if (bHasYeWuZiLiao)
+        DoSplashYeWuZiLiao();
+
+    if (tab == 1) {
+        iOldZhongDuan = 1;
+        txtLiuShuiHao->setEnabled(false);
+    } else if (tab == 13) {
+        iOldZhongDuan = 1;
+    }
+    // Refused: the fields keep the state of the tab before.
+    if (modFunctions::NoRight(QString::fromUtf8(kRights[tab])))
+        return;
+
+    const auto enable = [](std::initializer_list<QWidget*> ctls) {
+        for (QWidget* c : ctls)
+            SetCtlEnabled(c, true);
+    };
+    switch (tab) {
+    case 1:
+        ClearAllCtl();
+        txtLiuShuiHao->setText(vb::Format(sngLiuShuiHao, QStringLiteral("000000")));
+        txtBanHao->setText(txtBanHao->text().left(3));
+        txtBanHao->setCursorPosition(txtBanHao->text().size());
+        setYongHuAllowUpdate(true);
+        setJiaoFeiEnabled(true);
+        cmdOk->setEnabled(true);
+        cmdCancel->setEnabled(true);
+        txtlblEnter->setText(QStringLiteral("流水号"));
+        break;
+    case 2:
+        setYongHuAllowUpdate(false);
+        setJiaoFeiEnabled(true);
+        break;
+    case 3:
+    case 4:
+    case 12:
+        setYongHuAllowUpdate(false);
+        setJiaoFeiEnabled(true);
+        DoCalcYingJiao();
+        break;
+    case 5:
+        DoSplashYongHu();
+        // A subscriber without a TV record has moved the window on to tab 13.
+        if (iYeWuOption != 5)
+            return;
+        setYongHuAllowUpdate(false);
+        enable({txtBanHao, cboQiYi, txtAddress});
+        setJiaoFeiEnabled(true);
+        DoCalcYingJiao();
+        break;
+    case 6:
+        setYongHuAllowUpdate(false);
+        enable({txtName, txtDianHua, txtShenFenZheng, txtAddress});
+        lblYuanYongHu->setText(txtName->text());
+        setJiaoFeiEnabled(true);
+        DoCalcYingJiao();
+        break;
+    case 7:
+        setYongHuAllowUpdate(false);
+        enable({txtName, txtAddress, txtDianHua, txtShenFenZheng, cboDSJiBue});
+        setJiaoFeiEnabled(false);
+        break;
+    case 8:
+        setYongHuAllowUpdate(false);
+        enable({txtDSzhongduan, txtDSxuantong});
+        setJiaoFeiEnabled(true);
+        DoCalcYingJiao();
+        break;
+    case 9:
+    case 11:
+        setYongHuAllowUpdate(false);
+        setJiaoFeiEnabled(false);
+        DoCalcYingJiao();
+        break;
+    case 10:
+        setJiaoFeiEnabled(true);
+        setYongHuAllowUpdate(false);
+        DoCalcYingJiao();
+        break;
+    case 13:
+        setJiaoFeiEnabled(true);
+        setYongHuAllowUpdate(false);
+        enable({txtBeiZhu, cboDSJiBue, txtDSzhongduan, txtDSxuantong});
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+QColor fieldColour(QWidget* ctl, bool enabled)
+{
+    const QPalette system = QApplication::palette(ctl);
+    return system.color(QPalette::Active, enabled ? QPalette::Base : QPalette::Button);
+}
+}  // namespace
+
+void fYeWu::setYongHuAllowUpdate(bool bEnabled)
+{
+    const std::initializer_list<QWidget*> all = {txtBanHao, txtDianHua,   txtAddress,      txtShenFenZheng, txtName,
+                                                 txtDSxuantong, txtDSzhongduan, cboDSJiBue, cboQiYi};
+    for (QWidget* c : all)
+        modFunctions::SetBackColor(c, fieldColour(c, bEnabled));
+    for (QWidget* c : {static_cast<QWidget*>(txtDSxuantong), static_cast<QWidget*>(txtDSzhongduan),
+                       static_cast<QWidget*>(cboDSJiBue), static_cast<QWidget*>(cboQiYi)})
+        c->setEnabled(bEnabled);
+    for (QWidget* c : all)
+        modFunctions::SetLocked(c, !bEnabled);
+}
+
+void fYeWu::setJiaoFeiEnabled(bool bEnabled)
+{
+    bJiaoFeiEnabled = bEnabled;
+    dtpYWjiaofei->setEnabled(bEnabled);
+    for (QWidget* c : {txtYWMonth, txtYWjiaolai, txtBeiZhu})
+        modFunctions::SetBackColor(c, fieldColour(c, bEnabled));
+    if (bCancelYouhui) {
+        txtYWshouCanMa->setEnabled(false);
+        txtYouHui->setEnabled(false);
+        modFunctions::SetBackColor(txtYouHui, fieldColour(txtYouHui, false));
+    } else {
+        modFunctions::SetBackColor(txtYWshouCanMa, fieldColour(txtYWshouCanMa, bEnabled));
+        if (bMoneyEdit) {
+            // The discount comes from a code only; the code box stays as it is.
+            txtYouHui->setEnabled(false);
+            modFunctions::SetBackColor(txtYouHui, fieldColour(txtYouHui, false));
+        } else {
+            txtYWshouCanMa->setEnabled(bEnabled);
+            txtYouHui->setEnabled(bEnabled);
+            modFunctions::SetBackColor(txtYouHui, fieldColour(txtYouHui, bEnabled));
+        }
+    }
+    for (QWidget* c : {txtYWMonth, txtYWjiaolai, txtBeiZhu})
+        c->setEnabled(bEnabled);
+    bMonthsForced = false;
+}
+
+// ---------------------------------------------------------------------------
+// Clearing
+
+void fYeWu::ClearAllCtl()
+{
+    CalcMute mute(*this);
+    bYongHuLoaded = false;
+    txtName->clear();
+    lblYuanYongHu->clear();
+    txtShenFenZheng->clear();
+    txtAddress->clear();
+    cboQiYi->setEditText(QString());
+    txtDianHua->clear();
+    cboDSJiBue->setEditText(QString());
+    txtDSzhongduan->clear();
+    txtDSxuantong->clear();
+    lblkaihu->clear();
+    dtpYWjiaofei->clear();
+    dtpDSEnd->clear();
+    txtBeiZhu->clear();
+    Lvw->clear();
+    Clear();
+    iOldZhongDuan = 1;
+}
+
+void fYeWu::Clear()
+{
+    CalcMute mute(*this);
+    txtYWMonth->clear();
+    // A count the computation wrote (months paid ahead, given back) belonged
+    // to what is cleared: the box is the operator's again.
+    if (bMonthsForced) {
+        bMonthsForced = false;
+        txtYWMonth->setEnabled(bJiaoFeiEnabled);
+    }
+    lblShiGongDan->clear();
+    txtYWshouCanMa->clear();
+    SetYouHui(QString(), business::DiscountSource::None);
+    txtYWjiaolai->clear();
+    lblYWZhaoShu->clear();
+    lblYWZhaoShu->setStyleSheet(QString());
+    lblYWjifeiSUM->clear();
+    lblYWYingJiao->clear();
+    lblYWYingJiao->setStyleSheet(QString());
+    // No amount of an earlier run survives the clearing.
+    yingJiao = business::YingJiaoResult();
+    sngWeiHuFeiSUM = 0;
+    sngXieNaJing = 0;
+    sngZengJiFeiSUM = 0;
+}
+
+void fYeWu::clearAllCtltag()
+{
+    for (QWidget* c : std::initializer_list<QWidget*>{
+             txtLiuShuiHao, txtBanHao, txtName, txtShenFenZheng, txtAddress, cboQiYi, txtDianHua, cboDSJiBue,
+             txtDSzhongduan, txtDSxuantong, dtpYWjiaofei, dtpDSEnd, txtYWMonth, lblShiGongDan, txtBeiZhu,
+             txtYWjiaolai, txtYouHui, txtYWshouCanMa})
+        c->setProperty("Tag", QString());
+    if (iYeWuOption == 1) {
+        if (txtBanHao->isEnabled())
+            txtBanHao->setFocus();
+    } else if (txtLiuShuiHao->isEnabled()) {
+        const int caret = txtLiuShuiHao->cursorPosition();
+        txtLiuShuiHao->setSelection(caret, txtLiuShuiHao->text().size() - caret);
+        txtLiuShuiHao->setFocus();
+    }
+    cboDSJiBue->setProperty("Tag", QString());
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+bool fYeWu::Form_KeyDown(QKeyEvent* e)
+{
+    const int key = e->key();
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (key == Qt::Key_F2 || (key == Qt::Key_Tab && mods == Qt::ControlModifier)) {
+        SelectTab(tbsOptions->currentIndex() + 1 >= 13 ? 1 : tbsOptions->currentIndex() + 2);
+        return true;
+    }
+    switch (key) {
+    case Qt::Key_F3:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (iYeWuOption != 1) {
+            DoJianSuoYongHu();
+            return true;
+        }
+        // Enter presses the default button.
+        if (key != Qt::Key_F3 && cmdOk->isEnabled()) {
+            cmdOk_Click();
+            return true;
+        }
+        return false;
+    case Qt::Key_F5:
+        if (tbsOptions->currentIndex() != 0)
+            tbsOptions->setCurrentIndex(0);
+        ClearAllCtl();
+        if (txtLiuShuiHao->isEnabled()) {
+            txtLiuShuiHao->setFocus();
+        } else {
+            txtBanHao->setText(txtBanHao->text().left(3));
+            txtBanHao->setCursorPosition(txtBanHao->text().size());
+            cmdOk->setEnabled(true);
+            cmdCancel->setEnabled(true);
+            txtBanHao->setFocus();
+        }
+        return true;
+    case Qt::Key_F8:
+        Lvw_DblClick();
+        return true;
+    case Qt::Key_F9:
+        cmdCancel_Click();
+        return true;
+    case Qt::Key_F12:
+        if (cmdOk->isEnabled())
+            cmdOk_Click();
+        return true;
+    case Qt::Key_Escape:
+        CloseWindow();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool fYeWu::eventFilter(QObject* watched, QEvent* event)
+{
+    try {
+        if (ControlEvent(watched, event))
+            return true;
+    } catch (...) {
+        ShowErr();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool fYeWu::ControlEvent(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        if (watched != lblYuanYongHu)
+            modFunctions::HighLight(static_cast<QWidget*>(watched), event->type() == QEvent::FocusIn);
+        break;
+    case QEvent::KeyPress:
+        return ControlKeyPress(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease:
+        ControlKeyUp(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
+        break;
+    case QEvent::MouseMove:
+        // A long former name or old address is read in full from the tooltip.
+        if (watched == lblYuanYongHu)
+            lblYuanYongHu->setToolTip(lblYuanYongHu->text());
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (watched == Lvw->viewport()) {
+            Lvw_DblClick();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool fYeWu::ControlKeyPress(QWidget* ctl, QKeyEvent* e)
+{
+    const QString text = e->text();
+    if (ctl == txtLiuShuiHao) {
+        if (e->key() == Qt::Key_Space)
+            return true;
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            DoJianSuoYongHu();
+            return true;
+        }
+        // Any character (Backspace too) first drops the loaded subscriber;
+        // then it goes into the box where the caret stood.
+        // (Paste and cut go through the box's edit signal.)
+        const bool command = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const bool typed = !text.isEmpty() && text.at(0).unicode() >= 0x20 && !command;
+        if (typed || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete) {
+            const int caret = txtLiuShuiHao->cursorPosition();
+            const int selStart = txtLiuShuiHao->selectionStart();
+            const int selLength = txtLiuShuiHao->selectedText().size();
+            ClearAllCtl();
+            clearAllCtltag();
+            txtBanHao->clear();
+            if (selLength > 0)
+                txtLiuShuiHao->setSelection(selStart, selLength);
+            else
+                txtLiuShuiHao->setCursorPosition(caret);
+        }
+        return false;
+    }
+    if (ctl == txtBanHao)
+        return e->key() == Qt::Key_Space;
+    if (ctl == txtYWMonth) {
+        txtYWMonth_KeyPress(e);
+        return false;
+    }
+    if (ctl == cboDSJiBue) {
+        // The level is chosen from the list: no key types into it.
+        return !text.isEmpty() || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete;
+    }
+    return false;
+}
+
+void fYeWu::ControlKeyUp(QWidget* ctl, QKeyEvent* e)
+{
+    if (e->isAutoRepeat())
+        return;
+    if (ctl == txtLiuShuiHao)
+        txtLiuShuiHao_KeyUp(e->key());
+    else if (ctl == txtBanHao)
+        txtBanHao_KeyUp(e->key());
+    else if (ctl == txtYWMonth)
+        txtYWMonth_KeyUp();
+}
+
+// ---------------------------------------------------------------------------
+// Buttons
+
+void fYeWu::cmdOk_Click()
+{
+    // The confirmation of a transaction comes with the record writers; until
+    // then the button only searches when nothing is loaded.
+    if (iYeWuOption != 1 && !bYongHuLoaded)
+        DoJianSuoYongHu();
+}
+
+void fYeWu::cmdCancel_Click()
+{
+    ClearAllCtl();
+}
+
+void fYeWu::cmdDsYeWu_Click()
+{
+    doSetOptions(1);
+    cmdOk->setFocus();
+}
+
+void fYeWu::cmdKuandai_Click()
+{
+    ShowMessage(QStringLiteral("该功能尚待升级扩展！"), sndInfo);
+}
+
+void fYeWu::cmdOthers_Click()
+{
+    ShowMessage(QStringLiteral("该功能尚待升级扩展！"), sndInfo);
+}
+
+void fYeWu::ShowMessage(const QString& text, int sound)
+{
+    objMsg()->DisplayAlert(this, text, 3000, sound);
+}

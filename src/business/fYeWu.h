@@ -1,0 +1,215 @@
+#pragma once
+// The business window: the cashier runs all thirteen TV transactions here, one
+// per tab (开户 … 设置). The window finds a subscriber (serial, subscriber
+// number, or part of the phone number, name, address or identity number),
+// shows the subscriber, the TV record and the charge history, locks and frees
+// the fields of each transaction, and computes the fee live through the rule
+// of business/FeeCalc.h as the payment boxes change.
+//
+// One window at a time: doSetOptions opens it (as a maximised child of the
+// main window) or brings it forward, and selects a tab. Closing it (Esc, the
+// close box, the main window closing) saves the print option and lets it go.
+//
+// The class is spread over three files: fYeWu.cpp (building, load and unload,
+// tabs, locking, clearing, keys), fYeWuFind.cpp (search, number box, loading a
+// subscriber, history) and fYeWuPay.cpp (level and area, payment boxes, the fee
+// computation, print options).
+#include <QDate>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include "business/FeeCalc.h"
+#include "platform/dao/Dao.h"
+
+class ListView;
+class QCheckBox;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabBar;
+
+class fYeWu : public QWidget {
+    Q_OBJECT
+public:
+    ~fYeWu() override;
+
+    // Shows the window (loading it first when it is not open), gives it the
+    // focus, selects tab iOptions (1 … 13) and runs the tab switch, also when
+    // that tab is already the selected one.
+    static void doSetOptions(int iOptions);
+    // The open window, or null.
+    static fYeWu* Instance();
+
+    // ---- Controls -------------------------------------------------------
+    QTabBar* tbsOptions = nullptr;
+    QLineEdit* txtlblEnter = nullptr;      // caption of the search box: "检索用户" / "流水号"
+    QLineEdit* txtLiuShuiHao = nullptr;    // search text, or the 流水号 of the subscriber
+    QLabel* lblkaihu = nullptr;            // 开户日期
+    QLabel* lblYuanYongHu = nullptr;       // former name, or name and old address
+    QLineEdit* txtBanHao = nullptr;        // 用户编号
+    QLineEdit* txtName = nullptr;
+    QLineEdit* txtDianHua = nullptr;
+    QLineEdit* txtShenFenZheng = nullptr;
+    QLineEdit* txtAddress = nullptr;
+    ListView* Lvw = nullptr;               // charge history
+    QLineEdit* txtBeiZhu = nullptr;
+    QLabel* dtpYWjiaofei = nullptr;        // last payment
+    QLabel* dtpDSEnd = nullptr;            // end of the paid period
+    QComboBox* cboQiYi = nullptr;          // area
+    QComboBox* cboDSJiBue = nullptr;       // fee level
+    QLineEdit* txtDSzhongduan = nullptr;   // terminals
+    QLineEdit* txtDSxuantong = nullptr;    // 选通
+    QLineEdit* txtYWshouCanMa = nullptr;   // authorisation code
+    QLineEdit* txtYouHui = nullptr;        // discount
+    QCheckBox* cekPrint = nullptr;         // 打印票据
+    QComboBox* cbosetup = nullptr;         // 打印设置
+    QLabel* lblShiGongDan = nullptr;       // work-order number
+    QLineEdit* txtYWMonth = nullptr;       // months paid
+    QLineEdit* txtYWjiaolai = nullptr;     // amount received
+    QLabel* lblYWZhaoShu = nullptr;        // change
+    QLabel* lblYWjifeiSUM = nullptr;       // total due
+    QLabel* lblYWYingJiao = nullptr;       // breakdown of the total, or why there is none
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdDsYeWu = nullptr;
+    QPushButton* cmdKuandai = nullptr;
+    QPushButton* cmdOthers = nullptr;
+    QLabel* Label20 = nullptr;             // the hint line
+
+    // ---- What the confirmation and the documents read ---------------------
+    QDate dateEnd;                         // end of the loaded subscriber's paid period (today without one)
+    float sngWeiHuFei = 0;                 // the level's monthly fee
+    float sngChuZhangFei = 0;              // the level's installation fee
+    float sngZengJiFei = 0;                // installation fee of a further terminal
+    float sngWeiHuFeiSUM = 0;              // maintenance total of the last run
+    float sngXieNaJing = 0;                // late fee of the last run
+    QVariant sngZengJiFeiSUM = 0;          // extra-terminal installation fee of the last run
+    // The whole outcome of the last fee computation (reset by Clear).
+    const business::YingJiaoResult& YingJiao() const { return yingJiao; }
+
+    // ---- State, for the neighbours and the tests ---------------------------
+    int YeWuOption() const { return iYeWuOption; }
+    bool YongHuLoaded() const { return bYongHuLoaded; }
+    bool HasYeWuZiLiao() const { return bHasYeWuZiLiao; }
+    QString OldAddress() const { return sOldAddress; }
+    float OldJianSheFei() const { return sngOldJianSheFei; }
+    float JianSheFei() const { return sngJianSheFei; }
+    business::DiscountSource YouHuiSource() const { return discountSource; }
+
+    // ---- Routines ---------------------------------------------------------
+    void tbsOptions_Click();
+    void setYongHuAllowUpdate(bool bEnabled);
+    void setJiaoFeiEnabled(bool bEnabled);
+    void ClearAllCtl();
+    void Clear();
+    void clearAllCtltag();
+
+    void DoJianSuoYongHu();
+    bool FindYongHu(const QString& column, const QString& value);
+    void DoSplashYongHu();
+    void DoSplashYeWuZiLiao();
+    void FillDangAn();
+    void DoCalcYingJiao();
+    // What the next run of the fee computation is given: the boxes, the
+    // level's and area's fees, the TV record as loaded, the settings now.
+    business::YingJiaoInput GatherYingJiao() const;
+
+    void cmdOk_Click();
+    void cmdCancel_Click();
+    void cmdDsYeWu_Click();
+    void cmdKuandai_Click();
+    void cmdOthers_Click();
+    void cekPrint_Click();
+    void cbosetup_Change();
+    void Lvw_DblClick();
+    void cboDSJiBue_Change();
+    void cboQiYi_Change();
+    void txtYWshouCanMa_Change();
+    void txtYouHui_Change();
+    void txtYWjiaolai_Change();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    fYeWu();
+    void BuildControls();
+    void ConnectHandlers();
+    bool Form_Load();
+    void Form_Unload();
+    void CloseWindow();
+
+    // Keys: the window sees each key before the focused control.
+    bool Form_KeyDown(QKeyEvent* e);
+    bool ControlEvent(QObject* watched, QEvent* event);
+    bool ControlKeyPress(QWidget* ctl, QKeyEvent* e);
+    void ControlKeyUp(QWidget* ctl, QKeyEvent* e);
+    void txtLiuShuiHao_KeyUp(int key);
+    void txtBanHao_KeyUp(int key);
+    void txtYWMonth_KeyPress(QKeyEvent* e);
+    void txtYWMonth_KeyUp();
+    void SelectTab(int tab);
+    void TabSwitch();
+    void ShowStoredEnd();
+    void SplashYongHu();
+    void SplashYeWuZiLiao();
+
+    // The fee computation: show what the rule gave.
+    void ShowYingJiao(const business::YingJiaoResult& r);
+    void ShowChange(business::Fen change, bool valid);
+    void SetYouHui(const QString& text, business::DiscountSource source);
+    void LoadLevel(const QString& level);
+    void ShowMessage(const QString& text, int sound);
+
+    // Computation requests made while a batch of writes fills the window run
+    // once at its end; while a clearing routine runs they are dropped (its
+    // last step empties the amounts anyway).
+    friend class CalcBatch;
+    friend class CalcMute;
+    int calcHold = 0;
+    int calcMute = 0;
+    bool calcPending = false;
+    bool calcRunning = false;
+
+    // Window state.
+    int iYeWuOption = 0;
+    bool bYongHuLoaded = false;
+    bool bHasYeWuZiLiao = false;
+    int iOldZhongDuan = 1;
+    int iOldXuanTong = 0;
+    QString sOldAddress;
+    float sngOldJianSheFei = 0;
+    float sngJianSheFei = 0;
+    float sngFuWeiHuFei = 0;
+    QString sYouHuiFangShi;
+    QString sZhiNaJinFangShi;
+    // Business fees in force for the chosen level, and the uniform ones of 业务费用.
+    float sngBaoTingFei = 0, sngQianYiFei = 0, sngGuoHuFei = 0, sngBuKaFei = 0, sngXiaoHuFei = 0,
+          sngHuiFuFei = 0, sngFuJiFei = 0;
+    float uniformFee[7] = {};
+    bool bMoneyEdit = true;
+    bool bCancelYouhui = false;
+    bool bIsYouHui = false;
+    QDate dateYouHui1, dateYouHui2;
+    int iYouHuiMonth = 12;
+    float sngYouHuiE = 0.1f;
+    bool bDoSetup = false;
+    bool bJiaoFeiEnabled = true;
+    bool bMonthsForced = false;
+    bool bPrintSetRead = false;
+    bool bUnloaded = false;
+
+    business::YingJiaoResult yingJiao;
+    business::DiscountSource discountSource = business::DiscountSource::None;
+    bool writingYouHui = false;
+    QSet<int> keysTaken;   // keys whose press the window took: their release is the window's too
+    QObject* keyPreview = nullptr;
+
+    dao::RecordsetPtr rYongHu, rDianShi, rShouFei, rYeWuFei, rXiaoHuZiLiao, rPrintRecord, rYouHui;
+    dao::RecordsetPtr rDsFeiYong;
+};

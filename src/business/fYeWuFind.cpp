@@ -1,0 +1,379 @@
+// The business window finds a subscriber and puts it on screen: the search
+// box (a serial typed in full loads at its sixth character; Enter or F3 runs
+// the search order of business/SubscriberSearch.h and offers partial matches
+// in the picker), the number box (a subscriber number under district
+// numbering; on tabs 1 and 5 the district's next number), and the loading of
+// the subscriber, its TV record and its charge history.
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+
+#include "business/SubscriberSearch.h"
+#include "business/Today.h"
+#include "business/fPayFind.h"
+#include "business/fYeWu.h"
+#include "business/fYeWuPrivate.h"
+#include "core/Frame.h"
+#include "core/common/ListFill.h"
+#include "core/common/VbConv.h"
+#include "core/common/basGlobal.h"
+#include "core/common/modFunctions.h"
+#include "core/db/Numbering.h"
+#include "widgets/ListView.h"
+#include "widgets/cMsg.h"
+
+using modFunctions::ShowErr;
+
+namespace {
+
+// The keys whose release is no edit of the search box: Enter, Esc, the space
+// (dropped anyway), the arrows and Select.
+bool ignoredBySearchBox(int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Space:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_Select:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString text(const QVariant& v)
+{
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Search box
+
+void fYeWu::txtLiuShuiHao_KeyUp(int key)
+{
+    if (ignoredBySearchBox(key))
+        return;
+    if (txtLiuShuiHao->text().size() < 6) {
+        bYongHuLoaded = false;
+        return;
+    }
+    try {
+        rYongHu->SetIndex(QStringLiteral("流水号"));
+        rYongHu->Seek(QStringLiteral("="), {txtLiuShuiHao->text()});
+        if (!rYongHu->NoMatch()) {
+            DoSplashYongHu();
+        } else {
+            ClearAllCtl();
+            txtLiuShuiHao->setCursorPosition(txtLiuShuiHao->text().size());
+        }
+    } catch (...) {
+        ShowErr();
+    }
+}
+
+void fYeWu::DoJianSuoYongHu()
+{
+    if (bYongHuLoaded)
+        return;
+    const QString typed = txtLiuShuiHao->text();
+    if (typed.isEmpty())
+        return;
+    const QPointer<fYeWu> self(this);
+    try {
+        const QString serial = business::FindExactSerial(*dbMain, typed);
+        if (!serial.isEmpty()) {
+            txtLiuShuiHao->setText(serial);
+            DoSplashYongHu();
+            txtLiuShuiHao->setCursorPosition(txtLiuShuiHao->text().size());
+            return;
+        }
+        bYongHuLoaded = false;
+        business::PartialMatches found = business::FindPartial(*dbMain, typed);
+        if (found.rows && !found.rows->Eof()) {
+            fPayFind* picker = fPayFind::Instance();
+            picker->lst->clear();
+            int listed = 0;
+            for (; !found.rows->Eof(); found.rows->MoveNext()) {
+                picker->AddRow(text(found.rows->Value(QStringLiteral("用户编号"))),
+                               text(found.rows->Value(QStringLiteral("用户名称"))),
+                               text(found.rows->Value(QStringLiteral("用户地址"))),
+                               text(found.rows->Value(QStringLiteral("流水号"))));
+                if (++listed == 100) {
+                    ShowMessage(QStringLiteral("查找到的用户数量太多！已列出一部分！"), sndWarning);
+                    break;
+                }
+            }
+            found.rows->Close();
+            picker->rUser = rYongHu;
+            picker->iYeWu = 0;
+            picker->ShowModal();
+            if (!self)
+                return;
+            if (!picker->sName.isEmpty()) {
+                txtLiuShuiHao->setText(picker->sName);
+                txtLiuShuiHao->setCursorPosition(txtLiuShuiHao->text().size());
+                DoSplashYongHu();
+            }
+        } else if (found.rows) {
+            found.rows->Close();
+        }
+    } catch (...) {
+        if (!self)
+            return;
+        ShowErr();
+    }
+    const int caret = txtLiuShuiHao->cursorPosition();
+    txtLiuShuiHao->setSelection(caret, txtLiuShuiHao->text().size() - caret);
+    txtLiuShuiHao->setFocus();
+}
+
+bool fYeWu::FindYongHu(const QString& column, const QString& value)
+{
+    try {
+        dao::RecordsetPtr rs =
+            dbMain->OpenRecordset(QStringLiteral("SELECT * FROM \"用户资料\" WHERE %1 = ?").arg(dao::QuoteIdent(column)),
+                                  dao::dbOpenSnapshot, {value});
+        if (rs->Eof()) {
+            bYongHuLoaded = false;
+            return false;
+        }
+        txtLiuShuiHao->setText(text(rs->Value(QStringLiteral("流水号"))));
+        long walked = 0;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            if (++walked > 500) {
+                ShowMessage(QStringLiteral("太多用户!"), sndWarning);
+                break;
+            }
+        }
+        rs->Close();
+        bYongHuLoaded = true;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Number box
+
+void fYeWu::txtBanHao_KeyUp(int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Space:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_Select:
+        return;
+    default:
+        break;
+    }
+    if (!bXiaoQiBanHao)
+        return;
+    try {
+        const QString number = txtBanHao->text();
+        const int tab = iYeWuOption;
+        if (number.size() >= 5 && tab != 1 && tab != 5) {
+            if (FindYongHu(QStringLiteral("用户编号"), number)) {
+                DoSplashYongHu();
+            } else {
+                ClearAllCtl();
+                txtBanHao->setCursorPosition(txtBanHao->text().size());
+            }
+            return;
+        }
+        if (tab != 5) {
+            bYongHuLoaded = false;
+            ClearAllCtl();
+        }
+        if ((tab == 1 || tab == 5) && number.size() >= 4) {
+            const float next = ModDatabase::GetXiaoQiMaxNo(txtBanHao);
+            if (next == -1)
+                return;
+            if (number.size() == 4 && key != Qt::Key_Backspace) {
+                txtBanHao->setText(number.left(4) + vb::Format(next, QStringLiteral("0000")));
+                txtBanHao->setCursorPosition(txtBanHao->text().size());
+            }
+        }
+    } catch (...) {
+        ShowErr();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Loading a subscriber
+
+void fYeWu::DoSplashYongHu()
+{
+    {
+        // The fee is computed once, when everything is on screen.
+        CalcBatch batch(*this);
+        SplashYongHu();
+    }
+    if (bYongHuLoaded)
+        ShowStoredEnd();
+}
+
+void fYeWu::SplashYongHu()
+{
+    rYongHu->SetIndex(QStringLiteral("流水号"));
+    rYongHu->Seek(QStringLiteral("="), {txtLiuShuiHao->text()});
+    if (rYongHu->NoMatch()) {
+        bYongHuLoaded = false;
+        ClearAllCtl();
+        return;
+    }
+    const QString serial = txtLiuShuiHao->text();
+    dateEnd = business::Today();
+
+    txtBanHao->setText(text(rYongHu->Value(QStringLiteral("用户编号"))));
+    txtName->setText(text(rYongHu->Value(QStringLiteral("用户名称"))));
+    txtAddress->setText(text(rYongHu->Value(QStringLiteral("用户地址"))));
+    lblYuanYongHu->setText(text(rYongHu->Value(QStringLiteral("原用户名"))));
+    lblYuanYongHu->setToolTip(lblYuanYongHu->text());
+    if (iYeWuOption == 5 || iYeWuOption == 6)
+        lblYuanYongHu->setText(txtName->text() + QStringLiteral(" 原址:") + txtAddress->text());
+    txtShenFenZheng->setText(text(rYongHu->Value(QStringLiteral("身份证号"))));
+    sOldAddress = txtAddress->text();
+    cboQiYi->setEditText(text(rYongHu->Value(QStringLiteral("区域名称"))));
+    // The construction fee of the stored area, for a relocation's difference;
+    // an area no longer in the table costs nothing.
+    sngOldJianSheFei = 0;
+    if (iYeWuOption == 5) {
+        rQiYi->SetIndex(QStringLiteral("区域名称"));
+        rQiYi->Seek(QStringLiteral("="), {cboQiYi->currentText()});
+        if (!rQiYi->NoMatch())
+            sngOldJianSheFei = rQiYi->Value(QStringLiteral("建设费用")).toFloat();
+    }
+    lblkaihu->setText(yewu::DateText(rYongHu->Value(QStringLiteral("开户日期"))));
+    txtDianHua->setText(text(rYongHu->Value(QStringLiteral("电话号码"))));
+
+    cmdOk->setEnabled(iYeWuOption != 1);
+    cmdCancel->setEnabled(iYeWuOption != 1);
+
+    // Every subscriber has a row for the next free lines of its record
+    // cards; a subscriber that has none yet gains it now, in a short
+    // transaction of its own.
+    rPrintRecord->Seek(QStringLiteral("="), {serial});
+    if (rPrintRecord->NoMatch()) {
+        try {
+            dao::Transaction tx(*wsMain);
+            rPrintRecord->AddNew();
+            rPrintRecord->SetValue(QStringLiteral("流水号"), serial);
+            rPrintRecord->Update();
+            tx.Commit();
+        } catch (const dao::DaoError& e) {
+            // Another seat added it a moment ago: that row serves as well.
+            if (rPrintRecord->EditMode() != dao::dbEditNone)
+                rPrintRecord->CancelUpdate();
+            if (e.Number() != dao::errDuplicateKey)
+                throw;
+        }
+        rPrintRecord->Seek(QStringLiteral("="), {serial});
+    }
+
+    rDianShi->SetIndex(QStringLiteral("流水号"));
+    rDianShi->Seek(QStringLiteral("="), {serial});
+    bHasYeWuZiLiao = !rDianShi->NoMatch();
+    if (bHasYeWuZiLiao) {
+        DoSplashYeWuZiLiao();
+    } else {
+        if (fPayFind* picker = fPayFind::Instance())
+            picker->hide();
+        ShowMessage(QStringLiteral("该用户仍未设置有线电视资料!"), sndWarning);
+        if (iYeWuOption != 13)
+            SelectTab(13);
+    }
+    bYongHuLoaded = true;
+    FillDangAn();
+}
+
+void fYeWu::DoSplashYeWuZiLiao()
+{
+    {
+        CalcBatch batch(*this);
+        SplashYeWuZiLiao();
+    }
+    ShowStoredEnd();
+}
+
+// The end of the paid period as stored shows until the next computation.
+void fYeWu::ShowStoredEnd()
+{
+    if (!bHasYeWuZiLiao || !rDianShi)
+        return;
+    try {
+        dtpDSEnd->setText(yewu::DateText(rDianShi->Value(QStringLiteral("终止日期"))));
+    } catch (...) {
+    }
+}
+
+void fYeWu::SplashYeWuZiLiao()
+{
+    try {
+        cboDSJiBue->setEditText(text(rDianShi->Value(QStringLiteral("级别名称"))));
+        const QVariant terminals = rDianShi->Value(QStringLiteral("终端数量"));
+        iOldZhongDuan = terminals.toInt();
+        txtDSzhongduan->setText(terminals.isNull() || !terminals.isValid() ? QString() : QString::number(iOldZhongDuan));
+        const QVariant enabled = rDianShi->Value(QStringLiteral("选通数量"));
+        iOldXuanTong = enabled.toInt();
+        txtDSxuantong->setText(enabled.isNull() || !enabled.isValid() ? QString() : QString::number(iOldXuanTong));
+        dtpYWjiaofei->setText(yewu::DateText(rDianShi->Value(QStringLiteral("缴费日期"))));
+        const QVariant end = rDianShi->Value(QStringLiteral("终止日期"));
+        if (!end.isValid() || end.isNull() || !end.toDate().isValid()) {
+            dateEnd = business::Today();
+            dtpDSEnd->clear();
+        } else {
+            dateEnd = end.toDate();
+            dtpDSEnd->setText(yewu::DateText(dateEnd));
+        }
+        lblShiGongDan->setText(text(rDianShi->Value(QStringLiteral("施工单号"))));
+        txtBeiZhu->setText(text(rDianShi->Value(QStringLiteral("备注"))));
+    } catch (...) {
+        ShowErr();
+    }
+}
+
+void fYeWu::FillDangAn()
+{
+    if (!bYongHuLoaded)
+        return;
+    dao::RecordsetPtr rs = dbMain->OpenRecordset(
+        QStringLiteral("SELECT * FROM \"收费资料\" WHERE \"用户编号\" = ? ORDER BY \"收费日期\" DESC, \"收费编号\" DESC"),
+        dao::dbOpenSnapshot, {txtBanHao->text()});
+    bHideCol = QList<bool>(rs->Fields().Count() + 1, false);
+    FillLvwFromRs(*rs, Lvw);
+    rs->Close();
+}
+
+// ---------------------------------------------------------------------------
+// Charge history in the result list window
+
+void fYeWu::Lvw_DblClick()
+{
+    const QString number = txtBanHao->text();
+    if (number.isEmpty()) {
+        txtBanHao->setFocus();
+        return;
+    }
+    QString literal = number;
+    literal.replace(QLatin1Char('\''), QStringLiteral("''"));
+    if (core::Frame* frame = core::TheFrame())
+        frame->ShowQuery(QStringLiteral("SELECT * FROM 收费资料 WHERE 用户编号='") + literal
+                             + QStringLiteral("' ORDER BY 收费日期 DESC,收费编号 DESC"),
+                         number + QStringLiteral(" 历史缴费情况"), 0, 0, 0);
+}

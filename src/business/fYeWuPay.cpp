@@ -1,0 +1,336 @@
+// The business window's charge: the fee level and the area, the payment boxes
+// (months, authorisation code, discount, amount received), the live fee
+// computation (the window gathers its boxes into the rule of FeeCalc.h and
+// shows what comes back), and the print options.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+
+#include "business/Today.h"
+#include "business/fYeWu.h"
+#include "business/fYeWuPrivate.h"
+#include "core/common/basGlobal.h"
+#include "core/common/modFunctions.h"
+#include "platform/settings/Settings.h"
+#include "widgets/cMsg.h"
+
+using business::DiscountSource;
+using modFunctions::ShowErr;
+
+namespace {
+const QString kRed = QStringLiteral("color: #ff0000;");
+
+float fee(const QVariant& v)
+{
+    return v.isValid() && !v.isNull() ? v.toFloat() : 0.0f;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Level and area
+
+void fYeWu::cboDSJiBue_Change()
+{
+    try {
+        LoadLevel(cboDSJiBue->currentText());
+    } catch (...) {
+        ShowErr();
+    }
+    DoCalcYingJiao();
+}
+
+void fYeWu::LoadLevel(const QString& level)
+{
+    // A level that is not chosen, or no longer in the table, charges
+    // nothing: no fee of the level shown before may carry over.
+    sngWeiHuFei = sngChuZhangFei = sngZengJiFei = sngFuWeiHuFei = 0;
+    sYouHuiFangShi.clear();
+    sZhiNaJinFangShi.clear();
+    float* fees[7] = {&sngBaoTingFei, &sngQianYiFei, &sngGuoHuFei, &sngBuKaFei, &sngXiaoHuFei, &sngHuiFuFei, &sngFuJiFei};
+    for (int i = 0; i < 7; ++i)
+        *fees[i] = uniformFee[i];
+    if (level.isEmpty() || !rDsFeiYong)
+        return;
+    rDsFeiYong->FindFirst(QStringLiteral("\"级别名称\" = ?"), {level});
+    if (rDsFeiYong->NoMatch())
+        return;
+    sngWeiHuFei = fee(rDsFeiYong->Value(QStringLiteral("维护费")));
+    sngChuZhangFei = fee(rDsFeiYong->Value(QStringLiteral("初装费")));
+    sngZengJiFei = fee(rDsFeiYong->Value(QStringLiteral("付终端初装费")));
+    sngFuWeiHuFei = fee(rDsFeiYong->Value(QStringLiteral("付终端维护费")));
+    sYouHuiFangShi = rDsFeiYong->Value(QStringLiteral("优惠额计算方式")).toString();
+    sZhiNaJinFangShi = rDsFeiYong->Value(QStringLiteral("滞纳金计算方式")).toString();
+    if (bTongYiYeWuFei)
+        return;
+    // Fees per level: a level without its own fee for an item charges the
+    // uniform one of 业务费用.
+    const char* const columns[7] = {"报停费", "迁移费", "过户费", "补卡费", "销户费", "恢复费", "复机费"};
+    for (int i = 0; i < 7; ++i) {
+        const QVariant v = rDsFeiYong->Value(QString::fromUtf8(columns[i]));
+        if (v.isValid() && !v.isNull())
+            *fees[i] = v.toFloat();
+    }
+}
+
+void fYeWu::cboQiYi_Change()
+{
+    // An area that matches no row (a part typed so far, an area since
+    // removed) costs no construction fee.
+    sngJianSheFei = 0;
+    try {
+        if (rQiYi) {
+            rQiYi->SetIndex(QStringLiteral("区域名称"));
+            rQiYi->Seek(QStringLiteral("="), {cboQiYi->currentText()});
+            if (!rQiYi->NoMatch())
+                sngJianSheFei = fee(rQiYi->Value(QStringLiteral("建设费用")));
+        }
+    } catch (...) {
+        ShowErr();
+    }
+    DoCalcYingJiao();
+}
+
+// ---------------------------------------------------------------------------
+// Payment boxes
+
+void fYeWu::txtYWMonth_KeyPress(QKeyEvent* e)
+{
+    const QString typed = e->text();
+    if (typed.isEmpty() || e->key() == Qt::Key_Backspace)
+        return;
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return;
+    if (modFunctions::KeyFilter(typed.at(0), QStringLiteral("0123456789-"), true).isNull())
+        return;
+    // Advice only: the key goes in.
+    if (yewu::Read(txtYWMonth->text()) > 100)
+        ShowMessage(QStringLiteral("缴费太多了?"), sndWarning);
+}
+
+void fYeWu::txtYWMonth_KeyUp()
+{
+    try {
+        CalcBatch batch(*this);
+        business::PeriodDiscount period;
+        period.on = bIsYouHui;
+        period.from = dateYouHui1;
+        period.to = dateYouHui2;
+        period.months = iYouHuiMonth;
+        period.amount = sngYouHuiE;
+        const std::optional<QString> amount =
+            business::PeriodDiscountText(period, iYeWuOption, business::Today(), txtYWMonth->text());
+        if (amount) {
+            // The operator is told when the period rule takes the amount of
+            // an authorisation code away.
+            if (discountSource == DiscountSource::Code && *amount != txtYouHui->text())
+                ShowMessage(amount->isEmpty() ? QStringLiteral("按时段优惠规定，已取消授权码的优惠金额!")
+                                              : QStringLiteral("时段优惠已取代授权码的优惠金额!"),
+                            sndWarning);
+            SetYouHui(*amount, amount->isEmpty() ? DiscountSource::None : DiscountSource::Period);
+        }
+        DoCalcYingJiao();
+    } catch (...) {
+        ShowErr();
+    }
+}
+
+void fYeWu::txtYWshouCanMa_Change()
+{
+    try {
+        if (!bCancelYouhui && rYouHui && !txtYWshouCanMa->text().isEmpty()) {
+            rYouHui->SetIndex(QStringLiteral("授权码"));
+            rYouHui->Seek(QStringLiteral("="), {txtYWshouCanMa->text()});
+            // The code serves the one subscriber it was issued for.
+            if (!rYouHui->NoMatch()
+                && rYouHui->Value(QStringLiteral("用户流水号")).toString() == txtLiuShuiHao->text()) {
+                const business::Fen amount = business::ToFen(rYouHui->Value(QStringLiteral("优惠金额")).toDouble());
+                CalcBatch batch(*this);
+                SetYouHui(business::FenText(amount), DiscountSource::Code);
+                DoCalcYingJiao();
+                return;
+            }
+        }
+    } catch (...) {
+        ShowErr();
+    }
+    SetYouHui(QString(), DiscountSource::None);
+}
+
+void fYeWu::SetYouHui(const QString& text, DiscountSource source)
+{
+    discountSource = text.isEmpty() ? DiscountSource::None : source;
+    if (txtYouHui->text() == text)
+        return;
+    writingYouHui = true;
+    txtYouHui->setText(text);
+    writingYouHui = false;
+}
+
+void fYeWu::txtYouHui_Change()
+{
+    if (!writingYouHui)
+        discountSource = txtYouHui->text().isEmpty() ? DiscountSource::None : DiscountSource::Typed;
+    DoCalcYingJiao();
+}
+
+void fYeWu::txtYWjiaolai_Change()
+{
+    if (calcRunning || iYeWuOption == 0)
+        return;
+    try {
+        ShowChange(business::CalcChange(GatherYingJiao(), yingJiao), yingJiao.valid);
+    } catch (...) {
+        ShowErr();
+    }
+}
+
+void fYeWu::ShowChange(business::Fen change, bool valid)
+{
+    if (!valid) {
+        lblYWZhaoShu->clear();
+        lblYWZhaoShu->setStyleSheet(QString());
+        return;
+    }
+    lblYWZhaoShu->setText(business::FenText(change));
+    lblYWZhaoShu->setStyleSheet(change < 0 ? kRed : QString());
+}
+
+// ---------------------------------------------------------------------------
+// The fee computation
+
+void fYeWu::DoCalcYingJiao()
+{
+    if (calcMute > 0 || calcRunning || iYeWuOption == 0)
+        return;
+    if (calcHold > 0) {
+        calcPending = true;
+        return;
+    }
+    const QPointer<fYeWu> self(this);
+    calcRunning = true;
+    try {
+        const business::YingJiaoResult r = business::CalcYingJiao(GatherYingJiao());
+        ShowYingJiao(r);
+    } catch (...) {
+        if (self)
+            calcRunning = false;
+        ShowErr();
+        return;
+    }
+    if (self)
+        calcRunning = false;
+}
+
+business::YingJiaoInput fYeWu::GatherYingJiao() const
+{
+    business::YingJiaoInput in;
+    in.tab = iYeWuOption;
+    in.today = business::Today();
+    in.cekMonth = yewu::SystemSetting(QStringLiteral("cekMonth"), QStringLiteral("1"));
+    in.txtCalcdate = yewu::SystemSetting(QStringLiteral("txtCalcdate"), QStringLiteral("15"));
+    in.cekJianSheFei = yewu::SystemSetting(QStringLiteral("cekJianSheFei"), QStringLiteral("1"));
+    in.cekBaoTingYeZu = yewu::SystemSetting(QStringLiteral("cekBaoTingYeZu"), QStringLiteral("0"));
+    // The key is the level's name; the settings layer escapes it.
+    in.suspendedMonthlyFee = GetSetting(yewu::kApp, QStringLiteral("System"), cboDSJiBue->currentText());
+
+    in.sngWeiHuFei = sngWeiHuFei;
+    in.sngChuZhangFei = sngChuZhangFei;
+    in.sngZengJiFei = sngZengJiFei;
+    in.sngFuWeiHuFei = sngFuWeiHuFei;
+    in.sZhiNaJinFangShi = sZhiNaJinFangShi;
+    in.sYouHuiFangShi = sYouHuiFangShi;
+    in.sngBaoTingFei = sngBaoTingFei;
+    in.sngFuJiFei = sngFuJiFei;
+    in.sngQianYiFei = sngQianYiFei;
+    in.sngGuoHuFei = sngGuoHuFei;
+    in.sngBuKaFei = sngBuKaFei;
+    in.sngXiaoHuFei = sngXiaoHuFei;
+    in.sngHuiFuFei = sngHuiFuFei;
+    in.sngJianSheFei = sngJianSheFei;
+    in.sngOldJianSheFei = iYeWuOption == 5 ? sngOldJianSheFei : 0;
+
+    // With nothing loaded the charge starts today, without a TV record: no
+    // date or balance of a subscriber shown before counts.
+    const bool loaded = bYongHuLoaded && bHasYeWuZiLiao;
+    in.hasTvRecord = loaded;
+    in.dateEnd = bYongHuLoaded && dateEnd.isValid() ? dateEnd : in.today;
+    in.iOldZhongDuan = bYongHuLoaded ? iOldZhongDuan : 1;
+    in.iOldXuanTong = loaded ? iOldXuanTong : 0;
+    if (loaded && rDianShi) {
+        try {
+            const QVariant end = rDianShi->Value(QStringLiteral("终止日期"));
+            if (end.isValid() && !end.isNull() && end.toDate().isValid())
+                in.storedEnd = end.toDate();
+            const QVariant pending = rDianShi->Value(QStringLiteral("暂挂费用"));
+            if (pending.isValid() && !pending.isNull())
+                in.zanGuaFei = pending.toDouble();
+        } catch (...) {
+            // The record is gone meanwhile: it is read as without these.
+        }
+    }
+    in.txtDSzhongduan = txtDSzhongduan->text();
+    in.txtDSxuantong = txtDSxuantong->text();
+    in.txtYWMonth = txtYWMonth->text();
+    in.txtYouHui = txtYouHui->text();
+    in.discountSource = discountSource;
+    in.txtYWjiaolai = txtYWjiaolai->text();
+    return in;
+}
+
+void fYeWu::ShowYingJiao(const business::YingJiaoResult& r)
+{
+    yingJiao = r;
+    sngWeiHuFeiSUM = float(r.sngWeiHuFeiSUM) / 100.0f;
+    sngXieNaJing = float(r.sngXieNaJing) / 100.0f;
+    sngZengJiFeiSUM = double(r.sngZengJiFeiSUM) / 100.0;
+
+    if (r.forcedMonths) {
+        // Months paid ahead, given back: the count is the computation's.
+        txtYWMonth->setText(QString::number(*r.forcedMonths));
+        txtYWMonth->setEnabled(false);
+        bMonthsForced = true;
+    } else if (bMonthsForced) {
+        bMonthsForced = false;
+        txtYWMonth->clear();
+        txtYWMonth->setEnabled(bJiaoFeiEnabled);
+    }
+
+    if (r.discountText)
+        SetYouHui(*r.discountText, DiscountSource::Formula);
+    if (!r.valid) {
+        lblYWjifeiSUM->clear();
+        lblYWYingJiao->setText(r.reason);
+        lblYWYingJiao->setStyleSheet(kRed);
+        const QVariant stored = bYongHuLoaded && bHasYeWuZiLiao && rDianShi ? rDianShi->Value(QStringLiteral("终止日期"))
+                                                                              : QVariant();
+        dtpDSEnd->setText(yewu::DateText(stored));
+    } else {
+        dtpDSEnd->setText(yewu::DateText(r.newEnd));
+        lblYWjifeiSUM->setText(r.totalText);
+        lblYWYingJiao->setText(r.breakdown);
+        lblYWYingJiao->setStyleSheet(QString());
+    }
+    ShowChange(r.change, r.valid);
+    if (!r.discountNotice.isEmpty())
+        ShowMessage(r.discountNotice, sndWarning);
+    for (const QString& error : r.formulaErrors)
+        ShowErr(0, error);
+}
+
+// ---------------------------------------------------------------------------
+// Print options
+
+void fYeWu::cekPrint_Click()
+{
+    cbosetup->setEnabled(cekPrint->isChecked());
+}
+
+void fYeWu::cbosetup_Change()
+{
+    // The document layouts and their settings windows come with the
+    // documents; the choice is kept for them.
+    bDoSetup = true;
+}
