@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "admin/fWizFistRun.h"
+#include "business/fYeWu.h"
 #include "platform/AppPath.h"
 #include "platform/settings/Settings.h"
 #include "shell/ClockGuard.h"
@@ -122,6 +123,18 @@ void afterLocation(const QPointer<fMain>& self, const QPointer<fEnter>& dlg)
     if (w.mnuRptJingYingZhuangTai)
         w.mnuRptJingYingZhuangTai->setEnabled(bXiaoQiBanHao && w.mnuRptJingYingZhuangTai->isEnabled());
     bTongYiYeWuFei = settingNumber(QStringLiteral("System"), QStringLiteral("cekYeWuFei"), QStringLiteral("0")) == 0;
+
+    // Once the initial entry is finished the day starts in the business
+    // window, on the open-account tab. (Before that, the initial-entry window
+    // will open here when it is part of the program.)
+    bool started = false;
+    try {
+        started = rSystem && rSystem->Value(QStringLiteral("Start")).toBool();
+    } catch (...) {
+        modFunctions::ShowErr();
+    }
+    if (started)
+        fYeWu::doSetOptions(1);
 }
 
 }  // namespace

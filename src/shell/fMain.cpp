@@ -22,6 +22,7 @@
 #include <cmath>
 
 #include "admin/sBeiFen.h"
+#include "business/fYeWu.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
 #include "platform/settings/Settings.h"
@@ -98,9 +99,7 @@ const char* const kAwaitingWindow[] = {
     "mnuSetKDYouHuESheZhi", "mnuSetShouQian", "mnuShiDuanYouHui", "mnuSetQianXianSheZhi",
     "mnuSetRenYuanSheZhi", "mnuSetMiMaSheZhi", "mnuSetPrintSheZhi", "mnuSetOptions",
     "mnuGLDSjiBueDaiMaBiao", "mnuGLQiYidaiMaBiao", "mnuGLxiaoQiDaiMaBiao", "mnuGLcaozuoyuanBiao",
-    "mnuYWDianShiKaiHu", "mnuYWDianShiShouFei", "mnuYWDianShiBaoTing", "mnuYWDianShiFuJi",
-    "mnuYWDianShiQianYi", "mnuYWDianShiGeHu", "mnuYWDianShiBianGeng", "mnuYWDianShiZenJi",
-    "mnuYWdianShiKaZheng", "mnuYWDianShiXiaoHu", "mnuYWDianShiDangAn", "mnuTJDianShiXingZhangF",
+    "mnuTJDianShiXingZhangF",
     "mnuTJDianShibaoTingChaXun", "mnuTJDianShiQianHuF", "mnuTJDianShiQiangTingF", "mnuTJDSqianFeichaXun",
     "mnuXiaoHuFind", "mnuTjUserDSFind", "mnuTjUserFind", "mnuTjQiYiShouFei", "mnuTjRiBao", "mnuTjShouFei",
     "mnuTjYouHui", "mnuKongHaoChaXun", "mnuQuery", "mnuRptJingYingZhuangTai", "mnuHelpContents",
@@ -887,6 +886,20 @@ void fMain::tbr_ButtonClick(int index)
     }
 }
 
+// The TV business items open the business window on their transaction's
+// tab; the window checks the transaction's right when the tab is selected.
+void fMain::mnuYWDianShiKaiHu_Click() { fYeWu::doSetOptions(1); }
+void fMain::mnuYWDianShiShouFei_Click() { fYeWu::doSetOptions(2); }
+void fMain::mnuYWDianShiBaoTing_Click() { fYeWu::doSetOptions(3); }
+void fMain::mnuYWDianShiFuJi_Click() { fYeWu::doSetOptions(4); }
+void fMain::mnuYWDianShiQianYi_Click() { fYeWu::doSetOptions(5); }
+void fMain::mnuYWDianShiGeHu_Click() { fYeWu::doSetOptions(6); }
+void fMain::mnuYWDianShiBianGeng_Click() { fYeWu::doSetOptions(7); }
+void fMain::mnuYWDianShiZenJi_Click() { fYeWu::doSetOptions(8); }
+void fMain::mnuYWdianShiKaZheng_Click() { fYeWu::doSetOptions(9); }
+void fMain::mnuYWDianShiXiaoHu_Click() { fYeWu::doSetOptions(10); }
+void fMain::mnuYWDianShiDangAn_Click() { fYeWu::doSetOptions(11); }
+
 // The commands below open windows that are not in the program yet; their
 // items stay disabled (kAwaitingWindow) until the windows are.
 void fMain::mnuSetIn_Click() {}
@@ -906,17 +919,6 @@ void fMain::mnuGLDSjiBueDaiMaBiao_Click() {}
 void fMain::mnuGLQiYidaiMaBiao_Click() {}
 void fMain::mnuGLxiaoQiDaiMaBiao_Click() {}
 void fMain::mnuGLcaozuoyuanBiao_Click() {}
-void fMain::mnuYWDianShiKaiHu_Click() {}
-void fMain::mnuYWDianShiShouFei_Click() {}
-void fMain::mnuYWDianShiBaoTing_Click() {}
-void fMain::mnuYWDianShiFuJi_Click() {}
-void fMain::mnuYWDianShiQianYi_Click() {}
-void fMain::mnuYWDianShiGeHu_Click() {}
-void fMain::mnuYWDianShiBianGeng_Click() {}
-void fMain::mnuYWDianShiZenJi_Click() {}
-void fMain::mnuYWdianShiKaZheng_Click() {}
-void fMain::mnuYWDianShiXiaoHu_Click() {}
-void fMain::mnuYWDianShiDangAn_Click() {}
 void fMain::mnuTJDianShiXingZhangF_Click() {}
 void fMain::mnuTJDianShibaoTingChaXun_Click() {}
 void fMain::mnuTJDianShiQianHuF_Click() {}
