@@ -129,7 +129,9 @@ void fPayFind::Form_Activate()
 bool fPayFind::event(QEvent* e)
 {
     const bool done = QDialog::event(e);
-    if (e->type() == QEvent::WindowActivate)
+    // The window system may report the activation after the picker has
+    // already been answered and hidden: that choice stands.
+    if (e->type() == QEvent::WindowActivate && isVisible())
         Form_Activate();
     return done;
 }

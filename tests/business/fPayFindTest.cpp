@@ -9,6 +9,7 @@
 #include "support/ModalHand.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +76,9 @@ protected:
         testenv::ModalHand hand([&](QWidget* w) {
             EXPECT_EQ(w, picker);
             reached = true;
+            // The operator acts on a window that has become active (and has
+            // run its choice for the first row), as on a screen.
+            EXPECT_TRUE(QTest::qWaitForWindowActive(picker));
             act(picker);
         });
         picker->ShowModal();
@@ -166,6 +170,10 @@ TEST_F(Picker, ThirdRowClickedThenEscChoosesNothingButTheBoxShowsIt)
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(picker->sName, QString());
     EXPECT_EQ(box0.text(), QStringLiteral("000003"));
+    // An activation the window system reports late, after the answer, changes nothing.
+    QEvent late(QEvent::WindowActivate);
+    QApplication::sendEvent(picker, &late);
+    EXPECT_EQ(picker->sName, QString());
 
     // Shown again, the first row is the choice once more.
     fill({0, 1, 2}, 0);
