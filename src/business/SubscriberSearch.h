@@ -12,20 +12,39 @@
 
 namespace business {
 
+// The picker lists this many subscribers at most.
+inline constexpr int kPickerRows = 100;
+
 // The LIKE pattern (with ESCAPE '\') for "contains `typed`".
 QString ContainsPattern(const QString& typed);
 
 // The serial number of the subscriber whose 流水号, else whose 用户编号, equals
-// `text`; "" when neither does.
+// `text` (letter case ignored, as the keys compare); "" when neither does or
+// the text is empty. Two indexed look-ups at most.
 QString FindExactSerial(dao::Database& db, const QString& text);
 
 // The partial matches: the first of 电话号码, 用户名称, 用户地址, 身份证号 whose
 // contains-search finds any row, with those rows as a snapshot of 用户资料
-// (field "" and no rows when none matches).
+// (all its fields, in table order; field "" and rows null when none matches).
+// The snapshot holds the first `maxRows` matches (0: every match), so that a
+// caller that lists only the first hundred keeps no statement open.
+// One pass over the table finds the deciding field (stopping at the first
+// phone match); the rows are then read from the range of the table where
+// that field matched. Throws dao::DaoError.
 struct PartialMatches {
     QString field;
     dao::RecordsetPtr rows;
 };
-PartialMatches FindPartial(dao::Database& db, const QString& text);
+PartialMatches FindPartial(dao::Database& db, const QString& text, int maxRows = kPickerRows);
+
+// The four fields in the order they are tried.
+inline constexpr const char* kPartialFields[] = {"电话号码", "用户名称", "用户地址", "身份证号"};
+
+// The statements FindPartial runs, for the benchmark's plain side: the pass
+// that finds the field (parameter :p the pattern; columns: the index of the
+// field in kPartialFields, rowid) and the read of the rows (:lo and :hi the
+// rowid range, :p the pattern; LIMIT :n, -1 for all).
+QString PartialPassSql();
+QString PartialRowsSql(const QString& field);
 
 }  // namespace business

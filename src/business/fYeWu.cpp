@@ -419,7 +419,7 @@ void fYeWu::TabSwitch()
     switch (tab) {
     case 1:
         ClearAllCtl();
-        txtLiuShuiHao->setText(vb::Format(sngLiuShuiHao, QStringLiteral("000000")));
+        txtLiuShuiHao->setText(ModDatabase::SerialText(sngLiuShuiHao));
         txtBanHao->setText(txtBanHao->text().left(3));
         txtBanHao->setCursorPosition(txtBanHao->text().size());
         setYongHuAllowUpdate(true);

@@ -109,7 +109,7 @@ void fYeWu::DoJianSuoYongHu()
                                text(found.rows->Value(QStringLiteral("用户名称"))),
                                text(found.rows->Value(QStringLiteral("用户地址"))),
                                text(found.rows->Value(QStringLiteral("流水号"))));
-                if (++listed == 100) {
+                if (++listed == business::kPickerRows) {
                     ShowMessage(QStringLiteral("查找到的用户数量太多！已列出一部分！"), sndWarning);
                     break;
                 }
@@ -204,9 +204,10 @@ void fYeWu::txtBanHao_KeyUp(int key)
             const float next = ModDatabase::GetXiaoQiMaxNo(txtBanHao);
             if (next == -1)
                 return;
-            if (number.size() == 4 && key != Qt::Key_Backspace) {
-                txtBanHao->setText(number.left(4) + vb::Format(next, QStringLiteral("0000")));
-                txtBanHao->setCursorPosition(txtBanHao->text().size());
+            const QString proposed = ModDatabase::ProposedNumber(number, next, key == Qt::Key_Backspace);
+            if (proposed != number) {
+                txtBanHao->setText(proposed);
+                txtBanHao->setCursorPosition(proposed.size());
             }
         }
     } catch (...) {

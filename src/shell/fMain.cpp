@@ -23,6 +23,7 @@
 
 #include "admin/sBeiFen.h"
 #include "business/fYeWu.h"
+#include "business/fyouhui.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
 #include "platform/settings/Settings.h"
@@ -96,7 +97,7 @@ const char* const kNeverOffered[] = {
 // Commands whose windows are not in the program yet: disabled until they are.
 const char* const kAwaitingWindow[] = {
     "mnuSetIn", "mnuSetQiYiDaiMa", "mnuSetXiaoQiDaiMa", "mnuSetDianShiFeiYong", "mnuSetYeWuFeiYong",
-    "mnuSetKDYouHuESheZhi", "mnuSetShouQian", "mnuShiDuanYouHui", "mnuSetQianXianSheZhi",
+    "mnuSetShouQian", "mnuShiDuanYouHui", "mnuSetQianXianSheZhi",
     "mnuSetRenYuanSheZhi", "mnuSetMiMaSheZhi", "mnuSetPrintSheZhi", "mnuSetOptions",
     "mnuGLDSjiBueDaiMaBiao", "mnuGLQiYidaiMaBiao", "mnuGLxiaoQiDaiMaBiao", "mnuGLcaozuoyuanBiao",
     "mnuTJDianShiXingZhangF",
@@ -907,7 +908,16 @@ void fMain::mnuSetQiYiDaiMa_Click() {}
 void fMain::mnuSetXiaoQiDaiMa_Click() {}
 void fMain::mnuSetDianShiFeiYong_Click() {}
 void fMain::mnuSetYeWuFeiYong_Click() {}
-void fMain::mnuSetKDYouHuESheZhi_Click() {}
+// The fee formulas of the TV levels; the secondary-terminal row has none.
+void fMain::mnuSetKDYouHuESheZhi_Click()
+{
+    try {
+        ShowYouHuiEditor(this, dbMain->OpenRecordset(QStringLiteral("SELECT * FROM \"电视费用\" WHERE \"级别名称\" <> ?"),
+                                                     dao::dbOpenDynaset, {QStringLiteral("付终端")}));
+    } catch (...) {
+        modFunctions::ShowErr();
+    }
+}
 void fMain::mnuSetShouQian_Click() {}
 void fMain::mnuShiDuanYouHui_Click() {}
 void fMain::mnuSetQianXianSheZhi_Click() {}

@@ -1,0 +1,109 @@
+#include "business/SubscriberSearch.h"
+
+#include <limits>
+
+namespace business {
+
+namespace {
+QString like(const char* field)
+{
+    return dao::QuoteIdent(QString::fromUtf8(field)) + QStringLiteral(R"( LIKE :p ESCAPE '\')");
+}
+}  // namespace
+
+QString ContainsPattern(const QString& typed)
+{
+    QString pattern;
+    pattern.reserve(typed.size() + 2);
+    pattern += QLatin1Char('%');
+    for (const QChar c : typed) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) {
+            pattern += QLatin1Char('\\');
+            pattern += c;
+        } else if (c == QLatin1Char('*')) {
+            pattern += QLatin1Char('%');
+        } else if (c == QLatin1Char('?')) {
+            pattern += QLatin1Char('_');
+        } else {
+            pattern += c;
+        }
+    }
+    pattern += QLatin1Char('%');
+    return pattern;
+}
+
+QString FindExactSerial(dao::Database& db, const QString& text)
+{
+    if (text.isEmpty())
+        return QString();
+    for (const char* sql : {R"(SELECT "流水号" FROM "用户资料" WHERE "流水号" = ?)",
+                            R"(SELECT "流水号" FROM "用户资料" WHERE "用户编号" = ?)"}) {
+        auto rs = db.OpenRecordset(QString::fromUtf8(sql), dao::dbOpenSnapshot, {text});
+        if (!rs->Eof())
+            return rs->Value(0).toString();
+    }
+    return QString();
+}
+
+QString PartialPassSql()
+{
+    // The CASE names the first field that matches in a row; the deciding
+    // field is the lowest over all rows. Rows that match nothing never leave
+    // the engine.
+    QString cases, any;
+    for (int i = 0; i < 4; ++i) {
+        cases += QStringLiteral(" WHEN %1 THEN %2").arg(like(kPartialFields[i])).arg(i);
+        any += (i ? QStringLiteral(" OR ") : QString()) + like(kPartialFields[i]);
+    }
+    return QStringLiteral(R"(SELECT CASE%1 END, rowid FROM "用户资料" WHERE %2)").arg(cases, any);
+}
+
+QString PartialRowsSql(const QString& field)
+{
+    return QStringLiteral(R"(SELECT * FROM "用户资料" WHERE rowid BETWEEN :lo AND :hi AND %1 LIKE :p ESCAPE '\' LIMIT :n)")
+        .arg(dao::QuoteIdent(field));
+}
+
+PartialMatches FindPartial(dao::Database& db, const QString& text, int maxRows)
+{
+    const QString pattern = ContainsPattern(text);
+
+    // Which field decides, and where in the table its matches lie. The
+    // phone comes first: its first match ends the pass.
+    int best = 4;
+    qint64 first = 0, last = std::numeric_limits<qint64>::max();
+    bool whole = true;
+    {
+        auto pass = db.OpenRecordset(PartialPassSql(), dao::dbOpenSnapshot, {pattern});
+        for (; !pass->Eof(); pass->MoveNext()) {
+            const int f = pass->Value(0).toInt();
+            const qint64 rowid = pass->Value(1).toLongLong();
+            if (f < best) {
+                best = f;
+                first = rowid;
+            }
+            if (f == best)
+                last = rowid;
+            if (best == 0) {
+                whole = false;
+                break;
+            }
+        }
+        // Leaving the pass early lets its statement go unread.
+        pass->Close();
+    }
+    if (best == 4)
+        return {};
+    if (!whole)
+        last = std::numeric_limits<qint64>::max();
+
+    const QString field = QString::fromUtf8(kPartialFields[best]);
+    auto rows = db.OpenRecordset(PartialRowsSql(field), dao::dbOpenSnapshot,
+                                 {first, last, pattern, maxRows > 0 ? maxRows : -1});
+    // Another seat may have changed the rows since the pass.
+    if (rows->Eof())
+        return {};
+    return {field, rows};
+}
+
+}  // namespace business

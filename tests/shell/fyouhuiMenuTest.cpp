@@ -1,0 +1,71 @@
+// The settings menu's "电视滞纳金设置(&Y)": the formula editor over the TV
+// levels, modal over the main window, for every operator (it asks no right).
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "business/fyouhui.h"
+#include "core/common/basGlobal.h"
+#include "core/db/DbPassword.h"
+#include "core/db/Schema.h"
+#include "platform/dao/Dao.h"
+#include "shell/fMain.h"
+#include "support/ModalHand.h"
+#include "support/Notices.h"
+#include "support/TestEnv.h"
+#include "widgets/cMsg.h"
+
+TEST(FormulaEditorMenu, OpensTheEditorOverTheTvLevels)
+{
+    const QString path = testenv::NewFolder("youhui-menu") + QStringLiteral("/tvdata.Dat");
+    CreateEmptyDatabase(path, DbPassword());
+    wsMain = std::make_shared<dao::Workspace>();
+    dbMain = wsMain->OpenDatabase(path, DbPassword());
+    dbMain->Execute(QStringLiteral("INSERT INTO \"电视费用\" (\"级别代码\", \"级别名称\", \"滞纳金计算方式\") VALUES (?, ?, ?)"),
+                    {QStringLiteral("01"), QStringLiteral("普通"), QStringLiteral("Q*D*0.001")});
+
+    fMain w;
+    QAction* item = w.Item(QStringLiteral("mnuSetKDYouHuESheZhi"));
+    ASSERT_EQ(item->text(), QStringLiteral("电视滞纳金设置(&Y)"));
+    ASSERT_TRUE(item->isEnabled());
+
+    int opened = 0;
+    QWidget* parent = nullptr;
+    bool modal = false;
+    QStringList levels;
+    bool terminalRowThere = true;
+    testenv::ModalHand hand([&](QWidget* window) {
+        auto* editor = qobject_cast<fyouhui*>(window);
+        if (!editor)
+            return;
+        ++opened;
+        parent = editor->parentWidget();
+        modal = editor->isModal();
+        for (int i = 0; i < editor->cboName->count(); ++i)
+            levels << editor->cboName->itemText(i);
+        editor->rFeiYong->FindFirst(QStringLiteral("\"级别名称\" = ?"), {QStringLiteral("付终端")});
+        terminalRowThere = !editor->rFeiYong->NoMatch();
+        QTimer::singleShot(0, editor, [editor] { editor->cmdCancel->click(); });
+    });
+    item->trigger();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(parent, &w);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(levels, QStringList({"增机", "普通"}));
+    EXPECT_FALSE(terminalRowThere);
+
+    // Without any level there is nothing to edit.
+    dbMain->Execute(QStringLiteral("DELETE FROM \"电视费用\""));
+    {
+        testenv::Notices notices;
+        item->trigger();
+        EXPECT_EQ(opened, 1);
+        EXPECT_TRUE(notices.Has(QStringLiteral("必须设置级别代码！"), sndWarning));
+    }
+
+    dbMain->Close();
+    dbMain.reset();
+    wsMain.reset();
+}
