@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -19,6 +21,7 @@
 #include <sys/stat.h>
 
 #include "admin/fWizFistRun.h"
+#include "business/fYeWu.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
 #include "platform/dao/Dao.h"
@@ -199,6 +202,32 @@ TEST_F(Start, ASecondStartFindsTheDatabaseThroughDataIniAndGoesStraightToTheLogi
     EXPECT_TRUE(bXiaoQiBanHao);
     EXPECT_TRUE(bTongYiYeWuFei);
     EXPECT_TRUE(notices.list.empty());
+    // The initial entry is not finished: no business window yet.
+    EXPECT_EQ(fYeWu::Instance(), nullptr);
+}
+
+TEST_F(Start, OnceTheInitialEntryIsDoneTheDayStartsInTheBusinessWindow)
+{
+    {
+        dao::Workspace ws;
+        dao::DatabasePtr db = ws.OpenDatabase(dbPath, DbPassword());
+        db->Execute(QStringLiteral(R"(UPDATE "System" SET "Start" = 1)"));
+        db->Close();
+    }
+    setting("System", "FistStart", QStringLiteral("0"));
+    writeIni(dbPath);
+    platform::ScriptedDialogs dialogs({QStringLiteral("Yes")});
+    logInAs(QStringLiteral("管理员"));
+    RunStartup(*w);
+
+    ASSERT_TRUE(w->bEnter);
+    fYeWu* yw = fYeWu::Instance();
+    ASSERT_NE(yw, nullptr);
+    EXPECT_EQ(yw->YeWuOption(), 1);
+    ASSERT_EQ(w->MdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(w->MdiArea()->subWindowList().first()->widget(), yw);
+    EXPECT_TRUE(w->MdiArea()->subWindowList().first()->isMaximized());
+    EXPECT_EQ(yw->txtLiuShuiHao->text(), QStringLiteral("000001"));
 }
 
 TEST_F(Start, ASecondStartThroughTheRegistryPathAsksOnceAndReadsTheOptionFlags)

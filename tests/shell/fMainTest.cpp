@@ -171,7 +171,7 @@ TEST(MainWindow, OnlyTheCommandsThatWorkAreEnabled)
 {
     fMain w;
     const char* enabled[] = {"mnuExitSystem", "mnuWindowCascade", "mnuWindowTileHorizontal", "mnuWindowTileVertical",
-                             "mnuHelpAbout"};
+                             "mnuHelpAbout", "mnuYWDianShiKaiHu", "mnuYWDianShiDangAn"};
     for (const char* name : enabled)
         EXPECT_TRUE(w.Item(QString::fromLatin1(name))->isEnabled()) << name;
     // The broadband line and the other items never offered.
@@ -182,8 +182,7 @@ TEST(MainWindow, OnlyTheCommandsThatWorkAreEnabled)
     for (const char* name : neverOffered)
         EXPECT_FALSE(w.Item(QString::fromLatin1(name))->isEnabled()) << name;
     // Commands whose windows are not in the program yet.
-    const char* awaiting[] = {"mnuSetQiYiDaiMa", "mnuSetOptions", "mnuYWDianShiKaiHu", "mnuQuery",
-                              "mnuRptJingYingZhuangTai"};
+    const char* awaiting[] = {"mnuSetQiYiDaiMa", "mnuSetOptions", "mnuQuery", "mnuRptJingYingZhuangTai"};
     for (const char* name : awaiting)
         EXPECT_FALSE(w.Item(QString::fromLatin1(name))->isEnabled()) << name;
 
@@ -256,7 +255,9 @@ TEST(MainWindow, ToolbarButtons)
     // Buttons 11 and 12 are for later lines of business.
     EXPECT_TRUE(w.TbrButton(11)->isEnabled());
     EXPECT_TRUE(w.TbrButton(12)->isEnabled());
-    for (int index : {1, 2, 5, 6, 7, 8, 10, 14, 15, 17, 18})
+    // Button 10 opens the business window as its menu item does.
+    EXPECT_TRUE(w.TbrButton(10)->isEnabled());
+    for (int index : {1, 2, 5, 6, 7, 8, 14, 15, 17, 18})
         EXPECT_FALSE(w.TbrButton(index)->isEnabled()) << index;
 }
 
