@@ -1,9 +1,62 @@
 #include "business/basMoney.h"
 
-// Placeholder until the formulas are bound as variables.
+#include "core/common/AppError.h"
+#include "core/common/VbConv.h"
+#include "core/common/modFunctions.h"
+
 namespace basMoney {
-Evaluation EvalZhiNaJin(double, float, const QString&) { return {}; }
-Evaluation EvalYouHuiE(double, const QString&) { return {}; }
-double CalcZhiNaJin(double, float, const QString&) { return 0; }
-double CalcYouHuiE(double, const QString&) { return 0; }
+
+namespace {
+
+Evaluation evaluate(const QString& sExpr, const std::vector<platform::ExprVariable>& letters)
+{
+    Evaluation out;
+    if (sExpr.trimmed().isEmpty())
+        return out;
+    try {
+        const double value = platform::EvaluateExpression(sExpr, letters);
+        // A money amount counts ten-thousandths in 64 bits.
+        out.value = vb::CCur(value);
+    } catch (const platform::ExprError& e) {
+        out.error = e;
+    } catch (const AppError&) {
+        out.error = platform::ExprError(platform::ExprError::errOverflow,
+                                        QStringLiteral("表达式“%1”的结果超出了金额的范围!").arg(sExpr));
+    }
+    if (out.error)
+        out.value = 0;
+    return out;
 }
+
+double reported(const Evaluation& e)
+{
+    if (e.error) {
+        modFunctions::ShowErr(*e.error);
+        return 0;
+    }
+    return e.value;
+}
+
+} // namespace
+
+Evaluation EvalZhiNaJin(double Q, float D, const QString& sExpr)
+{
+    return evaluate(sExpr, {{QStringLiteral("Q"), Q}, {QStringLiteral("D"), double(D)}});
+}
+
+Evaluation EvalYouHuiE(double J, const QString& sExpr)
+{
+    return evaluate(sExpr, {{QStringLiteral("J"), J}});
+}
+
+double CalcZhiNaJin(double Q, float D, const QString& sExpr)
+{
+    return reported(EvalZhiNaJin(Q, D, sExpr));
+}
+
+double CalcYouHuiE(double J, const QString& sExpr)
+{
+    return reported(EvalYouHuiE(J, sExpr));
+}
+
+} // namespace basMoney

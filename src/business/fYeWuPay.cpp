@@ -125,10 +125,9 @@ void fYeWu::txtYWMonth_KeyUp()
         if (amount) {
             // The operator is told when the period rule takes the amount of
             // an authorisation code away.
-            if (discountSource == DiscountSource::Code && *amount != txtYouHui->text())
-                ShowMessage(amount->isEmpty() ? QStringLiteral("按时段优惠规定，已取消授权码的优惠金额!")
-                                              : QStringLiteral("时段优惠已取代授权码的优惠金额!"),
-                            sndWarning);
+            const QString notice = business::PeriodDiscountNotice(discountSource, amount);
+            if (!notice.isEmpty())
+                ShowMessage(notice, sndWarning);
             SetYouHui(*amount, amount->isEmpty() ? DiscountSource::None : DiscountSource::Period);
         }
         DoCalcYingJiao();

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "business/fMoneyMode.h"
-#include "business/fMoneyModeProbe.h"
 #include "support/Notices.h"
 #include "widgets/cMsg.h"
 
@@ -128,7 +127,6 @@ TEST(MoneyMode, EmptyFormulaAndCancel)
 // is a usable formula; 0, below 0 and an error are not, and OK refuses them.
 TEST(MoneyModeWithEvaluator, TrialAndOk)
 {
-    NEEDS_REAL_EVALUATOR();
     struct Case {
         const char* name;
         bool bYHE;

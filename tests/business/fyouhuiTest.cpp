@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "business/fMoneyMode.h"
-#include "business/fMoneyModeProbe.h"
 #include "business/fyouhui.h"
 #include "core/common/basGlobal.h"
 #include "core/db/DbPassword.h"
@@ -427,7 +426,6 @@ TEST_F(YouHui, OtherSeatsWriteMeanwhile)
 // its OK, into the editor and the file.
 TEST_F(YouHui, BuiltFormulaReachesTheFile)
 {
-    NEEDS_REAL_EVALUATOR();
     auto w = Open();
     Choose(*w, QStringLiteral("空白"));
     testenv::ModalHand hand([](QWidget* modal) {

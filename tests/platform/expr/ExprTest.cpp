@@ -7,8 +7,8 @@ using platform::ExprError;
 
 namespace {
 
-// Texts as the formula code hands them over: letters already replaced by the
-// values' number texts, upper-cased.
+// Plain arithmetic, as the builder writes it around its letters, and the
+// number texts large values are written with.
 TEST(Expr, EvaluatesWhatTheFormulaBuilderWrites)
 {
     struct Case { const char* text; double value; } cases[] = {
@@ -92,6 +92,100 @@ TEST(Expr, AnErrorLeavesTheNextEvaluationIntact)
     EXPECT_DOUBLE_EQ(EvaluateExpression("2*21"), 42.0);
     EXPECT_THROW(EvaluateExpression("1/0"), ExprError);
     EXPECT_DOUBLE_EQ(EvaluateExpression("1/4"), 0.25);
+}
+
+using platform::ExprVariable;
+
+TEST(Expr, LettersAreBoundVariables)
+{
+    const std::vector<ExprVariable> qd{{"Q", 120}, {"D", 70}};
+    struct Case { const char* text; double value; } cases[] = {
+        {"Q*0.05", 6.0},
+        {"q*0.05", 6.0},                         // either case
+        {"Q*D*0.001", 8.4},
+        {"q*D*0.001", 8.4},
+        {"-Q", -120.0},
+        {"Q^2", 14400.0},
+        {"(Q+D)/2", 95.0},
+        {"Q-Q", 0.0},
+        {" Q * 2 ", 240.0},
+        {"Q*1E-2", 1.2},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(EvaluateExpression(QString::fromUtf8(c.text), qd), c.value) << c.text;
+    // A name bound in lower case is the same name.
+    EXPECT_DOUBLE_EQ(EvaluateExpression("J/10", {{"j", 240}}), 24.0);
+}
+
+TEST(Expr, LettersAreNeverPastedIntoTheText)
+{
+    const std::vector<ExprVariable> qd{{"Q", 120}, {"D", 70}};
+    const char* bad[] = {
+        "2Q",           // would be 2120 as text
+        "2 Q",
+        "2.Q",
+        "Q2",
+        "QD",
+        "Q D",
+        "Q(2)",
+        "(Q)2",
+        "Q*0,05",       // two expressions
+        "Q,D",
+        "J*0.1",        // not bound here
+        "E*Q",
+    };
+    for (const char* text : bad) {
+        try {
+            const double v = EvaluateExpression(QString::fromUtf8(text), qd);
+            ADD_FAILURE() << text << " gave " << v;
+        } catch (const ExprError& e) {
+            EXPECT_EQ(e.Number(), ExprError::errInvalid) << text;
+            EXPECT_TRUE(e.Description().contains(QString::fromUtf8(text))) << text;
+        }
+    }
+}
+
+TEST(Expr, DescriptionsPointAtTheFault)
+{
+    const std::vector<ExprVariable> qd{{"Q", 120}, {"D", 70}};
+    struct Case { const char* text; const char* description; } cases[] = {
+        {"j*0.1", "表达式“j*0.1”中的“j”不是可用的取值!"},       // as typed, lower case kept
+        {"Q+Jx", "表达式“Q+Jx”中的“Jx”不是可用的取值!"},
+        {"2Q", "表达式“2Q”无法计算(第2个字符附近有误)!"},
+        {"三+Q", "表达式“三+Q”无法计算(第1个字符附近有误)!"},
+        {"Q+三", "表达式“Q+三”无法计算(第3个字符附近有误)!"},  // characters, not bytes
+        {"Q*0,05", "表达式“Q*0,05”无法计算!"},
+        {"Q/(D-70)", "表达式“Q/(D-70)”的结果溢出!"},
+    };
+    for (const auto& c : cases) {
+        try {
+            EvaluateExpression(QString::fromUtf8(c.text), qd);
+            ADD_FAILURE() << c.text;
+        } catch (const ExprError& e) {
+            EXPECT_EQ(e.Description().toStdString(), c.description);
+        }
+    }
+}
+
+TEST(Expr, NonFiniteResultWithVariablesIsAnOverflow)
+{
+    for (const char* text : {"Q/0", "Q/(D-D)", "Q^Q"}) {
+        try {
+            EvaluateExpression(text, {{"Q", 1000}, {"D", 3}});
+            ADD_FAILURE() << text;
+        } catch (const ExprError& e) {
+            EXPECT_EQ(e.Number(), ExprError::errOverflow) << text;
+        }
+    }
+}
+
+// A binding lasts one evaluation: the next one without it refuses the name.
+TEST(Expr, BindingsDoNotOutliveTheirEvaluation)
+{
+    EXPECT_DOUBLE_EQ(EvaluateExpression("Q+1", {{"Q", 1}}), 2.0);
+    EXPECT_THROW(EvaluateExpression("Q+1"), ExprError);
+    EXPECT_DOUBLE_EQ(EvaluateExpression("Q+1", {{"Q", 5}}), 6.0);
+    EXPECT_THROW(EvaluateExpression("Q+1", {{"J", 5}}), ExprError);
 }
 
 } // namespace
