@@ -116,7 +116,9 @@ void fYeWu::BuildControls()
     txtlblEnter->setReadOnly(true);
     txtlblEnter->setFocusPolicy(Qt::NoFocus);
     txtlblEnter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtlblEnter->setStyleSheet(QStringLiteral("background: transparent;"));
+    QPalette plain = txtlblEnter->palette();
+    plain.setColor(QPalette::Base, plain.color(QPalette::Window));
+    txtlblEnter->setPalette(plain);
     txtlblEnter->setFixedWidth(txtlblEnter->fontMetrics().horizontalAdvance(QStringLiteral("检索用户")) + 12);
     txtLiuShuiHao = edit("txtLiuShuiHao");
     txtLiuShuiHao->setToolTip(QStringLiteral("检索用户时可输入用户的名称，电话，地址，单位等资料检索用户."));
