@@ -301,6 +301,10 @@ void fYeWu::SplashYongHu()
     }
     bYongHuLoaded = true;
     FillDangAn();
+    // The fields of this subscriber may read as those of the one before
+    // (no box changed, nothing recomputed): the charge is worked out anew
+    // for every subscriber loaded.
+    DoCalcYingJiao();
 }
 
 void fYeWu::DoSplashYeWuZiLiao()

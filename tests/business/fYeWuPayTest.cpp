@@ -270,3 +270,39 @@ TEST_F(Pay, TheRuleIsGivenTheSettingsAndFeesInForceNow)
     EXPECT_DOUBLE_EQ(in.sngJianSheFei, 150.0);
     EXPECT_DOUBLE_EQ(in.sngOldJianSheFei, 0.0);
 }
+
+TEST_F(Pay, MonthsGivenBackAreTheRulesOnlyWhileTheyApply)
+{
+    // Paid to the end of August: at suspension the months after May go back.
+    AddSubscriber(QStringLiteral("000003"), QStringLiteral("A0010003"), QStringLiteral("王五"));
+    AddTv(QStringLiteral("000003"), QStringLiteral("普通"), 1, 1, QStringLiteral("2024-08-31"));
+    fYeWu* w = Open(3);
+    Load(w, QStringLiteral("000003"));
+    EXPECT_EQ(w->txtYWMonth->text(), QStringLiteral("-3"));
+    EXPECT_FALSE(w->txtYWMonth->isEnabled());
+
+    // Another subscriber through the number box (nothing is cleared on the
+    // way): the box is the operator's again, empty.
+    w->txtBanHao->setText(QStringLiteral("A0010001"));
+    Key(w->txtBanHao, Qt::Key_End);
+    ASSERT_EQ(w->txtName->text(), QStringLiteral("张三"));
+    EXPECT_EQ(w->txtYWMonth->text(), QString());
+    EXPECT_TRUE(w->txtYWMonth->isEnabled());
+
+    // And through the search box, which clears first.
+    Load(w, QStringLiteral("000003"));
+    EXPECT_FALSE(w->txtYWMonth->isEnabled());
+    Load(w, QStringLiteral("000002"));
+    EXPECT_EQ(w->txtYWMonth->text(), QString());
+    EXPECT_TRUE(w->txtYWMonth->isEnabled());
+}
+
+TEST_F(Pay, AFormulaTheEvaluatorRefusesIsReportedAndCountsAsNothing)
+{
+    Exec(R"(UPDATE "电视费用" SET "优惠额计算方式" = 'J*' WHERE "级别名称" = '普通')");
+    fYeWu* w = OpenLoaded(2);
+    Retype(w->txtYWMonth, QStringLiteral("3"));
+    ASSERT_FALSE(w->YingJiao().formulaErrors.isEmpty());
+    EXPECT_TRUE(notices.HasStart(w->YingJiao().formulaErrors.first()));
+    EXPECT_EQ(w->lblYWjifeiSUM->text(), QStringLiteral("60"));
+}
