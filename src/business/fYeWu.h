@@ -10,10 +10,11 @@
 // main window) or brings it forward, and selects a tab. Closing it (Esc, the
 // close box, the main window closing) saves the print option and lets it go.
 //
-// The class is spread over three files: fYeWu.cpp (building, load and unload,
-// tabs, locking, clearing, keys), fYeWuFind.cpp (search, number box, loading a
-// subscriber, history) and fYeWuPay.cpp (level and area, payment boxes, the fee
-// computation, print options).
+// The class is spread over four files: fYeWuLayout.cpp (the controls and
+// their arrangement), fYeWu.cpp (load and unload, tabs, locking, clearing,
+// keys), fYeWuFind.cpp (search, number box, loading a subscriber, history)
+// and fYeWuPay.cpp (level and area, payment boxes, the fee computation, print
+// options).
 #include <QDate>
 #include <QSet>
 #include <QString>

@@ -188,6 +188,17 @@ TEST_F(YeWuWindow, KeysOfTheWindow)
     EXPECT_EQ(frame.queries[0].title, QStringLiteral("A001'0001 历史缴费情况"));
     EXPECT_EQ(frame.queries[0].iListSUM, 0);
 
+    // F12 confirms only while the button is on; with nothing loaded the
+    // confirmation searches.
+    Key(w->txtLiuShuiHao, Qt::Key_F9);
+    w->txtLiuShuiHao->setText(QStringLiteral("000001"));
+    w->cmdOk->setEnabled(false);
+    Key(w->txtLiuShuiHao, Qt::Key_F12);
+    EXPECT_FALSE(w->YongHuLoaded());
+    w->cmdOk->setEnabled(true);
+    Key(w->txtLiuShuiHao, Qt::Key_F12);
+    EXPECT_TRUE(w->YongHuLoaded());
+
     // F9 abandons the subscriber.
     Key(w->txtLiuShuiHao, Qt::Key_F9);
     EXPECT_FALSE(w->YongHuLoaded());
