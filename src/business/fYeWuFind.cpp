@@ -18,6 +18,7 @@
 #include "business/fYeWu.h"
 #include "business/fYeWuPrivate.h"
 #include "core/Frame.h"
+#include "core/common/AppError.h"
 #include "core/common/ListFill.h"
 #include "core/common/VbConv.h"
 #include "core/common/basGlobal.h"
@@ -69,6 +70,8 @@ void fYeWu::txtLiuShuiHao_KeyUp(int key)
         return;
     }
     try {
+        if (!rYongHu)
+            throw AppError(AppError::errObjectNotSet, QStringLiteral("业务数据没有打开!"));
         rYongHu->SetIndex(QStringLiteral("流水号"));
         rYongHu->Seek(QStringLiteral("="), {txtLiuShuiHao->text()});
         if (!rYongHu->NoMatch()) {
@@ -231,6 +234,9 @@ void fYeWu::DoSplashYongHu()
 
 void fYeWu::SplashYongHu()
 {
+    // A load that stopped half-way left the tables unopened.
+    if (!rYongHu || !rDianShi || !rPrintRecord)
+        throw AppError(AppError::errObjectNotSet, QStringLiteral("业务数据没有打开!"));
     rYongHu->SetIndex(QStringLiteral("流水号"));
     rYongHu->Seek(QStringLiteral("="), {txtLiuShuiHao->text()});
     if (rYongHu->NoMatch()) {
