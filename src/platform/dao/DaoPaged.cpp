@@ -472,7 +472,9 @@ std::shared_ptr<RecordsetImpl> openPaged(const std::shared_ptr<DatabaseImpl>& db
     // Two rows, as a snapshot reads at opening: a result of one row is
     // finished at once and lets the file go. The first step also brings the
     // connection's idea of the schema up to date for the description below.
-    const bool any = src->row(1) || src->held() > 0;
+    const bool any = src->row(0) != nullptr;
+    if (any)
+        src->row(1);
 
     sqlite3_stmt* fresh = nullptr;
     const QByteArray utf8 = src->sql.toUtf8();

@@ -141,6 +141,7 @@ TEST_F(DaoPagedTest, CountsWhatTheStatementGives)
         {"SELECT * FROM (SELECT * FROM 收费资料 ORDER BY 收费编号 LIMIT 10) ORDER BY 收费编号 DESC", {}, 10},
         {"SELECT * FROM 收费资料 WHERE 次数 = :k AND 实缴合计 > :k ORDER BY :k", {6}, 5713},
         {"PRAGMA table_info(收费资料)", {}, 8},
+        {"SELECT * FROM 收费资料 WHERE 收费编号 = 7", {}, 1},
         {"SELECT * FROM 收费资料 WHERE 0", {}, 0},
     };
     for (const Case& c : cases) {
