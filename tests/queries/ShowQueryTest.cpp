@@ -3,6 +3,9 @@
 // frame it shows the window in.
 #include "QueriesTestSupport.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 #include "platform/Dialogs.h"
 #include "support/FakeFrame.h"
 #include "support/Notices.h"
@@ -87,6 +90,54 @@ TEST_F(ConnectedDb, AClosedWindowStartsAgain)
     w = list(kCharges);
     EXPECT_FLOAT_EQ(w->PageSize(), 100);
     EXPECT_EQ(shown(w), QStringLiteral("1-100"));
+}
+
+}  // namespace
+
+namespace {
+
+// A frame that holds its child windows in an MDI area, as the main window does.
+class MdiFrame : public testenv::FakeFrame {
+public:
+    MdiFrame() { area.resize(900, 600); area.show(); }
+    void ShowChild(QWidget* window, bool maximised) override
+    {
+        QMdiSubWindow* sub = nullptr;
+        for (QMdiSubWindow* s : area.subWindowList())
+            if (s->widget() == window)
+                sub = s;
+        if (!sub)
+            sub = area.addSubWindow(window);
+        if (maximised)
+            sub->showMaximized();
+        else
+            sub->show();
+        area.setActiveSubWindow(sub);
+    }
+    QMdiArea area;
+};
+
+// Inside the frame the window is a maximised child, and becoming the active
+// child again makes its list the current one.
+TEST_F(ConnectedDb, InsideTheFrameActivationMakesItTheCurrentList)
+{
+    MdiFrame frame;
+    addCharges(3);
+    fPView* w = list(kCharges, QStringLiteral("收费"));
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(objLvw, w->Lvw);
+
+    ListView other;
+    QMdiSubWindow* second = frame.area.addSubWindow(new QWidget);
+    second->show();
+    frame.area.setActiveSubWindow(second);
+    objLvw = &other;
+    frame.area.setActiveSubWindow(sub);
+    EXPECT_EQ(objLvw, w->Lvw);
+    EXPECT_EQ(w->Lvw->Tag.toString(), QStringLiteral("收费"));
+    objLvw = nullptr;
 }
 
 }  // namespace

@@ -77,6 +77,16 @@ TEST_F(ResultList, ValueTexts)
     w = list(QStringLiteral("SELECT \"收费日期\", \"收费编号\", \"收费日期\" AS \"日期\", \"实缴合计\", \"备注\" FROM \"收费资料\""));
     EXPECT_TRUE(notices.list.empty()) << notices.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(row(w->Lvw, 0), (QStringList{"2004-03-31", "1", "2004-03-31", "320.1", ""}));
+
+    // 状态 reads as 报停状态 does; without a field 业务类型 a stop is 已报停.
+    dbMain->Execute(QStringLiteral("INSERT INTO \"电视资料\" (\"流水号\", \"业务类型\", \"报停状态\") VALUES "
+                                   "('000001', '强停', 1), ('000002', '报停', 1), ('000003', '缴费', 0)"));
+    w = list(QStringLiteral("SELECT \"流水号\", \"报停状态\" AS \"状态\", \"业务类型\" FROM \"电视资料\" ORDER BY 1"));
+    EXPECT_EQ(row(w->Lvw, 0)[1], QStringLiteral("已强停"));
+    EXPECT_EQ(row(w->Lvw, 1)[1], QStringLiteral("已报停"));
+    EXPECT_EQ(row(w->Lvw, 2)[1], QStringLiteral("未停"));
+    w = list(QStringLiteral("SELECT \"流水号\", \"报停状态\" AS \"状态\" FROM \"电视资料\" ORDER BY 1"));
+    EXPECT_EQ(row(w->Lvw, 0)[1], QStringLiteral("已报停"));
 }
 
 // 列表小计： over the page: the total of sub-item iListSUM (and of the run
