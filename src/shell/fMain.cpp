@@ -24,6 +24,7 @@
 #include "admin/sBeiFen.h"
 #include "business/fYeWu.h"
 #include "business/fyouhui.h"
+#include "queries/ShowQuery.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
 #include "platform/settings/Settings.h"
@@ -610,12 +611,7 @@ void fMain::ShowChild(QWidget* window, bool maximised)
 void fMain::ShowQuery(const QString& sql, const QString& title, int iListSUM, int iListSum1,
                       int iListSum2)
 {
-    // The result list window arrives with the list windows.
-    Q_UNUSED(sql);
-    Q_UNUSED(title);
-    Q_UNUSED(iListSUM);
-    Q_UNUSED(iListSum1);
-    Q_UNUSED(iListSum2);
+    ::ShowQuery(sql, title, iListSUM, iListSum1, iListSum2);
 }
 
 void fMain::SetPanelText(int panel, const QString& text)

@@ -5,8 +5,13 @@
 // text and the further columns its sub-items. The main window's list pop-up
 // menu (views, colours, fonts, grid lines, subtotals, printing and export)
 // acts on this one class.
+//
+// Numbering as the lists count: column 0 is the row's own text, sub-item i
+// is column i. Rows are numbered from 0 in the order shown.
 #include <QTreeWidget>
 #include <QVariant>
+
+class ListViewDelegate;
 
 class ListView : public QTreeWidget {
     Q_OBJECT
@@ -15,4 +20,70 @@ public:
 
     // The list's title for the list commands (print title, export name).
     QVariant Tag;
+
+    // ---- column headers
+    // Appends a header; a width of 0 gives the standard width (1440 twips).
+    int AddColumn(const QString& text, int widthTwips = 0);
+    // Removes every header and every row.
+    void ClearColumns();
+    int ColumnCount() const { return columnCount(); }
+    QString ColumnText(int column) const;
+    void SetColumnText(int column, const QString& text);
+
+    // ---- rows
+    QTreeWidgetItem* AddRow(const QString& text);
+    // Appends rows made beforehand in one step (a page of a long result).
+    void AddRows(const QList<QTreeWidgetItem*>& rows);
+    void ClearRows();
+    int RowCount() const { return topLevelItemCount(); }
+    QTreeWidgetItem* Row(int index) const { return topLevelItem(index); }
+    // Empty for a row that is not there or a sub-item never set.
+    QString Text(int row, int column) const;
+    // The selected row (the current one when several are selected), or null.
+    QTreeWidgetItem* SelectedRow() const;
+
+    // A row's tooltip (every column) and its tag, a value the window keeps with it.
+    static void SetRowToolTip(QTreeWidgetItem* row, const QString& text);
+    static QVariant RowTag(const QTreeWidgetItem* row);
+    static void SetRowTag(QTreeWidgetItem* row, const QVariant& tag);
+
+    // ---- sorting, by the texts of one column
+    // A click on a column header: sorting is switched on for that column
+    // and the order alternates with every click, whichever column is
+    // clicked (a list sorted ascending goes descending, any other list
+    // ascending). Rows added afterwards (a later page, a subtotal row) go to
+    // the end as added: only a click sorts.
+    void SortByColumnClick(int column);
+    bool Sorted() const { return m_sorted; }
+    int SortKey() const { return m_sortKey; }
+    Qt::SortOrder SortOrder() const { return m_sortOrder; }
+
+    // ---- the switches of the list pop-up menu
+    bool MultiSelect() const;
+    void SetMultiSelect(bool on);
+    // Off: only the row's own text shows as selected.
+    bool FullRowSelect() const { return m_fullRowSelect; }
+    void SetFullRowSelect(bool on);
+    bool GridLines() const { return m_gridLines; }
+    void SetGridLines(bool on);
+
+signals:
+    // The header of `column` was clicked.
+    void ColumnClick(int column);
+    // A double click anywhere in the list.
+    void DblClick();
+    // Any mouse button pressed in the list, before the list acts on it.
+    void MouseDown(Qt::MouseButton button, const QPoint& pos);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    friend class ListViewDelegate;
+    bool m_sorted = false;
+    int m_sortKey = 0;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    bool m_fullRowSelect = true;
+    bool m_gridLines = false;
 };

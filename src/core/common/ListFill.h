@@ -1,14 +1,48 @@
 #pragma once
-// Filling a list view from a recordset in one pass, without pages (the
-// business window's charge history and other short lists).
+// Filling list views from recordsets, and the list tools the list windows
+// share (the subtotal row, the check marks of the list pop-up menu).
+#include <QString>
+#include <QVariant>
+
 class ListView;
 namespace dao {
 class Recordset;
 }
 
+// Filling a list view from a recordset in one pass, without pages (the
+// business window's charge history and other short lists).
+//
 // Clears the list's columns and rows; with no records answers False (the list
 // stays without columns). Otherwise one column per field not hidden by
 // bHideCol (field 0 always shown), one row per record, values as their texts
 // ("性别" 女/男, "报停状态" 已停/未停, other Booleans 是/否, Null empty), the
-// main window's progress bar advancing; answers True.
+// main window's progress bar advancing; answers True. A value that cannot be
+// read leaves its cell empty and the filling goes on.
 bool FillLvwFromRs(dao::Recordset& rs, ListView* lvw);
+
+// Appends the row "列表小计：" to a list that has rows: sub-item iSumCol holds
+// the total of the leading numbers (vb::Val) of that sub-item's texts over
+// every row already there (earlier subtotal rows included), formatted
+// "0.00"; when iFrom is not 0, sub-items iFrom to iTo hold their totals
+// likewise. A list without rows gets nothing. A sum column outside the
+// list's sub-items throws AppError 380.
+void AddListSubTotal(ListView* lvw, int iSumCol, int iFrom, int iTo);
+
+// Sets the check marks of the list pop-up menu's items 多行选择, 整行选择 and
+// 网格行 (actions named mnuMulicSel, mnuPopFullRow, mnuPopGrid) from the
+// current list objLvw. Nothing without a frame, a menu or a current list.
+void SyncListMenu();
+
+namespace listtext {
+
+// The text a value shows as it stands: empty for Null, numbers in their
+// general form (vb::CStr; a Single with its seven digits), dates
+// "yyyy-MM-dd" (with " HH:mm:ss" when the time is not midnight), Booleans
+// "True"/"False".
+QString DefaultText(const QVariant& value);
+
+// A value read as a condition: Booleans and numbers (not 0 is True) and the
+// texts "True"/"False" (any case) or a number; *ok false for anything else.
+bool Truth(const QVariant& value, bool* ok);
+
+}  // namespace listtext

@@ -46,3 +46,5 @@ void SetMainWindow(QWidget* window)
 
 QList<bool> bHideCol;
 ListView* objLvw = nullptr;
+std::shared_ptr<dao::Recordset> rJiBue;
+QString sListMode;

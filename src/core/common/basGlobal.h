@@ -38,6 +38,13 @@ extern bool bPrintSetup;      // True once the main window has loaded: lists may
 extern QList<bool> bHideCol;
 class ListView;
 extern ListView* objLvw;
+// The fee levels (a snapshot of 电视费用 or 宽带费用) that the subscriber query
+// dialogs open as they load; the result list reads each level's 维护费 from
+// it for the arrears column.
+extern std::shared_ptr<dao::Recordset> rJiBue;
+// The mode of the column picker: "fPView" (the result list) or "IsQuery"
+// (the saved-query window), set by the window that shows it.
+extern QString sListMode;
 
 // The main window (fMain): the owner of the program-wide notices. Setting it
 // also makes it the window over which modal notices are shown.

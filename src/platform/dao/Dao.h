@@ -117,7 +117,7 @@ enum DataType {
     dbMemo = 12,
 };
 
-enum RecordsetType { dbOpenTable = 1, dbOpenDynaset = 2, dbOpenSnapshot = 4 };
+enum RecordsetType { dbOpenTable = 1, dbOpenDynaset = 2, dbOpenSnapshot = 4, dbOpenPaged = 64 };
 
 enum EditModeEnum { dbEditNone = 0, dbEditInProgress = 1, dbEditAdd = 2 };
 
@@ -266,6 +266,15 @@ private:
 //   they are asked for and kept, so the Move family, bookmarks and Find work
 //   on them; read-only. A large snapshot keeps a bounded part of its rows in
 //   memory and the rest in an encrypted temporary file of its own.
+// - dbOpenPaged (our own kind, for the result list): the rows of any SELECT
+//   read from the engine a window at a time and not kept beyond it, so a
+//   result of millions of rows costs the rows shown. RecordCount is the
+//   whole result at once (one count of the same SELECT); MoveLast and
+//   AbsolutePosition reach a row by its position without the rows before
+//   it being kept; read-only. It is not a copy: a row read again after
+//   other seats wrote shows what they wrote, and when rows went away since
+//   the count, the recordset ends where they end (a current row that went
+//   away reads as 3167). Bookmarks are positions.
 // Every failure throws DaoError. A move cancels an AddNew/Edit in progress.
 class Recordset {
 public:

@@ -10,7 +10,7 @@ std::shared_ptr<RecordsetImpl> OpenRecordsetImpl(const std::shared_ptr<DatabaseI
                                                  RecordsetType type, const QVariantList& params)
 {
     db->checkOpen();
-    if (type != dbOpenTable && type != dbOpenDynaset && type != dbOpenSnapshot)
+    if (type != dbOpenTable && type != dbOpenDynaset && type != dbOpenSnapshot && type != dbOpenPaged)
         Throw(errInvalidArgument, QStringLiteral("无效的记录集类型 %1。").arg(int(type)));
     QString source = sourceIn.trimmed();
     std::shared_ptr<const TableInfo> table;
@@ -39,6 +39,9 @@ std::shared_ptr<RecordsetImpl> OpenRecordsetImpl(const std::shared_ptr<DatabaseI
             Throw(errNotTableType, QStringLiteral("只有表才能打开为表类型的记录集。"));
         return openTableCursor(db, table);
     }
+    if (type == dbOpenPaged)
+        return openPaged(db, table ? QStringLiteral("SELECT * FROM %1").arg(QuoteIdent(table->name)) : source,
+                         table ? QVariantList() : params);
     if (type == dbOpenSnapshot) {
         const QString sql = table ? QStringLiteral("SELECT * FROM %1").arg(QuoteIdent(table->name)) : source;
         return openCached(db, sql, dbOpenSnapshot, table ? QVariantList() : params);

@@ -152,6 +152,8 @@ std::shared_ptr<RecordsetImpl> openTableCursor(const std::shared_ptr<DatabaseImp
 std::shared_ptr<RecordsetImpl> openDynaset(const std::shared_ptr<DatabaseImpl>& db,
                                            const std::shared_ptr<const TableInfo>& table, const QString& source,
                                            const QVariantList& params);
+std::shared_ptr<RecordsetImpl> openPaged(const std::shared_ptr<DatabaseImpl>& db, const QString& sql,
+                                         const QVariantList& params);
 std::shared_ptr<RecordsetImpl> openCached(const std::shared_ptr<DatabaseImpl>& db, const QString& sql,
                                           RecordsetType type, const QVariantList& params);
 

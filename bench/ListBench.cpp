@@ -1,0 +1,252 @@
+// tunvex-bench-list PATH
+//
+// The result list over a file made by tunvex-bench-gendb (2,000,000
+// charges): the time from ShowQuery to the first page on show (offscreen,
+// painted once), beside plain SQLite doing the same reads in the same run:
+// the count of the statement and its first 100 rows, each value read as a Qt
+// program would use it. Target: the first page of all charges <= 200 ms.
+//
+// The run's first list is timed apart: the window is made then, and both
+// sides read the file with their engine cache still cold.
+//
+// Also timed: the same with an ORDER BY that an index serves, 下一页, the
+// last page, and what the program then does when it is idle (the list holds
+// no half-read statement that would be read to its end). For comparison,
+// what counting the rows costs with a snapshot moved to its last row.
+#include "core/common/basGlobal.h"
+#include "core/db/DbPassword.h"
+#include "platform/dao/Dao.h"
+#include "queries/ShowQuery.h"
+#include "queries/fPView.h"
+#include "widgets/ListView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPushButton>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+long long sink = 0;
+
+[[noreturn]] void fail(const char* what, sqlite3* db)
+{
+    std::fprintf(stderr, "%s: %s\n", what, db ? sqlite3_errmsg(db) : "?");
+    std::exit(1);
+}
+
+std::string pragma(sqlite3* db, const char* name)
+{
+    sqlite3_stmt* s = nullptr;
+    std::string value;
+    if (sqlite3_prepare_v2(db, (std::string("PRAGMA ") + name).c_str(), -1, &s, nullptr) == SQLITE_OK
+        && sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0))
+        value = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+    return value;
+}
+
+void exec(sqlite3* db, const std::string& sql)
+{
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(sql.c_str(), db);
+}
+
+// A plain connection with the key, cipher and cache settings of the layer's.
+sqlite3* openPlain(const QString& path, const QString& password, sqlite3* like)
+{
+    std::vector<std::pair<std::string, std::string>> cipher, other;
+    for (const char* name : {"cipher_page_size", "kdf_iter", "cipher_use_hmac"})
+        cipher.emplace_back(name, pragma(like, name));
+    for (const char* name : {"cache_size", "journal_mode", "temp_store"})
+        other.emplace_back(name, pragma(like, name));
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK)
+        fail("open", db);
+    const QByteArray key = password.toUtf8();
+    if (sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK)
+        fail("key", db);
+    for (const auto& [name, value] : cipher)
+        if (!value.empty())
+            exec(db, "PRAGMA " + name + " = " + value);
+    for (const auto& [name, value] : other)
+        if (!value.empty())
+            exec(db, "PRAGMA " + name + " = " + value);
+    exec(db, "SELECT count(*) FROM sqlite_master");
+    return db;
+}
+
+// The plain side of a first page: the count, then 100 rows read as a Qt
+// program reads them (texts as QString).
+void plainFirstPage(sqlite3* db, const char* countSql, const char* rowsSql)
+{
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, countSql, -1, &s, nullptr) != SQLITE_OK || sqlite3_step(s) != SQLITE_ROW)
+        fail(countSql, db);
+    sink += sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    if (sqlite3_prepare_v2(db, rowsSql, -1, &s, nullptr) != SQLITE_OK)
+        fail(rowsSql, db);
+    for (int r = 0; r < 100 && sqlite3_step(s) == SQLITE_ROW; ++r) {
+        const int n = sqlite3_column_count(s);
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(s, i)) {
+            case SQLITE_INTEGER: sink += sqlite3_column_int64(s, i); break;
+            case SQLITE_FLOAT: sink += (long long)sqlite3_column_double(s, i); break;
+            case SQLITE_TEXT:
+                sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
+                                          sqlite3_column_bytes(s, i)).size();
+                break;
+            default: break;
+            }
+        }
+    }
+    sqlite3_finalize(s);
+}
+
+double msSince(const QElapsedTimer& t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// ShowQuery to the first page painted.
+double showFirstPage(const QString& sql)
+{
+    QElapsedTimer t;
+    t.start();
+    ShowQuery(sql, QStringLiteral("收费资料"), 0, 0, 0);
+    fPView* w = fPView::Existing();
+    if (!w || w->Lvw->RowCount() != 100) {
+        std::fprintf(stderr, "the first page did not show\n");
+        std::exit(1);
+    }
+    w->repaint();
+    return msSince(t);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "usage: tunvex-bench-list PATH (a file made by tunvex-bench-gendb)\n");
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    wsMain = std::make_shared<dao::Workspace>();
+    dbMain = wsMain->OpenDatabase(path, DbPassword());
+    rSysUser = dbMain->OpenRecordset(QStringLiteral("SysUser"), dao::dbOpenDynaset);
+    rSysUser->FindFirst(QStringLiteral("\"姓名\" = ?"), {QStringLiteral("管理员")});
+    rQuanXian = dbMain->OpenRecordset(QStringLiteral("权限设置"), dao::dbOpenSnapshot);
+    sqlite3* plain = openPlain(path, DbPassword(), static_cast<sqlite3*>(dbMain->Handle()));
+
+    const QString all = QStringLiteral("SELECT * FROM 收费资料");
+    const QString byDate = QStringLiteral("SELECT * FROM 收费资料 ORDER BY 收费日期");
+    const int rounds = 7;
+
+    std::printf("%-34s %10s %10s %7s\n", "work", "list ms", "SQLite ms", "ratio");
+    auto report = [](const char* name, double ours, double theirs) {
+        std::printf("%-34s %10.1f %10.1f %7.2f\n", name, ours, theirs, ours / theirs);
+    };
+
+    // The program has drawn Chinese text long before a list is asked for
+    // (the login, the main window): the fonts are loaded here first.
+    QElapsedTimer t;
+    t.start();
+    {
+        QPushButton warm(QStringLiteral("收费资料 列表一览"));
+        warm.show();
+        warm.repaint();
+    }
+    std::printf("%-34s %10.1f\n", "(fonts loaded, not counted)", msSince(t));
+
+    // The first call makes the window; later calls refill it.
+    const double firstCall = showFirstPage(all);
+    t.start();
+    plainFirstPage(plain, "SELECT count(*) FROM 收费资料", "SELECT * FROM 收费资料");
+    const double firstPlain = msSince(t);
+    report("all charges, window made", firstCall, firstPlain);
+
+    double firstPageMedian = 0;
+    for (const auto& [name, sql, count, rows] :
+         {std::tuple{"all charges, first page", all, "SELECT count(*) FROM 收费资料", "SELECT * FROM 收费资料"},
+          std::tuple{"ORDER BY 收费日期, first page", byDate, "SELECT count(*) FROM 收费资料",
+                     "SELECT * FROM 收费资料 ORDER BY 收费日期"}}) {
+        std::vector<double> ours, theirs;
+        for (int i = 0; i < rounds; ++i) {
+            ours.push_back(showFirstPage(sql));
+            t.restart();
+            plainFirstPage(plain, count, rows);
+            theirs.push_back(msSince(t));
+        }
+        report(name, median(ours), median(theirs));
+        if (sql == all)
+            firstPageMedian = median(ours);
+    }
+
+    fPView* w = fPView::Existing();
+    const long total = w->rFill->RecordCount();
+    const QString caption = w->windowTitle();
+    std::printf("\ncaption: %s (count %ld)\n", qPrintable(caption), total);
+
+    ShowQuery(all, QStringLiteral("收费资料"), 0, 0, 0);
+    t.restart();
+    QApplication::processEvents();
+    std::printf("%-34s %10.1f\n", "idle after the first page", msSince(t));
+    t.restart();
+    w->cmdNext->click();
+    std::printf("%-34s %10.1f\n", "下一页", msSince(t));
+    t.restart();
+    w->rFill->MoveLast();
+    w->rFill->Move(-49);
+    w->cmdNext->click();
+    std::printf("%-34s %10.1f   (rows %d)\n", "the last page (position, fill)", msSince(t), w->Lvw->RowCount());
+
+    // What the count costs when a snapshot is moved to its last row.
+    t.restart();
+    auto snap = dbMain->OpenRecordset(all, dao::dbOpenSnapshot);
+    snap->MoveLast();
+    sink += snap->RecordCount();
+    std::printf("%-34s %10.1f\n", "snapshot MoveLast (for comparison)", msSince(t));
+    snap->Close();
+
+    long plainCount = 0;
+    {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(plain, "SELECT count(*) FROM 收费资料", -1, &s, nullptr) == SQLITE_OK
+            && sqlite3_step(s) == SQLITE_ROW)
+            plainCount = long(sqlite3_column_int64(s, 0));
+        sqlite3_finalize(s);
+    }
+    const bool countRight = total == plainCount && caption.endsWith(QStringLiteral("  总数: %1").arg(plainCount));
+    std::printf("\ncount in the caption: %s\n", countRight ? "right" : "WRONG");
+    std::printf("first page of all charges: %.1f ms (target 200 ms)%s\n", firstPageMedian,
+                firstPageMedian <= 200 ? "" : "  MISSED");
+    std::printf("the run's first list (engine cache cold, window made): %.1f ms, plain SQLite's first reads %.1f ms\n",
+                firstCall, firstPlain);
+    delete fPView::Existing();
+    rSysUser.reset();
+    rQuanXian.reset();
+    sqlite3_close(plain);
+    dbMain->Close();
+    return countRight && firstPageMedian <= 200 ? (sink == 42 ? 3 : 0) : 1;
+}

@@ -1,0 +1,38 @@
+#include "queries/ShowQuery.h"
+
+#include <QApplication>
+
+#include "core/common/AppError.h"
+#include "core/common/basGlobal.h"
+#include "core/common/modFunctions.h"
+#include "queries/fPView.h"
+
+void ShowQuery(const QString& sSql, const QString& sTitle, int iListSUM, int iListSum1, int iListSum2)
+{
+    if (modFunctions::NoRight(QStringLiteral("业务查询")))
+        return;
+    bool waiting = false;
+    try {
+        if (!dbMain)
+            throw AppError(AppError::errObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
+        // Paged: the list shows a page at a time, and the count in its
+        // caption is one count of the statement, not a read of every row.
+        const dao::RecordsetPtr rs = dbMain->OpenRecordset(sSql, dao::dbOpenPaged);
+        bHideCol = QList<bool>(rs->Fields().Count() + 1, false);
+        fPView* window = fPView::Instance();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        waiting = true;
+        window->setStitle(sTitle);
+        window->iListSUM = qint16(iListSUM);
+        window->iListSum1 = qint16(iListSum1);
+        window->iListSum2 = qint16(iListSum2);
+        window->doFill(true, rs);
+        window->setFocus();
+        QApplication::restoreOverrideCursor();
+        waiting = false;
+    } catch (...) {
+        if (waiting)
+            QApplication::restoreOverrideCursor();
+        modFunctions::ShowErr();
+    }
+}

@@ -1,0 +1,307 @@
+// The result list window: its controls, layout, activation and the handlers
+// of its buttons and list. Filling and paging are in fPViewFill.cpp.
+#include "queries/fPView.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMdiSubWindow>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/Frame.h"
+#include "core/common/VbConv.h"
+#include "core/common/basGlobal.h"
+#include "core/common/modFunctions.h"
+#include "platform/Dialogs.h"
+#include "platform/Twips.h"
+#include "widgets/ListView.h"
+#include "widgets/cMsg.h"
+
+using platform::TwipsToPixelsX;
+using platform::TwipsToPixelsY;
+
+namespace {
+
+QPointer<fPView>& instance()
+{
+    static QPointer<fPView> window;
+    return window;
+}
+
+constexpr int kMaxPageRows = 20000;
+
+// The print, preview and export buttons and the column picker arrive with
+// the list printing and the picker; until then they stand, disabled.
+const char* const kPrintLater = "列表的打印、预览和导出尚未提供。";
+const char* const kPickerLater = "列表项的选择尚未提供。";
+
+}  // namespace
+
+fPView* fPView::Instance()
+{
+    if (!instance()) {
+        instance() = new fPView();
+        instance()->showInFrame();
+    }
+    return instance();
+}
+
+fPView* fPView::Existing()
+{
+    return instance();
+}
+
+fPView::fPView(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("fPView"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("列表查看"));
+    resize(TwipsToPixelsX(11400), TwipsToPixelsY(7800));
+
+    LblBackColor = new QLabel(this);
+    LblBackColor->setObjectName(QStringLiteral("LblBackColor"));
+    LblBackColor->setFrameShape(QFrame::Box);
+
+    QFont titleFont;
+    titleFont.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
+                           QStringLiteral("Noto Sans CJK SC")});
+    titleFont.setPointSizeF(13.5);
+    titleFont.setBold(true);
+    const QColor titleColours[2] = {Qt::white, QColor(0x00, 0x00, 0x80)};
+    for (int i = 0; i < 2; ++i) {
+        LblTitle[i] = new QLabel(QStringLiteral("列表一览"), this);
+        LblTitle[i]->setObjectName(QStringLiteral("LblTitle%1").arg(i));
+        LblTitle[i]->setFont(titleFont);
+        LblTitle[i]->setAttribute(Qt::WA_TranslucentBackground);
+        QPalette p = LblTitle[i]->palette();
+        p.setColor(QPalette::WindowText, titleColours[i]);
+        LblTitle[i]->setPalette(p);
+    }
+    Label1 = new QLabel(QStringLiteral("提示：您可以在列表中单击右键选择操作。"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QPalette hint = Label1->palette();
+    hint.setColor(QPalette::WindowText, QColor(0x40, 0x40, 0x40));
+    Label1->setPalette(hint);
+
+    Lvw = new ListView(this);
+    Lvw->setObjectName(QStringLiteral("Lvw"));
+    Lvw->SetGridLines(true);
+
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdPrV = button("cmdPrV", QStringLiteral("预览 &V"));
+    cmdPrint = button("cmdPrint", QStringLiteral("打印 &P"));
+    cmdPrintAll = button("cmdPrintAll", QStringLiteral("打印全部 &A"));
+    cmdSet = button("cmdSet", QStringLiteral("所选 &S"));
+    CmdToOut = button("CmdToOut", QStringLiteral("导出 &O"));
+    cmdNext = button("cmdNext", QStringLiteral("下一页 &N"));
+    cmdPre = button("cmdPre", QStringLiteral("上一页 &O"));
+    cmdAll = button("cmdAll", QStringLiteral("全部 &A"));
+    cmdListCount = button("cmdListCount", QStringLiteral("行数 &R"));
+    cmdListCol = button("cmdListCol", QStringLiteral("列表项 &L"));
+    for (QPushButton* b : {cmdPrV, cmdPrint, cmdPrintAll, cmdSet, CmdToOut}) {
+        b->setEnabled(false);
+        b->setToolTip(QString::fromUtf8(kPrintLater));
+    }
+    cmdListCol->setEnabled(false);
+    cmdListCol->setToolTip(QString::fromUtf8(kPickerLater));
+
+    LblTitle[1]->raise();
+    LblBackColor->lower();
+
+    connect(cmdNext, &QPushButton::clicked, this, &fPView::cmdNext_Click);
+    connect(cmdPre, &QPushButton::clicked, this, &fPView::cmdPre_Click);
+    connect(cmdAll, &QPushButton::clicked, this, &fPView::cmdAll_Click);
+    connect(cmdListCount, &QPushButton::clicked, this, &fPView::cmdListCount_Click);
+    connect(cmdListCol, &QPushButton::clicked, this, &fPView::cmdListCol_Click);
+    connect(Lvw, &ListView::ColumnClick, this, &fPView::Lvw_ColumnClick);
+    connect(Lvw, &ListView::DblClick, this, &fPView::Lvw_DblClick);
+    connect(Lvw, &ListView::MouseDown, this, [this](Qt::MouseButton b, const QPoint&) { Lvw_MouseDown(b); });
+
+    Form_Load();
+    Form_Resize();
+}
+
+fPView::~fPView()
+{
+    if (objLvw == Lvw)
+        objLvw = nullptr;
+}
+
+void fPView::Form_Load()
+{
+    m_pageSize = 100;
+    cmdNext->setEnabled(false);
+    cmdPre->setEnabled(false);
+}
+
+// A child window of the frame, maximised; on its own without a frame.
+void fPView::showInFrame()
+{
+    if (core::Frame* frame = core::TheFrame()) {
+        frame->ShowChild(this, true);
+    } else {
+        show();
+        activateWindow();
+    }
+}
+
+void fPView::setStitle(const QString& NewTitle)
+{
+    m_title = NewTitle;
+    for (QLabel* l : LblTitle) {
+        l->setText(NewTitle);
+        l->adjustSize();
+    }
+}
+
+// ---- layout ------------------------------------------------------------------------------
+
+void fPView::Form_Resize()
+{
+    const int w = width();
+    const int h = height();
+    LblBackColor->setGeometry(0, 0, w, h);
+    for (QLabel* l : LblTitle)
+        l->adjustSize();
+    LblTitle[1]->move(TwipsToPixelsX(360), TwipsToPixelsY(120));
+    LblTitle[0]->move(TwipsToPixelsX(360 - 14), TwipsToPixelsY(120 - 15));
+    Label1->adjustSize();
+    Label1->move(qMax(LblTitle[1]->geometry().right() + TwipsToPixelsX(360), w - Label1->width() - TwipsToPixelsX(240)),
+                 TwipsToPixelsY(240));
+
+    const int buttonHeight = TwipsToPixelsY(375);
+    const int top = TwipsToPixelsY(600);
+    const int listHeight = qMax(0, h - top - TwipsToPixelsY(200) - buttonHeight);
+    Lvw->setGeometry(0, top, w, listHeight);
+
+    const int buttonTop = top + listHeight + TwipsToPixelsY(100);
+    int x = TwipsToPixelsX(120);
+    for (QPushButton* b : {cmdPrV, cmdPrint, cmdPrintAll, cmdSet, CmdToOut, cmdNext, cmdPre, cmdAll, cmdListCount,
+                           cmdListCol}) {
+        const int bw = qMax(TwipsToPixelsX(1095), b->sizeHint().width());
+        b->setGeometry(x, buttonTop, bw, buttonHeight);
+        x += bw + TwipsToPixelsX(60);
+    }
+}
+
+void fPView::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    Form_Resize();
+}
+
+// ---- activation --------------------------------------------------------------------------
+
+bool fPView::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QWidget::event(e);
+}
+
+// Inside the frame the child window's own activation tells.
+void fPView::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_watchingSub)
+        return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        m_watchingSub = true;
+        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+            if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                Form_Activate();
+        });
+    }
+}
+
+// The main window's list commands act on this list under its title.
+void fPView::Form_Activate()
+{
+    objLvw = Lvw;
+    Lvw->Tag = m_title;
+}
+
+// ---- buttons -----------------------------------------------------------------------------
+
+void fPView::cmdAll_Click()
+{
+    try {
+        if (!rFill)
+            return;
+        const long count = rFill->RecordCount();
+        if (count > kMaxPageRows) {
+            objMsg()->DisplayAlert(this, QStringLiteral("列表内容太多"), 3000, sndWarning);
+            return;
+        }
+        if (count == 0)
+            return;
+        m_pageSize = float(count);
+        rFill->MoveFirst();
+        cmdNext_Click();
+    } catch (const std::exception&) {
+    }
+}
+
+void fPView::cmdListCount_Click()
+{
+    try {
+        QString text = vb::CStr(m_pageSize);
+        if (!platform::InputBox(this, QStringLiteral("请输入列表数目:"), QString(), text))
+            return;
+        const double v = vb::Val(text);
+        if (v > kMaxPageRows) {
+            objMsg()->DisplayAlert(this, QStringLiteral("数值太大"), 3000, sndWarning);
+            return;
+        }
+        if (v <= 1)
+            return;
+        m_pageSize = float(v);
+        if (rFill && !(rFill->Bof() && rFill->Eof()))
+            rFill->SetAbsolutePosition(0);
+        doListFill();
+    } catch (...) {
+        modFunctions::ShowErr();
+    }
+}
+
+// The column picker works on the result list in this mode.
+void fPView::cmdListCol_Click()
+{
+    sListMode = QStringLiteral("fPView");
+}
+
+// ---- the list ----------------------------------------------------------------------------
+
+void fPView::Lvw_ColumnClick(int column)
+{
+    Lvw->SortByColumnClick(column);
+}
+
+void fPView::Lvw_DblClick()
+{
+    try {
+        const QTreeWidgetItem* row = Lvw->SelectedRow();
+        if (!row)
+            return;
+        QString text;
+        const int subItems = qMin(row->columnCount(), Lvw->ColumnCount()) - 1;
+        for (int a = 1; a <= subItems; ++a)
+            text += QLatin1Char('\n') + Lvw->ColumnText(a) + QStringLiteral(" :  ") + row->text(a);
+        text += QLatin1Char('\n') + row->text(0);
+        objMsg()->DisplayAlert(this, text, 3000, sndInfo);
+    } catch (const std::exception&) {
+    }
+}
+
+// A right click will pop up the main window's list menu once it has its
+// commands; until then the list only selects the row under the pointer.
+void fPView::Lvw_MouseDown(Qt::MouseButton button)
+{
+    Q_UNUSED(button);
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The result list window: the one window in which the program lists the
+// result of a query, page by page, under a title, with the arrears column
+// of the arrears and forced-stop lists, subtotal rows, sorting by a clicked
+// column and a row's details on a double click. A child window of the main
+// window (on its own without one); ShowQuery (queries/ShowQuery.h) and the
+// saved-query window hand it their results.
+//
+// Paging: the window moves through rFill. After a page that filled up, the
+// current record is the first one after the page and the page step count
+// equals the rows shown; after the last page the current record is the last
+// one shown and the count is one less than the rows. 上一页 goes back from
+// there by the count and one page size.
+#include <QDate>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+#include "platform/dao/Dao.h"
+
+class QLabel;
+class QPushButton;
+class QTreeWidgetItem;
+class ListView;
+
+class fPView : public QWidget {
+    Q_OBJECT
+public:
+    // The window, made and loaded on first use and shown as a maximised
+    // child of the frame; a closed window is gone, and the next use makes a
+    // new one (page size 100 again).
+    static fPView* Instance();
+    // The window if it stands, else null.
+    static fPView* Existing();
+    ~fPView() override;
+
+    // ---- the hand-over
+    dao::RecordsetPtr rFill;   // the listed result
+    qint16 iListSum1 = 0;      // first and last sub-item of a run of columns totalled in "列表小计："
+    qint16 iListSum2 = 0;
+    qint16 iListSUM = 0;       // the sub-item totalled in "列表小计："; 0: no such row
+
+    // Both title labels and the list title.
+    void setStitle(const QString& NewTitle);
+    // Lists R from its first record (caption with the count, every field
+    // shown, the first page); a result without records empties the rows and
+    // keeps the headers. Errors go to the caller.
+    void doFill(bool bR, const dao::RecordsetPtr& R);
+    // Rebuilds the headers and shows the first page of rFill.
+    void doListFill();
+    // Appends "小计:" with the totals of the numeric columns on show (never
+    // sub-item 1, nor a column whose first row is empty or not a number).
+    void TongJi();
+
+    QString ListTitle() const { return m_title; }
+    float PageSize() const { return m_pageSize; }
+    float PageStepCount() const { return m_step; }
+    // The day the arrears are counted to; an invalid date is today.
+    QDate dToday;
+
+    // ---- controls
+    QLabel* LblBackColor = nullptr;
+    QLabel* LblTitle[2] = {nullptr, nullptr};
+    QLabel* Label1 = nullptr;
+    ListView* Lvw = nullptr;
+    QPushButton* cmdPrV = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdPrintAll = nullptr;
+    QPushButton* cmdSet = nullptr;
+    QPushButton* CmdToOut = nullptr;
+    QPushButton* cmdNext = nullptr;
+    QPushButton* cmdPre = nullptr;
+    QPushButton* cmdAll = nullptr;
+    QPushButton* cmdListCount = nullptr;
+    QPushButton* cmdListCol = nullptr;
+
+    // ---- event handlers
+    void cmdNext_Click();
+    void cmdPre_Click();
+    void cmdAll_Click();
+    void cmdListCount_Click();
+    void cmdListCol_Click();
+    void Lvw_ColumnClick(int column);
+    void Lvw_DblClick();
+    void Lvw_MouseDown(Qt::MouseButton button);
+    void Form_Activate();
+
+protected:
+    bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    explicit fPView(QWidget* parent = nullptr);
+    void Form_Load();
+    void Form_Resize();
+    void showInFrame();
+
+    // The page filler and its parts (fPViewFill.cpp).
+    void buildHeaders();
+    void fillPage();
+    void fillRow(QTreeWidgetItem* row);
+    void setSubItem(QTreeWidgetItem* row, int sub, const dao::Field& field, const QVariant& value);
+    void arrears(QTreeWidgetItem* row, int sub);
+    void appendSubTotal();
+    bool arrearsList() const;
+    QDate today() const;
+
+    QString m_title;
+    float m_pageSize = 100;
+    float m_step = 0;          // the page step count
+    int m_arrearsColumn = -1;  // the column the arrears rule writes to, -1 none yet
+    bool m_watchingSub = false;
+};

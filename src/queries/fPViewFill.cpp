@@ -1,0 +1,362 @@
+// The result list window's filling: the hand-over, the headers, the page
+// filler with its value texts and the arrears column, the page moves and the
+// subtotal rows.
+#include "queries/fPView.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <cmath>
+
+#include "core/Frame.h"
+#include "core/common/ListFill.h"
+#include "core/common/VbConv.h"
+#include "core/common/basGlobal.h"
+#include "core/common/modFunctions.h"
+#include "widgets/ListView.h"
+
+namespace {
+
+// The hourglass for as long as a fill runs, however it ends.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+bool hidden(int field)
+{
+    return field < bHideCol.size() && bHideCol.at(field);
+}
+
+bool hasRecords(const dao::RecordsetPtr& rs)
+{
+    return rs && !(rs->Bof() && rs->Eof());
+}
+
+// A whole number from a Single, halves to the even neighbour.
+long evenRound(double v)
+{
+    return long(std::nearbyint(v));
+}
+
+// A text that reads as one number as it stands (blanks around it allowed).
+bool isNumeric(const QString& text, double* value)
+{
+    bool ok = false;
+    *value = text.trimmed().toDouble(&ok);
+    return ok;
+}
+
+QString dateText(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return vb::Format(v.toDate(), QStringLiteral("yyyy-mm-dd"));
+    if (v.typeId() == QMetaType::QDateTime)
+        return vb::Format(v.toDateTime().date(), QStringLiteral("yyyy-mm-dd"));
+    return listtext::DefaultText(v);
+}
+
+void setStatus(const QString& text)
+{
+    if (core::Frame* frame = core::TheFrame())
+        frame->SetPanelText(1, text);
+}
+
+QProgressBar* progressBar()
+{
+    return core::TheFrame() ? core::TheFrame()->ProgressBar() : nullptr;
+}
+
+}  // namespace
+
+bool fPView::arrearsList() const
+{
+    return m_title.right(4) == QStringLiteral("欠费用户") || m_title.right(4) == QStringLiteral("强停用户");
+}
+
+QDate fPView::today() const
+{
+    return dToday.isValid() ? dToday : QDate::currentDate();
+}
+
+// ---- the hand-over ------------------------------------------------------------------------
+
+void fPView::doFill(bool bR, const dao::RecordsetPtr& R)
+{
+    Q_UNUSED(bR);
+    rFill = R;
+    if (hasRecords(rFill)) {
+        rFill->MoveLast();
+        rFill->MoveFirst();
+        setWindowTitle(m_title + QStringLiteral("  总数: ") + QString::number(rFill->RecordCount()));
+        showInFrame();
+        bHideCol = QList<bool>(rFill->Fields().Count() + 1, false);
+        doListFill();
+        setFocus();
+        Form_Activate();
+    } else {
+        Lvw->ClearRows();
+        setWindowTitle(m_title + QStringLiteral("  总数: 0 "));
+    }
+}
+
+void fPView::doListFill()
+{
+    WaitCursor wait;
+    try {
+        buildHeaders();
+    } catch (const std::exception&) {
+    }
+    try {
+        if (hasRecords(rFill))
+            rFill->MoveFirst();
+    } catch (const std::exception&) {
+    }
+    cmdNext_Click();
+}
+
+void fPView::buildHeaders()
+{
+    Lvw->ClearColumns();
+    m_arrearsColumn = -1;
+    if (!rFill)
+        return;
+    const dao::Fields fields = rFill->Fields();
+    for (int i = 0; i < fields.Count(); ++i)
+        if (!hidden(i))
+            Lvw->AddColumn(fields[i].Name());
+}
+
+// ---- one page -----------------------------------------------------------------------------
+
+void fPView::fillPage()
+{
+    setStatus(QStringLiteral("正在加载数据..."));
+    m_step = 0;
+    QProgressBar* prb = progressBar();
+    if (prb)
+        prb->setVisible(true);
+    WaitCursor wait;
+    const double step = prb ? double(prb->maximum()) / double(m_pageSize) : 0;
+    Lvw->ClearRows();
+
+    bool full = true;
+    QList<QTreeWidgetItem*> rows;
+    const long pageRows = evenRound(m_pageSize);
+    if (!rFill || !hasRecords(rFill) || rFill->Eof() || rFill->Bof()) {
+        full = false;
+        cmdNext->setEnabled(false);
+    } else {
+        for (long i = 1; i <= pageRows; ++i) {
+            auto* row = new QTreeWidgetItem();
+            rows.append(row);
+            fillRow(row);
+            if (prb)
+                prb->setValue(int(evenRound(step * double(i))));
+            try {
+                rFill->MoveNext();
+            } catch (const std::exception&) {
+            }
+            m_step += 1;
+            if (rFill->Eof()) {
+                try {
+                    rFill->MoveLast();
+                } catch (const std::exception&) {
+                }
+                m_step -= 1;
+                cmdNext->setEnabled(false);
+                full = false;
+                break;
+            }
+        }
+    }
+    Lvw->AddRows(rows);
+    if (full)
+        cmdNext->setEnabled(true);
+
+    setStatus(QStringLiteral("就绪"));
+    if (prb)
+        prb->setVisible(false);
+    if (arrearsList() && m_arrearsColumn >= 0)
+        Lvw->SetColumnText(m_arrearsColumn, QStringLiteral("欠费额(月数)"));
+}
+
+// The row's text is the first field shown, as it stands; every further
+// field shown fills the next sub-item.
+void fPView::fillRow(QTreeWidgetItem* row)
+{
+    const dao::Fields fields = rFill->Fields();
+    const bool arrearsOn = arrearsList();
+    int sub = -1;
+    for (int i = 0; i < fields.Count(); ++i) {
+        if (hidden(i))
+            continue;
+        ++sub;
+        try {
+            const dao::Field field = fields[i];
+            const QVariant value = field.Value();
+            if (sub == 0) {
+                row->setText(0, listtext::DefaultText(value));
+                continue;
+            }
+            setSubItem(row, sub, field, value);
+            if (arrearsOn && field.Name() == QStringLiteral("终止日期"))
+                arrears(row, sub);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void fPView::setSubItem(QTreeWidgetItem* row, int sub, const dao::Field& field, const QVariant& value)
+{
+    const QString name = field.Name();
+    // The arrears rule has written this cell already.
+    if (name == QStringLiteral("欠费") && vb::Val(row->text(sub)) != 0)
+        return;
+    if (!value.isValid() || value.isNull()) {
+        row->setText(sub, QString());
+        return;
+    }
+    if (field.Type() == dao::dbDate) {
+        row->setText(sub, dateText(value));
+        return;
+    }
+    bool ok = false;
+    if (name == QStringLiteral("报停状态") || name == QStringLiteral("状态")) {
+        const bool stopped = listtext::Truth(value, &ok);
+        if (!ok) {
+            row->setText(sub, listtext::DefaultText(value));
+        } else if (!stopped) {
+            row->setText(sub, QStringLiteral("未停"));
+        } else {
+            bool forced = false;
+            if (rFill->Fields().Contains(QStringLiteral("业务类型")))
+                forced = rFill->Value(QStringLiteral("业务类型")).toString() == QStringLiteral("强停");
+            row->setText(sub, forced ? QStringLiteral("已强停") : QStringLiteral("已报停"));
+        }
+        return;
+    }
+    if (field.Type() == dao::dbBoolean) {
+        const bool t = listtext::Truth(value, &ok);
+        row->setText(sub, ok && t ? QStringLiteral("是") : QStringLiteral("否"));
+        return;
+    }
+    row->setText(sub, listtext::DefaultText(value));
+}
+
+// On the arrears and forced-stop lists, two cells after 终止日期: the
+// level's monthly fee times the months from the end month to this month,
+// with the months in brackets; a forced-stopped row, or one whose level is
+// not found, shows its stored 欠费. The header over that column follows.
+void fPView::arrears(QTreeWidgetItem* row, int sub)
+{
+    const QVariant end = rFill->Value(QStringLiteral("终止日期"));
+    if (!end.isValid() || end.isNull())
+        return;
+    const QDate endDate = end.typeId() == QMetaType::QDateTime ? end.toDateTime().date() : end.toDate();
+    if (!endDate.isValid())
+        return;
+    const dao::Fields fields = rFill->Fields();
+    bool forced = false;
+    if (fields.Contains(QStringLiteral("业务类型")))
+        forced = rFill->Value(QStringLiteral("业务类型")).toString() == QStringLiteral("强停");
+    bool found = false;
+    QVariant fee;
+    if (rJiBue && fields.Contains(QStringLiteral("级别名称"))) {
+        rJiBue->FindFirst(QStringLiteral("\"级别名称\" = ?"), {rFill->Value(QStringLiteral("级别名称"))});
+        found = !rJiBue->NoMatch();
+        if (found)
+            fee = rJiBue->Value(QStringLiteral("维护费"));
+    }
+    QString text;
+    if (!forced && found) {
+        if (!fee.isValid() || fee.isNull())
+            return;
+        const QDate now = today();
+        const qint16 m = qint16(12 * (now.year() - endDate.year()) + (now.month() - endDate.month()));
+        text = vb::CStr(fee.toFloat() * float(m)) + QLatin1Char('(') + QString::number(m) + QLatin1Char(')');
+    } else if (fields.Contains(QStringLiteral("欠费"))) {
+        text = listtext::DefaultText(rFill->Value(QStringLiteral("欠费")));
+    } else {
+        return;
+    }
+    row->setText(sub + 2, text);
+    m_arrearsColumn = sub + 2;
+}
+
+// ---- page moves and subtotals ------------------------------------------------------------
+
+void fPView::cmdNext_Click()
+{
+    fillPage();
+    try {
+        if (rFill && rFill->AbsolutePosition() - long(m_step) > 0)
+            cmdPre->setEnabled(true);
+    } catch (const std::exception&) {
+    }
+    if (iListSUM != 0)
+        appendSubTotal();
+}
+
+void fPView::cmdPre_Click()
+{
+    try {
+        if (!rFill)
+            return;
+        const double p = double(rFill->AbsolutePosition());
+        const double target = p - double(m_step) - double(m_pageSize);
+        if (target < 0) {
+            cmdPre->setEnabled(false);
+            return;
+        }
+        rFill->SetAbsolutePosition(evenRound(target));
+    } catch (...) {
+        modFunctions::ShowErr();
+        return;
+    }
+    fillPage();
+    if (iListSUM != 0)
+        appendSubTotal();
+}
+
+// "列表小计：" over the page, with the count of the whole result and of the
+// rows on the page in sub-items 1 and 2.
+void fPView::appendSubTotal()
+{
+    try {
+        const int rows = Lvw->RowCount();
+        AddListSubTotal(Lvw, iListSUM, iListSum1, iListSum2);
+        if (Lvw->RowCount() == rows)
+            return;
+        QTreeWidgetItem* total = Lvw->Row(Lvw->RowCount() - 1);
+        total->setText(1, QStringLiteral("总户数: ") + QString::number(rFill->RecordCount()));
+        total->setText(2, QStringLiteral("列表户数:") + QString::number(rows));
+    } catch (const std::exception&) {
+    }
+}
+
+void fPView::TongJi()
+{
+    const int columns = Lvw->ColumnCount();
+    QList<double> totals(qMax(columns, 1), 0.0);
+    const int rows = Lvw->RowCount();
+    for (int r = 0; r < rows; ++r) {
+        for (int i = 1; i < columns; ++i) {
+            double v = 0;
+            if (isNumeric(Lvw->Text(r, i), &v))
+                totals[i] += v;
+        }
+    }
+    QTreeWidgetItem* sum = Lvw->AddRow(QStringLiteral("小计:"));
+    for (int i = 2; i < columns; ++i) {
+        const QString first = Lvw->Text(0, i);
+        double v = 0;
+        if (!first.isEmpty() && isNumeric(first, &v))
+            sum->setText(i, vb::CStr(totals[i]));
+    }
+}
