@@ -10,10 +10,11 @@
 // main window) or brings it forward, and selects a tab. Closing it (Esc, the
 // close box, the main window closing) saves the print option and lets it go.
 //
-// The class is spread over four files: fYeWuLayout.cpp (the controls and
-// their arrangement), fYeWu.cpp (load and unload, tabs, locking, clearing,
-// keys), fYeWuFind.cpp (search, number box, loading a subscriber, history)
-// and fYeWuPay.cpp (level and area, payment boxes, the fee computation, print
+// The class is spread over five files: fYeWuLayout.cpp (the controls and
+// their arrangement), fYeWu.cpp (load and unload, tabs, locking, clearing),
+// fYeWuKeys.cpp (the keys, the boxes' own events, the buttons),
+// fYeWuFind.cpp (search, number box, loading a subscriber, history) and
+// fYeWuPay.cpp (level and area, payment boxes, the fee computation, print
 // options).
 #include <QDate>
 #include <QSet>
@@ -146,6 +147,7 @@ private:
     void CloseWindow();
 
     // Keys: the window sees each key before the focused control.
+    void InstallKeyPreview();
     bool Form_KeyDown(QKeyEvent* e);
     bool ControlEvent(QObject* watched, QEvent* event);
     bool ControlKeyPress(QWidget* ctl, QKeyEvent* e);

@@ -223,7 +223,7 @@ TEST_F(YeWuWindow, KeysOfTheWindow)
     // Esc closes the window.
     const QPointer<fYeWu> gone(w);
     Key(w->txtBanHao, Qt::Key_Escape);
-    QTest::qWaitFor([&] { return gone.isNull(); }, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }, 5000));
     EXPECT_TRUE(gone.isNull());
     EXPECT_EQ(fYeWu::Instance(), nullptr);
 }
@@ -272,7 +272,7 @@ TEST_F(YeWuWindow, ThePrintOptionIsKeptBetweenRuns)
     w->cekPrint->click();
     EXPECT_FALSE(w->cbosetup->isEnabled());
     w->close();
-    QTest::qWaitFor([] { return fYeWu::Instance() == nullptr; }, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([] { return fYeWu::Instance() == nullptr; }, 5000));
     EXPECT_EQ(GetSetting(QStringLiteral("Kestrune"), QStringLiteral("System"), QStringLiteral("PrintSet")),
               QStringLiteral("0"));
 

@@ -96,7 +96,7 @@ TEST_F(BusinessMenu, EachTvItemOpensTheBusinessWindowOnItsTab)
     QTest::keyClick(first->txtLiuShuiHao, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(first->YeWuOption(), 3);
     QTest::keyClick(first->txtLiuShuiHao, Qt::Key_Escape);
-    QTest::qWaitFor([&] { return first.isNull() && w->MdiArea()->subWindowList().isEmpty(); }, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.isNull() && w->MdiArea()->subWindowList().isEmpty(); }, 5000));
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(w->MdiArea()->subWindowList().isEmpty());
     EXPECT_EQ(GetSetting(QStringLiteral("Kestrune"), QStringLiteral("System"), QStringLiteral("PrintSet")),

@@ -179,7 +179,7 @@ TEST_F(Screens, EveryTextShowsWholeAtBothScreenSizes)
         fYeWu::doSetOptions(1);
         fYeWu* yw = fYeWu::Instance();
         ASSERT_NE(yw, nullptr);
-        QTest::qWaitFor([&] { return yw->isVisible() && yw->width() > 600; }, 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return yw->isVisible() && yw->width() > 600; }, 5000));
 
         LoadOn(yw, 2, QStringLiteral("000101"), QStringLiteral("3"));
         ASSERT_TRUE(yw->YongHuLoaded());
@@ -233,6 +233,6 @@ TEST_F(Screens, EveryTextShowsWholeAtBothScreenSizes)
         QTest::keyClick(yw->txtLiuShuiHao, Qt::Key_F3);
         EXPECT_EQ(shown, 1);
         yw->close();
-        QTest::qWaitFor([] { return fYeWu::Instance() == nullptr; }, 5000);
+        ASSERT_TRUE(QTest::qWaitFor([] { return fYeWu::Instance() == nullptr; }, 5000));
     }
 }

@@ -1,0 +1,269 @@
+// The business window's keys: the window sees each key before the focused
+// control (F2 and Ctrl+Tab, F3 and Enter, F5, F8, F9, F12, Esc), the boxes'
+// own key, focus and mouse handling, and the buttons.
+#include "business/fYeWu.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+#include "business/fYeWuPrivate.h"
+#include "core/common/modFunctions.h"
+#include "widgets/ListView.h"
+#include "widgets/cMsg.h"
+
+using modFunctions::ShowErr;
+
+namespace {
+
+// The window's key preview: every key meant for the window or one of its
+// controls comes here first, before the control sees it.
+class KeyPreview : public QObject {
+public:
+    KeyPreview(fYeWu* w, std::function<bool(QKeyEvent*)> down, QSet<int>& taken)
+        : QObject(w), w_(w), down_(std::move(down)), taken_(taken)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return false;
+        if (!watched->isWidgetType())
+            return false;
+        auto* target = static_cast<QWidget*>(watched);
+        if (target != w_ && !w_->isAncestorOf(target))
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (e->type() == QEvent::KeyPress) {
+            if (k->isAutoRepeat() && taken_.contains(k->key()))
+                return true;
+            if (!down_(k))
+                return false;
+            taken_.insert(k->key());
+            return true;
+        }
+        // The release of a key the window took is the window's as well, so
+        // that no key-up handler of a box acts on F9 or F5 a second time.
+        if (k->isAutoRepeat())
+            return taken_.contains(k->key());
+        return taken_.remove(k->key());
+    }
+
+private:
+    fYeWu* w_;
+    std::function<bool(QKeyEvent*)> down_;
+    QSet<int>& taken_;
+};
+
+}  // namespace
+
+void fYeWu::InstallKeyPreview()
+{
+    keyPreview = new KeyPreview(
+        this,
+        [this](QKeyEvent* e) {
+            try {
+                return Form_KeyDown(e);
+            } catch (...) {
+                ShowErr();
+                return true;
+            }
+        },
+        keysTaken);
+    qApp->installEventFilter(keyPreview);
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+bool fYeWu::Form_KeyDown(QKeyEvent* e)
+{
+    const int key = e->key();
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (key == Qt::Key_F2 || (key == Qt::Key_Tab && mods == Qt::ControlModifier)) {
+        SelectTab(tbsOptions->currentIndex() + 1 >= 13 ? 1 : tbsOptions->currentIndex() + 2);
+        return true;
+    }
+    switch (key) {
+    case Qt::Key_F3:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (iYeWuOption != 1) {
+            DoJianSuoYongHu();
+            return true;
+        }
+        // Enter presses the default button.
+        if (key != Qt::Key_F3 && cmdOk->isEnabled()) {
+            cmdOk_Click();
+            return true;
+        }
+        return false;
+    case Qt::Key_F5:
+        if (tbsOptions->currentIndex() != 0)
+            tbsOptions->setCurrentIndex(0);
+        ClearAllCtl();
+        if (txtLiuShuiHao->isEnabled()) {
+            txtLiuShuiHao->setFocus();
+        } else {
+            txtBanHao->setText(txtBanHao->text().left(3));
+            txtBanHao->setCursorPosition(txtBanHao->text().size());
+            cmdOk->setEnabled(true);
+            cmdCancel->setEnabled(true);
+            txtBanHao->setFocus();
+        }
+        return true;
+    case Qt::Key_F8:
+        Lvw_DblClick();
+        return true;
+    case Qt::Key_F9:
+        cmdCancel_Click();
+        return true;
+    case Qt::Key_F12:
+        if (cmdOk->isEnabled())
+            cmdOk_Click();
+        return true;
+    case Qt::Key_Escape:
+        CloseWindow();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool fYeWu::eventFilter(QObject* watched, QEvent* event)
+{
+    try {
+        if (ControlEvent(watched, event))
+            return true;
+    } catch (...) {
+        ShowErr();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool fYeWu::ControlEvent(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        if (watched != lblYuanYongHu)
+            modFunctions::HighLight(static_cast<QWidget*>(watched), event->type() == QEvent::FocusIn);
+        break;
+    case QEvent::KeyPress:
+        return ControlKeyPress(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease:
+        ControlKeyUp(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
+        break;
+    case QEvent::MouseMove:
+        // A long former name or old address is read in full from the tooltip.
+        if (watched == lblYuanYongHu)
+            lblYuanYongHu->setToolTip(lblYuanYongHu->text());
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (watched == Lvw->viewport()) {
+            Lvw_DblClick();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool fYeWu::ControlKeyPress(QWidget* ctl, QKeyEvent* e)
+{
+    const QString text = e->text();
+    if (ctl == txtLiuShuiHao) {
+        if (e->key() == Qt::Key_Space)
+            return true;
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            DoJianSuoYongHu();
+            return true;
+        }
+        // Any character (Backspace too) first drops the loaded subscriber;
+        // then it goes into the box where the caret stood.
+        // (Paste and cut go through the box's edit signal.)
+        const bool command = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const bool typed = !text.isEmpty() && text.at(0).unicode() >= 0x20 && !command;
+        if (typed || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete) {
+            const int caret = txtLiuShuiHao->cursorPosition();
+            const int selStart = txtLiuShuiHao->selectionStart();
+            const int selLength = txtLiuShuiHao->selectedText().size();
+            ClearAllCtl();
+            clearAllCtltag();
+            txtBanHao->clear();
+            if (selLength > 0)
+                txtLiuShuiHao->setSelection(selStart, selLength);
+            else
+                txtLiuShuiHao->setCursorPosition(caret);
+        }
+        return false;
+    }
+    if (ctl == txtBanHao)
+        return e->key() == Qt::Key_Space;
+    if (ctl == txtYWMonth) {
+        txtYWMonth_KeyPress(e);
+        return false;
+    }
+    if (ctl == cboDSJiBue) {
+        // The level is chosen from the list: no key types into it.
+        return !text.isEmpty() || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete;
+    }
+    return false;
+}
+
+void fYeWu::ControlKeyUp(QWidget* ctl, QKeyEvent* e)
+{
+    if (e->isAutoRepeat())
+        return;
+    if (ctl == txtLiuShuiHao)
+        txtLiuShuiHao_KeyUp(e->key());
+    else if (ctl == txtBanHao)
+        txtBanHao_KeyUp(e->key());
+    else if (ctl == txtYWMonth)
+        txtYWMonth_KeyUp();
+}
+
+// ---------------------------------------------------------------------------
+// Buttons
+
+void fYeWu::cmdOk_Click()
+{
+    // The confirmation of a transaction comes with the record writers; until
+    // then the button only searches when nothing is loaded.
+    if (iYeWuOption != 1 && !bYongHuLoaded)
+        DoJianSuoYongHu();
+}
+
+void fYeWu::cmdCancel_Click()
+{
+    ClearAllCtl();
+}
+
+void fYeWu::cmdDsYeWu_Click()
+{
+    doSetOptions(1);
+    cmdOk->setFocus();
+}
+
+void fYeWu::cmdKuandai_Click()
+{
+    ShowMessage(QStringLiteral("该功能尚待升级扩展！"), sndInfo);
+}
+
+void fYeWu::cmdOthers_Click()
+{
+    ShowMessage(QStringLiteral("该功能尚待升级扩展！"), sndInfo);
+}
+
+void fYeWu::ShowMessage(const QString& text, int sound)
+{
+    objMsg()->DisplayAlert(this, text, 3000, sound);
+}
