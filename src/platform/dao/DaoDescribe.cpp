@@ -157,5 +157,34 @@ std::shared_ptr<const Description> describeCached(DatabaseImpl* db, sqlite3_stmt
 }
 
 
+void typeCalculatedColumns(RecordsetImpl& rs, const std::function<QVariant(int col)>& firstRowValue)
+{
+    std::vector<ColumnInfo> c = *rs.cols;
+    bool changed = false;
+    for (size_t i = 0; i < c.size(); ++i) {
+        if (c[i].typed)
+            continue;
+        switch (firstRowValue(int(i)).typeId()) {
+        case QMetaType::LongLong:
+            c[i].type = dbLong;
+            c[i].size = 4;
+            break;
+        case QMetaType::Double:
+            c[i].type = dbDouble;
+            c[i].size = 8;
+            break;
+        case QMetaType::QByteArray:
+            c[i].type = dbLongBinary;
+            c[i].size = 0;
+            break;
+        default:
+            continue;
+        }
+        changed = true;
+    }
+    if (changed)
+        rs.setColumns(std::move(c));
+}
+
 }  // namespace detail
 }  // namespace dao

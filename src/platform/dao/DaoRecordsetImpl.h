@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,11 @@ std::shared_ptr<const QHash<QString, int>> NamesOf(const std::vector<ColumnInfo>
 // connection's cache when the statement still has the same columns.
 std::shared_ptr<const Description> describeCached(DatabaseImpl* db, sqlite3_stmt* st, int first, const QString& baseTable,
                                                   const QString& sql);
+
+struct RecordsetImpl;
+// A calculated column (no declared type) takes its type from the value the
+// first row holds: whole numbers Long, other numbers Double, bytes Binary.
+void typeCalculatedColumns(RecordsetImpl& rs, const std::function<QVariant(int col)>& firstRowValue);
 
 struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     std::shared_ptr<DatabaseImpl> db;

@@ -261,34 +261,8 @@ std::shared_ptr<RecordsetImpl> openCached(const std::shared_ptr<DatabaseImpl>& d
     // One row more: a result of a single row is finished at once and lets the file go.
     src->loadMore(1);
     rs->goTo(0);
-    if (d->untyped) {
-        // A calculated column takes its type from what the first row holds.
-        std::vector<ColumnInfo> c = *rs->cols;
-        bool changed = false;
-        for (size_t i = 0; i < c.size(); ++i) {
-            if (c[i].typed)
-                continue;
-            switch (RowStore::raw(rs->columnAt(int(i))).typeId()) {
-            case QMetaType::LongLong:
-                c[i].type = dbLong;
-                c[i].size = 4;
-                break;
-            case QMetaType::Double:
-                c[i].type = dbDouble;
-                c[i].size = 8;
-                break;
-            case QMetaType::QByteArray:
-                c[i].type = dbLongBinary;
-                c[i].size = 0;
-                break;
-            default:
-                continue;
-            }
-            changed = true;
-        }
-        if (changed)
-            rs->setColumns(std::move(c));
-    }
+    if (d->untyped)
+        typeCalculatedColumns(*rs, [&](int col) { return RowStore::raw(rs->columnAt(col)); });
     return rs;
 }
 
