@@ -374,19 +374,7 @@ struct PagedRecordset : RecordsetImpl {
     // As the snapshot's: the engine evaluates the condition over each row's values.
     void find(int how, const QString& criteria, const QVariantList& user) override
     {
-        QStringList columns;
-        const int n = int(cols->size());
-        for (int i = 0; i < n; ++i) {
-            const ColumnInfo& c = (*cols)[size_t(i)];
-            QString expr = QStringLiteral("?");
-            if (!c.collation.isEmpty() && c.collation != QLatin1String("BINARY"))
-                expr += QStringLiteral(" COLLATE ") + c.collation;
-            columns.append(expr + QStringLiteral(" AS ") + QuoteIdent(c.name));
-        }
-        Stmt st(db.get(), QStringLiteral("SELECT CASE WHEN (%1) THEN 1 ELSE 0 END FROM (SELECT %2)")
-                              .arg(criteria, columns.join(QLatin1Char(','))));
-        st.bindAll(user);
-        const int firstParam = sqlite3_bind_parameter_count(st.handle()) - n + 1;
+        RowCondition condition(db.get(), *cols, criteria, user);
         const bool forward = how == 0 || how == 2;
         long p;
         if (how == 0 || (how == 2 && (bof || noCurrent)))
@@ -402,13 +390,8 @@ struct PagedRecordset : RecordsetImpl {
             const char* value = src->row(p);
             if (!value)
                 break;
-            sqlite3_reset(st.handle());
-            for (int i = 0; i < n; ++i) {
-                RowStore::bind(st.handle(), firstParam + i, value);
-                value = RowStore::skip(value);
-            }
-            if (st.step() && st.int64(0) == 1) {
-                sqlite3_reset(st.handle());
+            if (condition.matches(value)) {
+                condition.reset();
                 at(p);
                 noMatch = false;
                 return;

@@ -738,4 +738,37 @@ QVariant GeneralValue(const ColumnInfo& col, const char* p)
     return FromStorage(col, RowStore::raw(p));
 }
 
+namespace {
+QString conditionSql(const std::vector<ColumnInfo>& cols, const QString& criteria)
+{
+    QStringList columns;
+    for (const ColumnInfo& c : cols) {
+        QString expr = QStringLiteral("?");
+        if (!c.collation.isEmpty() && c.collation != QLatin1String("BINARY"))
+            expr += QStringLiteral(" COLLATE ") + c.collation;
+        columns.append(expr + QStringLiteral(" AS ") + QuoteIdent(c.name));
+    }
+    return QStringLiteral("SELECT CASE WHEN (%1) THEN 1 ELSE 0 END FROM (SELECT %2)")
+        .arg(criteria, columns.join(QLatin1Char(',')));
+}
+}  // namespace
+
+RowCondition::RowCondition(DatabaseImpl* db, const std::vector<ColumnInfo>& cols, const QString& criteria,
+                           const QVariantList& params)
+    : m_st(db, conditionSql(cols, criteria)), m_n(int(cols.size()))
+{
+    m_st.bindAll(params);
+    m_first = sqlite3_bind_parameter_count(m_st.handle()) - m_n + 1;
+}
+
+bool RowCondition::matches(const char* row)
+{
+    sqlite3_reset(m_st.handle());
+    for (int i = 0; i < m_n; ++i) {
+        RowStore::bind(m_st.handle(), m_first + i, row);
+        row = RowStore::skip(row);
+    }
+    return m_st.step() && m_st.int64(0) == 1;
+}
+
 }  // namespace dao::detail

@@ -165,6 +165,23 @@ private:
     std::vector<quint32> m_offsets;
 };
 
+// A Find condition evaluated by the engine over the values of one stored
+// row, so that it reads as SQL over the recordset's columns, text columns
+// compare with their own collation, and the caller's parameters stay bound.
+class RowCondition {
+public:
+    RowCondition(DatabaseImpl* db, const std::vector<ColumnInfo>& cols, const QString& criteria,
+                 const QVariantList& params);
+    bool matches(const char* row);
+    // Lets the statement go (before the recordset moves on a match).
+    void reset() { sqlite3_reset(m_st.handle()); }
+
+private:
+    Stmt m_st;
+    int m_first = 1;
+    int m_n = 0;
+};
+
 QVariant TextValue(const char* s, quint32 n);
 QVariant DateValue(const ColumnInfo& column, const char* s, quint32 n, const char* p);
 QVariant GeneralValue(const ColumnInfo& column, const char* p);

@@ -165,28 +165,8 @@ struct CachedRecordset : RecordsetImpl {
     // compare with their own collation, and the parameters stay bound.
     void find(int how, const QString& criteria, const QVariantList& user) override
     {
-        QStringList columns;
-        const int n = int(cols->size());
-        for (int i = 0; i < n; ++i) {
-            const ColumnInfo& c = (*cols)[size_t(i)];
-            QString expr = QStringLiteral("?");
-            if (!c.collation.isEmpty() && c.collation != QLatin1String("BINARY"))
-                expr += QStringLiteral(" COLLATE ") + c.collation;
-            columns.append(expr + QStringLiteral(" AS ") + QuoteIdent(c.name));
-        }
-        Stmt st(db.get(), QStringLiteral("SELECT CASE WHEN (%1) THEN 1 ELSE 0 END FROM (SELECT %2)")
-                              .arg(criteria, columns.join(QLatin1Char(','))));
-        st.bindAll(user);
-        const int first = sqlite3_bind_parameter_count(st.handle()) - n + 1;
-        auto matches = [&](long p) {
-            sqlite3_reset(st.handle());
-            const char* value = rows->rows.row(size_t(p));
-            for (int i = 0; i < n; ++i) {
-                RowStore::bind(st.handle(), first + i, value);
-                value = RowStore::skip(value);
-            }
-            return st.step() && st.int64(0) == 1;
-        };
+        RowCondition condition(db.get(), *cols, criteria, user);
+        auto matches = [&](long p) { return condition.matches(rows->rows.row(size_t(p))); };
         const bool forward = how == 0 || how == 2;
         long p;
         if (how == 0 || (how == 2 && (bof || noCurrent)))
@@ -201,7 +181,7 @@ struct CachedRecordset : RecordsetImpl {
             p = forward ? pos + 1 : pos - 1;
         while (p >= 0 && rows->ensure(size_t(p))) {
             if (matches(p)) {
-                sqlite3_reset(st.handle());
+                condition.reset();
                 goTo(p);
                 noMatch = false;
                 return;
