@@ -381,10 +381,7 @@ void fYeWu::Lvw_DblClick()
         txtBanHao->setFocus();
         return;
     }
-    QString literal = number;
-    literal.replace(QLatin1Char('\''), QStringLiteral("''"));
     if (core::Frame* frame = core::TheFrame())
-        frame->ShowQuery(QStringLiteral("SELECT * FROM 收费资料 WHERE 用户编号='") + literal
-                             + QStringLiteral("' ORDER BY 收费日期 DESC,收费编号 DESC"),
-                         number + QStringLiteral(" 历史缴费情况"), 0, 0, 0);
+        frame->ShowQuery(QStringLiteral("SELECT * FROM 收费资料 WHERE 用户编号=? ORDER BY 收费日期 DESC,收费编号 DESC"),
+                         number + QStringLiteral(" 历史缴费情况"), 0, 0, 0, {number});
 }

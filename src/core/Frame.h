@@ -6,6 +6,7 @@
 // window implements it and registers itself while it lives; with no frame
 // (tests of a single window) the calls do nothing.
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 
@@ -44,9 +45,10 @@ public:
     // it), maximised when asked, and activates it.
     virtual void ShowChild(QWidget* window, bool maximised) = 0;
     // Lists the result of a SELECT in the one result list window, after the
-    // right 业务查询 (the result list's own launcher; see queries/ShowQuery.h).
+    // right 业务查询 (the result list's own launcher; see queries/ShowQuery.h);
+    // `params` are bound to the statement's placeholders.
     virtual void ShowQuery(const QString& sql, const QString& title, int iListSUM, int iListSum1,
-                           int iListSum2) = 0;
+                           int iListSum2, const QVariantList& params) = 0;
 };
 
 // The frame of this run, or null.

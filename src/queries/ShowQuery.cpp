@@ -7,7 +7,8 @@
 #include "core/common/modFunctions.h"
 #include "queries/fPView.h"
 
-void ShowQuery(const QString& sSql, const QString& sTitle, int iListSUM, int iListSum1, int iListSum2)
+void ShowQuery(const QString& sSql, const QString& sTitle, int iListSUM, int iListSum1, int iListSum2,
+               const QVariantList& params)
 {
     if (modFunctions::NoRight(QStringLiteral("业务查询")))
         return;
@@ -17,7 +18,7 @@ void ShowQuery(const QString& sSql, const QString& sTitle, int iListSUM, int iLi
             throw AppError(AppError::errObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
         // Paged: the list shows a page at a time, and the count in its
         // caption is one count of the statement, not a read of every row.
-        const dao::RecordsetPtr rs = dbMain->OpenRecordset(sSql, dao::dbOpenPaged);
+        const dao::RecordsetPtr rs = dbMain->OpenRecordset(sSql, dao::dbOpenPaged, params);
         bHideCol = QList<bool>(rs->Fields().Count() + 1, false);
         fPView* window = fPView::Instance();
         QApplication::setOverrideCursor(Qt::WaitCursor);

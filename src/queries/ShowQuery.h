@@ -3,6 +3,7 @@
 // the main window's view and statistics menus, the business window and the
 // initial-entry window all come here.
 #include <QString>
+#include <QVariantList>
 
 // Lists the result of sSql in the result list window (fPView) under sTitle,
 // with the subtotal settings iListSUM, iListSum1 and iListSum2 (see
@@ -12,5 +13,7 @@
 // field is shown again (bHideCol), and the one window, made when it is not
 // standing, lists the first page with the count in its caption. A statement
 // that cannot be opened is reported through ShowErr and leaves the window as
-// it was.
-void ShowQuery(const QString& sSql, const QString& sTitle, int iListSUM, int iListSum1, int iListSum2);
+// it was. Values in the statement are bound: `params` holds them, in the order
+// of the statement's placeholders.
+void ShowQuery(const QString& sSql, const QString& sTitle, int iListSUM, int iListSum1, int iListSum2,
+               const QVariantList& params = {});

@@ -609,9 +609,9 @@ void fMain::ShowChild(QWidget* window, bool maximised)
 }
 
 void fMain::ShowQuery(const QString& sql, const QString& title, int iListSUM, int iListSum1,
-                      int iListSum2)
+                      int iListSum2, const QVariantList& params)
 {
-    ::ShowQuery(sql, title, iListSUM, iListSum1, iListSum2);
+    ::ShowQuery(sql, title, iListSUM, iListSum1, iListSum2, params);
 }
 
 void fMain::SetPanelText(int panel, const QString& text)

@@ -63,7 +63,7 @@ public:
     void CloseSplash() override;
     void ShowChild(QWidget* window, bool maximised) override;
     void ShowQuery(const QString& sql, const QString& title, int iListSUM, int iListSum1,
-                   int iListSum2) override;
+                   int iListSum2, const QVariantList& params) override;
     QString PanelText(int panel) const;
 
     QMdiArea* MdiArea() const { return mdiArea; }

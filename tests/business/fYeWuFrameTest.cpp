@@ -184,7 +184,8 @@ TEST_F(YeWuWindow, KeysOfTheWindow)
     Load(w, QStringLiteral("000001"));
     Key(w->txtLiuShuiHao, Qt::Key_F8);
     ASSERT_EQ(frame.queries.size(), 1);
-    EXPECT_EQ(frame.queries[0].sql, QStringLiteral("SELECT * FROM 收费资料 WHERE 用户编号='A001''0001' ORDER BY 收费日期 DESC,收费编号 DESC"));
+    EXPECT_EQ(frame.queries[0].sql, QStringLiteral("SELECT * FROM 收费资料 WHERE 用户编号=? ORDER BY 收费日期 DESC,收费编号 DESC"));
+    EXPECT_EQ(frame.queries[0].params, QVariantList{QStringLiteral("A001'0001")});
     EXPECT_EQ(frame.queries[0].title, QStringLiteral("A001'0001 历史缴费情况"));
     EXPECT_EQ(frame.queries[0].iListSUM, 0);
 

@@ -52,6 +52,21 @@ TEST_F(ConnectedDb, TwoResultsInOneWindow)
     EXPECT_TRUE(second->isVisible());
 }
 
+// A value given with the statement is bound: a number with a quote in it is
+// looked for as it stands and cannot change the statement.
+TEST_F(ConnectedDb, ValuesAreBound)
+{
+    addCharges(3);
+    dbMain->Execute(QStringLiteral("UPDATE \"收费资料\" SET \"用户编号\" = ? WHERE \"收费编号\" = 2"),
+                    {QStringLiteral("A' OR ''='")});
+    ShowQuery(QStringLiteral("SELECT * FROM \"收费资料\" WHERE \"用户编号\" = ?"), QStringLiteral("历史"), 0, 0, 0,
+              {QStringLiteral("A' OR ''='")});
+    fPView* w = fPView::Existing();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("历史  总数: 1"));
+    EXPECT_EQ(shown(w), QStringLiteral("2-2"));
+}
+
 // An empty result keeps the headers, shows no rows and says 0.
 TEST_F(ConnectedDb, AnEmptyResult)
 {

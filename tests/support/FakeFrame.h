@@ -44,9 +44,9 @@ public:
     void CloseSplash() override { ++splashClosed; }
     void ShowChild(QWidget* window, bool maximised) override;
     void ShowQuery(const QString& sql, const QString& title, int iListSUM, int iListSum1,
-                   int iListSum2) override
+                   int iListSum2, const QVariantList& params) override
     {
-        queries.append({sql, title, iListSUM, iListSum1, iListSum2});
+        queries.append({sql, title, iListSUM, iListSum1, iListSum2, params});
     }
 
     QMap<int, QString> panels;
@@ -59,6 +59,7 @@ public:
     struct Query {
         QString sql, title;
         int iListSUM, iListSum1, iListSum2;
+        QVariantList params;
     };
     QList<Query> queries;
     QList<QWidget*> children;
