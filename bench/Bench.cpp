@@ -22,6 +22,9 @@
 #include "platform/dao/Dao.h"
 #include "core/db/DbPassword.h"
 
+#include "PlainSqlite.h"
+#include "Timing.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -41,123 +44,8 @@
 
 namespace {
 
+using namespace bench;
 using Clock = QElapsedTimer;
-
-[[noreturn]] void fail(const char* what, sqlite3* db)
-{
-    std::fprintf(stderr, "%s: %s\n", what, db ? sqlite3_errmsg(db) : "?");
-    std::exit(1);
-}
-
-// A statement prepared once and reused, as a careful C program would.
-struct Stmt {
-    sqlite3* db;
-    sqlite3_stmt* s = nullptr;
-    Stmt(sqlite3* d, const char* sql) : db(d)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
-            fail(sql, db);
-    }
-    ~Stmt() { sqlite3_finalize(s); }
-    void bind(int i, const std::string& v) { sqlite3_bind_text(s, i, v.data(), int(v.size()), SQLITE_TRANSIENT); }
-    void bind(int i, long long v) { sqlite3_bind_int64(s, i, v); }
-    void bind(int i, double v) { sqlite3_bind_double(s, i, v); }
-    bool step()
-    {
-        const int rc = sqlite3_step(s);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc != SQLITE_DONE)
-            fail("step", db);
-        return false;
-    }
-    void reset()
-    {
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-    }
-    // Reads every column of the current row as this program would use it:
-    // text as QString, numbers as integers and doubles (what any Qt program on
-    // plain SQLite has to do before it can show a value).
-    long long readRow()
-    {
-        long long sum = 0;
-        const int n = sqlite3_column_count(s);
-        for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(s, i)) {
-            case SQLITE_INTEGER: sum += sqlite3_column_int64(s, i); break;
-            case SQLITE_FLOAT: sum += (long long)sqlite3_column_double(s, i); break;
-            case SQLITE_TEXT:
-                sum += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
-                                         sqlite3_column_bytes(s, i)).size();
-                break;
-            default: break;
-            }
-        }
-        return sum;
-    }
-};
-
-void exec(sqlite3* db, const std::string& sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql.c_str(), err ? err : "?");
-        std::exit(1);
-    }
-}
-
-std::string pragma(sqlite3* db, const char* name)
-{
-    sqlite3_stmt* s = nullptr;
-    std::string value;
-    if (sqlite3_prepare_v2(db, (std::string("PRAGMA ") + name).c_str(), -1, &s, nullptr) == SQLITE_OK
-        && sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0))
-        value = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    sqlite3_finalize(s);
-    return value;
-}
-
-// The settings the layer gave its connection, to be given to the plain one.
-struct Settings {
-    std::vector<std::pair<std::string, std::string>> cipher;   // before the first read
-    std::vector<std::pair<std::string, std::string>> other;
-};
-
-Settings settingsOf(sqlite3* db)
-{
-    Settings s;
-    for (const char* name : {"cipher_page_size", "kdf_iter", "cipher_use_hmac"}) {
-        const std::string v = pragma(db, name);
-        if (!v.empty())
-            s.cipher.emplace_back(name, v);
-    }
-    for (const char* name : {"cache_size", "journal_mode", "synchronous", "busy_timeout", "temp_store"}) {
-        const std::string v = pragma(db, name);
-        if (!v.empty())
-            s.other.emplace_back(name, v);
-    }
-    return s;
-}
-
-sqlite3* openPlain(const QString& path, const std::string& key, const Settings& settings)
-{
-    sqlite3* db = nullptr;
-    // One thread uses the connection: no per-call mutex, as the layer's
-    // connection and Qt's own SQLite driver open it.
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
-        != SQLITE_OK)
-        fail("open", db);
-    if (sqlite3_key(db, key.data(), int(key.size())) != SQLITE_OK)
-        fail("key", db);
-    for (const auto& [name, value] : settings.cipher)
-        exec(db, "PRAGMA " + name + " = " + value);
-    for (const auto& [name, value] : settings.other)
-        exec(db, "PRAGMA " + name + " = " + value);
-    // The key is checked at the first read.
-    exec(db, "SELECT count(*) FROM sqlite_master");
-    return db;
-}
 
 long residentKb()
 {
@@ -177,55 +65,20 @@ struct Row {
     int reps;
 };
 
-// Runs one warm-up, then times `reps` rounds of each side, alternating sides
-// three times and keeping each side's best, so a noisy moment does not decide.
 std::string onlyWork;   // --only: the work items to run
 
+// Both sides of one work item, each its best round (see bothSides); work that
+// --only does not name is skipped.
 Row compare(const std::string& name, int reps, const std::function<void(int)>& dao,
             const std::function<void(int)>& plain)
 {
     if (!onlyWork.empty() && name.find(onlyWork) == std::string::npos)
         return {name, 0, 0, 0};
-    dao(0);
-    plain(0);
-    double bestDao = 1e300, bestPlain = 1e300;
-    for (int round = 0; round < 3; ++round) {
-        Clock t;
-        t.start();
-        for (int i = 0; i < reps; ++i)
-            dao(i);
-        bestDao = std::min(bestDao, t.nsecsElapsed() / 1e6);
-        t.restart();
-        for (int i = 0; i < reps; ++i)
-            plain(i);
-        bestPlain = std::min(bestPlain, t.nsecsElapsed() / 1e6);
-    }
-    return {name, bestDao, bestPlain, reps};
-}
-
-// The name padded to 28 columns on a terminal (a Chinese character takes two).
-std::string padded(const std::string& name)
-{
-    const QString text = QString::fromStdString(name);
-    int width = 0;
-    for (const QChar c : text)
-        width += c.unicode() >= 0x2E80 ? 2 : 1;
-    return name + std::string(size_t(std::max(0, 28 - width)), ' ');
+    const SideMs best = bothSides(reps, dao, plain);
+    return {name, best.dao, best.plain, reps};
 }
 
 long long sink = 0;   // keeps the reads from being optimised away
-
-long long readAll(dao::Recordset& rs)
-{
-    long long sum = 0;
-    const dao::Fields fields = rs.Fields();
-    const int n = fields.Count();
-    for (int i = 0; i < n; ++i) {
-        const QVariant v = rs.Value(i);
-        sum += v.isValid() ? 1 : 0;
-    }
-    return sum;
-}
 
 int memoryRun(const QString& path, const QString& kind)
 {
@@ -307,12 +160,7 @@ int main(int argc, char** argv)
     std::sort(openDaoMs.begin(), openDaoMs.end());
     std::sort(openPlainMs.begin(), openPlainMs.end());
 
-    std::printf("connection settings copied to the plain side:");
-    for (const auto& [n, v] : settings.cipher)
-        std::printf(" %s=%s", n.c_str(), v.c_str());
-    for (const auto& [n, v] : settings.other)
-        std::printf(" %s=%s", n.c_str(), v.c_str());
-    std::printf("\n");
+    std::printf("connection settings copied to the plain side:%s\n", settings.describe().c_str());
 
     dao::Workspace ws;
     dao::DatabasePtr db = ws.OpenDatabase(path, password);
@@ -379,7 +227,7 @@ int main(int argc, char** argv)
     // One subscriber's charge history, in date order, read to the end.
     {
         const QString sql = QStringLiteral(R"(SELECT * FROM "收费资料" WHERE "用户编号" = ? ORDER BY "收费日期")");
-        Stmt st(raw, sql.toUtf8().constData());
+        Stmt st(raw, sql);
         rows.push_back(compare("charges of one subscriber", 2000,
             [&](int i) {
                 auto rs = db->OpenRecordset(sql, dao::dbOpenSnapshot, {QString::fromStdString(numberAt(i))});
@@ -398,7 +246,7 @@ int main(int argc, char** argv)
     {
         const char* const parts[] = {"丽", "强", "建国", "秀", "明", "伟", "张", "涛"};
         const QString sql = QStringLiteral(R"(SELECT * FROM "用户资料" WHERE "用户名称" LIKE ?)");
-        Stmt st(raw, sql.toUtf8().constData());
+        Stmt st(raw, sql);
         rows.push_back(compare("name contains, first 100", 200,
             [&](int i) {
                 auto rs = db->OpenRecordset(sql, dao::dbOpenSnapshot,
@@ -557,7 +405,7 @@ int main(int argc, char** argv)
             continue;
         const double ratio = r.daoMs / r.plainMs;
         ok = ok && ratio <= 1.25;
-        std::printf("%s %8d %12.1f %12.1f %7.2f%s\n", padded(r.name).c_str(), r.reps, r.daoMs, r.plainMs, ratio,
+        std::printf("%s %8d %12.1f %12.1f %7.2f%s\n", padded(r.name, 28).c_str(), r.reps, r.daoMs, r.plainMs, ratio,
                     ratio <= 1.25 ? "" : "  (target 1.25)");
     }
     if (!onlyWork.empty())

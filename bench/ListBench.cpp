@@ -20,6 +20,9 @@
 #include "queries/fPView.h"
 #include "widgets/ListView.h"
 
+#include "PlainSqlite.h"
+#include "Timing.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -36,93 +39,23 @@
 
 namespace {
 
+using namespace bench;
+
 long long sink = 0;
-
-[[noreturn]] void fail(const char* what, sqlite3* db)
-{
-    std::fprintf(stderr, "%s: %s\n", what, db ? sqlite3_errmsg(db) : "?");
-    std::exit(1);
-}
-
-std::string pragma(sqlite3* db, const char* name)
-{
-    sqlite3_stmt* s = nullptr;
-    std::string value;
-    if (sqlite3_prepare_v2(db, (std::string("PRAGMA ") + name).c_str(), -1, &s, nullptr) == SQLITE_OK
-        && sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0))
-        value = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    sqlite3_finalize(s);
-    return value;
-}
-
-void exec(sqlite3* db, const std::string& sql)
-{
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail(sql.c_str(), db);
-}
-
-// A plain connection with the key, cipher and cache settings of the layer's.
-sqlite3* openPlain(const QString& path, const QString& password, sqlite3* like)
-{
-    std::vector<std::pair<std::string, std::string>> cipher, other;
-    for (const char* name : {"cipher_page_size", "kdf_iter", "cipher_use_hmac"})
-        cipher.emplace_back(name, pragma(like, name));
-    for (const char* name : {"cache_size", "journal_mode", "temp_store"})
-        other.emplace_back(name, pragma(like, name));
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
-        != SQLITE_OK)
-        fail("open", db);
-    const QByteArray key = password.toUtf8();
-    if (sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK)
-        fail("key", db);
-    for (const auto& [name, value] : cipher)
-        if (!value.empty())
-            exec(db, "PRAGMA " + name + " = " + value);
-    for (const auto& [name, value] : other)
-        if (!value.empty())
-            exec(db, "PRAGMA " + name + " = " + value);
-    exec(db, "SELECT count(*) FROM sqlite_master");
-    return db;
-}
 
 // The plain side of a first page: the count, then 100 rows read as a Qt
 // program reads them (texts as QString).
 void plainFirstPage(sqlite3* db, const char* countSql, const char* rowsSql)
 {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, countSql, -1, &s, nullptr) != SQLITE_OK || sqlite3_step(s) != SQLITE_ROW)
-        fail(countSql, db);
-    sink += sqlite3_column_int64(s, 0);
-    sqlite3_finalize(s);
-    if (sqlite3_prepare_v2(db, rowsSql, -1, &s, nullptr) != SQLITE_OK)
-        fail(rowsSql, db);
-    for (int r = 0; r < 100 && sqlite3_step(s) == SQLITE_ROW; ++r) {
-        const int n = sqlite3_column_count(s);
-        for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(s, i)) {
-            case SQLITE_INTEGER: sink += sqlite3_column_int64(s, i); break;
-            case SQLITE_FLOAT: sink += (long long)sqlite3_column_double(s, i); break;
-            case SQLITE_TEXT:
-                sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
-                                          sqlite3_column_bytes(s, i)).size();
-                break;
-            default: break;
-            }
-        }
+    {
+        Stmt count(db, countSql);
+        if (!count.step())
+            fail(countSql, db);
+        sink += sqlite3_column_int64(count.s, 0);
     }
-    sqlite3_finalize(s);
-}
-
-double msSince(const QElapsedTimer& t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    Stmt rows(db, rowsSql);
+    for (int r = 0; r < 100 && rows.step(); ++r)
+        sink += rows.readRow();
 }
 
 // ShowQuery to the first page painted.
@@ -157,7 +90,9 @@ int main(int argc, char** argv)
     rSysUser = dbMain->OpenRecordset(QStringLiteral("SysUser"), dao::dbOpenDynaset);
     rSysUser->FindFirst(QStringLiteral("\"姓名\" = ?"), {QStringLiteral("管理员")});
     rQuanXian = dbMain->OpenRecordset(QStringLiteral("权限设置"), dao::dbOpenSnapshot);
-    sqlite3* plain = openPlain(path, DbPassword(), static_cast<sqlite3*>(dbMain->Handle()));
+    // A plain connection with the key, cipher and cache settings of the layer's.
+    sqlite3* plain =
+        openPlain(path, DbPassword().toStdString(), settingsOf(static_cast<sqlite3*>(dbMain->Handle())));
 
     const QString all = QStringLiteral("SELECT * FROM 收费资料");
     const QString byDate = QStringLiteral("SELECT * FROM 收费资料 ORDER BY 收费日期");
@@ -231,11 +166,9 @@ int main(int argc, char** argv)
 
     long plainCount = 0;
     {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(plain, "SELECT count(*) FROM 收费资料", -1, &s, nullptr) == SQLITE_OK
-            && sqlite3_step(s) == SQLITE_ROW)
-            plainCount = long(sqlite3_column_int64(s, 0));
-        sqlite3_finalize(s);
+        Stmt count(plain, "SELECT count(*) FROM 收费资料");
+        if (count.step())
+            plainCount = long(sqlite3_column_int64(count.s, 0));
     }
     const bool countRight = total == plainCount && caption.endsWith(QStringLiteral("  总数: %1").arg(plainCount));
     std::printf("\ncount in the caption: %s\n", countRight ? "right" : "WRONG");

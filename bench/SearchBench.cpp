@@ -18,6 +18,9 @@
 #include "core/db/DbPassword.h"
 #include "core/db/Numbering.h"
 
+#include "PlainSqlite.h"
+#include "Timing.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -36,121 +39,9 @@
 
 namespace {
 
-[[noreturn]] void fail(const char* what, sqlite3* db)
-{
-    std::fprintf(stderr, "%s: %s\n", what, db ? sqlite3_errmsg(db) : "?");
-    std::exit(1);
-}
+using namespace bench;
 
 long long sink = 0;   // keeps the reads from being optimised away
-
-struct Stmt {
-    sqlite3* db;
-    sqlite3_stmt* s = nullptr;
-    Stmt(sqlite3* d, const QString& sql) : db(d)
-    {
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK)
-            fail(sql.toUtf8().constData(), db);
-    }
-    ~Stmt() { sqlite3_finalize(s); }
-    void bind(int i, const std::string& v) { sqlite3_bind_text(s, i, v.data(), int(v.size()), SQLITE_TRANSIENT); }
-    void bind(int i, long long v) { sqlite3_bind_int64(s, i, v); }
-    bool step()
-    {
-        const int rc = sqlite3_step(s);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc != SQLITE_DONE)
-            fail("step", db);
-        return false;
-    }
-    void reset()
-    {
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-    }
-    std::string text(int i) const
-    {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-        return t ? std::string(t, size_t(sqlite3_column_bytes(s, i))) : std::string();
-    }
-    long long readRow() const
-    {
-        long long sum = 0;
-        const int n = sqlite3_column_count(s);
-        for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(s, i)) {
-            case SQLITE_INTEGER: sum += sqlite3_column_int64(s, i); break;
-            case SQLITE_FLOAT: sum += (long long)sqlite3_column_double(s, i); break;
-            case SQLITE_TEXT:
-                sum += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
-                                         sqlite3_column_bytes(s, i)).size();
-                break;
-            default: break;
-            }
-        }
-        return sum;
-    }
-};
-
-void exec(sqlite3* db, const std::string& sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql.c_str(), err ? err : "?");
-        std::exit(1);
-    }
-}
-
-std::string pragma(sqlite3* db, const char* name)
-{
-    sqlite3_stmt* s = nullptr;
-    std::string value;
-    if (sqlite3_prepare_v2(db, (std::string("PRAGMA ") + name).c_str(), -1, &s, nullptr) == SQLITE_OK
-        && sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0))
-        value = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    sqlite3_finalize(s);
-    return value;
-}
-
-// The plain connection: the layer's key, cipher and cache settings, read
-// back from the layer's own connection.
-sqlite3* openPlain(const QString& path, const std::string& key, sqlite3* like)
-{
-    std::vector<std::pair<std::string, std::string>> cipher, other;
-    for (const char* name : {"cipher_page_size", "kdf_iter", "cipher_use_hmac"})
-        if (const std::string v = pragma(like, name); !v.empty())
-            cipher.emplace_back(name, v);
-    for (const char* name : {"cache_size", "journal_mode", "synchronous", "busy_timeout", "temp_store"})
-        if (const std::string v = pragma(like, name); !v.empty())
-            other.emplace_back(name, v);
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
-        != SQLITE_OK)
-        fail("open", db);
-    if (sqlite3_key(db, key.data(), int(key.size())) != SQLITE_OK)
-        fail("key", db);
-    std::printf("plain side:");
-    for (const auto& list : {cipher, other})
-        for (const auto& [name, value] : list) {
-            exec(db, "PRAGMA " + name + " = " + value);
-            std::printf(" %s=%s", name.c_str(), value.c_str());
-        }
-    std::printf("\n");
-    exec(db, "SELECT count(*) FROM sqlite_master");
-    return db;
-}
-
-long long readAll(const dao::Recordset& rs)
-{
-    long long sum = 0;
-    const int n = rs.Fields().Count();
-    for (int i = 0; i < n; ++i) {
-        const QVariant v = rs.Value(i);
-        sum += v.isValid() ? 1 : 0;
-    }
-    return sum;
-}
 
 struct Row {
     std::string name;
@@ -161,34 +52,13 @@ struct Row {
     double targetRatio;
 };
 
-// A warm-up, then three rounds of `reps` operations on each side in turn;
-// each side keeps its best round.
+// Both sides of one operation, each its best round (see bothSides), per
+// operation.
 Row compare(const std::string& name, int reps, double targetMs, double targetRatio,
             const std::function<void(int)>& dao, const std::function<void(int)>& plain)
 {
-    dao(0);
-    plain(0);
-    double bestDao = 1e300, bestPlain = 1e300;
-    for (int round = 0; round < 3; ++round) {
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < reps; ++i)
-            dao(i);
-        bestDao = std::min(bestDao, t.nsecsElapsed() / 1e6 / reps);
-        t.restart();
-        for (int i = 0; i < reps; ++i)
-            plain(i);
-        bestPlain = std::min(bestPlain, t.nsecsElapsed() / 1e6 / reps);
-    }
-    return {name, reps, bestDao, bestPlain, targetMs, targetRatio};
-}
-
-std::string padded(const std::string& name, int width)
-{
-    int w = 0;
-    for (const QChar c : QString::fromStdString(name))
-        w += c.unicode() >= 0x2E80 ? 2 : 1;
-    return name + std::string(size_t(std::max(0, width - w)), ' ');
+    const SideMs best = bothSides(reps, dao, plain);
+    return {name, reps, best.dao / reps, best.plain / reps, targetMs, targetRatio};
 }
 
 std::string pattern(const char* typed)
@@ -214,7 +84,11 @@ int main(int argc, char** argv)
     }
     dao::Workspace ws;
     dao::DatabasePtr db = ws.OpenDatabase(path, DbPassword());
-    sqlite3* raw = openPlain(path, DbPassword().toStdString(), static_cast<sqlite3*>(db->Handle()));
+    // The plain connection: the layer's key, cipher and cache settings, read
+    // back from the layer's own connection.
+    const Settings settings = settingsOf(static_cast<sqlite3*>(db->Handle()));
+    std::printf("plain side:%s\n", settings.describe().c_str());
+    sqlite3* raw = openPlain(path, DbPassword().toStdString(), settings);
 
     // The same subscribers on both sides, and a piece of a phone number
     // that occurs in the file.

@@ -1,0 +1,91 @@
+// Timing the two sides of a benchmark and printing them side by side.
+#pragma once
+
+#include "platform/dao/Dao.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+inline double msSince(const QElapsedTimer& t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The best of three rounds of `reps` calls, in ms for a whole round, so a
+// noisy moment does not decide.
+inline double bestRound(int reps, const std::function<void(int)>& op)
+{
+    double best = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < reps; ++i)
+            op(i);
+        best = std::min(best, msSince(t));
+    }
+    return best;
+}
+
+struct SideMs {
+    double dao;     // ms for the best round of `reps` calls
+    double plain;
+};
+
+// One warm-up call of each side, then three rounds of `reps` calls of each
+// side in turn; each side keeps its best round, so a noisy moment does not
+// decide.
+inline SideMs bothSides(int reps, const std::function<void(int)>& dao, const std::function<void(int)>& plain)
+{
+    dao(0);
+    plain(0);
+    SideMs best{1e300, 1e300};
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < reps; ++i)
+            dao(i);
+        best.dao = std::min(best.dao, msSince(t));
+        t.restart();
+        for (int i = 0; i < reps; ++i)
+            plain(i);
+        best.plain = std::min(best.plain, msSince(t));
+    }
+    return best;
+}
+
+// The name padded to `width` columns on a terminal (a Chinese character
+// takes two).
+inline std::string padded(const std::string& name, int width)
+{
+    int w = 0;
+    for (const QChar c : QString::fromStdString(name))
+        w += c.unicode() >= 0x2E80 ? 2 : 1;
+    return name + std::string(size_t(std::max(0, width - w)), ' ');
+}
+
+// The DAO side's read of the current record: every field's value fetched.
+inline long long readAll(const dao::Recordset& rs)
+{
+    long long sum = 0;
+    const int n = rs.Fields().Count();
+    for (int i = 0; i < n; ++i) {
+        const QVariant v = rs.Value(i);
+        sum += v.isValid() ? 1 : 0;
+    }
+    return sum;
+}
+
+}  // namespace bench
