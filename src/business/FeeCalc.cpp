@@ -197,8 +197,9 @@ YingJiaoResult compute(const YingJiaoInput& in, QStringList& formulaErrors)
 
     // 4. Late fee.
     Fen late = 0;
-    const bool blankLateFormula = in.sZhiNaJinFangShi.trimmed().isEmpty();
-    if (m < 0 && tab != 7 && tab != 9 && !blankLateFormula) {
+    if (m < 0 && tab != 7 && tab != 9) {
+        // The count is read strictly whatever the formula: a subscriber in
+        // arrears with no 选通 count cannot be charged until it is put right.
         double count = in.iOldXuanTong;
         if (tab != 8) {
             const std::optional<double> typed = strictNumber(in.txtDSxuantong);

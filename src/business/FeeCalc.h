@@ -37,8 +37,8 @@
 //     level's late-fee formula over Q and D, rounded to whole yuan with a half
 //     going up, 0 when negative. The 选通 count is strict(txtDSxuantong), and
 //     on tab 8 the stored count iOldXuanTong (the 选通 being added owe no
-//     arrears). A level without a late-fee formula charges none and needs no
-//     count.
+//     arrears). The count is read strictly also when the level has no
+//     late-fee formula (which charges none).
 //  5. Months charged k: on tabs 3 and 10, when the paid period ends after the
 //     current month, k = -m (the months paid ahead are refunded) and the
 //     months box shows it (forcedMonths); otherwise k = the months typed, n,
