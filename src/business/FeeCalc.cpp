@@ -95,20 +95,6 @@ std::optional<double> strictNumber(const QString& text)
     return v;
 }
 
-bool switchOn(const QString& setting)
-{
-    const QString t = setting.trimmed();
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-        return false;
-    try {
-        return vb::Val(t) != 0;
-    } catch (const AppError&) {
-        return true;   // a number too large for a double is not 0
-    }
-}
-
 // A count of months held in 16 bits, as the months of a charge are.
 int months16(double n, const QString& reason)
 {
@@ -172,7 +158,7 @@ YingJiaoResult compute(const YingJiaoInput& in, QStringList& formulaErrors)
     r.dateEnd = start;
 
     // 2. The current month as the first month paid (tabs 1 and 13).
-    bool currentMonth = switchOn(in.cekMonth);
+    bool currentMonth = vb::SwitchOn(in.cekMonth);
     if (currentMonth && today.day() >= readNumber(in.txtCalcdate))
         currentMonth = false;
 
@@ -261,7 +247,7 @@ YingJiaoResult compute(const YingJiaoInput& in, QStringList& formulaErrors)
         const Fen chuZhang = checkedFen(in.sngChuZhangFei);
         total = chuZhang + extra + S;
         text = QStringLiteral("初装费：") + FenText(chuZhang) + W;
-        if (switchOn(in.cekJianSheFei)) {
+        if (vb::SwitchOn(in.cekJianSheFei)) {
             r.constructionFee = checkedFen(in.sngJianSheFei);
             total += r.constructionFee;
             text += QStringLiteral(" 建设费：") + FenText(r.constructionFee);
@@ -281,7 +267,7 @@ YingJiaoResult compute(const YingJiaoInput& in, QStringList& formulaErrors)
         text = W + QStringLiteral(" 报停费：") + FenText(f);
         if (S < 0) {
             const Fen R = -S - f;
-            const bool keep = switchOn(in.cekBaoTingYeZu);
+            const bool keep = vb::SwitchOn(in.cekBaoTingYeZu);
             if (keep && R > 0)
                 text += QStringLiteral(" (记入维护月租费作余额：") + FenText(R) + QStringLiteral(" 元)");
             else if (keep)
@@ -298,7 +284,7 @@ YingJiaoResult compute(const YingJiaoInput& in, QStringList& formulaErrors)
         r.sngZanGuaFei = Z;
         total = S + f + Z;
         text = W + QStringLiteral(" 复机费：") + FenText(f) + QStringLiteral(" 余额:") + FenText(-Z);
-        if (switchOn(in.cekBaoTingYeZu)) {
+        if (vb::SwitchOn(in.cekBaoTingYeZu)) {
             const QDate stopped = orElse(in.storedEnd, in.dateEnd.isValid() ? in.dateEnd : today);
             const int s = std::max(0, md(today, stopped));
             r.sngBaoTingYueZu = times(checkedTypedFen(readNumber(in.suspendedMonthlyFee)), double(s) * x);
@@ -311,7 +297,7 @@ YingJiaoResult compute(const YingJiaoInput& in, QStringList& formulaErrors)
         const Fen f = fee(in.sngQianYiFei);
         total = S + f;
         text = W + QStringLiteral(" 迁移费：") + FenText(f);
-        if (switchOn(in.cekJianSheFei)) {
+        if (vb::SwitchOn(in.cekJianSheFei)) {
             r.constructionFee = std::max<Fen>(0, checkedFen(in.sngJianSheFei) - checkedFen(in.sngOldJianSheFei));
             total += r.constructionFee;
             text += QStringLiteral(" 建设费：") + FenText(r.constructionFee);
@@ -471,7 +457,7 @@ Fen CalcChange(const YingJiaoInput& in, const YingJiaoResult& fees)
     if (!received)
         return 0;
     Fen change = *received - fees.total + fees.discount;
-    if (in.tab == 3 && switchOn(in.cekBaoTingYeZu)) {
+    if (in.tab == 3 && vb::SwitchOn(in.cekBaoTingYeZu)) {
         const Fen B = -fees.sngWeiHuFeiSUM - fees.businessFee;
         if (B >= 0)
             change -= B;

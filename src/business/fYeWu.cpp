@@ -15,7 +15,7 @@
 #include <QRegularExpressionValidator>
 #include <QTabBar>
 
-#include "business/Today.h"
+#include "core/common/Today.h"
 #include "business/fPayFind.h"
 #include "business/fYeWuPrivate.h"
 #include "core/Frame.h"
@@ -57,12 +57,7 @@ QString SystemSetting(const QString& key, const QString& def)
 
 bool SystemSwitch(const QString& key, const QString& def)
 {
-    const QString v = SystemSetting(key, def).trimmed();
-    if (v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (v.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-        return false;
-    return Read(v) != 0;
+    return vb::SwitchOn(SystemSetting(key, def));
 }
 
 QDate SystemDate(const QString& key, const QDate& def)
@@ -215,7 +210,7 @@ bool fYeWu::Form_Load()
         if (core::Frame* frame = core::TheFrame())
             frame->SetPanelText(1, QStringLiteral("正在读取业务数据..."));
 
-        const QDate today = business::Today();
+        const QDate today = core::Today();
         bMoneyEdit = yewu::SystemSwitch(QStringLiteral("MoneyEdit"), QStringLiteral("1"));
         bCancelYouhui = yewu::SystemSwitch(QStringLiteral("CancelYouhui"), QStringLiteral("0"));
         bIsYouHui = yewu::SystemSwitch(QStringLiteral("isYouHui"), QStringLiteral("0"));

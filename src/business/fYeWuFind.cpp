@@ -13,7 +13,7 @@
 #include <QTabBar>
 
 #include "business/SubscriberSearch.h"
-#include "business/Today.h"
+#include "core/common/Today.h"
 #include "business/fPayFind.h"
 #include "business/fYeWu.h"
 #include "business/fYeWuPrivate.h"
@@ -245,7 +245,7 @@ void fYeWu::SplashYongHu()
         return;
     }
     const QString serial = txtLiuShuiHao->text();
-    dateEnd = business::Today();
+    dateEnd = core::Today();
 
     txtBanHao->setText(text(rYongHu->Value(QStringLiteral("用户编号"))));
     txtName->setText(text(rYongHu->Value(QStringLiteral("用户名称"))));
@@ -346,7 +346,7 @@ void fYeWu::SplashYeWuZiLiao()
         dtpYWjiaofei->setText(yewu::DateText(rDianShi->Value(QStringLiteral("缴费日期"))));
         const QVariant end = rDianShi->Value(QStringLiteral("终止日期"));
         if (!end.isValid() || end.isNull() || !end.toDate().isValid()) {
-            dateEnd = business::Today();
+            dateEnd = core::Today();
             dtpDSEnd->clear();
         } else {
             dateEnd = end.toDate();

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
-#include "business/Today.h"
+#include "core/common/Today.h"
 #include "business/fYeWu.h"
 #include "business/fYeWuPrivate.h"
 #include "core/common/basGlobal.h"
@@ -121,7 +121,7 @@ void fYeWu::txtYWMonth_KeyUp()
         period.months = iYouHuiMonth;
         period.amount = sngYouHuiE;
         const std::optional<QString> amount =
-            business::PeriodDiscountText(period, iYeWuOption, business::Today(), txtYWMonth->text());
+            business::PeriodDiscountText(period, iYeWuOption, core::Today(), txtYWMonth->text());
         if (amount) {
             // The operator is told when the period rule takes the amount of
             // an authorisation code away.
@@ -227,7 +227,7 @@ business::YingJiaoInput fYeWu::GatherYingJiao() const
 {
     business::YingJiaoInput in;
     in.tab = iYeWuOption;
-    in.today = business::Today();
+    in.today = core::Today();
     in.cekMonth = yewu::SystemSetting(QStringLiteral("cekMonth"), QStringLiteral("1"));
     in.txtCalcdate = yewu::SystemSetting(QStringLiteral("txtCalcdate"), QStringLiteral("15"));
     in.cekJianSheFei = yewu::SystemSetting(QStringLiteral("cekJianSheFei"), QStringLiteral("1"));

@@ -57,8 +57,6 @@ public:
     QString ListTitle() const { return m_title; }
     float PageSize() const { return m_pageSize; }
     float PageStepCount() const { return m_step; }
-    // The day the arrears are counted to; an invalid date is today.
-    QDate dToday;
 
     // ---- controls
     QLabel* LblBackColor = nullptr;
@@ -106,7 +104,6 @@ private:
     void arrears(QTreeWidgetItem* row, int sub);
     void appendSubTotal();
     bool arrearsList() const;
-    QDate today() const;
 
     QString m_title;
     float m_pageSize = 100;

@@ -12,6 +12,7 @@
 
 #include "core/Frame.h"
 #include "core/common/ListFill.h"
+#include "core/common/Today.h"
 #include "core/common/VbConv.h"
 #include "core/common/basGlobal.h"
 #include "core/common/modFunctions.h"
@@ -77,11 +78,6 @@ QProgressBar* progressBar()
 bool fPView::arrearsList() const
 {
     return m_title.right(4) == QStringLiteral("欠费用户") || m_title.right(4) == QStringLiteral("强停用户");
-}
-
-QDate fPView::today() const
-{
-    return dToday.isValid() ? dToday : QDate::currentDate();
 }
 
 // ---- the hand-over ------------------------------------------------------------------------
@@ -277,7 +273,7 @@ void fPView::arrears(QTreeWidgetItem* row, int sub)
     if (!forced && found) {
         if (!fee.isValid() || fee.isNull())
             return;
-        const QDate now = today();
+        const QDate now = core::Today();
         const qint16 m = qint16(12 * (now.year() - endDate.year()) + (now.month() - endDate.month()));
         text = vb::CStr(fee.toFloat() * float(m)) + QLatin1Char('(') + QString::number(m) + QLatin1Char(')');
     } else if (fields.Contains(QStringLiteral("欠费"))) {

@@ -37,20 +37,10 @@ void closeSplash()
         s->close();
 }
 
-// A setting read as a number, as the settings dialog writes its check boxes
-// ("1"/"0"); "True"/"False" are read too.
-double settingNumber(const QString& section, const QString& key, const QString& def)
+// A switch of the settings window ("1"/"0", or "True"/"False").
+bool settingOn(const QString& section, const QString& key, const QString& def)
 {
-    const QString v = GetSetting(kApp, section, key, def).trimmed();
-    if (v.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
-        return -1;
-    if (v.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0)
-        return 0;
-    try {
-        return vb::Val(v);
-    } catch (...) {
-        return 0;
-    }
+    return vb::SwitchOn(GetSetting(kApp, section, key, def));
 }
 
 void endHere(fMain& w)
@@ -117,12 +107,12 @@ void afterLocation(const QPointer<fMain>& self, const QPointer<fEnter>& dlg)
         return;
     }
 
-    bXiaoQiBanHao = settingNumber(QStringLiteral("System"), QStringLiteral("cekXiaoQiBanHao"), QStringLiteral("1")) != 0;
+    bXiaoQiBanHao = settingOn(QStringLiteral("System"), QStringLiteral("cekXiaoQiBanHao"), QStringLiteral("1"));
     // The status table means something only with numbers by district. The
     // command stays off as well while its window is not part of the program.
     if (w.mnuRptJingYingZhuangTai)
         w.mnuRptJingYingZhuangTai->setEnabled(bXiaoQiBanHao && w.mnuRptJingYingZhuangTai->isEnabled());
-    bTongYiYeWuFei = settingNumber(QStringLiteral("System"), QStringLiteral("cekYeWuFei"), QStringLiteral("0")) == 0;
+    bTongYiYeWuFei = !settingOn(QStringLiteral("System"), QStringLiteral("cekYeWuFei"), QStringLiteral("0"));
 
     // Once the initial entry is finished the day starts in the business
     // window, on the open-account tab. (Before that, the initial-entry window
@@ -148,7 +138,7 @@ void RunStartup(fMain& w)
     const QPointer<fMain> self(&w);
     const QPointer<fEnter> dlg = fEnter::Instance();
 
-    if (settingNumber(QStringLiteral("System"), QStringLiteral("FistStart"), QStringLiteral("1")) != 0) {
+    if (settingOn(QStringLiteral("System"), QStringLiteral("FistStart"), QStringLiteral("1"))) {
         closeSplash();
         objMsg()->DisplayAlert(&w, QStringLiteral("欢迎使用Kestrune,第一次运行系统请设置系统参数!"), 3000, sndInfo);
         // The wizard locates the database itself.
@@ -165,7 +155,7 @@ void RunShutdown(fMain& w)
 {
     if (w.bUnload)
         return;
-    if (settingNumber(QStringLiteral("System"), QStringLiteral("AutoBackUp"), QStringLiteral("0")) == 0 || !w.bEnter)
+    if (!settingOn(QStringLiteral("System"), QStringLiteral("AutoBackUp"), QStringLiteral("0")) || !w.bEnter)
         return;
     BackUpOnExit(&w);
 }

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "business/Today.h"
+#include "core/common/Today.h"
 #include "business/fPayFind.h"
 #include "business/fYeWu.h"
 #include "core/common/basGlobal.h"
@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         testenv::ClearSettings();
-        business::SetTodayForTests(kToday);
+        core::SetTodayForTests(kToday);
         sDataPath = testenv::NewFolder(QStringLiteral("db")) + QStringLiteral("/tvdata.Dat");
         CreateEmptyDatabase(sDataPath, DbPassword());
         {
@@ -72,7 +72,7 @@ protected:
         rQiYi.reset();
         rXiaoQi.reset();
         sCaoZuoYuan.clear();
-        business::SetTodayForTests(QDate());
+        core::SetTodayForTests(QDate());
     }
 
     static void Exec(const char* sql, const QVariantList& params = {})

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "core/common/Today.h"
 #include "core/common/basGlobal.h"
 #include "core/db/Schema.h"
 #include "platform/dao/Dao.h"
@@ -44,6 +45,7 @@ protected:
     void TearDown() override
     {
         delete fPView::Existing();
+        core::SetTodayForTests(QDate());
         bHideCol.clear();
         rJiBue.reset();
         rSysUser.reset();

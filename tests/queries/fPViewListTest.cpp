@@ -43,7 +43,7 @@ TEST_F(ResultList, ArrearsColumnOnAnArrearsList)
     addSubscriber("000003", "无此级", "缴费", QDate(2004, 3, 31), true, QVariant());
     addSubscriber("000004", "测试级", "缴费", QVariant(), QVariant(), 7);
     addSubscriber("000005", "测试级", "缴费", QDate(2004, 6, 30), false, 9);
-    fPView::Instance()->dToday = QDate(2004, 6, 15);
+    core::SetTodayForTests(QDate(2004, 6, 15));
 
     fPView* w = list(kArrears, QStringLiteral("电视欠费用户"));
     const ListView* lvw = w->Lvw;

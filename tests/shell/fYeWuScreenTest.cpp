@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "business/Today.h"
+#include "core/common/Today.h"
 #include "business/fPayFind.h"
 #include "business/fYeWu.h"
 #include "core/common/basGlobal.h"
@@ -107,7 +107,7 @@ protected:
     void SetUp() override
     {
         testenv::ClearSettings();
-        business::SetTodayForTests(QDate(2024, 5, 10));
+        core::SetTodayForTests(QDate(2024, 5, 10));
         sDataPath = testenv::NewFolder(QStringLiteral("shots")) + QStringLiteral("/tvdata.Dat");
         CreateEmptyDatabase(sDataPath, DbPassword());
         {
@@ -145,7 +145,7 @@ protected:
         ModDatabase::CloseDb();
         for (auto* rs : {&rSystem, &rSysUser, &rQuanXian, &rRiZhi, &rPrintSetup, &rQiYi, &rXiaoQi})
             rs->reset();
-        business::SetTodayForTests(QDate());
+        core::SetTodayForTests(QDate());
     }
     void Shot(QWidget* what, const QString& name)
     {

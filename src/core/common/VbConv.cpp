@@ -301,6 +301,20 @@ QString Format(const QDateTime& dateTime, const QString& pattern)
     return out;
 }
 
+bool SwitchOn(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    try {
+        return Val(t) != 0;
+    } catch (...) {
+        return true;
+    }
+}
+
 double CCur(double value)
 {
     // The Currency type counts ten-thousandths in 64 bits.

@@ -52,6 +52,12 @@ QString Format(const QDateTime& dateTime, const QString& pattern);
 // AppError 6 beyond the Currency range (about ±9.2E+14) or for NaN.
 double CCur(double value);
 
+// A setting's text as a switch, the way the settings window writes its check
+// boxes ("1"/"0") and older seats wrote Booleans ("True"/"False", any case):
+// on when its leading number is not 0 (a number beyond a double's range is
+// not 0); any other text is off.
+bool SwitchOn(const QString& text);
+
 // Whole numbers, a tie to the even neighbour (2.5 -> 2, 3.5 -> 4). Throw
 // AppError 6 when the result does not fit (16 and 32 bits).
 std::int16_t CInt(double value);

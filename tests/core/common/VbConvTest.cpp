@@ -185,4 +185,16 @@ TEST(VbRounding, CurrencyAndWholeNumbersTieToEven)
     EXPECT_EQ(overflowNumber([] { vb::CInt(std::nan("")); }), 6);
 }
 
+// The settings window's check boxes and older seats' Booleans read alike.
+TEST(VbSwitchOn, SettingTexts)
+{
+    const struct {
+        const char* text;
+        bool on;
+    } cases[] = {{"1", true},   {"0", false},     {"True", true},  {"false", false}, {" -1 ", true},
+                 {"", false},   {"abc", false},   {"0.0", false},  {"2", true},      {"1E400", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(vb::SwitchOn(QString::fromUtf8(c.text)), c.on) << c.text;
+}
+
 } // namespace

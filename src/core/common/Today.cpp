@@ -1,6 +1,6 @@
-#include "business/Today.h"
+#include "core/common/Today.h"
 
-namespace business {
+namespace core {
 namespace {
 QDate& fixedDay()
 {
@@ -19,4 +19,4 @@ void SetTodayForTests(const QDate& day)
     fixedDay() = day;
 }
 
-}  // namespace business
+}  // namespace core
