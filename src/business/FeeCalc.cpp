@@ -161,6 +161,10 @@ YingJiaoResult compute(const YingJiaoInput& in, QStringList& formulaErrors)
     bool currentMonth = vb::SwitchOn(in.cekMonth);
     if (currentMonth && today.day() >= readNumber(in.txtCalcdate))
         currentMonth = false;
+    {
+        const QDate first = QDate(start.year(), start.month(), 1);
+        r.periodStart = opening && currentMonth ? first : first.addMonths(1);
+    }
 
     // 3. Months owed.
     const int m = months16(md(start, today), QStringLiteral("欠费月数超出范围!"));

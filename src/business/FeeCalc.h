@@ -223,6 +223,10 @@ struct YingJiaoResult {
     QDate dateEnd;                   // end of the paid period before this charge, as the charge sees it
                                      // (tabs 1, 13: today; 4, 12: the first of the current month)
     QDate newEnd;                    // new end of the paid period (dtpDSEnd)
+    QDate periodStart;               // first day of the period this charge pays: the first of the
+                                     // month after dateEnd; on tabs 1 and 13 the first of the
+                                     // current month when it counts as the first month paid
+                                     // (cekMonth, txtCalcdate), else the first of the next month
     Fen total = 0;                   // lblYWjifeiSUM
     QString totalText;               // FenText(total) ("" when invalid)
     QString breakdown;               // lblYWYingJiao

@@ -18,6 +18,7 @@
 #include "core/common/Today.h"
 #include "business/fPayFind.h"
 #include "business/fYeWuPrivate.h"
+#include "printing/TblPrint.h"
 #include "core/Frame.h"
 #include "core/common/VbConv.h"
 #include "core/common/basGlobal.h"

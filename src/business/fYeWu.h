@@ -22,8 +22,14 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "business/ConfirmPlan.h"
 #include "business/FeeCalc.h"
+#include "business/YeWuValues.h"
 #include "platform/dao/Dao.h"
+
+#include <memory>
+
+class TblPrint;
 
 class ListView;
 class QCheckBox;
@@ -119,8 +125,32 @@ public:
     // What the next run of the fee computation is given: the boxes, the
     // level's and area's fees, the TV record as loaded, the settings now.
     business::YingJiaoInput GatherYingJiao() const;
+    // The window's values as a confirmation and its documents see them now.
+    business::YeWuValues GatherValues() const;
+
+    // ---- The confirmation (fYeWuConfirm.cpp, checks in fYeWuCheck.cpp) ----
+    // False = go on; True = the months owed were just filled in for the
+    // operator to see, the press stops.
+    bool bCheckDate();
+    // 收费编号 of the charge row this press writes ("" until it is reserved).
+    QString sShouFeiBianHao;
+    bool DoSetupMode() const { return bDoSetup; }
+
+    // ---- Documents (fYeWuPrint.cpp) ---------------------------------------
+    // Each checks its setting, asks, builds its content, and prints through
+    // the window's TblPrint until the operator says it came out right (or,
+    // in print-setup mode, opens the layout's settings). A document whose
+    // layout is not built is skipped without its question.
+    void DoPrintYongHu(bool bBuka);
+    void DoPrintYeWuJiLu(const QString& sYeWu);
+    void DoPrintJiaoFeiJiLu(bool bBuka, const QVariantList& bukaContent);
+    void DoPrintJiaoFeiPengJu();
+    void DoPrintJiaoFeiPengJu1();
+    void DoPrintPaiGongDan();
+    TblPrint& Printer();
 
     void cmdOk_Click();
+    void Lvw_KeyUp(int key);   // Delete undoes the newest charge (fYeWuUndo.cpp)
     void cmdCancel_Click();
     void cmdDsYeWu_Click();
     void cmdKuandai_Click();
@@ -178,6 +208,28 @@ private:
     int calcMute = 0;
     bool calcPending = false;
     bool calcRunning = false;
+
+    // The confirmation.
+    bool CheckYongHu();
+    bool CheckYeWu();
+    bool StateChecks();                       // the rights and state checks of the tab
+    void ConfirmCardReplacement();            // tab 9
+    bool ConfirmWithPlan();                   // every other tab; true when written
+    void AfterConfirm();                      // status text or alert, clearing
+    // While a confirmation prints its documents before its final question,
+    // the plan it will write: the card counters and the reserved work-order
+    // number go into it. Null otherwise (the documents of tabs 1 and 13,
+    // printed after their commit, write their counters at once).
+    business::ConfirmPlan* pendingPlan = nullptr;
+    // Numbers reserved by a confirmation answered No, kept for the next
+    // press on the same subscriber and tab.
+    struct Reserved {
+        QString serial;
+        int tab = 0;
+        qint64 chargeNumber = 0;
+        QString workOrder;
+    } reserved;
+    std::unique_ptr<TblPrint> tblPrint;
 
     // Window state.
     int iYeWuOption = 0;
