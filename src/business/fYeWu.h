@@ -229,6 +229,10 @@ private:
         qint64 chargeNumber = 0;
         QString workOrder;
     } reserved;
+    // The confirmation's own steps (fYeWuConfirm.cpp, fYeWuUndo.cpp).
+    void WireConfirmation();                  // the history's Delete key; reservations dropped
+    void PrintConfirmDocuments(bool owed);    // the documents of the tab, in their order
+    bool WriteConfirmed(const business::ConfirmPlan& plan);   // WritePlan and its outcome shown
     std::unique_ptr<TblPrint> tblPrint;
 
     // Window state.

@@ -77,6 +77,8 @@ void fYeWu::InstallKeyPreview()
         },
         keysTaken);
     qApp->installEventFilter(keyPreview);
+    // The history's Delete key and the confirmation's reserved numbers.
+    WireConfirmation();
 }
 
 // ---------------------------------------------------------------------------
@@ -233,14 +235,6 @@ void fYeWu::ControlKeyUp(QWidget* ctl, QKeyEvent* e)
 
 // ---------------------------------------------------------------------------
 // Buttons
-
-void fYeWu::cmdOk_Click()
-{
-    // The confirmation of a transaction comes with the record writers; until
-    // then the button only searches when nothing is loaded.
-    if (iYeWuOption != 1 && !bYongHuLoaded)
-        DoJianSuoYongHu();
-}
 
 void fYeWu::cmdCancel_Click()
 {
