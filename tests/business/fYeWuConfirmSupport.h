@@ -16,6 +16,7 @@
 #include "fYeWuTestSupport.h"
 #include "platform/Dialogs.h"
 #include "platform/printer/Printer.h"
+#include "printing/basPrintTv.h"
 
 namespace confirmtest {
 
@@ -97,6 +98,80 @@ private:
 
     platform::DialogAnswerer previous_;
     platform::Printer::Factory previousPrinter_;
+};
+
+// Every document the window prints, in order, by its layout mode, with the
+// content it printed. Modes whose layout is not built yet print through a
+// stand-in that draws nothing, so that each transaction prints all of its
+// documents; the built layouts still draw.
+class Documents {
+public:
+    struct Printed {
+        int mode;
+        QVariantList items;
+    };
+    Documents()
+    {
+        current() = this;
+        install<1>();
+        install<2>();
+        install<3>();
+        install<4>();
+        install<5>();
+        install<8>();
+        install<9>();
+        install<10>();
+    }
+    ~Documents()
+    {
+        for (int mode : {1, 2, 3, 4, 5, 8, 9, 10})
+            basPrintTv::SetLayoutForTests(mode, real()[mode]);
+        current() = nullptr;
+    }
+    Documents(const Documents&) = delete;
+    Documents& operator=(const Documents&) = delete;
+
+    std::vector<Printed> printed;
+    std::vector<int> Modes() const
+    {
+        std::vector<int> modes;
+        for (const Printed& p : printed)
+            modes.push_back(p.mode);
+        return modes;
+    }
+    const Printed* Last(int mode) const
+    {
+        for (auto it = printed.rbegin(); it != printed.rend(); ++it)
+            if (it->mode == mode)
+                return &*it;
+        return nullptr;
+    }
+
+private:
+    static Documents*& current()
+    {
+        static Documents* d = nullptr;
+        return d;
+    }
+    static basPrintTv::Layout* real()
+    {
+        static basPrintTv::Layout layouts[11] = {};
+        return layouts;
+    }
+    template <int M>
+    static void draw()
+    {
+        if (current())
+            current()->printed.push_back({M, basPrintTv::cItems});
+        if (real()[M])
+            real()[M]();
+    }
+    template <int M>
+    void install()
+    {
+        real()[M] = basPrintTv::LayoutFor(M);
+        basPrintTv::SetLayoutForTests(M, &draw<M>);
+    }
 };
 
 // A value in one comparable form: Null, Booleans, dates, numbers (as
