@@ -1,14 +1,249 @@
-// Placeholder until the content lists land.
+// The content lists of the business window's documents. Every conversion
+// here is guarded: a value that cannot be read prints as an empty text or
+// 0.00 in its own place, so a document never loses a position and no amount
+// moves under another heading.
 #include "business/DocContent.h"
 
+#include "core/common/VbConv.h"
+#include "platform/money/Money.h"
+
 namespace business {
-int VoucherMode(const QString& s) { return s == "0" ? 4 : s == "2" ? 9 : s == "3" ? 10 : 8; }
-QString PeriodText(const YeWuValues&, const QString&) { return {}; }
-QVariantList RegistrationContent(const YeWuValues&) { return {}; }
-QVariantList BusinessLineContent(const YeWuValues&, const QString&) { return {}; }
-QVariantList PaymentLineContent(const YeWuValues&) { return {}; }
-QVariantList ReprintLineContent(const ChargeRow&) { return {}; }
-QVariantList VoucherContent(const YeWuValues&) { return {}; }
-QVariantList ReceiptContent(const YeWuValues&) { return {}; }
-QVariantList WorkOrderContent(const YeWuValues&) { return {}; }
+
+namespace {
+
+const QString kDate = QStringLiteral("yyyy-MM-dd");
+
+// The leading number of a text, 0 when it has none or cannot be read.
+double readNumber(const QString& text)
+{
+    try {
+        return vb::Val(text);
+    } catch (...) {
+        return 0;
+    }
+}
+
+Fen fenOf(double yuan)
+{
+    try {
+        return ToFen(yuan);
+    } catch (...) {
+        return 0;
+    }
+}
+
+Fen readFen(const QString& text)
+{
+    return fenOf(readNumber(text));
+}
+
+double yuan(Fen fen)
+{
+    return double(fen) / 100.0;
+}
+
+// What every document prints as the maintenance total: the maintenance with
+// the late fee in it, so that the card line, the voucher and a later reprint
+// of the charge row (维护费 + 付终端费 + 滞纳金) show the same amount.
+Fen maintenanceTotal(const YeWuValues& v)
+{
+    return v.fees.maintenanceWithoutLateFee + v.fees.sngXieNaJing;
+}
+
+// The first n characters of a text, counted as code points: a character
+// outside the basic plane is kept whole or left out whole.
+QString leftCodePoints(const QString& text, int n)
+{
+    qsizetype i = 0;
+    for (int count = 0; i < text.size() && count < n; ++count)
+        i += text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+    return text.left(i);
+}
+
+// The charge number as the receipts print it: "000124"; an empty number stays
+// empty, a number that is not a whole number prints as it is.
+QString chargeNumberText(const QString& number)
+{
+    bool ok = false;
+    const qint64 n = number.trimmed().toLongLong(&ok);
+    if (!ok || n < 0)
+        return number;
+    try {
+        return vb::FormatInteger(n, QStringLiteral("000000"));
+    } catch (...) {
+        return number;
+    }
+}
+
+QVariant text(const QVariant& stored)
+{
+    return stored.isValid() && !stored.isNull() ? stored : QVariant(QString());
+}
+
+Fen storedFen(const QVariant& stored)
+{
+    if (!stored.isValid() || stored.isNull())
+        return 0;
+    bool ok = false;
+    const double value = stored.toDouble(&ok);
+    return ok ? fenOf(value) : 0;
+}
+
+void addPair(QVariantList& list, const QString& name, const QVariant& amount)
+{
+    list << name << amount;
+}
+
+}  // namespace
+
+int VoucherMode(const QString& cboFaPiao)
+{
+    if (cboFaPiao == QLatin1String("0"))
+        return 4;
+    if (cboFaPiao == QLatin1String("2"))
+        return 9;
+    if (cboFaPiao == QLatin1String("3"))
+        return 10;
+    return 8;
+}
+
+QString PeriodText(const YeWuValues& v, const QString& separator)
+{
+    const QString start = v.fees.periodStart.isValid() ? v.fees.periodStart.toString(kDate) : QString();
+    return start + separator + v.dtpDSEnd;
+}
+
+QVariantList RegistrationContent(const YeWuValues& v)
+{
+    return {v.txtLiuShuiHao, v.txtBanHao, v.txtName, v.txtDianHua, v.txtDSzhongduan, v.lblkaihu, v.txtAddress};
+}
+
+QVariantList BusinessLineContent(const YeWuValues& v, const QString& sYeWu)
+{
+    return {v.today, sYeWu, QStringLiteral("01")};
+}
+
+QVariantList PaymentLineContent(const YeWuValues& v)
+{
+    return {v.today,
+            PeriodText(v, QStringLiteral(" 至 ")),
+            QStringLiteral("01"),
+            yuan(maintenanceTotal(v)),
+            yuan(v.fees.sngXieNaJing),
+            v.sCaoZuoYuan};
+}
+
+QVariantList ReprintLineContent(const ChargeRow& row)
+{
+    const Fen amount = storedFen(row.maintenance) + storedFen(row.secondary) + storedFen(row.lateFee);
+    return {text(row.date),   text(row.period),           text(row.item),
+            yuan(amount),     yuan(storedFen(row.lateFee)), text(row.chargeOperator)};
+}
+
+QVariantList VoucherContent(const YeWuValues& v)
+{
+    return {v.txtBanHao,
+            v.txtName,
+            v.txtDSxuantong,
+            v.txtAddress,
+            PeriodText(v, QStringLiteral(" 至 ")),
+            v.today,
+            yuan(v.fees.maintenanceWithoutLateFee),
+            yuan(v.fees.sngXieNaJing),
+            yuan(maintenanceTotal(v)),
+            v.sCaoZuoYuan};
+}
+
+QVariantList ReceiptContent(const YeWuValues& v)
+{
+    const Fen total = readFen(v.lblYWjifeiSUM);
+    const Fen paid = total - readFen(v.txtYouHui);
+    QVariantList list{v.txtBanHao,
+                      v.txtName,
+                      chargeNumberText(v.sShouFeiBianHao),
+                      v.txtAddress,
+                      v.cboDSJiBue,
+                      platform::MoneyToCapital(yuan(paid)),
+                      FenText00(paid),
+                      leftCodePoints(v.txtBeiZhu + QLatin1Char(' ') + v.BeiZhu, 50),
+                      v.sCaoZuoYuan};
+
+    const YingJiaoResult& f = v.fees;
+    if (readNumber(v.lblYWjifeiSUM) != 0)
+        addPair(list, QStringLiteral("维护费(") + PeriodText(v, QStringLiteral("至")) + QLatin1Char(')'),
+                FenText00(f.maintenanceWithoutLateFee));
+    const bool jianSheFei = vb::SwitchOn(v.cekJianSheFei);
+    switch (v.tab) {
+    case 1:
+        addPair(list, QStringLiteral("初装费"), FenText00(fenOf(v.sngChuZhangFei)));
+        if (jianSheFei)
+            addPair(list, QStringLiteral("建设费"), FenText00(f.constructionFee));
+        break;
+    case 3:
+        addPair(list, QStringLiteral("报停费"), FenText00(f.businessFee));
+        break;
+    case 4:
+        if (f.businessFee > 0)
+            addPair(list, QStringLiteral("复机费"), FenText00(f.businessFee));
+        if (vb::SwitchOn(v.cekBaoTingYeZu)) {
+            if (f.sngBaoTingYueZu > 0)
+                addPair(list, QStringLiteral("报停线路维护费"), FenText00(f.sngBaoTingYueZu));
+            addPair(list, QStringLiteral("历史余额"),
+                    FenText00(total - f.sngBaoTingYueZu - f.businessFee - f.maintenanceWithoutLateFee));
+        }
+        break;
+    case 5:
+        addPair(list, QStringLiteral("迁移费"), FenText00(f.businessFee));
+        if (jianSheFei && f.constructionFee > 0)
+            addPair(list, QStringLiteral("建设费"), FenText00(f.constructionFee));
+        break;
+    case 6:
+        addPair(list, QStringLiteral("过户费"), FenText00(f.businessFee));
+        break;
+    case 8:
+        addPair(list, QStringLiteral("增机费"), FenText00(f.sngZengJiFeiSUM));
+        break;
+    case 12:
+        addPair(list, QStringLiteral("恢复费"), FenText00(f.businessFee));
+        // The arrears settled print as the plain number, as the layouts
+        // print any number they are given.
+        addPair(list, QStringLiteral("历欠"), yuan(f.sngZanGuaFei));
+        break;
+    default:
+        break;
+    }
+    if (f.sngXieNaJing != 0)
+        addPair(list, QStringLiteral("滞纳金"), FenText00(f.sngXieNaJing));
+    if (readNumber(v.txtYouHui) != 0)
+        addPair(list, QStringLiteral("优惠金额"), QStringLiteral("-") + v.txtYouHui);
+    return list;
+}
+
+QVariantList WorkOrderContent(const YeWuValues& v)
+{
+    QVariantList list{v.lblShiGongDan,  QStringLiteral("电视"), v.tabCaption,    v.txtName,
+                      v.txtBanHao,      QString(),              v.txtDianHua,    v.txtDSzhongduan,
+                      v.txtDSxuantong,  v.now,                  v.sCaoZuoYuan};
+    // A relocation's order sends the fitter from the old address to the new.
+    if (v.tabCaption == QStringLiteral("迁移"))
+        list << v.sYuanDiZhi;
+    list << v.txtAddress;
+    return list;
+}
+
+basPrintTv::InvoiceValues InvoiceContent(const YeWuValues& v)
+{
+    basPrintTv::InvoiceValues in;
+    in.cboQiYi = v.cboQiYi;
+    in.txtDSxuantong = v.txtDSxuantong;
+    in.lblYWjifeiSUM = v.lblYWjifeiSUM;
+    in.txtYouHui = v.txtYouHui;
+    in.dateEnd = v.fees.dateEnd;
+    in.dtpDSEnd = v.dtpDSEnd;
+    in.sngWeiHuFei = v.sngWeiHuFei;
+    in.sngWeiHuFeiSUM = yuan(maintenanceTotal(v));
+    in.sngXieNaJing = yuan(v.fees.sngXieNaJing);
+    return in;
+}
+
 }  // namespace business

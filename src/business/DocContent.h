@@ -12,6 +12,7 @@
 #include <QVariantList>
 
 #include "business/YeWuValues.h"
+#include "printing/basPrintTv.h"
 
 namespace business {
 
@@ -30,7 +31,9 @@ QVariantList RegistrationContent(const YeWuValues& v);
 // Mode 2, a business-record card line: today, sYeWu, "01".
 QVariantList BusinessLineContent(const YeWuValues& v, const QString& sYeWu);
 // Mode 3, a payment-record card line: today, period (" 至 "), "01", the
-// maintenance total, the late fee, the operator.
+// maintenance total (the late fee included: maintenanceWithoutLateFee +
+// sngXieNaJing, as a reprint of the charge row adds it up), the late fee, the
+// operator.
 QVariantList PaymentLineContent(const YeWuValues& v);
 // Mode 3 reprint (tab 9): 收费日期, 服务期限, 服务项目, the amount of the line it
 // replaces (维护费 + 付终端费 + 滞纳金 of the row), 滞纳金, 操作员 of a charge row
@@ -47,5 +50,8 @@ QVariantList VoucherContent(const YeWuValues& v);
 QVariantList ReceiptContent(const YeWuValues& v);
 // Mode 5, the work order: 12 items, 13 on the relocation tab.
 QVariantList WorkOrderContent(const YeWuValues& v);
+// The business window's values that the invoice (mode 10) reads, bound with
+// the document.
+basPrintTv::InvoiceValues InvoiceContent(const YeWuValues& v);
 
 }  // namespace business

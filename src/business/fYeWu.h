@@ -28,6 +28,7 @@
 #include "platform/dao/Dao.h"
 
 #include <memory>
+#include <optional>
 
 class TblPrint;
 
@@ -125,7 +126,8 @@ public:
     // What the next run of the fee computation is given: the boxes, the
     // level's and area's fees, the TV record as loaded, the settings now.
     business::YingJiaoInput GatherYingJiao() const;
-    // The window's values as a confirmation and its documents see them now.
+    // The window's values as a confirmation and its documents see them now
+    // (fYeWuValues.cpp).
     business::YeWuValues GatherValues() const;
 
     // ---- The confirmation (fYeWuConfirm.cpp, checks in fYeWuCheck.cpp) ----
@@ -209,6 +211,10 @@ private:
     bool calcPending = false;
     bool calcRunning = false;
 
+    // The documents' tests reach the pending plan, the reserved numbers and
+    // the reprint's line through this one door.
+    friend struct fYeWuPrintTestAccess;
+
     // The confirmation.
     bool CheckYongHu();
     bool CheckYeWu();
@@ -234,6 +240,20 @@ private:
     void PrintConfirmDocuments(bool owed);    // the documents of the tab, in their order
     bool WriteConfirmed(const business::ConfirmPlan& plan);   // WritePlan and its outcome shown
     std::unique_ptr<TblPrint> tblPrint;
+    // The payment card's next line after a confirmed reprint (tab 9), for
+    // the card replacement to write with its card-fee row; nullopt until a
+    // reprint came out right.
+    std::optional<int> reprintJiaoFeiLine;
+
+    // Documents (fYeWuPrint.cpp): binds a document to the window's TblPrint;
+    // in print-setup mode opens its settings and answers false, otherwise
+    // prints it on `line` until the operator answers `check` with Yes.
+    bool PrintUntilRight(int mode, const QVariantList& content, int line, const QString& check);
+    // The next free line of a record card of the loaded serial: the advance
+    // a pending confirmation holds, else the stored counter (0 without one).
+    int CardLine(bool payment) const;
+    // Puts a card's new next line into the pending plan, or writes it now.
+    void AdvanceCard(bool payment, int line);
 
     // Window state.
     int iYeWuOption = 0;
