@@ -345,27 +345,15 @@ void fYeWu::ConfirmCardReplacement()
     row.chargeOperator = rs->Value(QStringLiteral("操作员"));
     rs->Close();
 
-    // The line printed comes back in this plan: its counter is written with
-    // the card fee, in one short write.
-    business::ConfirmPlan card;
-    if (basPrintTv::LayoutBuilt(3)) {
-        if (!platform::AskYesNo(this, QStringLiteral("请准备用户证,以补打上次的缴费记录,按下‘是’立即打印!"),
-                                platform::MsgIcon::Exclamation))
-            return;
-        PendingPlan pending(pendingPlan, card);
-        DoPrintJiaoFeiJiLu(true, business::ReprintLineContent(row));
-    }
-    int line = 0;
-    if (card.jiaoFeiDaYin) {
-        line = *card.jiaoFeiDaYin;
-    } else {
-        dao::RecordsetPtr counters =
-            dbMain->OpenRecordset(QStringLiteral("SELECT \"缴费打印\" FROM \"PrintRecord\" WHERE \"流水号\" = ?"),
-                                  dao::dbOpenSnapshot, {txtLiuShuiHao->text()});
-        if (!counters->Eof())
-            line = counters->Value(0).toInt();
-        counters->Close();
-    }
+    if (basPrintTv::LayoutBuilt(3)
+        && !platform::AskYesNo(this, QStringLiteral("请准备用户证,以补打上次的缴费记录,按下‘是’立即打印!"),
+                               platform::MsgIcon::Exclamation))
+        return;
+    DoPrintJiaoFeiJiLu(true, business::ReprintLineContent(row));
+    // The card fee is recorded whether or not the line came out (the card
+    // itself was handed over); the card's next line moves on only when the
+    // reprint was confirmed.
+    const int line = reprintJiaoFeiLine ? *reprintJiaoFeiLine : CardLine(true);
     business::WriteReprint(*dbMain, GatherValues(), line);
     AfterConfirm();
 }
