@@ -225,8 +225,9 @@ inline Row Tv(const QString& serial)
 {
     return ReadRow(QStringLiteral(R"(SELECT * FROM "电视资料" WHERE "流水号" = ?)"), {serial});
 }
-// Every row of a table, in the order stored, as one text.
-inline QString TableText(const QString& table)
+// Every row of a table, in the order stored, as one text (for comparing
+// the file before and after: a difference prints readably).
+inline std::string TableText(const QString& table)
 {
     QString out;
     dao::RecordsetPtr rs = dbMain->OpenRecordset(
@@ -237,15 +238,19 @@ inline QString TableText(const QString& table)
         out += QLatin1Char('\n');
     }
     rs->Close();
+    return (table + QStringLiteral(":\n") + out).toStdString();
+}
+inline std::string Tables(std::initializer_list<const char*> tables)
+{
+    std::string out;
+    for (const char* t : tables)
+        out += TableText(QString::fromUtf8(t));
     return out;
 }
 // The whole file as the confirmations see it.
-inline QString Everything()
+inline std::string Everything()
 {
-    QString out;
-    for (const char* t : {"用户资料", "电视资料", "收费资料", "销户资料", "PrintRecord", "小区代码", "System"})
-        out += QString::fromUtf8(t) + QStringLiteral(":\n") + TableText(QString::fromUtf8(t));
-    return out;
+    return Tables({"用户资料", "电视资料", "收费资料", "销户资料", "PrintRecord", "小区代码", "System"});
 }
 
 // Compares every column of `actual` with `expected` (both complete rows).

@@ -65,6 +65,11 @@ struct TabCase {
     const char* notice = nullptr;    // the alert after the commit
 };
 
+void PrintTo(const TabCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 QDate d(int y, int m, int day) { return QDate(y, m, day); }
 QString s(const char* text) { return QString::fromUtf8(text); }
 
@@ -266,7 +271,7 @@ TEST_P(Tabs, YesWritesEveryRowOfTheTransaction)
     const Row subscriber = Subscriber(c.serial);
     const Row tvRow = Tv(c.serial);
     const long chargesBefore = Count(R"(SELECT count(*) FROM "收费资料")");
-    const QString archive = TableText(QStringLiteral("销户资料"));
+    const std::string archive = TableText(QStringLiteral("销户资料"));
 
     Desk desk;
     ASSERT_GT(Confirm(w, desk), 0) << desk.Texts().join(QStringLiteral(" / ")).toStdString()
@@ -336,9 +341,7 @@ TEST_P(Tabs, NoWritesNothingAndKeepsTheWindowAndItsNumbers)
     // The fields walked and the papers printed: the window as the operator
     // left it at the final question.
     ASSERT_GT(Confirm(w, desk), 0) << desk.Texts().join(QStringLiteral(" / ")).toStdString();
-    const QString before = TableText(QStringLiteral("用户资料")) + TableText(QStringLiteral("电视资料"))
-                           + TableText(QStringLiteral("收费资料")) + TableText(QStringLiteral("销户资料"))
-                           + TableText(QStringLiteral("PrintRecord"));
+    const std::string before = Tables({"用户资料", "电视资料", "收费资料", "销户资料", "PrintRecord"});
     const auto state = [&] {
         QStringList out;
         for (QWidget* box : w->findChildren<QWidget*>()) {
@@ -362,10 +365,7 @@ TEST_P(Tabs, NoWritesNothingAndKeepsTheWindowAndItsNumbers)
     ASSERT_EQ(Confirm(w, desk, 1), 1);
     EXPECT_EQ(desk.finals, 2);
     EXPECT_EQ(documents.Modes(), c.documents);
-    EXPECT_EQ(TableText(QStringLiteral("用户资料")) + TableText(QStringLiteral("电视资料"))
-                  + TableText(QStringLiteral("收费资料")) + TableText(QStringLiteral("销户资料"))
-                  + TableText(QStringLiteral("PrintRecord")),
-              before);
+    EXPECT_EQ(Tables({"用户资料", "电视资料", "收费资料", "销户资料", "PrintRecord"}), before);
     EXPECT_EQ(state(), window);
     // The same numbers went on the papers again, and no number more was taken.
     EXPECT_EQ(w->sShouFeiBianHao, number);

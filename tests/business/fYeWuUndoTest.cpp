@@ -51,7 +51,7 @@ TEST_F(Undo, TheNewestChargeOfTodayGoesAndThePeriodEndsWhereItEndedBefore)
     ASSERT_EQ(w->Lvw->RowCount(), 2);
     const Row subscriber = Subscriber(kSerial);
     const Row tv = Tv(kSerial);
-    const QString others = TableText(QStringLiteral("PrintRecord")) + TableText(QStringLiteral("System"));
+    const std::string others = Tables({"PrintRecord", "System"});
 
     Desk desk;
     Delete(w);
@@ -68,7 +68,7 @@ TEST_F(Undo, TheNewestChargeOfTodayGoesAndThePeriodEndsWhereItEndedBefore)
                                                {QStringLiteral("业务类型"), QStringLiteral("撤消操作")},
                                                {QStringLiteral("操作时间"), kToday}})));
     EXPECT_TRUE(SameRow(Subscriber(kSerial), subscriber));
-    EXPECT_EQ(TableText(QStringLiteral("PrintRecord")) + TableText(QStringLiteral("System")), others);
+    EXPECT_EQ(Tables({"PrintRecord", "System"}), others);
     ASSERT_EQ(w->Lvw->RowCount(), 1);
     EXPECT_EQ(w->Lvw->Text(0, 0), QString::number(older));
     EXPECT_TRUE(notices.Has(QStringLiteral("成功撤消上一次操作！"), sndWarning));
@@ -111,7 +111,7 @@ TEST_F(Undo, RefusalsAndNoChangeNothing)
         fYeWu* w = Loaded();
         if (c.gone)
             Exec(R"(DELETE FROM "收费资料" WHERE "收费编号" = ?)", {charge});
-        const QString before = Everything();
+        const std::string before = Everything();
         notices.Restart();
         {
             Desk desk;
@@ -155,7 +155,7 @@ TEST_F(Undo, OtherKeysAnEmptyListAndABadPeriod)
         Exec(R"(DELETE FROM "收费资料")");
         AddPaid(kToday.toString(Qt::ISODate), QString::fromUtf8(period));
         w = Loaded();
-        const QString before = Everything();
+        const std::string before = Everything();
         notices.Restart();
         Delete(w);
         EXPECT_TRUE(desk.asked.isEmpty());
