@@ -1,45 +1,69 @@
-// Placeholder until the dispatcher lands.
+// The dispatcher: binds a document to the shared layout state and prints it,
+// one print job per doPrint.
 #include "printing/TblPrint.h"
 
 #include "platform/printer/Printer.h"
 
-namespace basPrintTv {
-QVariantList cItems;
-bool bTaoDa = false;
-int iPrintMode = 0;
-bool bSale = false;
-float sngLeft = 10, sngTop = 10, sngScale = 1, sngBi = 1;
-platform::Printer* objOut = nullptr;
-int iCardLine = 0;
-InvoiceValues invoice;
-static Layout g_test[32] = {};
-Layout LayoutFor(int mode) { return mode >= 0 && mode < 32 ? g_test[mode] : nullptr; }
-bool LayoutBuilt(int mode) { return LayoutFor(mode) != nullptr; }
-void SetLayoutForTests(int mode, Layout layout)
-{
-    if (mode >= 0 && mode < 32)
-        g_test[mode] = layout;
-}
-void LoadPrintSettings() {}
-}  // namespace basPrintTv
-
 TblPrint::TblPrint() = default;
-TblPrint::~TblPrint() = default;
+
+TblPrint::~TblPrint()
+{
+    // The layouts must not draw on a surface that went with this object.
+    if (printer_ && basPrintTv::objOut == printer_.get())
+        basPrintTv::objOut = nullptr;
+}
+
 void TblPrint::SetInfo()
 {
     basPrintTv::cItems = cContent;
     basPrintTv::iPrintMode = iPrintTvMode;
+    basPrintTv::bTaoDa = blnTaoDa;
     basPrintTv::invoice = invoice;
+    if (bWithPrinter) {
+        // A fresh printer object per binding: each doPrint is a job of its own.
+        auto printer = platform::Printer::ForSeat();
+        if (basPrintTv::objOut == printer_.get())
+            basPrintTv::objOut = nullptr;
+        printer_ = std::move(printer);
+        basPrintTv::objOut = printer_.get();
+    } else {
+        basPrintTv::objOut = pObj;
+    }
+    basPrintTv::LoadPrintSettings();
+    basPrintTv::sngScale = basPrintTv::sngBi;
 }
+
 void TblPrint::doPrint(int iNUMS)
 {
-    SetInfo();
     basPrintTv::iCardLine = iNUMS;
-    printer_ = bWithPrinter ? platform::Printer::ForSeat() : nullptr;
-    basPrintTv::objOut = bWithPrinter ? printer_.get() : pObj;
-    if (auto layout = basPrintTv::LayoutFor(iPrintTvMode))
-        layout();
-    if (bWithPrinter)
-        printer_->EndDoc();
+    SetInfo();
+
+    // Paper is printed at full size whatever the preview's zoom.
+    struct ScaleKept {
+        float kept = basPrintTv::sngScale;
+        ~ScaleKept() { basPrintTv::sngScale = kept; }
+    } scale;
+    basPrintTv::sngScale = 1;
+
+    try {
+        if (auto layout = basPrintTv::LayoutFor(iPrintTvMode))
+            layout();
+        if (bWithPrinter)
+            printer_->EndDoc();
+    } catch (...) {
+        // The job is dropped whole: nothing half drawn reaches the printer.
+        if (bWithPrinter) {
+            if (basPrintTv::objOut == printer_.get())
+                basPrintTv::objOut = nullptr;
+            printer_.reset();
+        }
+        throw;
+    }
 }
-void TblPrint::doSetup() {}
+
+void TblPrint::doSetup()
+{
+    // The print settings window (offsets, pre-printed forms, titles, the
+    // preview) is not part of the program yet; until it is, print-setup mode
+    // has nothing to open and the document is neither shown nor printed.
+}

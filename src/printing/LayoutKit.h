@@ -1,0 +1,71 @@
+#pragma once
+// What the layout routines draw with: millimetres from the layout origin
+// turned into the surface's twips at the bound offsets and scale, fonts scaled,
+// titles read from the settings, content items by position, and the rule
+// that a failing statement is skipped.
+//
+//   using namespace basPrintTv::kit;
+//   SetFont(10);
+//   Text(20, 17, ItemText(Item(1)));
+//   Statement([] { Text(63, 17, ItemText(Item(2))); });   // skipped on failure
+#include <QString>
+#include <QVariant>
+
+#include "platform/Error.h"
+#include "printing/basPrintTv.h"
+
+namespace platform {
+class Printer;
+}
+
+namespace basPrintTv::kit {
+
+// Twips per millimetre on every surface, as the layouts were drawn.
+constexpr double kTwipsPerMm = 56.7;
+
+// The bound surface; error 91 when none is bound.
+platform::Printer& Out();
+// A length of mm millimetres at the current scale, in twips.
+double Mm(double mm);
+// The surface point of layout point (x, y) mm.
+double X(double xMm);
+double Y(double yMm);
+
+// Font size in points × scale, weight and underline.
+void SetFont(float points, bool bold = false, bool underline = false);
+void SetBold(bool on);
+// Pen width in surface units, already scaled by the caller where its layout
+// scales it: the Integer property takes it rounded (0.5 to the even side),
+// and a width below 1 is refused (380).
+void SetPen(double width);
+
+void Text(double xMm, double yMm, const QString& text);
+// Centred over wMm millimetres from x0Mm, in the current font.
+void Centred(double x0Mm, double wMm, double yMm, const QString& text);
+void Line(double x1Mm, double y1Mm, double x2Mm, double y2Mm);
+void Box(double x1Mm, double y1Mm, double x2Mm, double y2Mm);
+
+// Content item at `position` (1 first); error 9 when the list is shorter.
+QVariant Item(int position);
+// A printed title: settings section "Print", its key, its default.
+QString Title(const QString& key, const QString& defaultValue);
+// Today as the layouts print it ("yyyy年MM月dd日" and the like).
+QString TodayText(const QString& pattern);
+
+// Runs one statement of a layout under the skip rule: an error leaves what
+// the statement drew missing and the layout goes on. A printer error (482:
+// no printer, the job refused) is never skipped: it ends the layout and the
+// caller aborts the job.
+template <typename F>
+void Statement(F&& statement)
+{
+    try {
+        statement();
+    } catch (const platform::NumberedError& e) {
+        if (e.Number() == 482)
+            throw;
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace basPrintTv::kit

@@ -1,0 +1,124 @@
+#pragma once
+// Reading a PDF back the way a checker would: pdftotext -bbox gives each word
+// with its box in points from the page's top-left corner; pdftoppm gives the
+// page as pixels. Qt's PDF text layer names some ideographs by their radical
+// code points (用 → ⽤, 户 → ⼾, 角 → ⻆): Fold maps them back.
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace pdfwords {
+
+constexpr double kPtPerMm = 72.0 / 25.4;
+
+struct Word {
+    QString text;                // folded
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;   // points
+};
+
+inline QString Fold(const QString& text)
+{
+    // Radicals whose compatibility form is not the simplified character.
+    static const std::pair<char16_t, char16_t> kSimplified[] = {
+        {u'⼾', u'户'}, {u'⻆', u'角'}, {u'⻅', u'见'}, {u'⻓', u'长'}, {u'⻔', u'门'}, {u'⻋', u'车'},
+        {u'⻩', u'黄'}, {u'⻬', u'齐'}, {u'⻰', u'龙'}, {u'⻜', u'飞'}, {u'⻢', u'马'}, {u'⻦', u'鸟'},
+        {u'⻥', u'鱼'}, {u'⻚', u'页'}, {u'⻄', u'西'}, {u'⻝', u'食'}, {u'⻘', u'青'}, {u'⻛', u'风'},
+        {u'⻉', u'贝'}, {u'⻨', u'麦'}, {u'⻮', u'齿'}, {u'⻤', u'鬼'}, {u'⻣', u'骨'}, {u'⺠', u'民'},
+        {u'⺩', u'王'}, {u'⻙', u'韦'},
+    };
+    QString out = text;
+    for (auto& c : out)
+        for (auto [from, to] : kSimplified)
+            if (c.unicode() == from)
+                c = QChar(to);
+    return out.normalized(QString::NormalizationForm_KC);
+}
+
+inline QString Unescape(QString s)
+{
+    s.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    s.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    s.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    s.replace(QStringLiteral("&apos;"), QStringLiteral("'"));
+    s.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return s;
+}
+
+// The words of one page (1 first); empty when pdftotext is missing or fails.
+inline std::vector<Word> Read(const QString& pdf, int page = 1)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                          QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    const QString xml = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re"));
+    std::vector<Word> words;
+    for (auto it = word.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        words.push_back({Fold(Unescape(m.captured(5))), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                         m.captured(3).toDouble(), m.captured(4).toDouble()});
+    }
+    return words;
+}
+
+// "Pages:" of pdfinfo, 0 when it cannot be read.
+inline int Pages(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return 0;
+    static const QRegularExpression pages(QStringLiteral(R"(Pages:\s+(\d+))"));
+    return pages.match(QString::fromUtf8(p.readAllStandardOutput())).captured(1).toInt();
+}
+
+// "Page size:" of pdfinfo in points.
+inline QSizeF PageSize(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    static const QRegularExpression size(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"));
+    const auto m = size.match(QString::fromUtf8(p.readAllStandardOutput()));
+    return QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+}
+
+// Page 1 as a grey image at `dpi`, the part `crop` (pixels at that
+// resolution) when one is given: a whole page at 600 dpi is too big to load.
+inline QImage Raster(const QString& pdf, int dpi, const QRect& crop = QRect())
+{
+    QTemporaryDir dir;
+    QStringList args{QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-png"),
+                     QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                     QStringLiteral("1")};
+    if (crop.isValid())
+        args << QStringLiteral("-x") << QString::number(crop.x()) << QStringLiteral("-y") << QString::number(crop.y())
+             << QStringLiteral("-W") << QString::number(crop.width()) << QStringLiteral("-H")
+             << QString::number(crop.height());
+    args << pdf << dir.filePath(QStringLiteral("page"));
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QImage(dir.filePath(QStringLiteral("page.png"))).convertToFormat(QImage::Format_Grayscale8);
+}
+
+// Rows of column x that are darker than mid-grey, between rows from and to.
+inline int DarkRows(const QImage& image, int x, int from, int to)
+{
+    int n = 0;
+    for (int y = std::max(0, from); y < std::min(image.height(), to); ++y)
+        if (qGray(image.pixel(x, y)) < 128)
+            ++n;
+    return n;
+}
+
+}  // namespace pdfwords

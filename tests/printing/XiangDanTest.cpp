@@ -1,0 +1,321 @@
+// The charge detail on paper: a sample payment rendered to PDF and read back
+// with pdftotext (every text at its place within 1 mm, nothing else on the
+// page), its frame on the rasterised page, and the layout's edge cases on the
+// surface that only measures.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include "core/common/Today.h"
+#include "platform/Error.h"
+#include "platform/printer/PdfWords.h"
+#include "platform/printer/Printer.h"
+#include "platform/settings/Settings.h"
+#include "printing/DocRender.h"
+#include "printing/basPrintTv.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+using pdfwords::kPtPerMm;
+using pdfwords::Word;
+
+// pdftotext boxes a word from its baseline − 1.16 em; the anchor (top of the
+// em box) is 0.88 em above the baseline.
+constexpr double kAnchorBelowBoxTop = 1.16 - 0.88;
+// The offsets of section Print8 in these tests, mm.
+constexpr double kLeft = 15, kTop = 12;
+
+const QVariantList kPayment = {
+    "010203", "张三丰", "000123", "城关镇解放路12号3单元501室", "城区普通用户", "壹佰玖拾陆元伍角整", "196.50",
+    "2025-01-01 至 2025-12-31", "李会计",
+    "维护费", "180.00", "副机费", "12.00", "滞纳金", "4.50", "Box2 机顶盒押金", "0.00",
+};
+
+struct Expected {
+    QString text;
+    double x, y;    // layout mm
+    double size;    // points
+};
+
+double emWidth(const QString& text)
+{
+    double em = 0;
+    for (QChar c : text)
+        em += c.unicode() < 0x80 ? 0.5 : 1.0;
+    return em;
+}
+
+std::vector<Expected> contentOf(const QVariantList& items, const QString& date)
+{
+    std::vector<Expected> e = {{date, 22, 11, 10}};
+    const double places[9][2] = {{20, 17}, {63, 17}, {115, 17}, {20, 24.5}, {115, 24.5},
+                                 {27, 71}, {105, 71}, {18, 78},  {20, 86}};
+    for (int i = 0; i < 9; ++i)
+        e.push_back({items[i].toString(), places[i][0], places[i][1], 10});
+    for (int i = 9; i < items.size(); i += 2) {
+        const double y = 35 + 4.5 * ((i - 9) / 2);
+        e.push_back({items[i].toString(), 15, y, 10});
+        if (i + 1 < items.size())
+            e.push_back({items[i + 1].toString(), 80, y, 10});
+    }
+    return e;
+}
+
+std::vector<Expected> labels()
+{
+    return {{"收", 3, 37, 10}, {"费", 3, 45, 10}, {"详", 3, 53, 10}, {"单", 3, 61, 10},
+            {"开票日期:", 1, 11, 10}, {"用户编号:", 1, 17, 10}, {"用户名称:", 47, 17, 10},
+            {"用户地址:", 1, 24.5, 10}, {"收费流水号:", 95, 17, 10}, {"用户类型:", 95, 24.5, 10},
+            {"实缴(大写):", 2, 71, 10}, {"(小写):", 85, 71, 10}, {"备 注:", 1, 78, 10},
+            {"收费员:", 1, 86, 10}, {"复核员:", 50, 86, 10}, {"收款单位:", 96, 86, 10}};
+}
+
+// Finds the text's words on the page: its first word at the place (within
+// 1 mm), the others after it on the same line. Marks the words it used.
+void expectAt(std::vector<Word>& words, std::vector<bool>& used, const Expected& e)
+{
+    SCOPED_TRACE(e.text.toStdString());
+    const QStringList tokens = e.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ASSERT_FALSE(tokens.isEmpty());
+    const double x = (kLeft + e.x) * kPtPerMm, top = (kTop + e.y) * kPtPerMm;
+    const double tolerance = 1 * kPtPerMm;
+    double lineY = 0, lastX = 0;
+    for (int t = 0; t < tokens.size(); ++t) {
+        bool found = false;
+        for (size_t i = 0; i < words.size() && !found; ++i) {
+            const Word& w = words[i];
+            if (used[i] || w.text != tokens[t])
+                continue;
+            if (t == 0 ? std::abs(w.x0 - x) <= tolerance && std::abs(w.y0 + kAnchorBelowBoxTop * e.size - top) <= tolerance
+                       : std::abs(w.y0 - lineY) < 0.5 && w.x0 > lastX) {
+                used[i] = found = true;
+                lineY = w.y0;
+                lastX = w.x0;
+                if (t == tokens.size() - 1 && t > 0) {
+                    EXPECT_NEAR(w.x1, x + emWidth(e.text) * e.size, tolerance) << "ends where its width says";
+                }
+            }
+        }
+        EXPECT_TRUE(found) << "word \"" << tokens[t].toStdString() << "\" at " << e.x << ", " << e.y << " mm";
+    }
+}
+
+class XiangDanTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testenv::ClearSettings();
+        core::SetTodayForTests(QDate(2025, 3, 7));
+        SaveSetting("Kestrune", "Print8", "sngLeft", QString::number(kLeft));
+        SaveSetting("Kestrune", "Print8", "sngTop", QString::number(kTop));
+        dir = testenv::NewFolder(QStringLiteral("xiangdan"));
+    }
+    void TearDown() override { core::SetTodayForTests(QDate()); }
+
+    // Renders the sample; checks every expected text and that nothing else is
+    // on the page.
+    void renderAndCheck(const QString& pdf, const std::vector<Expected>& expected)
+    {
+        printing::RenderDocument(8, kPayment, {}, 0, pdf);
+        auto words = pdfwords::Read(pdf);
+        ASSERT_FALSE(words.empty()) << "pdftotext -bbox reads " << pdf.toStdString();
+        std::vector<bool> used(words.size());
+        for (const auto& e : expected)
+            expectAt(words, used, e);
+        for (size_t i = 0; i < words.size(); ++i)
+            EXPECT_TRUE(used[i]) << "unexpected \"" << words[i].text.toStdString() << "\" at " << words[i].x0 / kPtPerMm
+                                 << ", " << words[i].y0 / kPtPerMm << " mm";
+    }
+
+    // Dark pixels of the frame's rules: one sample across each rule, away from
+    // any text, on the page rasterised at 200 dpi.
+    int ruleHits(const QString& pdf)
+    {
+        constexpr int dpi = 200;
+        const QImage page = pdfwords::Raster(pdf, dpi, QRect(0, 0, 180 * dpi / 25.4, 110 * dpi / 25.4));
+        EXPECT_FALSE(page.isNull());
+        auto px = [](double mm) { return int(mm * dpi / 25.4); };
+        // Horizontal rules crossed at x = 138 mm, vertical ones at a y between rows.
+        const double across[] = {15, 22.5, 30, 69, 77, 85};
+        const double down[][2] = {{0, 50}, {12, 50}, {46, 19}, {94, 27}, {140, 50}};
+        int hits = 0;
+        for (double y : across) {
+            int dark = 0;
+            for (int r = px(kTop + y - 0.6); r <= px(kTop + y + 0.6); ++r)
+                dark += qGray(page.pixel(px(kLeft + 138), r)) < 128;
+            hits += dark > 0;
+        }
+        for (const auto& d : down) {
+            int dark = 0;
+            for (int c = px(kLeft + d[0] - 0.6); c <= px(kLeft + d[0] + 0.6); ++c)
+                dark += qGray(page.pixel(c, px(kTop + d[1]))) < 128;
+            hits += dark > 0;
+        }
+        return hits;
+    }
+
+    QString dir;
+};
+
+TEST_F(XiangDanTest, SamplePaymentOnBlankPaper)
+{
+    const QString pdf = QDir(dir).filePath(QStringLiteral("detail.pdf"));
+    std::vector<Expected> expected = contentOf(kPayment, QStringLiteral("2025年03月07日"));
+    for (const auto& l : labels())
+        expected.push_back(l);
+    // The title, centred over 145 mm in 16 points.
+    const QString title = QStringLiteral("2025 年 有 线 电 视 收 费 专 用 收 据");
+    expected.push_back({title, (145 - emWidth(title) * 16 / kPtPerMm) / 2, 3, 16});
+    renderAndCheck(pdf, expected);
+    EXPECT_EQ(pdfwords::Pages(pdf), 1);
+    EXPECT_EQ(ruleHits(pdf), 11) << "the rectangle and its seven rules";
+}
+
+TEST_F(XiangDanTest, PrePrintedFormGetsTheContentOnlyAtTheSamePlaces)
+{
+    SaveSetting("Kestrune", "Print8", "bTaoDa", "True");
+    const QString pdf = QDir(dir).filePath(QStringLiteral("taoda.pdf"));
+    renderAndCheck(pdf, contentOf(kPayment, QStringLiteral("2025年03月07日")));
+    EXPECT_EQ(ruleHits(pdf), 0) << "no frame on a pre-printed form";
+}
+
+// What each run prints, read from the surface's record: the short and long
+// lists, numbers as items, the title setting, the half-size preview.
+TEST_F(XiangDanTest, EdgesOfTheContentList)
+{
+    auto run = [](const QVariantList& items, float scale = 1) {
+        auto surface = platform::Printer::ForNull();
+        basPrintTv::objOut = surface.get();
+        basPrintTv::cItems = items;
+        basPrintTv::iPrintMode = 8;
+        basPrintTv::LoadPrintSettings();
+        basPrintTv::sngScale = scale;
+        basPrintTv::PrintXiangDan();
+        basPrintTv::objOut = nullptr;
+        return surface;
+    };
+    auto find = [](const platform::Printer& p, const QString& text) -> const platform::Printer::Text* {
+        for (const auto& t : p.Texts())
+            if (t.text == text)
+                return &t;
+        return nullptr;
+    };
+    auto mm = [](double twips, double offset) { return twips / 56.7 - offset; };
+
+    QVariantList nine = kPayment.mid(0, 9);
+    EXPECT_EQ(run(nine)->Texts().size(), 1u + 16 + 1 + 9) << "title, labels, date, nine items, no rows";
+    EXPECT_EQ(run(kPayment.mid(0, 5))->Texts().size(), 1u + 16 + 1 + 5) << "missing places stay empty";
+
+    QVariantList odd = nine;
+    odd << QStringLiteral("初装费");
+    auto p = run(odd);
+    EXPECT_EQ(p->Texts().size(), 1u + 16 + 1 + 10) << "a name without its amount";
+    ASSERT_TRUE(find(*p, "初装费"));
+    EXPECT_NEAR(mm(find(*p, "初装费")->y, kTop), 35, 0.01);
+
+    QVariantList eight = nine;
+    for (int i = 1; i <= 8; ++i)
+        eight << QStringLiteral("项目%1").arg(i) << 12.5 * i;
+    p = run(eight);
+    ASSERT_TRUE(find(*p, "项目8"));
+    EXPECT_NEAR(mm(find(*p, "项目8")->y, kTop), 66.5, 0.01) << "the eighth row runs over the line at 69";
+    ASSERT_TRUE(find(*p, " 100")) << "a number prints in its general form with a blank for the sign";
+    EXPECT_NEAR(mm(find(*p, " 100")->x, kLeft), 80, 0.01);
+
+    // Bold only for the amount paid; the surface is left at 10 points, normal.
+    p = run(kPayment);
+    for (const auto& t : p->Texts())
+        EXPECT_EQ(t.bold, t.text == kPayment[5].toString() || t.text == kPayment[6].toString() || t.size == 16)
+            << t.text.toStdString();
+    EXPECT_EQ(p->FontSize(), 10.f);
+    EXPECT_FALSE(p->FontBold());
+    EXPECT_EQ(p->DrawWidth(), 1);
+
+    // The preview at half size: places from the halved origin, fonts halved.
+    p = run(kPayment, 0.5f);
+    ASSERT_TRUE(find(*p, "010203"));
+    EXPECT_NEAR(find(*p, "010203")->x, (kLeft + 20) * 56.7 * 0.5, 0.01);
+    EXPECT_NEAR(find(*p, "010203")->y, (kTop + 17) * 56.7 * 0.5, 0.01);
+    EXPECT_EQ(find(*p, "010203")->size, 5.f);
+
+    // The title follows its setting; an empty one prints nothing visible.
+    SaveSetting("Kestrune", "Print", "收费单", "某某有线收费收据");
+    p = run(nine);
+    ASSERT_TRUE(find(*p, "某某有线收费收据"));
+    EXPECT_NEAR(mm(find(*p, "某某有线收费收据")->x, kLeft), (145 - 8 * 16 / kPtPerMm) / 2, 0.05);
+    SaveSetting("Kestrune", "Print", "收费单", "");
+    p = run(nine);
+    EXPECT_TRUE(find(*p, ""));
+    EXPECT_EQ(p->Texts().size(), 1u + 16 + 1 + 9);
+}
+
+// The head's failures reach the caller; a printer error is never swallowed,
+// not even on a pre-printed form where the first text is drawn in the body.
+TEST_F(XiangDanTest, ErrorsThatReachTheCaller)
+{
+    basPrintTv::objOut = nullptr;
+    basPrintTv::bTaoDa = false;
+    try {
+        basPrintTv::PrintXiangDan();
+        FAIL() << "no error";
+    } catch (const platform::NumberedError& e) {
+        EXPECT_EQ(e.Number(), 91);
+    }
+
+    SaveSetting("Kestrune", "Print8", "bTaoDa", "True");
+    const QString pdf = QDir(dir).filePath(QStringLiteral("no-such-folder/detail.pdf"));
+    try {
+        printing::RenderDocument(8, kPayment, {}, 0, pdf);
+        FAIL() << "no error";
+    } catch (const platform::NumberedError& e) {
+        EXPECT_EQ(e.Number(), 482);
+    }
+}
+
+// The renderer as a program: settings given with --set count for the drawing
+// and are put back; a document whose layout is not built is refused.
+TEST_F(XiangDanTest, RendererProgram)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/tunvex-docprint");
+    if (!QFile::exists(program))
+        GTEST_SKIP() << "tunvex-docprint is not built";
+    const QString content = QDir(dir).filePath(QStringLiteral("payment.json"));
+    {
+        QFile f(content);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"(["010203", "张三丰", "000123", "城关镇", "城区普通用户", "壹佰元整", "100.00", "", "李会计",
+                    "维护费", 100])");
+    }
+    auto runTool = [&](const QStringList& args) {
+        QProcess p;
+        p.start(program, args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return p.exitCode();
+    };
+    const QString pdf = QDir(dir).filePath(QStringLiteral("tool.pdf"));
+    ASSERT_EQ(runTool({"--mode", "8", "--content", content, "--set", "Print8/bTaoDa=True", "--set",
+                       "Print8/sngLeft=40", "--out", pdf}),
+              0);
+    const auto words = pdfwords::Read(pdf);
+    ASSERT_FALSE(words.empty());
+    auto date = std::find_if(words.begin(), words.end(), [](const Word& w) { return w.text.contains("年"); });
+    ASSERT_NE(date, words.end());
+    EXPECT_NEAR(date->x0 / kPtPerMm, 40 + 22, 1) << "the date, at the offset given";
+    EXPECT_EQ(words.size(), 1u + 8 + 2) << "date, items (the remark empty), one row; no labels";
+    EXPECT_EQ(GetSetting("Kestrune", "Print8", "bTaoDa", "缺省"), QString("缺省")) << "put back";
+    EXPECT_EQ(GetSetting("Kestrune", "Print8", "sngLeft"), QString::number(kLeft)) << "put back";
+
+    const QString png = QDir(dir).filePath(QStringLiteral("tool.png"));
+    ASSERT_EQ(runTool({"--mode", "8", "--content", content, "--out", png}), 0);
+    EXPECT_EQ(QImage(png).size(), QSize(1240, 1754)) << "A4 at 150 dpi";
+
+    EXPECT_EQ(runTool({"--mode", "4", "--content", content, "--out", pdf + "4"}), 1);
+    EXPECT_FALSE(QFile::exists(pdf + "4"));
+    EXPECT_EQ(runTool({"--mode", "8", "--out", pdf}), 2);
+}
+
+}  // namespace
