@@ -118,13 +118,25 @@ struct ConfirmPlan {
 // and nothing has been written. tab 9 has no plan (throws 5).
 ConfirmPlan BuildPlan(const YeWuValues& v, bool deleteSubscriber = false);
 
+// Tab 9: the card-fee row "电视补卡" WriteReprint adds, empty when the fee is
+// not above 0.
+Fields CardFeeCharge(const YeWuValues& v);
+
 // ---- Numbers reserved before the documents print -------------------------
 
 // A 收费编号 of its own, in a short write: never given to another row.
 qint64 ReserveChargeNumber(dao::Database& db);
-// The work-order number (SetShiGongDan's search from System.ShiGongDan, the
-// counter raised by 1) in a short write of its own; the plan keeps it.
+// The work-order number (SetShiGongDan's search from System.ShiGongDan: the
+// first number no TV record carries) in a short write of its own; the plan
+// keeps it. The counter moves past the number given, so that a number
+// that is on no TV record yet is not found free by the next search.
 QString ReserveWorkOrder(dao::Database& db);
+
+// Tab 5 with district numbering, before the transaction, in a write of its
+// own: when the part of `number` from its 5th character, read as a number,
+// equals the 最大编号 of the district of its first four characters, that
+// 最大编号 goes up by 1 (a number typed by hand below it raises nothing).
+void RaiseRelocationDistrict(dao::Database& db, const QString& number);
 
 // ---- The write -----------------------------------------------------------
 
@@ -153,8 +165,12 @@ struct WriteOutcome {
 // tries); the district counter; the work-order number; the TV record; the
 // charge rows; the card counters; the archive row; the deletion or the
 // "电视销户" row. A 3260 at the commit is retried once. Any other error rolls
-// everything back and is thrown (DaoError); a result other than Written has
+// everything back and is thrown (DaoError; an archive row refused under its
+// number and the nine suffixes is a 3022); a result other than Written has
 // rolled back too. Tab 1's card reset follows the commit in a write of its own.
+// The work order's search (no reserved number) raises the counter by 1 from
+// its own value when the number goes on the TV record, and past the number
+// given when it goes on none (tab 10).
 WriteOutcome WritePlan(dao::Database& db, const ConfirmPlan& plan);
 
 // ---- The other writes of the window --------------------------------------
