@@ -54,7 +54,10 @@
 // 应收合计 (the total), 实缴合计, 优惠金额 (+discount on "电视开户", −discount
 // elsewhere), 收费日期 today, 操作员, 备注 (80 characters of the remark). The
 // parts add up to 应收合计: 维护费 = the maintenance without the late fee less
-// 付终端费, 付终端费 = the further 选通's maintenance, 滞纳金 = the late fee.
+// 付终端费, 付终端费 = the further 选通's maintenance, 滞纳金 = the late fee;
+// the pending charges that tabs 4 and 10 settle (and tab 4's monthly fees of
+// the suspension) are in the total only, named by the remark or booked by
+// the balance row.
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -189,7 +192,8 @@ void WriteReprint(dao::Database& db, const YeWuValues& v, int newJiaoFeiLine);
 // The undo of the newest charge (the history's Delete key): deletes charge
 // `chargeNumber` and sets the TV record of `serial` to 终止日期 = restoredEnd,
 // 缴费日期 = today, 缴费月数 = 0, 业务类型 "撤消操作", 操作时间 = today, in one
-// transaction.
+// transaction. A charge another seat deleted meanwhile is DaoError 3021 and
+// changes nothing.
 void WriteUndo(dao::Database& db, qint64 chargeNumber, const QString& serial, const QDate& restoredEnd,
                const QDate& today);
 
