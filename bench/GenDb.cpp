@@ -187,6 +187,10 @@ int main(int argc, char** argv)
         Stmt maxNo(db, R"(UPDATE "小区代码" SET "最大编号" = ? WHERE "小区代码" = ?)");
         for (int d = 0; d < kDistricts; ++d)
             maxNo.integer(1, districtNext[size_t(d)]).text(2, "A" + num(d + 1, 3)).run();
+        // The work-order counter stands after the last number given, as in
+        // an office that has been handing them out.
+        Stmt counter(db, R"(UPDATE "System" SET "ShiGongDan" = ?)");
+        counter.integer(1, subscribers + 1).run();
     }
     exec(db, "COMMIT");
     std::printf("subscribers: %d in %.1f s\n", subscribers, timer.elapsed() / 1000.0);

@@ -54,7 +54,10 @@
 // 应收合计 (the total), 实缴合计, 优惠金额 (+discount on "电视开户", −discount
 // elsewhere), 收费日期 today, 操作员, 备注 (80 characters of the remark). The
 // parts add up to 应收合计: 维护费 = the maintenance without the late fee less
-// 付终端费, 付终端费 = the further 选通's maintenance, 滞纳金 = the late fee.
+// 付终端费, 付终端费 = the further 选通's maintenance, 滞纳金 = the late fee;
+// the pending charges that tabs 4 and 10 settle (and tab 4's monthly fees of
+// the suspension) are in the total only, named by the remark or booked by
+// the balance row.
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -118,13 +121,25 @@ struct ConfirmPlan {
 // and nothing has been written. tab 9 has no plan (throws 5).
 ConfirmPlan BuildPlan(const YeWuValues& v, bool deleteSubscriber = false);
 
+// Tab 9: the card-fee row "电视补卡" WriteReprint adds, empty when the fee is
+// not above 0.
+Fields CardFeeCharge(const YeWuValues& v);
+
 // ---- Numbers reserved before the documents print -------------------------
 
 // A 收费编号 of its own, in a short write: never given to another row.
 qint64 ReserveChargeNumber(dao::Database& db);
-// The work-order number (SetShiGongDan's search from System.ShiGongDan, the
-// counter raised by 1) in a short write of its own; the plan keeps it.
+// The work-order number (SetShiGongDan's search from System.ShiGongDan: the
+// first number no TV record carries) in a short write of its own; the plan
+// keeps it. The counter moves past the number given, so that a number
+// that is on no TV record yet is not found free by the next search.
 QString ReserveWorkOrder(dao::Database& db);
+
+// Tab 5 with district numbering, before the transaction, in a write of its
+// own: when the part of `number` from its 5th character, read as a number,
+// equals the 最大编号 of the district of its first four characters, that
+// 最大编号 goes up by 1 (a number typed by hand below it raises nothing).
+void RaiseRelocationDistrict(dao::Database& db, const QString& number);
 
 // ---- The write -----------------------------------------------------------
 
@@ -153,8 +168,12 @@ struct WriteOutcome {
 // tries); the district counter; the work-order number; the TV record; the
 // charge rows; the card counters; the archive row; the deletion or the
 // "电视销户" row. A 3260 at the commit is retried once. Any other error rolls
-// everything back and is thrown (DaoError); a result other than Written has
+// everything back and is thrown (DaoError; an archive row refused under its
+// number and the nine suffixes is a 3022); a result other than Written has
 // rolled back too. Tab 1's card reset follows the commit in a write of its own.
+// The work order's search (no reserved number) raises the counter by 1 from
+// its own value when the number goes on the TV record, and past the number
+// given when it goes on none (tab 10).
 WriteOutcome WritePlan(dao::Database& db, const ConfirmPlan& plan);
 
 // ---- The other writes of the window --------------------------------------
@@ -173,7 +192,8 @@ void WriteReprint(dao::Database& db, const YeWuValues& v, int newJiaoFeiLine);
 // The undo of the newest charge (the history's Delete key): deletes charge
 // `chargeNumber` and sets the TV record of `serial` to 终止日期 = restoredEnd,
 // 缴费日期 = today, 缴费月数 = 0, 业务类型 "撤消操作", 操作时间 = today, in one
-// transaction.
+// transaction. A charge another seat deleted meanwhile is DaoError 3021 and
+// changes nothing.
 void WriteUndo(dao::Database& db, qint64 chargeNumber, const QString& serial, const QDate& restoredEnd,
                const QDate& today);
 

@@ -167,9 +167,15 @@ public:
     // Empty when the failure came from no statement.
     QString Statement() const { return m_statement; }
     void SetStatement(const QString& sql) { m_statement = sql; }
+    // A duplicate key (3022): the columns of the unique index or key that
+    // refused the row (e.g. "用户编号"), so that a writer can tell which of
+    // two numbers another seat has taken meanwhile. Empty otherwise.
+    QStringList KeyFields() const { return m_keyFields; }
+    void SetKeyFields(const QStringList& fields) { m_keyFields = fields; }
 
 private:
     QString m_statement;
+    QStringList m_keyFields;
 };
 
 // A table, column or index name as SQL text: in double quotes, with every
@@ -404,6 +410,7 @@ public:
 
 private:
     friend class Workspace;
+    friend class Transaction;
     friend std::shared_ptr<Database> CreateDatabase(Workspace&, const QString&, const QString&);
     explicit Database(std::shared_ptr<detail::DatabaseImpl> impl) : m_impl(std::move(impl)) {}
     std::shared_ptr<detail::DatabaseImpl> m_impl;
@@ -448,7 +455,9 @@ public:
     int BusyTimeout() const;
 
 private:
+    friend class Transaction;
     friend std::shared_ptr<Database> CreateDatabase(Workspace&, const QString&, const QString&);
+    explicit Workspace(std::shared_ptr<detail::WorkspaceImpl> impl);
     std::shared_ptr<detail::WorkspaceImpl> m_impl;
 };
 
@@ -466,6 +475,9 @@ private:
 class Transaction {
 public:
     explicit Transaction(Workspace& ws);
+    // The same on the workspace that opened `db`, for code that is handed a
+    // database only (3420 when the database is closed or its workspace gone).
+    explicit Transaction(Database& db);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -475,6 +487,7 @@ public:
 
 private:
     Workspace* m_ws;
+    std::unique_ptr<Workspace> m_own;   // the database's workspace, held while the transaction needs it
     int m_level = 0;
 };
 

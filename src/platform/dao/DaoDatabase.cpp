@@ -330,6 +330,11 @@ Workspace::Workspace() : m_impl(std::make_shared<WorkspaceImpl>())
     CheckThread();
 }
 
+Workspace::Workspace(std::shared_ptr<WorkspaceImpl> impl) : m_impl(std::move(impl))
+{
+    CheckThread();
+}
+
 Workspace::~Workspace() = default;
 
 DatabasePtr Workspace::OpenDatabase(const QString& path, const QString& password, bool exclusive, bool readOnly)

@@ -108,6 +108,17 @@ Transaction::Transaction(Workspace& ws) : m_ws(&ws)
     m_level = ws.TransactionLevel();
 }
 
+Transaction::Transaction(Database& db) : m_ws(nullptr)
+{
+    std::shared_ptr<WorkspaceImpl> impl = db.m_impl && db.m_impl->isOpen() ? db.m_impl->workspace.lock() : nullptr;
+    if (!impl)
+        Throw(errObjectInvalid);
+    m_own.reset(new Workspace(std::move(impl)));
+    m_ws = m_own.get();
+    m_ws->BeginTrans();
+    m_level = m_ws->TransactionLevel();
+}
+
 Transaction::~Transaction()
 {
     if (!Active())

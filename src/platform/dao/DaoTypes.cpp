@@ -169,8 +169,15 @@ void ThrowEngine(sqlite3* db, int rc, const QString& context)
         switch (rc) {
         case SQLITE_CONSTRAINT_UNIQUE:
         case SQLITE_CONSTRAINT_PRIMARYKEY:
-        case SQLITE_CONSTRAINT_ROWID:
-            Throw(errDuplicateKey);
+        case SQLITE_CONSTRAINT_ROWID: {
+            // "UNIQUE constraint failed: 表.列1, 表.列2": the key that refused it.
+            DaoError e(errDuplicateKey, JetText(errDuplicateKey));
+            QStringList fields;
+            for (const QString& part : msg.section(QLatin1Char(':'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                fields.append(part.trimmed().section(QLatin1Char('.'), -1));
+            e.SetKeyFields(fields);
+            throw e;
+        }
         case SQLITE_CONSTRAINT_NOTNULL: {
             // "NOT NULL constraint failed: 表.字段"
             QString field = msg.section(QLatin1Char(':'), 1).trimmed();

@@ -1,6 +1,8 @@
 // Names in SQL text and what a failing statement leaves in its error.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "DaoTestSupport.h"
 #include "platform/dao/Dao.h"
 
@@ -91,6 +93,49 @@ TEST(DaoError, KeepsTheFailingStatementWithoutItsValues)
     }
     // An error raised outside any statement has none.
     EXPECT_TRUE(DaoError(errLocked, QStringLiteral("x")).Statement().isEmpty());
+}
+
+// A duplicate key names the key that refused the row, so a writer can tell a
+// taken serial from a taken number (the unique index, the text primary key,
+// the AutoNumber), through a recordset's Update as through a statement.
+TEST(DaoError, ADuplicateKeyNamesTheKeyThatRefusedIt)
+{
+    Workspace ws;
+    DatabasePtr db = daotest::CreateFixture(ws, daotest::NewDbPath());
+    const struct {
+        const char* name;
+        std::function<void()> write;
+        QStringList fields;
+    } cases[] = {
+        {"number taken (unique index)",
+         [&] {
+             db->Execute(QStringLiteral("INSERT INTO 用户资料 (流水号, 用户编号) VALUES ('000009', 'ab01')"));
+         },
+         {QStringLiteral("用户编号")}},
+        {"serial taken (text primary key), through a recordset",
+         [&] {
+             RecordsetPtr rs = db->OpenRecordset(QStringLiteral("用户资料"), dbOpenTable);
+             rs->AddNew();
+             rs->SetValue(QStringLiteral("流水号"), QStringLiteral("000002"));
+             rs->SetValue(QStringLiteral("用户编号"), QStringLiteral("XY99"));
+             rs->Update();
+         },
+         {QStringLiteral("流水号")}},
+        {"AutoNumber taken",
+         [&] { db->Execute(QStringLiteral("INSERT INTO 收费资料 (收费编号) VALUES (1)")); },
+         {QStringLiteral("收费编号")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.write();
+            ADD_FAILURE() << "no error";
+        } catch (const DaoError& e) {
+            EXPECT_EQ(e.Number(), errDuplicateKey);
+            EXPECT_EQ(e.KeyFields(), c.fields);
+        }
+    }
+    EXPECT_TRUE(DaoError(errLocked, QStringLiteral("x")).KeyFields().isEmpty());
 }
 
 }  // namespace

@@ -146,4 +146,37 @@ TEST(DaoTransactionTest, NestedScopesEndTheirOwnLevels)
     EXPECT_EQ(count(*db, QStringLiteral("PrintRecord WHERE 流水号 = 'INNER1'")), 0);
 }
 
+// Code handed only a database writes through the transaction of the
+// workspace that opened it: the same levels, the same rollback on the way
+// out; a database whose workspace is gone cannot begin one.
+TEST(DaoTransactionTest, ADatabaseBeginsOnItsOwnWorkspace)
+{
+    const QString path = daotest::NewDbPath();
+    auto ws = std::make_unique<Workspace>();
+    auto db = daotest::CreateFixture(*ws, path);
+    {
+        Transaction tx(*db);
+        EXPECT_EQ(ws->TransactionLevel(), 1);
+        insertCard(*db, QStringLiteral("DBTX01"));
+        {
+            Transaction inner(*db);
+            insertCard(*db, QStringLiteral("DBTX02"));
+            EXPECT_EQ(ws->TransactionLevel(), 2);
+        }   // rolled back
+        tx.Commit();
+    }
+    {
+        Transaction tx(*db);
+        insertCard(*db, QStringLiteral("DBTX03"));
+    }   // rolled back
+    EXPECT_FALSE(ws->InTransaction());
+    EXPECT_EQ(count(*db, QStringLiteral("PrintRecord WHERE 流水号 = 'DBTX01'")), 1);
+    EXPECT_EQ(count(*db, QStringLiteral("PrintRecord WHERE 流水号 IN ('DBTX02', 'DBTX03')")), 0);
+
+    ws.reset();
+    EXPECT_EQ(ErrorOf([&] { Transaction tx(*db); }), errObjectInvalid);
+    db->Close();
+    EXPECT_EQ(ErrorOf([&] { Transaction tx(*db); }), errObjectInvalid);
+}
+
 }  // namespace

@@ -1,0 +1,246 @@
+// tunvex-bench-confirm PATH
+//
+// The final write of a confirmation, on a copy of a file made by
+// tunvex-bench-gendb (the file itself is left as it is): for random
+// subscribers, a payment of 3 months is planned from their stored rows as the
+// window loads them, its charge number reserved (a short write of its own, as
+// before the documents print), and WritePlan timed from the call to its
+// commit: the TV record read afresh under the lock and compared, updated, the
+// charge row added. Beside it plain SQLite runs the same statements (the TV
+// record read and updated, the charge row added, one transaction) on the
+// same copy in the same run.
+// Target: WritePlan of a payment <= 20 ms.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "business/ConfirmPlan.h"
+#include "business/FeeCalc.h"
+#include "core/db/DbPassword.h"
+#include "platform/dao/Dao.h"
+
+#include "PlainSqlite.h"
+#include "Timing.h"
+
+namespace {
+
+using namespace bench;
+
+struct Spread {
+    double median, p90, max;
+};
+
+Spread spread(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back()};
+}
+
+void print(const char* name, const Spread& s)
+{
+    std::printf("%s median %6.2f ms   p90 %6.2f ms   max %6.2f ms\n", padded(name, 34).c_str(), s.median, s.p90,
+                s.max);
+}
+
+// The window's values for a payment of 3 months (or another tab with the
+// same boxes), from the stored rows.
+business::YeWuValues valuesOf(dao::Database& db, const QString& serial, const QDate& today, int tab = 2)
+{
+    using namespace business;
+    dao::RecordsetPtr yh = db.OpenRecordset(QStringLiteral(R"(SELECT * FROM "用户资料" WHERE "流水号" = ?)"),
+                                            dao::dbOpenSnapshot, {serial});
+    dao::RecordsetPtr tv = db.OpenRecordset(QStringLiteral(R"(SELECT * FROM "电视资料" WHERE "流水号" = ?)"),
+                                            dao::dbOpenSnapshot, {serial});
+    const QString level = tv->Value(QStringLiteral("级别名称")).toString();
+    dao::RecordsetPtr fee = db.OpenRecordset(QStringLiteral(R"(SELECT * FROM "电视费用" WHERE "级别名称" = ?)"),
+                                             dao::dbOpenSnapshot, {level});
+    YeWuValues v;
+    v.tab = tab;
+    v.today = today;
+    v.now = QDateTime(today, QTime(10, 0));
+    v.sCaoZuoYuan = QStringLiteral("张丽");
+    v.txtLiuShuiHao = serial;
+    v.txtBanHao = v.loadedNumber = yh->Value(QStringLiteral("用户编号")).toString();
+    v.txtName = v.loadedName = yh->Value(QStringLiteral("用户名称")).toString();
+    v.txtAddress = yh->Value(QStringLiteral("用户地址")).toString();
+    v.cboQiYi = yh->Value(QStringLiteral("区域名称")).toString();
+    v.cboDSJiBue = level;
+    v.txtDSzhongduan = tv->Value(QStringLiteral("终端数量")).toString();
+    v.txtDSxuantong = tv->Value(QStringLiteral("选通数量")).toString();
+    v.txtYWMonth = QStringLiteral("3");
+    v.sngWeiHuFei = fee->Value(QStringLiteral("维护费")).toDouble();
+    v.sngFuWeiHuFei = fee->Value(QStringLiteral("付终端维护费")).toDouble();
+    LoadedTv& t = v.tv;
+    t.exists = true;
+    t.serial = serial;
+    t.levelName = tv->Value(QStringLiteral("级别名称"));
+    t.terminals = tv->Value(QStringLiteral("终端数量"));
+    t.enabled = tv->Value(QStringLiteral("选通数量"));
+    t.paidOn = tv->Value(QStringLiteral("缴费日期"));
+    t.endDate = tv->Value(QStringLiteral("终止日期"));
+    t.months = tv->Value(QStringLiteral("缴费月数"));
+    t.businessType = tv->Value(QStringLiteral("业务类型"));
+    t.stopped = tv->Value(QStringLiteral("报停状态"));
+    t.parked = tv->Value(QStringLiteral("暂挂费用"));
+    t.workOrder = tv->Value(QStringLiteral("施工单号"));
+
+    YingJiaoInput in;
+    in.tab = tab;
+    in.today = today;
+    in.sngBaoTingFei = 10;
+    in.sngWeiHuFei = v.sngWeiHuFei;
+    in.sngFuWeiHuFei = v.sngFuWeiHuFei;
+    in.sZhiNaJinFangShi = fee->Value(QStringLiteral("滞纳金计算方式")).toString();
+    in.hasTvRecord = true;
+    in.dateEnd = t.endDate.toDate().isValid() ? t.endDate.toDate() : today;
+    in.iOldZhongDuan = t.terminals.toInt();
+    in.iOldXuanTong = t.enabled.toInt();
+    in.txtDSzhongduan = v.txtDSzhongduan;
+    in.txtDSxuantong = v.txtDSxuantong;
+    in.txtYWMonth = v.txtYWMonth;
+    in.txtYWjiaolai = QStringLiteral("0");
+    v.fees = CalcYingJiao(in);
+    v.dtpDSEnd = v.fees.newEnd.toString(QStringLiteral("yyyy-MM-dd"));
+    v.lblYWjifeiSUM = v.fees.totalText;
+    if (v.fees.forcedMonths)
+        v.txtYWMonth = QString::number(*v.fees.forcedMonths);
+    return v;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "usage: tunvex-bench-confirm PATH (a file made by tunvex-bench-gendb)\n");
+        return 2;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.Dat"));
+    if (!QFile::copy(QString::fromLocal8Bit(argv[1]), path)) {
+        std::fprintf(stderr, "cannot copy %s\n", argv[1]);
+        return 1;
+    }
+    dao::Workspace ws;
+    dao::DatabasePtr db = ws.OpenDatabase(path, DbPassword());
+    sqlite3* raw = openPlain(path, DbPassword().toStdString(), settingsOf(static_cast<sqlite3*>(db->Handle())));
+
+    std::vector<QString> serials;
+    {
+        Stmt all(raw, R"(SELECT "流水号" FROM "用户资料")");
+        while (all.step())
+            serials.push_back(QString::fromStdString(all.text(0)));
+    }
+    std::printf("subscribers %zu\n", serials.size());
+    constexpr int kPayments = 300;
+    std::mt19937 rng(11);
+    const QDate today = QDate::currentDate();
+
+    std::vector<double> build, reserve, write;
+    int refused = 0;
+    for (int i = 0; i < kPayments; ++i) {
+        const QString serial = serials[rng() % serials.size()];
+        const business::YeWuValues v = valuesOf(*db, serial, today);
+        if (!v.fees.valid) {
+            ++refused;
+            continue;
+        }
+        QElapsedTimer t;
+        t.start();
+        business::ConfirmPlan plan = business::BuildPlan(v);
+        build.push_back(msSince(t));
+        t.restart();
+        plan.chargeNumber = business::ReserveChargeNumber(*db);
+        reserve.push_back(msSince(t));
+        t.restart();
+        const business::WriteOutcome out = business::WritePlan(*db, plan);
+        write.push_back(msSince(t));
+        if (out.result != business::WriteOutcome::Written)
+            ++refused;
+    }
+
+    // A suspension: the work order searched from System.ShiGongDan past every
+    // number a TV record carries (one indexed probe per number), the counter
+    // raised by 1. The generator leaves the counter at 1 while its records
+    // carry 1 … 200000, so each search there walks the whole run; a file
+    // whose counter is in line with its records finds a free number at once.
+    const auto suspensions = [&](int count) {
+        std::vector<double> ms;
+        for (int i = 0; i < count; ++i) {
+            const business::YeWuValues v = valuesOf(*db, serials[rng() % serials.size()], today, 3);
+            if (!v.fees.valid)
+                continue;
+            const business::ConfirmPlan plan = business::BuildPlan(v);
+            QElapsedTimer t;
+            t.start();
+            business::WritePlan(*db, plan);
+            ms.push_back(msSince(t));
+        }
+        return ms;
+    };
+    const std::vector<double> suspendLagging = suspensions(5);
+    db->Execute(QStringLiteral(R"(UPDATE "System" SET "ShiGongDan" = (SELECT count(*) + 10 FROM "电视资料"))"));
+    const std::vector<double> suspend = suspensions(kPayments / 3);
+
+    // The same statements through the engine alone.
+    Stmt begin(raw, "BEGIN IMMEDIATE");
+    Stmt readTv(raw, R"(SELECT * FROM "电视资料" WHERE "流水号" = ?)");
+    Stmt updateTv(raw, R"(UPDATE "电视资料" SET "终止日期" = ?, "缴费日期" = ?, "缴费月数" = 3, "备注" = '',
+                          "业务类型" = '缴费', "操作时间" = ? WHERE "流水号" = ?)");
+    Stmt addCharge(raw, R"(INSERT INTO "收费资料" ("用户编号","用户区域","用户级别","维护费","业务类型","付终端费","滞纳金",
+                           "服务期限","服务项目","应收合计","实缴合计","优惠金额","收费日期","操作员","备注")
+                           VALUES (?,'片区01','级别01',30,'电视缴费',0,0,?,'01',30,30,0,?,'张丽',''))");
+    Stmt commit(raw, "COMMIT");
+    std::vector<double> plain;
+    const std::string day = today.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    for (int i = 0; i < kPayments; ++i) {
+        const std::string serial = serials[rng() % serials.size()].toStdString();
+        QElapsedTimer t;
+        t.start();
+        begin.step();
+        begin.reset();
+        readTv.bind(1, serial);
+        while (readTv.step())
+            readTv.readRow();
+        readTv.reset();
+        updateTv.bind(1, day);
+        updateTv.bind(2, day);
+        updateTv.bind(3, day);
+        updateTv.bind(4, serial);
+        updateTv.step();
+        updateTv.reset();
+        addCharge.bind(1, serial);
+        addCharge.bind(2, day + "至" + day);
+        addCharge.bind(3, day);
+        addCharge.step();
+        addCharge.reset();
+        commit.step();
+        commit.reset();
+        plain.push_back(msSince(t));
+    }
+    sqlite3_close(raw);
+
+    std::printf("payments %zu written, %d refused (fee or record)\n", write.size(), refused);
+    print("BuildPlan", spread(build));
+    print("ReserveChargeNumber (own write)", spread(reserve));
+    const Spread w = spread(write);
+    const Spread p = spread(plain);
+    print("WritePlan, call to commit", w);
+    print("plain SQLite, same statements", p);
+    print("WritePlan of a suspension", spread(suspend));
+    print("the same, counter left at 1 (5 runs)", spread(suspendLagging));
+    std::printf("WritePlan / plain (medians) %.2f   target: WritePlan <= 20 ms: %s\n", w.median / p.median,
+                w.max <= 20.0 ? "met (max)" : (w.median <= 20.0 ? "met (median)" : "NOT met"));
+    return 0;
+}

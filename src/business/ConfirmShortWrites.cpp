@@ -1,0 +1,147 @@
+// The short writes around a confirmation: the numbers reserved before the
+// documents print, the relocation's district counter, the card counters, the
+// card reprint and the undo. Each is a transaction of its own, over in
+// milliseconds, so no question ever waits with the file locked.
+#include "business/ConfirmWriteRows.h"
+
+#include "core/common/VbConv.h"
+#include "platform/dao/Dao.h"
+
+namespace business {
+
+namespace confirm {
+
+void InsertRow(dao::Database& db, const QString& table, const Fields& row)
+{
+    QStringList names;
+    QStringList marks;
+    QVariantList values;
+    for (const auto& field : row) {
+        names.append(dao::QuoteIdent(field.first));
+        marks.append(QStringLiteral("?"));
+        values.append(field.second);
+    }
+    db.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(dao::QuoteIdent(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+               values);
+}
+
+QString TakeWorkOrder(dao::Database& db, bool pastNumber)
+{
+    dao::RecordsetPtr sys = db.OpenRecordset(QStringLiteral("System"), dao::dbOpenTable);
+    if (sys->Eof())
+        throw dao::DaoError(dao::errNoCurrentRecord, QStringLiteral("没有当前记录。"));
+    // Edit takes the write lock and reads the counter afresh: no other seat
+    // searches from the same value until this transaction ends.
+    sys->Edit();
+    const QVariant counter = sys->Value(QStringLiteral("ShiGongDan"));
+    const qint64 start = counter.isValid() ? counter.toLongLong() : 0;
+    const QString taken = QStringLiteral(R"(SELECT 1 FROM "电视资料" WHERE "施工单号" = ? LIMIT 1)");
+    qint64 number = start;
+    while (!db.OpenRecordset(taken, dao::dbOpenSnapshot, {QString::number(number)})->Eof())
+        ++number;
+    sys->SetValue(QStringLiteral("ShiGongDan"), qlonglong(pastNumber ? number + 1 : start + 1));
+    sys->Update();
+    return QString::number(number);
+}
+
+void SetCardCounters(dao::Database& db, const QString& serial, std::optional<int> yeWuDaYin,
+                     std::optional<int> jiaoFeiDaYin)
+{
+    QStringList sets;
+    QVariantList values;
+    if (yeWuDaYin) {
+        sets.append(QStringLiteral(R"("业务打印" = ?)"));
+        values.append(*yeWuDaYin);
+    }
+    if (jiaoFeiDaYin) {
+        sets.append(QStringLiteral(R"("缴费打印" = ?)"));
+        values.append(*jiaoFeiDaYin);
+    }
+    if (sets.isEmpty())
+        return;
+    values.append(serial);
+    const long changed = db.Execute(
+        QStringLiteral(R"(UPDATE "PrintRecord" SET %1 WHERE "流水号" = ?)").arg(sets.join(QLatin1Char(','))), values);
+    if (changed == 0)
+        db.Execute(QStringLiteral(R"(INSERT INTO "PrintRecord" ("流水号","业务打印","缴费打印") VALUES (?,?,?))"),
+                   {serial, yeWuDaYin.value_or(0), jiaoFeiDaYin.value_or(0)});
+}
+
+void CommitRetried(dao::Transaction& tx)
+{
+    try {
+        tx.Commit();
+    } catch (const dao::DaoError& e) {
+        if (e.Number() != dao::errLocked)
+            throw;
+        tx.Commit();
+    }
+}
+
+}  // namespace confirm
+
+using namespace confirm;
+
+qint64 ReserveChargeNumber(dao::Database& db)
+{
+    // AddNew hands the AutoNumber out in a write of its own; cancelling the
+    // row keeps the number reserved, as a cancelled AddNew leaves a gap.
+    dao::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("收费资料"), dao::dbOpenTable);
+    rs->AddNew();
+    const qint64 number = rs->Value(QStringLiteral("收费编号")).toLongLong();
+    rs->CancelUpdate();
+    return number;
+}
+
+QString ReserveWorkOrder(dao::Database& db)
+{
+    dao::Transaction tx(db);
+    const QString number = TakeWorkOrder(db, true);
+    CommitRetried(tx);
+    return number;
+}
+
+void RaiseRelocationDistrict(dao::Database& db, const QString& number)
+{
+    // One statement: the comparison and the raise happen under one lock.
+    db.Execute(QStringLiteral(R"(UPDATE "小区代码" SET "最大编号" = "最大编号" + 1
+                                 WHERE "小区代码" = ? AND "最大编号" = ?)"),
+               {number.left(4), vb::Val(number.mid(4))});
+}
+
+void WriteCardCounters(dao::Database& db, const QString& serial, std::optional<int> yeWuDaYin,
+                       std::optional<int> jiaoFeiDaYin)
+{
+    if (!yeWuDaYin && !jiaoFeiDaYin)
+        return;
+    dao::Transaction tx(db);
+    SetCardCounters(db, serial, yeWuDaYin, jiaoFeiDaYin);
+    CommitRetried(tx);
+}
+
+void WriteReprint(dao::Database& db, const YeWuValues& v, int newJiaoFeiLine)
+{
+    const QString serial = v.tv.exists ? v.tv.serial : v.txtLiuShuiHao;
+    const Fields row = CardFeeCharge(v);
+    dao::Transaction tx(db);
+    if (!row.isEmpty())
+        InsertRow(db, QStringLiteral("收费资料"), row);
+    SetCardCounters(db, serial, std::nullopt, newJiaoFeiLine);
+    CommitRetried(tx);
+}
+
+void WriteUndo(dao::Database& db, qint64 chargeNumber, const QString& serial, const QDate& restoredEnd,
+               const QDate& today)
+{
+    dao::Transaction tx(db);
+    // Another seat may have undone it meanwhile: the period is then not set back twice.
+    if (db.Execute(QStringLiteral(R"(DELETE FROM "收费资料" WHERE "收费编号" = ?)"), {chargeNumber}) == 0)
+        throw dao::DaoError(dao::errNoCurrentRecord, QStringLiteral("没有当前记录。"));
+    db.Execute(QStringLiteral(R"(UPDATE "电视资料" SET "终止日期" = ?, "缴费日期" = ?, "缴费月数" = 0,
+                                 "业务类型" = '撤消操作', "操作时间" = ? WHERE "流水号" = ?)"),
+               {restoredEnd, today, today, serial});
+    CommitRetried(tx);
+}
+
+}  // namespace business
