@@ -30,10 +30,6 @@
 
 using modFunctions::ShowErr;
 
-namespace business {   // TEMPORARY until the plan lands
-void RaiseRelocationDistrict(dao::Database& db, const QString& number);
-}
-
 namespace {
 
 QString text(const QVariant& v)

@@ -125,7 +125,7 @@ public:
     ~Documents()
     {
         for (int mode : {1, 2, 3, 4, 5, 8, 9, 10})
-            basPrintTv::SetLayoutForTests(mode, real()[mode]);
+            basPrintTv::SetLayoutForTests(mode, nullptr);
         current() = nullptr;
     }
     Documents(const Documents&) = delete;

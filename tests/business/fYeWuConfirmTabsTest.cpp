@@ -298,7 +298,7 @@ TEST_P(Tabs, YesWritesEveryRowOfTheTransaction)
             i == 0 ? QVariant(w->sShouFeiBianHao.toLongLong()) : written[i].at(QStringLiteral("收费编号"));
         EXPECT_TRUE(SameRow(written[i], expected));
     }
-    if (!c.charges.empty()) {
+    if (std::count(c.documents.begin(), c.documents.end(), 8)) {
         const Documents::Printed* voucher = documents.Last(8);
         ASSERT_NE(voucher, nullptr);
         ASSERT_GE(voucher->items.size(), 3);
