@@ -343,6 +343,10 @@ bool fYeWu::StateChecks()
             } else if (tv.Is(kQiangTing)) {
                 return stop(alertA, sndError);
             }
+            // A cancelled subscriber kept on file is stopped too; resuming
+            // him would undo the cancellation without a trace.
+            if (tv.Is(kXiaoHu))
+                return stop(alertB, sndWarning);
             return CheckYeWu();
         case 5:
             if (tv.Is(kXiaoHu))

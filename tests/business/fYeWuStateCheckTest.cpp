@@ -22,7 +22,7 @@ TEST_F(Checks, AStoppedOrCancelledServiceIsRefusedWithItsAlert)
         {5, "销户", kAlertB, sndWarning}, {6, "强停", kAlertA, sndError},  {6, "销户", kAlertB, sndWarning},
         {7, "销户", kAlertB, sndWarning}, {7, "强停", QString(), 0},        {8, "强停", kAlertA, sndError},
         {8, "销户", kAlertB, sndWarning}, {10, "强停", kAlertA, sndError}, {10, "销户", kAlertB, sndWarning},
-        {11, "销户", kAlertB, sndWarning}, {13, "强停", QString(), 0},
+        {11, "销户", kAlertB, sndWarning}, {13, "强停", QString(), 0},   {4, "销户", kAlertB, sndWarning},
         {11, "强停", QStringLiteral("该用户已强停，不能继续！"), sndError},
         {12, "缴费", QStringLiteral("此用户强停后仍然有其它业务,不能执行复机操作！"), sndError},
         {12, "强停", QString(), 0},       {2, "缴费", QString(), 0},
@@ -43,8 +43,9 @@ TEST_F(Checks, AStoppedOrCancelledServiceIsRefusedWithItsAlert)
         } else {
             EXPECT_TRUE(notices.Has(c.alert, c.sound)) << notices.Texts().join('|').toStdString();
         }
-        // A refusal asks nothing.
-        if (!c.alert.isEmpty()) {
+        // A refusal asks nothing (tab 4 asks first whether to resume a
+        // service that is not stopped).
+        if (!c.alert.isEmpty() && c.tab != 4) {
             EXPECT_TRUE(dialogs.Requests().isEmpty());
         }
         delete w;
