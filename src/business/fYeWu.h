@@ -131,8 +131,10 @@ public:
     business::YeWuValues GatherValues() const;
 
     // ---- The confirmation (fYeWuConfirm.cpp, checks in fYeWuCheck.cpp) ----
-    // False = go on; True = the months owed were just filled in for the
-    // operator to see, the press stops.
+    // False = go on; True = the press stops: the months owed were just
+    // filled in for the operator to see, or the operator cancelled the
+    // missing end date. An end typed for a record without one is where the
+    // charge counts from (dateEnd).
     bool bCheckDate();
     // 收费编号 of the charge row this press writes ("" until it is reserved).
     QString sShouFeiBianHao;
@@ -218,7 +220,13 @@ private:
     // The confirmation.
     bool CheckYongHu();
     bool CheckYeWu();
-    bool StateChecks();                       // the rights and state checks of the tab
+    // The right of the tab, the state of the TV service with its alerts and
+    // questions, and the tab's field walk (CheckYongHu, CheckYeWu,
+    // bCheckDate) in the tab's order. True = the press may go on to the
+    // writes; false = it stopped with nothing written (an error is reported
+    // through ShowErr here).
+    bool StateChecks();
+    friend class fYeWuProbe;                  // the tests press through the checks
     void ConfirmCardReplacement();            // tab 9
     bool ConfirmWithPlan();                   // every other tab; true when written
     void AfterConfirm();                      // status text or alert, clearing

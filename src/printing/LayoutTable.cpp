@@ -50,4 +50,6 @@ void SetLayoutForTests(int mode, Layout layout)
         testLayouts().erase(canonicalMode(mode));
 }
 
+void SetLayoutMissingForTests(int mode) { testLayouts()[canonicalMode(mode)] = nullptr; }
+
 }  // namespace basPrintTv

@@ -19,16 +19,12 @@ void TblPrint::SetInfo()
     basPrintTv::iPrintMode = iPrintTvMode;
     basPrintTv::bTaoDa = blnTaoDa;
     basPrintTv::invoice = invoice;
-    if (bWithPrinter) {
-        // A fresh printer object per binding: each doPrint is a job of its own.
-        auto printer = platform::Printer::ForSeat();
-        if (basPrintTv::objOut == printer_.get())
-            basPrintTv::objOut = nullptr;
-        printer_ = std::move(printer);
-        basPrintTv::objOut = printer_.get();
-    } else {
-        basPrintTv::objOut = pObj;
-    }
+    // The seat's printer is opened by doPrint, one job each: binding a
+    // document for the settings window must not need a printer at all.
+    if (basPrintTv::objOut == printer_.get())
+        basPrintTv::objOut = nullptr;
+    printer_.reset();
+    basPrintTv::objOut = bWithPrinter ? nullptr : pObj;
     basPrintTv::LoadPrintSettings();
     basPrintTv::sngScale = basPrintTv::sngBi;
 }
@@ -37,6 +33,10 @@ void TblPrint::doPrint(int iNUMS)
 {
     basPrintTv::iCardLine = iNUMS;
     SetInfo();
+    if (bWithPrinter) {
+        printer_ = platform::Printer::ForSeat();
+        basPrintTv::objOut = printer_.get();
+    }
 
     // Paper is printed at full size whatever the preview's zoom.
     struct ScaleKept {

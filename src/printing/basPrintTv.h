@@ -80,6 +80,9 @@ Layout LayoutFor(int mode);
 bool LayoutBuilt(int mode);
 // Tests put a layout of their own in place of a mode's (nullptr restores it).
 void SetLayoutForTests(int mode, Layout layout);
+// Tests treat a mode as one whose layout is not built (SetLayoutForTests
+// with nullptr gives it back).
+void SetLayoutMissingForTests(int mode);
 
 // Mode 8, the charge detail 收费详单.
 void PrintXiangDan();

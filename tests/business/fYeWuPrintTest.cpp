@@ -256,7 +256,7 @@ TEST_F(Docs, ADocumentWithoutItsLayoutIsSkippedUnasked)
     Access::Plan(w) = &plan;
     for (const auto& c : cases) {
         SetSystem(QStringLiteral("cboFaPiao"), QString::fromUtf8(c.cboFaPiao));
-        basPrintTv::SetLayoutForTests(c.mode, nullptr);
+        basPrintTv::SetLayoutMissingForTests(c.mode);
         platform::ScriptedDialogs d({QStringLiteral("Yes"), QStringLiteral("Yes")});
         c.print(w);
         EXPECT_TRUE(d.Requests().isEmpty()) << c.name;

@@ -125,7 +125,7 @@ TEST_F(TblPrintTest, DoPrintBindsAfreshAtFullSizeAndKeepsTheZoom)
 }
 
 // Every doPrint is one job of its own on a printer bound afresh, ended and
-// sent before doPrint returns; SetInfo alone prints nothing.
+// sent before doPrint returns; SetInfo alone opens no printer.
 TEST_F(TblPrintTest, OneJobPerDoPrint)
 {
     basPrintTv::SetLayoutForTests(5, &recordingLayout);
@@ -134,12 +134,12 @@ TEST_F(TblPrintTest, OneJobPerDoPrint)
     p.bWithPrinter = true;
     p.iPrintTvMode = 5;
     p.SetInfo();
+    EXPECT_EQ(jobs, 0) << "binding alone opens no printer";
     p.doPrint(0);
-    EXPECT_FALSE(QFile::exists(job(1))) << "binding alone starts no job";
-    ASSERT_TRUE(QFile::exists(job(2))) << "the job is sent when doPrint returns";
+    ASSERT_TRUE(QFile::exists(job(1))) << "the job is sent when doPrint returns";
     p.doPrint(0);
-    ASSERT_TRUE(QFile::exists(job(3)));
-    for (int n : {2, 3}) {
+    ASSERT_TRUE(QFile::exists(job(2)));
+    for (int n : {1, 2}) {
         EXPECT_EQ(pdfwords::Pages(job(n)), 1);
         const auto words = pdfwords::Read(job(n));
         ASSERT_EQ(words.size(), 1u);
@@ -149,7 +149,7 @@ TEST_F(TblPrintTest, OneJobPerDoPrint)
     // A mode without a layout draws nothing and sends nothing.
     p.iPrintTvMode = 4;
     p.doPrint(0);
-    EXPECT_FALSE(QFile::exists(job(4)));
+    EXPECT_FALSE(QFile::exists(job(3)));
     EXPECT_EQ(seen.runs, 2);
 }
 
@@ -173,12 +173,14 @@ TEST_F(TblPrintTest, AFailingLayoutDropsTheJob)
     EXPECT_EQ(basPrintTv::sngScale, 0.5f);
     EXPECT_EQ(basPrintTv::objOut, nullptr) << "no surface left bound that is gone";
 
-    // No printer at all: the error reaches the caller.
+    // No printer at all: binding alone needs none (the settings window binds
+    // too); printing reaches the caller with the error.
     Printer::SetPrinterFactory([]() -> std::unique_ptr<Printer> {
         throw platform::NumberedError(482, QStringLiteral("打印机错误：这台电脑没有安装打印机"));
     });
+    EXPECT_NO_THROW(p.SetInfo());
     try {
-        p.SetInfo();
+        p.doPrint(0);
         FAIL() << "no error";
     } catch (const platform::NumberedError& e) {
         EXPECT_EQ(e.Number(), 482);
