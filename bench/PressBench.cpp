@@ -91,7 +91,11 @@ int main(int argc, char** argv)
     }
     std::printf("subscribers with a TV record %zu\n", serials.size());
 
-    platform::Printer::SetPrinterFactory([] { return platform::Printer::ForNull(); });
+    long jobs = 0;
+    platform::Printer::SetPrinterFactory([&jobs] {
+        ++jobs;
+        return platform::Printer::ForNull();
+    });
     QElapsedTimer sinceYes;
     int finals = 0;
     platform::SetDialogAnswerer([&](const platform::DialogRequest& r) {
@@ -145,7 +149,8 @@ int main(int argc, char** argv)
         press.push_back(whole);
         afterYes.push_back(tail);
     }
-    std::printf("presses %zu written, %d not (refused by a check or not found)\n", press.size(), notWritten);
+    std::printf("presses %zu written, %d not (refused by a check or not found); print jobs %ld\n", press.size(),
+                notWritten, jobs);
     if (press.empty())
         return 1;
     const Spread p = spread(press);
