@@ -174,6 +174,11 @@ bool fYeWu::WriteConfirmed(const business::ConfirmPlan& plan)
     case WriteOutcome::Written:
         break;
     case WriteOutcome::TvChanged:
+        // The subscriber's fields stay on screen and count as not loaded,
+        // so that F3 (or the next press) reads the record as it now stands;
+        // the amounts reckoned from the old record go, to be reckoned again.
+        bYongHuLoaded = false;
+        Clear();
         ShowMessage(QStringLiteral("该用户的电视资料刚被其他操作员修改过，本次操作没有记录！请按F3重新读取该用户后再操作。"),
                     sndWarning);
         return false;

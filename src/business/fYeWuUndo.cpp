@@ -122,15 +122,15 @@ void fYeWu::Lvw_KeyUp(int key)
         const QString serial = txtLiuShuiHao->text();
         business::WriteUndo(*dbMain, chargeNumber, serial, end, today);
         delete Lvw->takeTopLevelItem(0);
-        // The window shows the paid period as it now stands, so that the
-        // next charge is reckoned from there.
+        // The window shows the paid period as it now stands, and the fee
+        // on screen is reckoned from there, so that the next charge is
+        // written from the record as it is.
         if (bHasYeWuZiLiao && rDianShi) {
             rDianShi->SetIndex(QStringLiteral("流水号"));
             rDianShi->Seek(QStringLiteral("="), {serial});
             if (!rDianShi->NoMatch()) {
                 DoSplashYeWuZiLiao();
                 DoCalcYingJiao();
-                ShowStoredEnd();
             }
         }
         ShowMessage(QStringLiteral("成功撤消上一次操作！"), sndWarning);

@@ -121,23 +121,35 @@ TEST_F(Flow, ReservedNumbersServeTheSameSubscriberAndTabOnly)
 }
 
 // Another seat changed the record the fee was reckoned from while the final
-// question waited: nothing is written and the cashier is asked to load the
-// subscriber again.
+// question waited: nothing is written, the amounts reckoned from the old
+// record go, F3 reads the record again, and the next press reckons from it
+// and writes with the numbers already printed.
 TEST_F(Flow, ARecordChangedMeanwhileIsNotOverwritten)
 {
     fYeWu* w = Ready(2);
     Desk desk;
     desk.atFinal = [] { Exec(R"(UPDATE "电视资料" SET "终止日期" = '2024-09-30' WHERE "流水号" = '000001')"); };
     ASSERT_GT(Confirm(w, desk), 0);
-    const std::string after = Everything();
     EXPECT_EQ(Rows(kN1), 0);
     EXPECT_EQ(Canon(Tv(kS1).at(QStringLiteral("终止日期"))), QStringLiteral("2024-09-30"));
     EXPECT_EQ(Canon(Tv(kS1).at(QStringLiteral("业务类型"))), QStringLiteral("<null>"));
     EXPECT_TRUE(notices.HasStart(QStringLiteral("该用户的电视资料刚被其他操作员修改过")))
         << notices.Texts().join(QStringLiteral(" / ")).toStdString();
-    EXPECT_TRUE(w->YongHuLoaded());
+    EXPECT_EQ(w->txtName->text(), QStringLiteral("张三"));
+    EXPECT_TRUE(w->lblYWjifeiSUM->text().isEmpty());
     EXPECT_TRUE(w->cmdOk->isEnabled());
-    EXPECT_EQ(Everything(), after);
+    const QString number = w->sShouFeiBianHao;
+
+    desk.atFinal = nullptr;
+    Key(w, Qt::Key_F3);
+    ASSERT_TRUE(w->YongHuLoaded());
+    EXPECT_EQ(w->dateEnd, QDate(2024, 9, 30));
+    w->txtYWMonth->setFocus();
+    QTest::keyClicks(w->txtYWMonth, QStringLiteral("3"));
+    ASSERT_GT(Confirm(w, desk), 0);
+    ASSERT_EQ(Rows(kN1), 1);
+    EXPECT_EQ(Canon(Tv(kS1).at(QStringLiteral("终止日期"))), QStringLiteral("2024-12-31"));
+    EXPECT_EQ(Charges(kN1)[0].at(QStringLiteral("收费编号")).toLongLong(), number.toLongLong());
 }
 
 // The printer refuses the job: the press ends with the printer's own words,

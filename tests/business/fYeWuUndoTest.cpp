@@ -74,6 +74,9 @@ TEST_F(Undo, TheNewestChargeOfTodayGoesAndThePeriodEndsWhereItEndedBefore)
     EXPECT_TRUE(notices.Has(QStringLiteral("成功撤消上一次操作！"), sndWarning));
     // The window reckons the next charge from the period as it now ends.
     EXPECT_EQ(w->dateEnd, QDate(2024, 3, 31));
+    w->txtYWMonth->setFocus();
+    QTest::keyClicks(w->txtYWMonth, QStringLiteral("2"));
+    EXPECT_EQ(w->dtpDSEnd->text(), QStringLiteral("2024-05-31"));
 
     // Delete again offers the older charge, which was taken on another day.
     notices.Restart();
