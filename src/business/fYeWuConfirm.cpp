@@ -86,7 +86,6 @@ void fYeWu::cmdOk_Click()
         if (ConfirmWithPlan())
             AfterConfirm();
     } catch (...) {
-        pendingPlan = nullptr;
         ShowErr();
     }
 }
@@ -127,13 +126,10 @@ bool fYeWu::ConfirmWithPlan()
     }
 
     {
+        // The work order keeps the number it reserves in `reserved` as soon
+        // as it takes one, so a press that fails after it keeps it too.
         PendingPlan pending(pendingPlan, plan);
-        try {
-            PrintConfirmDocuments(owed);
-        } catch (...) {
-            reserved.workOrder = plan.reservedWorkOrder;
-            throw;
-        }
+        PrintConfirmDocuments(owed);
     }
     reserved.workOrder = plan.reservedWorkOrder;
 
