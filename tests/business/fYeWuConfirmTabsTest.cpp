@@ -373,10 +373,12 @@ TEST_P(Tabs, NoWritesNothingAndKeepsTheWindowAndItsNumbers)
     EXPECT_EQ(number.isEmpty(), c.charges.empty());
     const bool workOrderPrinted = std::count(c.documents.begin(), c.documents.end(), 5) > 0;
     EXPECT_EQ(SystemValue("ShiGongDan").toInt(), workOrderPrinted ? 101 : 100);
-    if (workOrderPrinted)
+    if (workOrderPrinted) {
         EXPECT_EQ(workOrder, QStringLiteral("100"));
-    if (!number.isEmpty())
+    }
+    if (!number.isEmpty()) {
         EXPECT_EQ(Next("收费资料"), number.toLongLong());
+    }
     // The relocation's number was taken from its district before anything
     // was written, and stays taken.
     EXPECT_EQ(Count(R"(SELECT "最大编号" FROM "小区代码" WHERE "小区代码" = 'A001')"), c.tab == 5 ? 8 : 7);
