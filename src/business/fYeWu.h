@@ -4,18 +4,24 @@
 // number, or part of the phone number, name, address or identity number),
 // shows the subscriber, the TV record and the charge history, locks and frees
 // the fields of each transaction, and computes the fee live through the rule
-// of business/FeeCalc.h as the payment boxes change.
+// of business/FeeCalc.h as the payment boxes change. 确认 carries the
+// transaction out: the checks, the documents, the operator's last word, then
+// the records in one short write.
 //
 // One window at a time: doSetOptions opens it (as a maximised child of the
 // main window) or brings it forward, and selects a tab. Closing it (Esc, the
 // close box, the main window closing) saves the print option and lets it go.
 //
-// The class is spread over five files: fYeWuLayout.cpp (the controls and
-// their arrangement), fYeWu.cpp (load and unload, tabs, locking, clearing),
-// fYeWuKeys.cpp (the keys, the boxes' own events, the buttons),
-// fYeWuFind.cpp (search, number box, loading a subscriber, history) and
+// The class is spread over files by concern: fYeWuLayout.cpp (the controls
+// and their arrangement), fYeWu.cpp (load and unload, tabs, locking,
+// clearing), fYeWuKeys.cpp (the keys, the boxes' own events, the buttons),
+// fYeWuFind.cpp (search, number box, loading a subscriber, history),
 // fYeWuPay.cpp (level and area, payment boxes, the fee computation, print
-// options).
+// options), fYeWuCheck.cpp (the rights, state and field checks of a
+// confirmation), fYeWuConfirm.cpp (the confirmation itself), fYeWuValues.cpp
+// (the window's values for the rules), fYeWuPrint.cpp (the documents) and
+// fYeWuUndo.cpp (undoing the newest charge). What a confirmation writes is
+// business/ConfirmPlan.h; what a document holds, business/DocContent.h.
 #include <QDate>
 #include <QSet>
 #include <QString>

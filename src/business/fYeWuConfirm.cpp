@@ -342,10 +342,16 @@ void fYeWu::ConfirmCardReplacement()
     row.chargeOperator = rs->Value(QStringLiteral("操作员"));
     rs->Close();
 
-    if (basPrintTv::LayoutBuilt(3)
-        && !platform::AskYesNo(this, QStringLiteral("请准备用户证,以补打上次的缴费记录,按下‘是’立即打印!"),
-                               platform::MsgIcon::Exclamation))
+    // Without the payment line's layout there is nothing to hand over, and
+    // so no card fee to take.
+    if (basPrintTv::LayoutBuilt(3)) {
+        if (!platform::AskYesNo(this, QStringLiteral("请准备用户证,以补打上次的缴费记录,按下‘是’立即打印!"),
+                                platform::MsgIcon::Exclamation))
+            return;
+    } else {
+        AfterConfirm();
         return;
+    }
     DoPrintJiaoFeiJiLu(true, business::ReprintLineContent(row));
     // The card fee is recorded whether or not the line came out (the card
     // itself was handed over); the card's next line moves on only when the

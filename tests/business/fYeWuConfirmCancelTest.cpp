@@ -224,3 +224,20 @@ TEST_F(CardReplacement, WithoutAReprintNothingIsWritten)
         delete w;
     }
 }
+
+// While the payment line has no layout there is no reprint to hand over: the
+// card replacement asks nothing about it and takes no card fee.
+TEST_F(CardReplacement, WithoutThePaymentLineLayoutNoCardFeeIsTaken)
+{
+    Documents documents;
+    basPrintTv::SetLayoutMissingForTests(3);
+    fYeWu* w = Loaded(9);
+    const std::string before = Everything();
+    Desk desk;
+    desk.answerAll = true;
+    w->cmdOk_Click();
+    EXPECT_FALSE(desk.Asked(QStringLiteral("请准备用户证")));
+    EXPECT_EQ(documents.Modes(), (std::vector<int>{1}));
+    EXPECT_EQ(Everything(), before);
+    EXPECT_EQ(frame.panels.value(1), QStringLiteral("成功新增记录:张三"));
+}
