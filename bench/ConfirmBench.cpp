@@ -189,6 +189,9 @@ int main(int argc, char** argv)
         }
         return ms;
     };
+    // First with the work-order counter as the file has it (behind the
+    // numbers on the records in files from older generators: every search
+    // then walks the run of numbers taken), then in line with them.
     const std::vector<double> suspendLagging = suspensions(5);
     db->Execute(QStringLiteral(R"(UPDATE "System" SET "ShiGongDan" = (SELECT count(*) + 10 FROM "电视资料"))"));
     const std::vector<double> suspend = suspensions(kPayments / 3);
@@ -239,7 +242,7 @@ int main(int argc, char** argv)
     print("WritePlan, call to commit", w);
     print("plain SQLite, same statements", p);
     print("WritePlan of a suspension", spread(suspend));
-    print("the same, counter left at 1 (5 runs)", spread(suspendLagging));
+    print("the same, counter as in the file (5 runs)", spread(suspendLagging));
     std::printf("WritePlan / plain (medians) %.2f   target: WritePlan <= 20 ms: %s\n", w.median / p.median,
                 w.max <= 20.0 ? "met (max)" : (w.median <= 20.0 ? "met (median)" : "NOT met"));
     return 0;
