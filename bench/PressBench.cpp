@@ -32,27 +32,7 @@
 
 #include "Timing.h"
 
-namespace {
-
 using namespace bench;
-
-struct Spread {
-    double median, p90, max;
-};
-
-Spread spread(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back()};
-}
-
-void print(const char* name, const Spread& s)
-{
-    std::printf("%s median %6.2f ms   p90 %6.2f ms   max %6.2f ms\n", padded(name, 34).c_str(), s.median, s.p90,
-                s.max);
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {

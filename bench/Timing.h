@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -74,6 +75,23 @@ inline std::string padded(const std::string& name, int width)
     for (const QChar c : QString::fromStdString(name))
         w += c.unicode() >= 0x2E80 ? 2 : 1;
     return name + std::string(size_t(std::max(0, width - w)), ' ');
+}
+
+// Median, 90th percentile and maximum of single timings, printed on one line.
+struct Spread {
+    double median, p90, max;
+};
+
+inline Spread spread(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back()};
+}
+
+inline void print(const char* name, const Spread& s)
+{
+    std::printf("%s median %6.2f ms   p90 %6.2f ms   max %6.2f ms\n", padded(name, 34).c_str(), s.median, s.p90,
+                s.max);
 }
 
 // The DAO side's read of the current record: every field's value fetched.
