@@ -40,10 +40,6 @@ QPointer<fYeWu>& theWindow()
     return w;
 }
 
-const char* const kRights[14] = {nullptr,    "开户业务", "缴费业务", "报停业务", "复机业务",
-                                 "迁移业务", "过户业务", "变更业务", "增机业务", "补卡业务",
-                                 "销户业务", "报停业务", "复机业务", "用户设置"};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -98,6 +94,14 @@ double Read(const QString& text)
     } catch (...) {
         return 0;
     }
+}
+
+QString TabRight(int tab)
+{
+    static const char* const rights[14] = {nullptr,    "开户业务", "缴费业务", "报停业务", "复机业务",
+                                           "迁移业务", "过户业务", "变更业务", "增机业务", "补卡业务",
+                                           "销户业务", "报停业务", "复机业务", "用户设置"};
+    return tab >= 1 && tab <= 13 ? QString::fromUtf8(rights[tab]) : QString();
 }
 
 }  // namespace yewu
@@ -353,7 +357,7 @@ void fYeWu::TabSwitch()
         iOldZhongDuan = 1;
     }
     // Refused: the fields keep the state of the tab before.
-    if (modFunctions::NoRight(QString::fromUtf8(kRights[tab])))
+    if (modFunctions::NoRight(yewu::TabRight(tab)))
         return;
 
     const auto enable = [](std::initializer_list<QWidget*> ctls) {

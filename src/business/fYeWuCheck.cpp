@@ -31,11 +31,6 @@ using modFunctions::FocusOnce;
 
 namespace {
 
-// The right each tab needs; 强停 and 恢复 go with 报停 and 复机.
-const char* const kTabRight[14] = {nullptr,    "开户业务", "缴费业务", "报停业务", "复机业务",
-                                   "迁移业务", "过户业务", "变更业务", "增机业务", "补卡业务",
-                                   "销户业务", "报停业务", "复机业务", "用户设置"};
-
 const QString kQiangTing = QStringLiteral("强停");
 const QString kXiaoHu = QStringLiteral("销户");
 
@@ -309,7 +304,7 @@ bool fYeWu::StateChecks()
     if (tab < 1 || tab > 13)
         return false;
     try {
-        if (modFunctions::NoRight(QString::fromUtf8(kTabRight[tab])))
+        if (modFunctions::NoRight(yewu::TabRight(tab)))
             return false;
         const TvState tv = ReadTvState(rDianShi.get(), bYongHuLoaded && bHasYeWuZiLiao);
         const auto stop = [this](const QString& alert, int sound) {
