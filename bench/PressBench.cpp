@@ -57,9 +57,6 @@ int main(int argc, char** argv)
         return 1;
     }
     sCaoZuoYuan = QStringLiteral("管理员");
-    // The generator leaves the work-order counter behind the numbers its
-    // records carry; an office's counter stands past them.
-    dbMain->Execute(QStringLiteral(R"(UPDATE "System" SET "ShiGongDan" = (SELECT count(*) + 10 FROM "电视资料"))"));
 
     std::vector<QString> serials;
     {

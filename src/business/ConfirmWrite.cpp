@@ -92,9 +92,9 @@ std::optional<double> districtMaxNo(dao::Database& db, const QString& code)
 // number follows the district's counter; 50 refusals end it.
 WriteOutcome::Result addSubscriber(dao::Database& db, const ConfirmPlan& plan, WriteOutcome& out)
 {
+    // A district gone meanwhile is found by the raise of its counter, which
+    // follows in the same transaction.
     const bool byDistrict = !plan.raiseDistrict.isEmpty();
-    if (byDistrict && !districtMaxNo(db, plan.raiseDistrict))
-        return WriteOutcome::DistrictMissing;
     dao::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("用户资料"), dao::dbOpenTable);
     rs->AddNew();
     setAll(*rs, plan.subscriber);

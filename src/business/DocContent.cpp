@@ -3,6 +3,7 @@
 // 0.00 in its own place, so a document never loses a position and no amount
 // moves under another heading.
 #include "business/DocContent.h"
+#include "business/fYeWuPrivate.h"
 
 #include "core/common/VbConv.h"
 #include "platform/money/Money.h"
@@ -14,15 +15,6 @@ namespace {
 const QString kDate = QStringLiteral("yyyy-MM-dd");
 
 // The leading number of a text, 0 when it has none or cannot be read.
-double readNumber(const QString& text)
-{
-    try {
-        return vb::Val(text);
-    } catch (...) {
-        return 0;
-    }
-}
-
 Fen fenOf(double yuan)
 {
     try {
@@ -34,7 +26,7 @@ Fen fenOf(double yuan)
 
 Fen readFen(const QString& text)
 {
-    return fenOf(readNumber(text));
+    return fenOf(yewu::Read(text));
 }
 
 double yuan(Fen fen)
@@ -169,7 +161,7 @@ QVariantList ReceiptContent(const YeWuValues& v)
                       v.sCaoZuoYuan};
 
     const YingJiaoResult& f = v.fees;
-    if (readNumber(v.lblYWjifeiSUM) != 0)
+    if (yewu::Read(v.lblYWjifeiSUM) != 0)
         addPair(list, QStringLiteral("维护费(") + PeriodText(v, QStringLiteral("至")) + QLatin1Char(')'),
                 FenText00(f.maintenanceWithoutLateFee));
     const bool jianSheFei = vb::SwitchOn(v.cekJianSheFei);
@@ -214,7 +206,7 @@ QVariantList ReceiptContent(const YeWuValues& v)
     }
     if (f.sngXieNaJing != 0)
         addPair(list, QStringLiteral("滞纳金"), FenText00(f.sngXieNaJing));
-    if (readNumber(v.txtYouHui) != 0)
+    if (yewu::Read(v.txtYouHui) != 0)
         addPair(list, QStringLiteral("优惠金额"), QStringLiteral("-") + v.txtYouHui);
     return list;
 }

@@ -78,9 +78,8 @@ TvState ReadTvState(dao::Recordset* rDianShi, bool hasRecord)
     TvState s;
     if (!hasRecord || !rDianShi)
         return s;
-    const auto text = [](const QVariant& v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); };
-    s.serial = text(rDianShi->Value(QStringLiteral("流水号")));
-    s.leiXing = text(rDianShi->Value(QStringLiteral("业务类型")));
+    s.serial = yewu::Text(rDianShi->Value(QStringLiteral("流水号")));
+    s.leiXing = yewu::Text(rDianShi->Value(QStringLiteral("业务类型")));
     s.baoTing = rDianShi->Value(QStringLiteral("报停状态"));
     // Another seat may have stopped or cancelled this subscriber since the
     // window loaded him: the state is read as it stands now.
@@ -88,7 +87,7 @@ TvState ReadTvState(dao::Recordset* rDianShi, bool hasRecord)
         QStringLiteral(R"(SELECT "业务类型", "报停状态" FROM "电视资料" WHERE "流水号" = ?)"), dao::dbOpenSnapshot,
         {s.serial});
     if (!now->Eof()) {
-        s.leiXing = text(now->Value(QStringLiteral("业务类型")));
+        s.leiXing = yewu::Text(now->Value(QStringLiteral("业务类型")));
         s.baoTing = now->Value(QStringLiteral("报停状态"));
     }
     now->Close();

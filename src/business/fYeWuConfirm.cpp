@@ -32,20 +32,15 @@ using modFunctions::ShowErr;
 
 namespace {
 
-QString text(const QVariant& v)
-{
-    return v.isValid() && !v.isNull() ? v.toString() : QString();
-}
-
 // The rows written beside a suspension's or a resumption's charge book a
 // balance; a card fee is no payment either. None of them is a line of the
 // payment card.
 bool isPaymentLine(dao::Recordset& rs)
 {
-    const QString remark = text(rs.Value(QStringLiteral("备注")));
+    const QString remark = yewu::Text(rs.Value(QStringLiteral("备注")));
     if (remark == QStringLiteral("记入暂挂费用的系统自动记录") || remark == QStringLiteral("记入报停期间月租费用的系统自动记录"))
         return false;
-    return text(rs.Value(QStringLiteral("业务类型"))) != QStringLiteral("电视补卡");
+    return yewu::Text(rs.Value(QStringLiteral("业务类型"))) != QStringLiteral("电视补卡");
 }
 
 // The plan the documents fill while they print, for as long as they print.
@@ -131,7 +126,6 @@ bool fYeWu::ConfirmWithPlan()
         PendingPlan pending(pendingPlan, plan);
         PrintConfirmDocuments(owed);
     }
-    reserved.workOrder = plan.reservedWorkOrder;
 
     if (tab == 10) {
         const QString name = v.loadedName.isEmpty() ? txtName->text() : v.loadedName;

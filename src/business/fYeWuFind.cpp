@@ -51,11 +51,6 @@ bool ignoredBySearchBox(int key)
     }
 }
 
-QString text(const QVariant& v)
-{
-    return v.isValid() && !v.isNull() ? v.toString() : QString();
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -108,10 +103,10 @@ void fYeWu::DoJianSuoYongHu()
             picker->lst->clear();
             int listed = 0;
             for (; !found.rows->Eof(); found.rows->MoveNext()) {
-                picker->AddRow(text(found.rows->Value(QStringLiteral("用户编号"))),
-                               text(found.rows->Value(QStringLiteral("用户名称"))),
-                               text(found.rows->Value(QStringLiteral("用户地址"))),
-                               text(found.rows->Value(QStringLiteral("流水号"))));
+                picker->AddRow(yewu::Text(found.rows->Value(QStringLiteral("用户编号"))),
+                               yewu::Text(found.rows->Value(QStringLiteral("用户名称"))),
+                               yewu::Text(found.rows->Value(QStringLiteral("用户地址"))),
+                               yewu::Text(found.rows->Value(QStringLiteral("流水号"))));
                 if (++listed == business::kPickerRows) {
                     ShowMessage(QStringLiteral("查找到的用户数量太多！已列出一部分！"), sndWarning);
                     break;
@@ -151,7 +146,7 @@ bool fYeWu::FindYongHu(const QString& column, const QString& value)
             bYongHuLoaded = false;
             return false;
         }
-        txtLiuShuiHao->setText(text(rs->Value(QStringLiteral("流水号"))));
+        txtLiuShuiHao->setText(yewu::Text(rs->Value(QStringLiteral("流水号"))));
         long walked = 0;
         for (; !rs->Eof(); rs->MoveNext()) {
             if (++walked > 500) {
@@ -247,16 +242,16 @@ void fYeWu::SplashYongHu()
     const QString serial = txtLiuShuiHao->text();
     dateEnd = core::Today();
 
-    txtBanHao->setText(text(rYongHu->Value(QStringLiteral("用户编号"))));
-    txtName->setText(text(rYongHu->Value(QStringLiteral("用户名称"))));
-    txtAddress->setText(text(rYongHu->Value(QStringLiteral("用户地址"))));
-    lblYuanYongHu->setText(text(rYongHu->Value(QStringLiteral("原用户名"))));
+    txtBanHao->setText(yewu::Text(rYongHu->Value(QStringLiteral("用户编号"))));
+    txtName->setText(yewu::Text(rYongHu->Value(QStringLiteral("用户名称"))));
+    txtAddress->setText(yewu::Text(rYongHu->Value(QStringLiteral("用户地址"))));
+    lblYuanYongHu->setText(yewu::Text(rYongHu->Value(QStringLiteral("原用户名"))));
     lblYuanYongHu->setToolTip(lblYuanYongHu->text());
     if (iYeWuOption == 5 || iYeWuOption == 6)
         lblYuanYongHu->setText(txtName->text() + QStringLiteral(" 原址:") + txtAddress->text());
-    txtShenFenZheng->setText(text(rYongHu->Value(QStringLiteral("身份证号"))));
+    txtShenFenZheng->setText(yewu::Text(rYongHu->Value(QStringLiteral("身份证号"))));
     sOldAddress = txtAddress->text();
-    cboQiYi->setEditText(text(rYongHu->Value(QStringLiteral("区域名称"))));
+    cboQiYi->setEditText(yewu::Text(rYongHu->Value(QStringLiteral("区域名称"))));
     // The construction fee of the stored area, for a relocation's difference;
     // an area no longer in the table costs nothing.
     sngOldJianSheFei = 0;
@@ -267,7 +262,7 @@ void fYeWu::SplashYongHu()
             sngOldJianSheFei = rQiYi->Value(QStringLiteral("建设费用")).toFloat();
     }
     lblkaihu->setText(yewu::DateText(rYongHu->Value(QStringLiteral("开户日期"))));
-    txtDianHua->setText(text(rYongHu->Value(QStringLiteral("电话号码"))));
+    txtDianHua->setText(yewu::Text(rYongHu->Value(QStringLiteral("电话号码"))));
 
     cmdOk->setEnabled(iYeWuOption != 1);
     cmdCancel->setEnabled(iYeWuOption != 1);
@@ -336,7 +331,7 @@ void fYeWu::ShowStoredEnd()
 void fYeWu::SplashYeWuZiLiao()
 {
     try {
-        cboDSJiBue->setEditText(text(rDianShi->Value(QStringLiteral("级别名称"))));
+        cboDSJiBue->setEditText(yewu::Text(rDianShi->Value(QStringLiteral("级别名称"))));
         const QVariant terminals = rDianShi->Value(QStringLiteral("终端数量"));
         iOldZhongDuan = terminals.toInt();
         txtDSzhongduan->setText(terminals.isNull() || !terminals.isValid() ? QString() : QString::number(iOldZhongDuan));
@@ -352,8 +347,8 @@ void fYeWu::SplashYeWuZiLiao()
             dateEnd = end.toDate();
             dtpDSEnd->setText(yewu::DateText(dateEnd));
         }
-        lblShiGongDan->setText(text(rDianShi->Value(QStringLiteral("施工单号"))));
-        txtBeiZhu->setText(text(rDianShi->Value(QStringLiteral("备注"))));
+        lblShiGongDan->setText(yewu::Text(rDianShi->Value(QStringLiteral("施工单号"))));
+        txtBeiZhu->setText(yewu::Text(rDianShi->Value(QStringLiteral("备注"))));
     } catch (...) {
         ShowErr();
     }

@@ -25,6 +25,9 @@ QDate TextDate(const QString& text);
 // The leading number of a text (0 when it does not begin with one).
 double Read(const QString& text);
 
+// A stored value as text: Null gives "".
+QString Text(const QVariant& value);
+
 // The right a tab needs (1 … 13); 强停 and 恢复 go with 报停 and 复机.
 QString TabRight(int tab);
 

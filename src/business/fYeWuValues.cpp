@@ -16,11 +16,6 @@
 
 namespace {
 
-QString text(const QVariant& v)
-{
-    return v.isValid() && !v.isNull() ? v.toString() : QString();
-}
-
 // 小区名称 of the district whose code opens the subscriber number. The number
 // checks (GetXiaoQiMaxNo) leave the districts on that row; a row of another
 // district is looked up again.
@@ -32,8 +27,8 @@ QString districtName(const QString& number)
     const QString kCode = QStringLiteral("小区代码");
     try {
         if (!rXiaoQi->Eof() && !rXiaoQi->Bof()
-            && text(rXiaoQi->Value(kCode)).compare(code, Qt::CaseInsensitive) == 0)
-            return text(rXiaoQi->Value(QStringLiteral("小区名称")));
+            && yewu::Text(rXiaoQi->Value(kCode)).compare(code, Qt::CaseInsensitive) == 0)
+            return yewu::Text(rXiaoQi->Value(QStringLiteral("小区名称")));
     } catch (...) {
         // No current row: looked up below.
     }
@@ -41,7 +36,7 @@ QString districtName(const QString& number)
         rXiaoQi->SetIndex(kCode);
         rXiaoQi->Seek(QStringLiteral("="), {code});
         if (!rXiaoQi->NoMatch())
-            return text(rXiaoQi->Value(QStringLiteral("小区名称")));
+            return yewu::Text(rXiaoQi->Value(QStringLiteral("小区名称")));
     } catch (...) {
     }
     return QString();
@@ -97,8 +92,8 @@ business::YeWuValues fYeWu::GatherValues() const
     v.sYuanDiZhi = sOldAddress;
     if (bYongHuLoaded && rYongHu) {
         try {
-            v.loadedNumber = text(rYongHu->Value(QStringLiteral("用户编号")));
-            v.loadedName = text(rYongHu->Value(QStringLiteral("用户名称")));
+            v.loadedNumber = yewu::Text(rYongHu->Value(QStringLiteral("用户编号")));
+            v.loadedName = yewu::Text(rYongHu->Value(QStringLiteral("用户名称")));
         } catch (...) {
             v.loadedNumber.clear();
             v.loadedName.clear();
@@ -107,7 +102,7 @@ business::YeWuValues fYeWu::GatherValues() const
     if (bYongHuLoaded && bHasYeWuZiLiao && rDianShi) {
         try {
             business::LoadedTv tv;
-            tv.serial = text(rDianShi->Value(QStringLiteral("流水号")));
+            tv.serial = yewu::Text(rDianShi->Value(QStringLiteral("流水号")));
             tv.levelName = rDianShi->Value(QStringLiteral("级别名称"));
             tv.terminals = rDianShi->Value(QStringLiteral("终端数量"));
             tv.enabled = rDianShi->Value(QStringLiteral("选通数量"));
