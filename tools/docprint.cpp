@@ -3,11 +3,14 @@
 // settings and today's date.
 //
 //   tunvex-docprint --mode 8 --content items.json [--window window.json]
-//                   [--line n] [--set Section/Key=Value …] --out detail.pdf
+//                   [--line n] [--set Section/Key=Value …] [--today yyyy-MM-dd]
+//                   --out detail.pdf
 //
 // --set changes a setting of "Kestrune" (Print8/bTaoDa=True, Print/收费单=…)
-// for this drawing only; the stored value is put back afterwards.
+// for this drawing only; the stored value is put back afterwards. --today
+// prints the document as of that day (the checks compare a known date).
 #include <QApplication>
+#include <QDate>
 #include <QFile>
 #include <QStringList>
 
@@ -16,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/common/Today.h"
 #include "platform/Error.h"
 #include "platform/settings/Settings.h"
 #include "printing/DocRender.h"
@@ -28,7 +32,7 @@ int usage(const QString& why)
 {
     std::fprintf(stderr,
                  "%s\nusage: tunvex-docprint --mode N --content FILE.json [--window FILE.json] [--line n]\n"
-                 "                       [--set Section/Key=Value ...] --out FILE.pdf|FILE.png\n",
+                 "                       [--set Section/Key=Value ...] [--today yyyy-MM-dd] --out FILE.pdf|FILE.png\n",
                  qPrintable(why));
     return 2;
 }
@@ -102,7 +106,12 @@ int main(int argc, char** argv)
             window = *v;
         else if (a == QStringLiteral("--line"))
             line = v->toInt(&ok);
-        else if (a == QStringLiteral("--out"))
+        else if (a == QStringLiteral("--today")) {
+            const QDate day = QDate::fromString(*v, Qt::ISODate);
+            if (!day.isValid())
+                return usage(QStringLiteral("--today wants yyyy-MM-dd, not %1").arg(*v));
+            core::SetTodayForTests(day);
+        } else if (a == QStringLiteral("--out"))
             out = *v;
         else if (a == QStringLiteral("--set")) {
             const qsizetype eq = v->indexOf(QLatin1Char('=')), slash = v->indexOf(QLatin1Char('/'));

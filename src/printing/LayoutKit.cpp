@@ -3,6 +3,8 @@
 #include "core/common/AppError.h"
 #include "core/common/Today.h"
 #include "core/common/VbConv.h"
+#include "core/common/modFunctions.h"
+#include "platform/money/Money.h"
 #include "platform/printer/Printer.h"
 #include "platform/settings/Settings.h"
 
@@ -56,6 +58,15 @@ QString Title(const QString& key, const QString& defaultValue)
 {
     return GetSetting(QStringLiteral("Kestrune"), QStringLiteral("Print"), key, defaultValue);
 }
+
+void FirmLine(double yMm)
+{
+    Out().SetFontSize(9 * sngScale);
+    Out().SetFontUnderline(false);
+    Text(0, yMm, modFunctions::FirmName());
+}
+
+QString Words(double amount) { return platform::MoneyToCapital(amount); }
 
 QString TodayText(const QString& pattern) { return vb::Format(core::Today(), pattern); }
 

@@ -49,6 +49,12 @@ void Box(double x1Mm, double y1Mm, double x2Mm, double y2Mm);
 QVariant Item(int position);
 // A printed title: settings section "Print", its key, its default.
 QString Title(const QString& key, const QString& defaultValue);
+// The head line of a document: the operator firm's name in 9 points, not
+// underlined, at (0, yMm). Printed on blank paper and pre-printed forms alike.
+void FirmLine(double yMm);
+// An amount in Chinese capital numerals (empty when it cannot be written).
+QString Words(double amount);
+
 // Today as the layouts print it ("yyyy年MM月dd日" and the like).
 QString TodayText(const QString& pattern);
 

@@ -1,5 +1,5 @@
-// Which routine draws which mode. Layouts not built yet give nullptr, so the
-// business window skips their documents without asking its questions.
+// Which routine draws which mode. Tests may take a layout away (nullptr), so
+// that the business window's skipping of a missing document can be tried.
 #include <map>
 
 #include "printing/basPrintTv.h"
@@ -33,10 +33,14 @@ Layout LayoutFor(int mode)
     if (auto it = testLayouts().find(m); it != testLayouts().end())
         return it->second;
     switch (m) {
-    case 8:
-        return &PrintXiangDan;
-    default:
-        return nullptr;   // registration form, card lines, receipt, voucher, invoice, work order
+    case 1: return &PrintDengJiBiao;
+    case 2: return &PrintYeWuJiLuHang;
+    case 3: return &PrintJiaoFeiJiLuHang;
+    case 4: return &PrintShouJu;
+    case 8: return &PrintXiangDan;
+    case 9: return &PrintPingJu;
+    case 10: return &PrintFaPiao;
+    default: return &PrintPaiGongDan;
     }
 }
 

@@ -75,7 +75,7 @@ QString Amount00(const QVariant& item);
 // ---- Layouts ---------------------------------------------------------------
 using Layout = void (*)();
 // The layout routine of a mode (modes other than 1, 2, 3, 4, 8, 9, 10 are the
-// work order, 5), or nullptr while that layout is not built.
+// work order, 5); nullptr only where a test took a layout away.
 Layout LayoutFor(int mode);
 bool LayoutBuilt(int mode);
 // Tests put a layout of their own in place of a mode's (nullptr restores it).
@@ -84,7 +84,21 @@ void SetLayoutForTests(int mode, Layout layout);
 // with nullptr gives it back).
 void SetLayoutMissingForTests(int mode);
 
+// Mode 1, the registration form 用户登记表.
+void PrintDengJiBiao();
+// Mode 2, a line of the business-record card.
+void PrintYeWuJiLuHang();
+// Mode 3, a line of the payment-record card.
+void PrintJiaoFeiJiLuHang();
+// Mode 4, the receipt 收费专用收据.
+void PrintShouJu();
+// Mode 5 and every mode without a layout of its own, the work order 派工单.
+void PrintPaiGongDan();
 // Mode 8, the charge detail 收费详单.
 void PrintXiangDan();
+// Mode 9, the maintenance-fee voucher 维护收视费凭据.
+void PrintPingJu();
+// Mode 10, the operator firm's invoice.
+void PrintFaPiao();
 
 }  // namespace basPrintTv

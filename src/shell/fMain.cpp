@@ -230,8 +230,7 @@ fMain::~fMain()
 
 QString fMain::FirmName()
 {
-    return GetSetting(kApp, QStringLiteral("System"), QStringLiteral("FirmName"),
-                      QStringLiteral("有线电视收费系统"));
+    return modFunctions::FirmName();
 }
 
 QString fMain::Caption()

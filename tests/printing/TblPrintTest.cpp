@@ -76,14 +76,24 @@ protected:
 // takes the place of the document its mode prints.
 TEST_F(TblPrintTest, LayoutTable)
 {
-    EXPECT_EQ(basPrintTv::LayoutFor(8), &basPrintTv::PrintXiangDan);
-    for (int mode : {1, 2, 3, 4, 9, 10, 5, 0, 6, 7, 11, -1})
-        EXPECT_FALSE(basPrintTv::LayoutBuilt(mode)) << mode;
+    const std::pair<int, basPrintTv::Layout> named[] = {
+        {1, &basPrintTv::PrintDengJiBiao}, {2, &basPrintTv::PrintYeWuJiLuHang}, {3, &basPrintTv::PrintJiaoFeiJiLuHang},
+        {4, &basPrintTv::PrintShouJu},     {8, &basPrintTv::PrintXiangDan},     {9, &basPrintTv::PrintPingJu},
+        {10, &basPrintTv::PrintFaPiao},    {5, &basPrintTv::PrintPaiGongDan},
+    };
+    for (auto [mode, layout] : named)
+        EXPECT_EQ(basPrintTv::LayoutFor(mode), layout) << mode;
+    for (int mode : {0, 6, 7, 11, -1})
+        EXPECT_EQ(basPrintTv::LayoutFor(mode), &basPrintTv::PrintPaiGongDan) << mode;
 
     basPrintTv::SetLayoutForTests(6, &recordingLayout);
     for (int mode : {0, 5, 6, 7, 11, -3})
         EXPECT_EQ(basPrintTv::LayoutFor(mode), &recordingLayout) << "mode " << mode << " prints the work order";
+    EXPECT_EQ(basPrintTv::LayoutFor(4), &basPrintTv::PrintShouJu);
+    basPrintTv::SetLayoutMissingForTests(4);
     EXPECT_FALSE(basPrintTv::LayoutBuilt(4));
+    basPrintTv::SetLayoutForTests(4, nullptr);
+    EXPECT_TRUE(basPrintTv::LayoutBuilt(4));
     basPrintTv::SetLayoutForTests(8, &recordingLayout);
     EXPECT_EQ(basPrintTv::LayoutFor(8), &recordingLayout);
     basPrintTv::SetLayoutForTests(8, nullptr);

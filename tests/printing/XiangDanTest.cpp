@@ -17,15 +17,15 @@
 #include "printing/DocRender.h"
 #include "printing/basPrintTv.h"
 #include "support/TestEnv.h"
+#include "DocCheck.h"
 
 namespace {
 
+using doccheck::EmWidth;
+using doccheck::Expected;
 using pdfwords::kPtPerMm;
 using pdfwords::Word;
 
-// pdftotext boxes a word from its baseline − 1.16 em; the anchor (top of the
-// em box) is 0.88 em above the baseline.
-constexpr double kAnchorBelowBoxTop = 1.16 - 0.88;
 // The offsets of section Print8 in these tests, mm.
 constexpr double kLeft = 15, kTop = 12;
 
@@ -34,20 +34,6 @@ const QVariantList kPayment = {
     "2025-01-01 至 2025-12-31", "李会计",
     "维护费", "180.00", "副机费", "12.00", "滞纳金", "4.50", "Box2 机顶盒押金", "0.00",
 };
-
-struct Expected {
-    QString text;
-    double x, y;    // layout mm
-    double size;    // points
-};
-
-double emWidth(const QString& text)
-{
-    double em = 0;
-    for (QChar c : text)
-        em += c.unicode() < 0x80 ? 0.5 : 1.0;
-    return em;
-}
 
 std::vector<Expected> contentOf(const QVariantList& items, const QString& date)
 {
@@ -74,36 +60,6 @@ std::vector<Expected> labels()
             {"收费员:", 1, 86, 10}, {"复核员:", 50, 86, 10}, {"收款单位:", 96, 86, 10}};
 }
 
-// Finds the text's words on the page: its first word at the place (within
-// 1 mm), the others after it on the same line. Marks the words it used.
-void expectAt(std::vector<Word>& words, std::vector<bool>& used, const Expected& e)
-{
-    SCOPED_TRACE(e.text.toStdString());
-    const QStringList tokens = e.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    ASSERT_FALSE(tokens.isEmpty());
-    const double x = (kLeft + e.x) * kPtPerMm, top = (kTop + e.y) * kPtPerMm;
-    const double tolerance = 1 * kPtPerMm;
-    double lineY = 0, lastX = 0;
-    for (int t = 0; t < tokens.size(); ++t) {
-        bool found = false;
-        for (size_t i = 0; i < words.size() && !found; ++i) {
-            const Word& w = words[i];
-            if (used[i] || w.text != tokens[t])
-                continue;
-            if (t == 0 ? std::abs(w.x0 - x) <= tolerance && std::abs(w.y0 + kAnchorBelowBoxTop * e.size - top) <= tolerance
-                       : std::abs(w.y0 - lineY) < 0.5 && w.x0 > lastX) {
-                used[i] = found = true;
-                lineY = w.y0;
-                lastX = w.x0;
-                if (t == tokens.size() - 1 && t > 0) {
-                    EXPECT_NEAR(w.x1, x + emWidth(e.text) * e.size, tolerance) << "ends where its width says";
-                }
-            }
-        }
-        EXPECT_TRUE(found) << "word \"" << tokens[t].toStdString() << "\" at " << e.x << ", " << e.y << " mm";
-    }
-}
-
 class XiangDanTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -121,14 +77,7 @@ protected:
     void renderAndCheck(const QString& pdf, const std::vector<Expected>& expected)
     {
         printing::RenderDocument(8, kPayment, {}, 0, pdf);
-        auto words = pdfwords::Read(pdf);
-        ASSERT_FALSE(words.empty()) << "pdftotext -bbox reads " << pdf.toStdString();
-        std::vector<bool> used(words.size());
-        for (const auto& e : expected)
-            expectAt(words, used, e);
-        for (size_t i = 0; i < words.size(); ++i)
-            EXPECT_TRUE(used[i]) << "unexpected \"" << words[i].text.toStdString() << "\" at " << words[i].x0 / kPtPerMm
-                                 << ", " << words[i].y0 / kPtPerMm << " mm";
+        doccheck::CheckPage(pdf, kLeft, kTop, expected);
     }
 
     // Dark pixels of the frame's rules: one sample across each rule, away from
@@ -169,7 +118,7 @@ TEST_F(XiangDanTest, SamplePaymentOnBlankPaper)
         expected.push_back(l);
     // The title, centred over 145 mm in 16 points.
     const QString title = QStringLiteral("2025 年 有 线 电 视 收 费 专 用 收 据");
-    expected.push_back({title, (145 - emWidth(title) * 16 / kPtPerMm) / 2, 3, 16});
+    expected.push_back({title, (145 - EmWidth(title) * 16 / kPtPerMm) / 2, 3, 16});
     renderAndCheck(pdf, expected);
     EXPECT_EQ(pdfwords::Pages(pdf), 1);
     EXPECT_EQ(ruleHits(pdf), 11) << "the rectangle and its seven rules";
@@ -313,8 +262,8 @@ TEST_F(XiangDanTest, RendererProgram)
     ASSERT_EQ(runTool({"--mode", "8", "--content", content, "--out", png}), 0);
     EXPECT_EQ(QImage(png).size(), QSize(1240, 1754)) << "A4 at 150 dpi";
 
-    EXPECT_EQ(runTool({"--mode", "4", "--content", content, "--out", pdf + "4"}), 1);
-    EXPECT_FALSE(QFile::exists(pdf + "4"));
+    EXPECT_EQ(runTool({"--mode", "8", "--content", content, "--today", "2025-13-01", "--out", pdf + "x"}), 2);
+    EXPECT_FALSE(QFile::exists(pdf + "x"));
     EXPECT_EQ(runTool({"--mode", "8", "--out", pdf}), 2);
 }
 

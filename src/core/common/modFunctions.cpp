@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include "platform/dao/Dao.h"
+#include "platform/settings/Settings.h"
 #include "core/common/basGlobal.h"
 #include "widgets/cMsg.h"
 
@@ -271,31 +272,62 @@ void ShowErr()
 // ---------------------------------------------------------------------------
 // Rights and the log
 
-bool NoRight(const QString& sRight)
+namespace {
+
+enum class RightState { Granted, NoLevel, Refused };
+
+RightState rightState(const QString& sRight, QString& level)
 {
     try {
         if (!rSysUser || !rQuanXian)
-            throw AppError(AppError::errInvalidCall, QString());
+            return RightState::Refused;
         // A Null level reads as the empty text, which names no level.
-        const QString level = rSysUser->Value(QStringLiteral("权限级别")).toString();
+        level = rSysUser->Value(QStringLiteral("权限级别")).toString();
         // The level is bound, never pasted into the condition: a level named
         // with a quote in it still finds its own row and nothing else.
         rQuanXian->FindFirst(QStringLiteral("\"权限级别\" = ?"), {level});
-        if (rQuanXian->NoMatch()) {
-            notice(QStringLiteral("没有权限为 '") + level, sndWarning);
-            return true;
-        }
+        if (rQuanXian->NoMatch())
+            return RightState::NoLevel;
         if (rQuanXian->Fields().Contains(sRight)) {
             const QVariant allowed = rQuanXian->Value(sRight);
             if (allowed.isValid() && !allowed.isNull() && allowed.toBool())
-                return false;
+                return RightState::Granted;
         }
     } catch (...) {
         // Fails closed: a check that cannot be made refuses the command.
     }
+    return RightState::Refused;
+}
+
+}  // namespace
+
+bool NoRight(const QString& sRight)
+{
+    QString level;
+    switch (rightState(sRight, level)) {
+    case RightState::Granted:
+        return false;
+    case RightState::NoLevel:
+        notice(QStringLiteral("没有权限为 '") + level, sndWarning);
+        return true;
+    case RightState::Refused:
+        break;
+    }
     notice(QStringLiteral("对不起，您无'") + sRight + QStringLiteral("'权限!请通过管理员为您设置该权限!"),
            sndError);
     return true;
+}
+
+bool HasRight(const QString& sRight)
+{
+    QString level;
+    return rightState(sRight, level) == RightState::Granted;
+}
+
+QString FirmName()
+{
+    return GetSetting(QStringLiteral("Kestrune"), QStringLiteral("System"), QStringLiteral("FirmName"),
+                      QStringLiteral("有线电视收费系统"));
 }
 
 bool WriteLog(const QString& sOperation, bool bDone)

@@ -54,6 +54,13 @@ void ShowErr();
 // and any failure of the check: "对不起，您无'" + sRight +
 // "'权限!请通过管理员为您设置该权限!" (error sound).
 bool NoRight(const QString& sRight);
+// The same look-up without a notice: true only when the operator's level
+// exists and grants sRight. Any failure answers false.
+bool HasRight(const QString& sRight);
+
+// The operator firm's name (setting System\FirmName), shown in the splash,
+// the main window's caption, the About box and at the head of documents.
+QString FirmName();
 
 // Appends one row to 上机日志 through rRiZhi: the operator sCaoZuoYuan,
 // sOperation, bDone and the time now. True when stored. On failure: ShowErr,

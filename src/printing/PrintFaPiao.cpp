@@ -1,0 +1,8 @@
+// Placeholder: replaced by its layout.
+#include "printing/LayoutKit.h"
+
+namespace basPrintTv {
+
+void PrintFaPiao() {}
+
+}  // namespace basPrintTv
