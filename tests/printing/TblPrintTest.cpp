@@ -39,6 +39,9 @@ void recordingLayout()
     basPrintTv::PrintAt(1134, 1134, QStringLiteral("派工单"));
 }
 
+// A document with nothing to draw.
+void blankLayout() {}
+
 void failingLayout()
 {
     basPrintTv::PrintAt(1134, 1134, QStringLiteral("半张"));
@@ -156,7 +159,8 @@ TEST_F(TblPrintTest, OneJobPerDoPrint)
         EXPECT_EQ(words[0].text, QStringLiteral("派工单"));
     }
 
-    // A mode without a layout draws nothing and sends nothing.
+    // A layout that draws nothing opens no job and sends nothing.
+    basPrintTv::SetLayoutForTests(4, &blankLayout);
     p.iPrintTvMode = 4;
     p.doPrint(0);
     EXPECT_FALSE(QFile::exists(job(3)));
