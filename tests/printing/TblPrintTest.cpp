@@ -74,9 +74,9 @@ protected:
     int jobs = 0;
 };
 
-// Only the charge detail is built: every other document (the work order
-// standing for every mode not named) has no layout yet, and a test layout
-// takes the place of the document its mode prints.
+// Each named mode has its layout and every other mode prints the work order;
+// a test layout takes the place of the document its mode prints, and a
+// layout taken away leaves its mode without one.
 TEST_F(TblPrintTest, LayoutTable)
 {
     const std::pair<int, basPrintTv::Layout> named[] = {
