@@ -14,6 +14,7 @@
 #include "core/common/modFunctions.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
+#include "printing/modPrintOut.h"
 #include "widgets/ListView.h"
 #include "widgets/cMsg.h"
 
@@ -30,8 +31,8 @@ QPointer<fPView>& instance()
 
 constexpr int kMaxPageRows = 20000;
 
-// The print, preview and export buttons and the column picker arrive with
-// the list printing and the picker; until then they stand, disabled.
+// The selected-rows preview, the whole-result print, the export and the
+// column picker arrive later; until then they stand, disabled.
 const char* const kPrintLater = "列表的打印、预览和导出尚未提供。";
 const char* const kPickerLater = "列表项的选择尚未提供。";
 
@@ -104,7 +105,7 @@ fPView::fPView(QWidget* parent)
     cmdAll = button("cmdAll", QStringLiteral("全部 &A"));
     cmdListCount = button("cmdListCount", QStringLiteral("行数 &R"));
     cmdListCol = button("cmdListCol", QStringLiteral("列表项 &L"));
-    for (QPushButton* b : {cmdPrV, cmdPrint, cmdPrintAll, cmdSet, CmdToOut}) {
+    for (QPushButton* b : {cmdPrintAll, cmdSet, CmdToOut}) {
         b->setEnabled(false);
         b->setToolTip(QString::fromUtf8(kPrintLater));
     }
@@ -114,6 +115,8 @@ fPView::fPView(QWidget* parent)
     LblTitle[1]->raise();
     LblBackColor->lower();
 
+    connect(cmdPrV, &QPushButton::clicked, this, &fPView::cmdPrV_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &fPView::cmdPrint_Click);
     connect(cmdNext, &QPushButton::clicked, this, &fPView::cmdNext_Click);
     connect(cmdPre, &QPushButton::clicked, this, &fPView::cmdPre_Click);
     connect(cmdAll, &QPushButton::clicked, this, &fPView::cmdAll_Click);
@@ -228,6 +231,17 @@ void fPView::Form_Activate()
 }
 
 // ---- buttons -----------------------------------------------------------------------------
+
+// The rows on show, subtotal rows included, under the list title.
+void fPView::cmdPrV_Click()
+{
+    modPrintOut::PrintListView(true, Lvw, m_title);
+}
+
+void fPView::cmdPrint_Click()
+{
+    modPrintOut::PrintListView(false, Lvw, m_title);
+}
 
 void fPView::cmdAll_Click()
 {

@@ -75,6 +75,8 @@ public:
     QPushButton* cmdListCol = nullptr;
 
     // ---- event handlers
+    void cmdPrV_Click();
+    void cmdPrint_Click();
     void cmdNext_Click();
     void cmdPre_Click();
     void cmdAll_Click();

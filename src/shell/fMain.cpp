@@ -28,6 +28,8 @@
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
 #include "platform/settings/Settings.h"
+#include "printing/modPrintOut.h"
+#include "widgets/ListView.h"
 #include "widgets/Pictograms.h"
 #include "shell/Startup.h"
 #include "core/common/basGlobal.h"
@@ -420,8 +422,8 @@ void fMain::BuildMenus()
     mnuPopFullRow = item(MnuPopMenu, "整行选择(&W)", "mnuPopFullRow");
     mnuPopGrid = item(MnuPopMenu, "网格行(&G)", "mnuPopGrid");
     sep(MnuPopMenu, "av");
-    mnuPreView = item(MnuPopMenu, "预览(&V)", "mnuPreView");
-    mnuPrint = item(MnuPopMenu, "打印(&P)", "mnuPrint");
+    mnuPreView = item(MnuPopMenu, "预览(&V)", "mnuPreView", &fMain::mnuPreView_Click);
+    mnuPrint = item(MnuPopMenu, "打印(&P)", "mnuPrint", &fMain::mnuPrint_Click);
     mnuOut = item(MnuPopMenu, "输出(&O)", "mnuOut");
     for (QAction* a : {mnuMulicSel, mnuPopFullRow, mnuPopGrid})
         a->setCheckable(true);
@@ -857,6 +859,16 @@ void fMain::mnuHelpAbout_Click()
 {
     fAbout dlg;
     dlg.exec();
+}
+
+void fMain::mnuPreView_Click()
+{
+    modPrintOut::PrintListView(true, objLvw, objLvw ? objLvw->Tag.toString() : QString());
+}
+
+void fMain::mnuPrint_Click()
+{
+    modPrintOut::PrintListView(false, objLvw, objLvw ? objLvw->Tag.toString() : QString());
 }
 
 void fMain::tbr_ButtonClick(int index)

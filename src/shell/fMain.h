@@ -227,6 +227,9 @@ public:
     void mnuHelpContents_Click();
     void mnuHelpSearch_Click();
     void mnuHelpAbout_Click();
+    // The list pop-up menu: the current list under its title.
+    void mnuPreView_Click();
+    void mnuPrint_Click();
     // Toolbar: the button by its index.
     void tbr_ButtonClick(int index);
 

@@ -208,8 +208,11 @@ TEST_F(ResultList, ButtonsInOneRowUnderTheList)
     EXPECT_EQ(w->Lvw->x(), 0);
     EXPECT_EQ(w->Lvw->width(), w->width());
     EXPECT_LE(w->cmdListCol->geometry().bottom(), w->height());
-    // Printing, export and the column picker come later: laid out, disabled, saying so.
-    for (QPushButton* b : {w->cmdPrV, w->cmdPrint, w->cmdPrintAll, w->cmdSet, w->CmdToOut, w->cmdListCol}) {
+    // Preview and print work; the rest of the output and the column picker
+    // come later: laid out, disabled, saying so.
+    EXPECT_TRUE(w->cmdPrV->isEnabled());
+    EXPECT_TRUE(w->cmdPrint->isEnabled());
+    for (QPushButton* b : {w->cmdPrintAll, w->cmdSet, w->CmdToOut, w->cmdListCol}) {
         EXPECT_FALSE(b->isEnabled());
         EXPECT_FALSE(b->toolTip().isEmpty());
     }
