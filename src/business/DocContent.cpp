@@ -42,6 +42,19 @@ Fen maintenanceTotal(const YeWuValues& v)
     return v.fees.maintenanceWithoutLateFee + v.fees.sngXieNaJing;
 }
 
+// The voucher's total (合计): the maintenance total, or, when the charge is
+// that maintenance alone (its total due is the maintenance with the late fee)
+// and a discount was given, what was actually taken, as the charge row
+// stores it in 实缴合计; the capitals are made from this figure too.
+Fen voucherTotal(const YeWuValues& v)
+{
+    const Fen maintenance = maintenanceTotal(v);
+    const Fen discount = readFen(v.txtYouHui);
+    if (discount != 0 && readFen(v.lblYWjifeiSUM) == maintenance)
+        return maintenance - discount;
+    return maintenance;
+}
+
 // The first n characters of a text, counted as code points: a character
 // outside the basic plane is kept whole or left out whole.
 QString leftCodePoints(const QString& text, int n)
@@ -142,7 +155,7 @@ QVariantList VoucherContent(const YeWuValues& v)
             v.today,
             yuan(v.fees.maintenanceWithoutLateFee),
             yuan(v.fees.sngXieNaJing),
-            yuan(maintenanceTotal(v)),
+            yuan(voucherTotal(v)),
             v.sCaoZuoYuan};
 }
 

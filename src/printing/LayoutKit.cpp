@@ -1,5 +1,7 @@
 #include "printing/LayoutKit.h"
 
+#include <algorithm>
+
 #include "core/common/AppError.h"
 #include "core/common/Today.h"
 #include "core/common/VbConv.h"
@@ -69,5 +71,36 @@ void FirmLine(double yMm)
 QString Words(double amount) { return platform::MoneyToCapital(amount); }
 
 QString TodayText(const QString& pattern) { return vb::Format(core::Today(), pattern); }
+
+int PairRows(int itemCount) { return itemCount > 9 ? (itemCount - 8) / 2 : 0; }
+
+double PairPitch(int rows, double bandMm)
+{
+    constexpr double kPitch = 4.5;
+    return rows > 1 ? std::min(kPitch, bandMm / (rows - 1)) : kPitch;
+}
+
+float PairFontSize(double pitchMm)
+{
+    constexpr double kLine = 3.6;
+    return float(pitchMm < kLine ? 10 * pitchMm / kLine : 10);
+}
+
+void PairRowsAt(double xNameMm, double xAmountMm, double yMm, double bandMm)
+{
+    const int rows = PairRows(int(cItems.size()));
+    const double pitch = PairPitch(rows, bandMm);
+    const float size = PairFontSize(pitch);
+    if (size < 10)
+        Statement([&] { SetFont(size); });
+    for (int r = 0; r < rows; ++r) {
+        const double y = yMm + r * pitch;
+        const int name = 10 + 2 * r;
+        Statement([&] { Text(xNameMm, y, ItemText(Item(name))); });
+        Statement([&] { Text(xAmountMm, y, ItemText(Item(name + 1))); });
+    }
+    if (size < 10)
+        Statement([] { SetFont(10); });
+}
 
 }  // namespace basPrintTv::kit

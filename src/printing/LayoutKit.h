@@ -58,6 +58,21 @@ QString Words(double amount);
 // Today as the layouts print it ("yyyy年MM月dd日" and the like).
 QString TodayText(const QString& pattern);
 
+// The name/amount rows of the receipt and the charge detail (items 10, 11,
+// then 12, 13 …: one row a pair, an odd last name alone on its row).
+int PairRows(int itemCount);
+// The distance between those rows: 4.5 mm while they fit their band, closer
+// when more come, so that the last row stands where the last that fits would
+// (bandMm below the first) and never on the rows beneath.
+double PairPitch(int rows, double bandMm);
+// The rows' font at that pitch: 10 points while the rows are a 10-point line
+// (3.6 mm) or more apart, smaller in proportion below.
+float PairFontSize(double pitchMm);
+// Draws those rows: each name at xNameMm, its amount at xAmountMm, the first
+// row at yMm, in the rows' font (the surface is then left at 10 points), every
+// item under the skip rule.
+void PairRowsAt(double xNameMm, double xAmountMm, double yMm, double bandMm);
+
 // Runs one statement of a layout under the skip rule: an error leaves what
 // the statement drew missing and the layout goes on. A printer error (482:
 // no printer, the job refused) is never skipped: it ends the layout and the

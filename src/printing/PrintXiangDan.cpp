@@ -96,13 +96,9 @@ void PrintXiangDan()
         printItem(it.position, it.x, it.y);
     }
 
-    // The charged items, two positions a row, 4.5 mm apart from 20 mm below
-    // the frame top; rows past the seventh run over what lies beneath.
-    double y = top + 20;
-    for (int i = 10; i <= cItems.size(); i += 2, y += 4.5) {
-        printItem(i, 15, y);
-        printItem(i + 1, 80, y);
-    }
+    // The charged items, two positions a row from 20 mm below the frame top:
+    // seven rows fit above the line at 69 mm; more are drawn closer.
+    PairRowsAt(15, 80, top + 20, 27);
 }
 
 }  // namespace basPrintTv

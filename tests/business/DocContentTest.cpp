@@ -1,7 +1,8 @@
 // What each document of the business window holds, position by position,
 // built from values set by hand: the receipt's fixed items and its pairs per
-// tab, the remark's cut, the card lines, the voucher, the work order, the
-// reprint of a charge row, and the layout chosen for the voucher.
+// tab, the remark's cut, the card lines, the voucher and its total against
+// the charge row, the work order, the reprint of a charge row, and the layout
+// chosen for the voucher.
 #include <QDate>
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <functional>
 #include <ostream>
 
+#include "ConfirmTestValues.h"
+#include "business/ConfirmPlan.h"
 #include "business/DocContent.h"
 
 using business::YeWuValues;
@@ -243,6 +246,60 @@ TEST(DocContent, CardLinesVoucherAndForm)
     EXPECT_EQ(in.dateEnd, QDate(2024, 5, 31));
     EXPECT_EQ(in.dtpDSEnd, QStringLiteral("2024-08-31"));
     EXPECT_DOUBLE_EQ(in.sngWeiHuFeiSUM - in.sngXieNaJing, 60.0);
+}
+
+// The voucher's 合计 on values made by the fee computation: on a charge of
+// maintenance alone it is what the charge row stores as taken, the discount
+// off; where the charge holds more than the maintenance (the discount is the
+// whole charge's) it stays the maintenance total. The fee and the late fee
+// are never touched.
+TEST(DocContent, VoucherTotalIsWhatTheMaintenanceChargeTook)
+{
+    using confirmtest::Form;
+    const struct {
+        const char* name;
+        std::function<void(Form&)> set;
+        double maintenance, lateFee, total;
+        bool asStored;   // 合计 = the row's 实缴合计
+    } cases[] = {
+        {"payment", [](Form& f) { f.months = "3"; }, 60, 0, 60, true},
+        {"payment, discount 5", [](Form& f) { f.months = "3"; f.discount = "5"; }, 60, 0, 55, true},
+        {"payment, discount 0.00", [](Form& f) { f.months = "3"; f.discount = "0.00"; }, 60, 0, 60, true},
+        {"in arrears, discount 2.50",
+         [](Form& f) {
+             f.end = QDate(2024, 2, 29);
+             f.months = "3";
+             f.lateFormula = "Q*0.1";
+             f.discount = "2.50";
+         },
+         60, 6, 63.5, true},
+        {"opening, discount 30: the maintenance total",
+         [](Form& f) {
+             f.tab = 1;
+             f.months = "12";
+             f.discount = "30";
+         },
+         240, 0, 240, false},
+    };
+    for (const auto& c : cases) {
+        Form f;
+        c.set(f);
+        const YeWuValues v = confirmtest::Make(f);
+        const QVariantList voucher = business::VoucherContent(v);
+        ASSERT_EQ(voucher.size(), 10) << c.name;
+        EXPECT_EQ(voucher.at(6), QVariant(c.maintenance)) << c.name;
+        EXPECT_EQ(voucher.at(7), QVariant(c.lateFee)) << c.name;
+        EXPECT_EQ(voucher.at(8), QVariant(c.total)) << c.name;
+
+        const business::ConfirmPlan plan = business::BuildPlan(v);
+        ASSERT_FALSE(plan.charges.empty()) << c.name;
+        QVariant taken;
+        for (const auto& [name, value] : plan.charges.front())
+            if (name == QStringLiteral("实缴合计"))
+                taken = value;
+        EXPECT_EQ(voucher.at(8).toDouble() == taken.toDouble(), c.asStored)
+            << c.name << ": 实缴合计 " << taken.toDouble();
+    }
 }
 
 TEST(DocContent, ReprintPrintsTheAmountOfTheLineItReplaces)

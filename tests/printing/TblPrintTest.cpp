@@ -39,6 +39,9 @@ void recordingLayout()
     basPrintTv::PrintAt(1134, 1134, QStringLiteral("派工单"));
 }
 
+// A document with nothing to draw.
+void blankLayout() {}
+
 void failingLayout()
 {
     basPrintTv::PrintAt(1134, 1134, QStringLiteral("半张"));
@@ -71,9 +74,9 @@ protected:
     int jobs = 0;
 };
 
-// Only the charge detail is built: every other document (the work order
-// standing for every mode not named) has no layout yet, and a test layout
-// takes the place of the document its mode prints.
+// Each named mode has its layout and every other mode prints the work order;
+// a test layout takes the place of the document its mode prints, and a
+// layout taken away leaves its mode without one.
 TEST_F(TblPrintTest, LayoutTable)
 {
     const std::pair<int, basPrintTv::Layout> named[] = {
@@ -156,7 +159,8 @@ TEST_F(TblPrintTest, OneJobPerDoPrint)
         EXPECT_EQ(words[0].text, QStringLiteral("派工单"));
     }
 
-    // A mode without a layout draws nothing and sends nothing.
+    // A layout that draws nothing opens no job and sends nothing.
+    basPrintTv::SetLayoutForTests(4, &blankLayout);
     p.iPrintTvMode = 4;
     p.doPrint(0);
     EXPECT_FALSE(QFile::exists(job(3)));

@@ -1,7 +1,8 @@
 // The charge detail on paper: a sample payment rendered to PDF and read back
 // with pdftotext (every text at its place within 1 mm, nothing else on the
 // page), its frame on the rasterised page, and the layout's edge cases on the
-// surface that only measures.
+// surface that only measures; the rule that draws the rows of the receipt
+// and the detail closer when they outgrow their band.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include "platform/printer/Printer.h"
 #include "platform/settings/Settings.h"
 #include "printing/DocRender.h"
+#include "printing/LayoutKit.h"
 #include "printing/basPrintTv.h"
 #include "support/TestEnv.h"
 #include "DocCheck.h"
@@ -170,8 +172,10 @@ TEST_F(XiangDanTest, EdgesOfTheContentList)
     for (int i = 1; i <= 8; ++i)
         eight << QStringLiteral("项目%1").arg(i) << 12.5 * i;
     p = run(eight);
-    ASSERT_TRUE(find(*p, "项目8"));
-    EXPECT_NEAR(mm(find(*p, "项目8")->y, kTop), 66.5, 0.01) << "the eighth row runs over the line at 69";
+    ASSERT_TRUE(find(*p, "项目7") && find(*p, "项目8"));
+    EXPECT_NEAR(mm(find(*p, "项目8")->y, kTop), 62, 0.01) << "eight rows share the band of seven";
+    EXPECT_NEAR(mm(find(*p, "项目8")->y - find(*p, "项目7")->y, 0), 27.0 / 7, 0.01);
+    EXPECT_EQ(find(*p, "项目8")->size, 10.f) << "still a 10-point line apart";
     ASSERT_TRUE(find(*p, " 100")) << "a number prints in its general form with a blank for the sign";
     EXPECT_NEAR(mm(find(*p, " 100")->x, kLeft), 80, 0.01);
 
@@ -200,6 +204,33 @@ TEST_F(XiangDanTest, EdgesOfTheContentList)
     p = run(nine);
     EXPECT_TRUE(find(*p, ""));
     EXPECT_EQ(p->Texts().size(), 1u + 16 + 1 + 9);
+}
+
+// The rows of name/amount pairs: how many a list makes, how far apart they
+// stand in a band (the receipt's 18 mm, the detail's 27 mm), and their font.
+TEST(PairRows, PitchAndFontByTheNumberOfRows)
+{
+    using namespace basPrintTv::kit;
+    const struct {
+        int items;
+        double band;
+        int rows;
+        double pitch;
+        float size;
+    } cases[] = {
+        {0, 18, 0, 4.5, 10},      {9, 18, 0, 4.5, 10},       {10, 18, 1, 4.5, 10},
+        {11, 18, 1, 4.5, 10},     {19, 18, 5, 4.5, 10},      {20, 18, 6, 3.6, 10},    // an odd name makes a row
+        {21, 18, 6, 3.6, 10},     {25, 18, 8, 18.0 / 7, float(10 * 18.0 / 7 / 3.6)},
+        {23, 27, 7, 4.5, 10},     {25, 27, 8, 27.0 / 7, 10}, {29, 27, 10, 3, float(10 * 3 / 3.6)},
+        {209, 27, 100, 27.0 / 99, float(10 * 27.0 / 99 / 3.6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.items << " items, band " << c.band);
+        EXPECT_EQ(PairRows(c.items), c.rows);
+        EXPECT_DOUBLE_EQ(PairPitch(c.rows, c.band), c.pitch);
+        EXPECT_FLOAT_EQ(PairFontSize(PairPitch(c.rows, c.band)), c.size);
+        EXPECT_LE((c.rows - 1) * PairPitch(c.rows, c.band), c.band + 1e-9) << "the last row within the band";
+    }
 }
 
 // The head's failures reach the caller; a printer error is never swallowed,
