@@ -1,7 +1,8 @@
 // The print settings window on a 1280 × 1024 screen: every caption shows
 // whole. With TUNVEX_SHOTS set to a folder it is also saved there as
-// pictures, with the charge detail at 100 % as stored, and with the offsets
-// moved and 套打 ticked at 100 % and 200 %, for a person to look at.
+// pictures, with the receipt at 100 % as stored, with the offsets moved and
+// 套打 ticked at 100 % and 200 %, and at 200 % on blank paper, for a person
+// to look at.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -66,7 +67,8 @@ protected:
 
 TEST_F(Screens, PrintSettingsWindow)
 {
-    fPrint* w = Setup(8, kDetail);
+    // The receipt takes the charge detail's content list.
+    fPrint* w = Setup(4, kDetail);
     ASSERT_NE(w, nullptr);
     // Without a window manager a maximised window keeps its size: it is
     // given the screen.
@@ -84,5 +86,7 @@ TEST_F(Screens, PrintSettingsWindow)
     for (int i = 0; i < 20; ++i)
         w->UpdBi->StepUp();
     Shot(w, QStringLiteral("fPrint-200-taoda"));
+    w->cekTaoDa->click();
+    Shot(w, QStringLiteral("fPrint-200"));
     EXPECT_EQ(Clipped(w).join(QLatin1Char('|')).toStdString(), "");
 }
