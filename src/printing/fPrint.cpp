@@ -135,7 +135,7 @@ void fPrint::BuildControls()
     titleRow->addWidget(cboTitle, 1);
     grid->addLayout(titleRow, 3, 0, 1, 3);
 
-    // The caption is longer than the frame is wide: it breaks, as it did.
+    // The caption is longer than the frame is wide: it takes two lines.
     cekSize = named(new QCheckBox(QStringLiteral("启用打印设置\n自定义尺寸"), Frame1), "cekSize");
     cekSize->setChecked(true);
     cekSize->setEnabled(false);
