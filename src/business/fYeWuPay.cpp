@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTabBar>
 
 #include "core/common/Today.h"
 #include "business/fYeWu.h"
@@ -329,7 +330,18 @@ void fYeWu::cekPrint_Click()
 
 void fYeWu::cbosetup_Change()
 {
-    // The document layouts and their settings windows come with the
-    // documents; the choice is kept for them.
+    // Every document routine opens its layout's settings window from now
+    // on, until the next confirmation prints for real.
     bDoSetup = true;
+    try {
+        switch (cbosetup->currentData().toInt()) {
+        case 1: DoPrintYongHu(false); break;
+        case 2: DoPrintYeWuJiLu(tbsOptions->tabText(tbsOptions->currentIndex())); break;
+        case 3: DoPrintJiaoFeiJiLu(false, {}); break;
+        case 4: DoPrintJiaoFeiPengJu(); break;
+        case 5: DoPrintPaiGongDan(); break;
+        default: break;
+        }
+    } catch (...) {
+    }
 }

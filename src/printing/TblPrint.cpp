@@ -3,6 +3,8 @@
 #include "printing/TblPrint.h"
 
 #include "platform/printer/Printer.h"
+#include "printing/fPrint.h"
+#include "printing/fx.h"
 
 TblPrint::TblPrint() = default;
 
@@ -15,6 +17,7 @@ TblPrint::~TblPrint()
 
 void TblPrint::SetInfo()
 {
+    fx::InitFrameMetrics();
     basPrintTv::cItems = cContent;
     basPrintTv::iPrintMode = iPrintTvMode;
     basPrintTv::bTaoDa = blnTaoDa;
@@ -63,7 +66,5 @@ void TblPrint::doPrint(int iNUMS)
 
 void TblPrint::doSetup()
 {
-    // The print settings window (offsets, pre-printed forms, titles, the
-    // preview) is not part of the program yet; until it is, print-setup mode
-    // has nothing to open and the document is neither shown nor printed.
+    fPrint::doSetup();
 }

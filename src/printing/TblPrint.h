@@ -40,8 +40,8 @@ public:
 
     void SetInfo();
     void doPrint(int iNUMS);
-    // Opens the print settings window of the bound layout (not modal). Until
-    // that window exists it does nothing.
+    // Opens the print settings window (fPrint) on the bound document, as
+    // its own copy, and sizes its page picture; not modal, returns at once.
     void doSetup();
 
 private:

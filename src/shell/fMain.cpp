@@ -27,6 +27,7 @@
 #include "queries/ShowQuery.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
+#include "platform/printer/SeatPrinterDialog.h"
 #include "platform/settings/Settings.h"
 #include "printing/modPrintOut.h"
 #include "widgets/ListView.h"
@@ -101,7 +102,7 @@ const char* const kNeverOffered[] = {
 const char* const kAwaitingWindow[] = {
     "mnuSetIn", "mnuSetQiYiDaiMa", "mnuSetXiaoQiDaiMa", "mnuSetDianShiFeiYong", "mnuSetYeWuFeiYong",
     "mnuSetShouQian", "mnuShiDuanYouHui", "mnuSetQianXianSheZhi",
-    "mnuSetRenYuanSheZhi", "mnuSetMiMaSheZhi", "mnuSetPrintSheZhi", "mnuSetOptions",
+    "mnuSetRenYuanSheZhi", "mnuSetMiMaSheZhi", "mnuSetOptions",
     "mnuGLDSjiBueDaiMaBiao", "mnuGLQiYidaiMaBiao", "mnuGLxiaoQiDaiMaBiao", "mnuGLcaozuoyuanBiao",
     "mnuTJDianShiXingZhangF",
     "mnuTJDianShibaoTingChaXun", "mnuTJDianShiQianHuF", "mnuTJDianShiQiangTingF", "mnuTJDSqianFeichaXun",
@@ -930,7 +931,14 @@ void fMain::mnuShiDuanYouHui_Click() {}
 void fMain::mnuSetQianXianSheZhi_Click() {}
 void fMain::mnuSetRenYuanSheZhi_Click() {}
 void fMain::mnuSetMiMaSheZhi_Click() {}
-void fMain::mnuSetPrintSheZhi_Click() {}
+// The seat's printer and paper; whatever goes wrong ends the command quietly.
+void fMain::mnuSetPrintSheZhi_Click()
+{
+    try {
+        platform::ChooseSeatPrinter(this);
+    } catch (...) {
+    }
+}
 void fMain::mnuSetOptions_Click() {}
 void fMain::mnuGLDSjiBueDaiMaBiao_Click() {}
 void fMain::mnuGLQiYidaiMaBiao_Click() {}

@@ -28,14 +28,9 @@ public:
         if (!printer_.isValid() || printer_.outputFormat() != QPrinter::NativeFormat)
             throw PrinterError(QStringLiteral("找不到打印机“%1”").arg(name));
         printer_.setDocName(QStringLiteral("有线电视收费"));
-        if (size.isValid())
-            printer_.setPageSize(size);
-        printer_.setPageOrientation(orientation);
         if (printer_.resolution() < kLeastDpi)
             printer_.setResolution(kLeastDpi);
-        printer_.setFullPage(false);
-        const QPageLayout layout = printer_.pageLayout();
-        printer_.setPageMargins(layout.minimumMargins(), layout.units());
+        SetPrintablePage(printer_, size, orientation);
     }
 
     QPaintDevice* Device() override { return &printer_; }
@@ -71,21 +66,35 @@ private:
 
 }  // namespace
 
+QString CupsDestination(const QString& name)
+{
+    if (!name.isEmpty())
+        return name;
+    const QString target = QPrinterInfo::defaultPrinterName();
+    if (!target.isEmpty())
+        return target;
+    // CUPS without a default destination: the one printer there is (or the
+    // first), as a seat with printers expects to print somewhere.
+    const QStringList names = QPrinterInfo::availablePrinterNames();
+    return names.isEmpty() ? QString() : names.front();
+}
+
+void SetPrintablePage(QPrinter& printer, const QPageSize& size, QPageLayout::Orientation orientation)
+{
+    if (size.isValid())
+        printer.setPageSize(size);
+    printer.setPageOrientation(orientation);
+    printer.setFullPage(false);
+    const QPageLayout layout = printer.pageLayout();
+    printer.setPageMargins(layout.minimumMargins(), layout.units());
+}
+
 std::unique_ptr<Printer::Impl> MakeCupsSurface(const QString& name, const QPageSize& size,
                                                QPageLayout::Orientation orientation)
 {
-    QString target = name;
-    if (target.isEmpty()) {
-        target = QPrinterInfo::defaultPrinterName();
-        // CUPS without a default destination: the one printer there is (or
-        // the first), as a seat with printers expects to print somewhere.
-        if (target.isEmpty()) {
-            const QStringList names = QPrinterInfo::availablePrinterNames();
-            if (names.isEmpty())
-                throw PrinterError(QStringLiteral("这台电脑没有安装打印机"));
-            target = names.front();
-        }
-    }
+    const QString target = CupsDestination(name);
+    if (target.isEmpty())
+        throw PrinterError(QStringLiteral("这台电脑没有安装打印机"));
     return std::make_unique<CupsSurface>(target, size, orientation);
 }
 

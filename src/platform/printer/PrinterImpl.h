@@ -13,6 +13,7 @@
 #include "platform/printer/Printer.h"
 
 class QPaintDevice;
+class QPrinter;
 
 namespace platform {
 
@@ -64,6 +65,15 @@ std::unique_ptr<Printer::Impl> MakeCupsSurface(const QString& name, const QPageS
                                                QPageLayout::Orientation orientation);
 std::unique_ptr<Printer::Impl> MakeImageSurface(QImage* image, double dpi);
 std::unique_ptr<Printer::Impl> MakeNullSurface();
+
+// The CUPS destination a seat's printer name stands for: the name itself,
+// else the default destination, else the first printer; empty when CUPS knows
+// none.
+QString CupsDestination(const QString& name);
+// The seat's paper on a CUPS printer, the origin at the top-left corner of
+// its printable area (the device's minimum margins); an invalid size keeps
+// the printer's own paper.
+void SetPrintablePage(QPrinter& printer, const QPageSize& size, QPageLayout::Orientation orientation);
 
 // Printer's constructor is protected: surfaces come through this.
 std::unique_ptr<Printer> WrapSurface(std::unique_ptr<Printer::Impl> impl);

@@ -7,6 +7,13 @@
 
 namespace platform {
 
+namespace {
+
+const QString kApp = QStringLiteral("Kestrune");
+const QString kSection = QStringLiteral("Printer");
+
+}  // namespace
+
 QPageSize ParsePageSize(const QString& text)
 {
     const QString t = text.trimmed();
@@ -31,17 +38,38 @@ QPageSize ParsePageSize(const QString& text)
     return QPageSize();
 }
 
+QString PageSizeText(const QPageSize& size)
+{
+    if (!size.isValid())
+        return QString();
+    if (size.id() != QPageSize::Custom)
+        return QPageSize::key(size.id());
+    // A form measured with a ruler: a tenth of a millimetre is as close as
+    // anyone sets it, and the points Qt keeps would not read back evenly.
+    const QSizeF mm = size.size(QPageSize::Millimeter);
+    const auto tenth = [](double v) { return QString::number(qRound(v * 10) / 10.0, 'g', 10); };
+    return tenth(mm.width()) + QLatin1Char('x') + tenth(mm.height());
+}
+
 SeatPrinter ReadSeatPrinter()
 {
-    const QString app = QStringLiteral("Kestrune"), section = QStringLiteral("Printer");
     SeatPrinter s;
-    s.name = GetSetting(app, section, QStringLiteral("Name")).trimmed();
-    s.pageSize = ParsePageSize(GetSetting(app, section, QStringLiteral("PageSize")));
-    const QString orientation = GetSetting(app, section, QStringLiteral("Orientation")).trimmed();
+    s.name = GetSetting(kApp, kSection, QStringLiteral("Name")).trimmed();
+    s.pageSize = ParsePageSize(GetSetting(kApp, kSection, QStringLiteral("PageSize")));
+    const QString orientation = GetSetting(kApp, kSection, QStringLiteral("Orientation")).trimmed();
     if (orientation.compare(QStringLiteral("Landscape"), Qt::CaseInsensitive) == 0)
         s.orientation = QPageLayout::Landscape;
-    s.outputFile = GetSetting(app, section, QStringLiteral("OutputFile")).trimmed();
+    s.outputFile = GetSetting(kApp, kSection, QStringLiteral("OutputFile")).trimmed();
     return s;
+}
+
+void WriteSeatPrinter(const SeatPrinter& seat)
+{
+    SaveSetting(kApp, kSection, QStringLiteral("Name"), seat.name);
+    SaveSetting(kApp, kSection, QStringLiteral("PageSize"), PageSizeText(seat.pageSize));
+    SaveSetting(kApp, kSection, QStringLiteral("Orientation"),
+                seat.orientation == QPageLayout::Landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait"));
+    SaveSetting(kApp, kSection, QStringLiteral("OutputFile"), seat.outputFile);
 }
 
 }  // namespace platform
