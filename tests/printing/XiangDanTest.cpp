@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -74,11 +76,24 @@ protected:
     }
     void TearDown() override { core::SetTodayForTests(QDate()); }
 
-    // Renders the sample; checks every expected text and that nothing else is
+    // Renders the sample with the renderer program, in full or as on a
+    // pre-printed form; checks every expected text and that nothing else is
     // on the page.
-    void renderAndCheck(const QString& pdf, const std::vector<Expected>& expected)
+    void renderAndCheck(const QString& pdf, const std::vector<Expected>& expected, bool taoDa = false)
     {
-        printing::RenderDocument(8, kPayment, {}, 0, pdf);
+        if (doccheck::Renderer().isEmpty())
+            GTEST_SKIP() << "tunvex-docprint is not built";
+        const QString content = doccheck::WriteFile(
+            dir, QStringLiteral("payment.json"), QJsonDocument(QJsonArray::fromVariantList(kPayment)).toJson());
+        QString errors;
+        ASSERT_EQ(doccheck::RunRenderer({"--mode", "8", "--content", content, "--today", "2025-03-07", "--set",
+                                         QStringLiteral("Print8/sngLeft=%1").arg(kLeft), "--set",
+                                         QStringLiteral("Print8/sngTop=%1").arg(kTop), "--set",
+                                         QStringLiteral("Print8/bTaoDa=%1").arg(taoDa ? "True" : "False"),
+                                         "--out", pdf},
+                                        &errors),
+                  0)
+            << errors.toStdString();
         doccheck::CheckPage(pdf, kLeft, kTop, expected);
     }
 
@@ -128,9 +143,8 @@ TEST_F(XiangDanTest, SamplePaymentOnBlankPaper)
 
 TEST_F(XiangDanTest, PrePrintedFormGetsTheContentOnlyAtTheSamePlaces)
 {
-    SaveSetting("Kestrune", "Print8", "bTaoDa", "True");
     const QString pdf = QDir(dir).filePath(QStringLiteral("taoda.pdf"));
-    renderAndCheck(pdf, contentOf(kPayment, QStringLiteral("2025年03月07日")));
+    renderAndCheck(pdf, contentOf(kPayment, QStringLiteral("2025年03月07日")), true);
     EXPECT_EQ(ruleHits(pdf), 0) << "no frame on a pre-printed form";
 }
 
