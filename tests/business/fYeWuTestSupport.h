@@ -14,6 +14,7 @@
 #include "core/common/Today.h"
 #include "business/fPayFind.h"
 #include "business/fYeWu.h"
+#include "printing/fPrint.h"
 #include "core/common/basGlobal.h"
 #include "core/db/DbPassword.h"
 #include "core/db/ModDatabase.h"
@@ -63,6 +64,7 @@ protected:
     {
         delete fYeWu::Instance();
         delete fPayFind::Instance();
+        delete fPrint::Instance();   // left open by a print-setup choice
         ModDatabase::CloseDb();
         rSystem.reset();
         rSysUser.reset();
