@@ -4,6 +4,11 @@
 // (SetInfo and doPrint, as the window prints it) from a sample content list:
 // on the surface that only measures, and into a 600-dpi PDF file. The ratio
 // says what putting the page on paper costs beside laying it out.
+//
+// Also: the print settings window's preview of the receipt made again, as
+// after every arrow press (100 %, 200 %, 300 %), and a list of 1,000 and
+// 20,000 rows (the result list's largest page) of eight columns printed by
+// the list printer into a PDF, beside only measuring its columns.
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
@@ -12,8 +17,15 @@
 #include <cstdio>
 #include <vector>
 
+#include <QLineEdit>
+#include <QPrinter>
+
+#include "platform/listprint/ListPrint.h"
 #include "platform/printer/Printer.h"
 #include "printing/TblPrint.h"
+#include "printing/fPrint.h"
+#include "printing/fPrintPreview.h"
+#include "printing/fPrintUpDown.h"
 
 #include "Timing.h"
 
@@ -86,5 +98,69 @@ int main(int argc, char** argv)
         std::printf("%s %9.2f ms %9.2f ms %7.1f\n", padded(d.name, 34).c_str(), measured, paper, paper / measured);
     }
     platform::Printer::SetPrinterFactory(nullptr);
+
+    // The settings window on the receipt; each step of the zoom arrow redraws
+    // the page picture.
+    {
+        TblPrint p;
+        p.bWithPrinter = true;
+        p.iPrintTvMode = 4;
+        p.cContent = receipt();
+        p.SetInfo();
+        p.doSetup();
+        fPrint* w = fPrint::Instance();
+        w->resize(1280, 1000);
+        std::printf("\n%s %12s\n", padded("settings window preview (median of 30)", 40).c_str(), "redraw");
+        for (int percent : {100, 200, 300}) {
+            while (w->txtBi->text().toInt() < percent)
+                w->UpdBi->StepUp();
+            w->picP->Picture();
+            std::vector<double> ms;
+            for (int i = 0; i < 30; ++i) {
+                QElapsedTimer t;
+                t.start();
+                w->picP->Refresh();
+                w->picP->Picture();
+                ms.push_back(msSince(t));
+            }
+            std::printf("%s %9.2f ms\n", padded(std::to_string(percent) + " %", 40).c_str(), median(ms));
+        }
+        delete w;
+    }
+
+    // The list printer into a PDF (the print dialog's answer given at once).
+    {
+        platform::ListPrint::SetDialogs({[&](QPrinter& printer) {
+                                             printer.setOutputFormat(QPrinter::PdfFormat);
+                                             printer.setOutputFileName(pdf);
+                                             return true;
+                                         },
+                                         nullptr});
+        const QStringList heads = {"收费编号", "用户编号", "用户名称", "业务类型", "实缴合计", "收费日期",
+                                   "服务期限", "操作员"};
+        std::printf("\n%s %12s %12s %7s\n", padded("list printer, 8 columns", 34).c_str(), "measured",
+                    "PDF", "ratio");
+        for (int rows : {1000, 20000}) {
+            QStringList cells;
+            for (int r = 0; r < rows; ++r)
+                cells << QString::number(r + 1) << QStringLiteral("A%1").arg(r % 9000 + 1000, 6, 10, QChar('0'))
+                      << QStringLiteral("张三丰%1").arg(r % 97) << QStringLiteral("缴费") << QString::number(20 * (r % 9))
+                      << QStringLiteral("2025-03-07") << QStringLiteral("2025-01-01至2025-12-31")
+                      << QStringLiteral("李会计");
+            platform::ListPrint lp;
+            lp.SetTitle(QStringLiteral("电视收费记录"));
+            QElapsedTimer t;
+            t.start();
+            lp.LoadTable(heads, cells);
+            const double measured = msSince(t);
+            lp.PageSettings(false, nullptr, QStringLiteral("电视收费记录"));
+            t.restart();
+            lp.PrintRequest();
+            const double paper = msSince(t);
+            std::printf("%s %9.1f ms %9.1f ms %7.1f\n", padded(std::to_string(rows) + " rows", 34).c_str(), measured,
+                        paper, paper / measured);
+        }
+        platform::ListPrint::SetDialogs({});
+    }
     return 0;
 }
