@@ -11,6 +11,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstddef>
+#include <initializer_list>
+
 #include "platform/Error.h"
 #include "printing/basPrintTv.h"
 
@@ -73,6 +76,24 @@ float PairFontSize(double pitchMm);
 // item under the skip rule.
 void PairRowsAt(double xNameMm, double xAmountMm, double yMm, double bandMm);
 
+// A fixed text of a layout and its place, mm.
+struct Place {
+    const char* text;   // UTF-8
+    double x, y;
+};
+// A straight rule from (x1, y1) to (x2, y2), mm.
+struct Rule {
+    double x1, y1, x2, y2;
+};
+
+// Prints the fixed texts in order; a failing one is skipped.
+template <size_t N>
+void Labels(const Place (&places)[N]);
+void Labels(std::initializer_list<Place> places);
+// Draws the rules in order in the current pen; a failing one is skipped.
+template <size_t N>
+void Rules(const Rule (&rules)[N]);
+
 // Runs one statement of a layout under the skip rule: an error leaves what
 // the statement drew missing and the layout goes on. A printer error (482:
 // no printer, the job refused) is never skipped: it ends the layout and the
@@ -87,6 +108,26 @@ void Statement(F&& statement)
             throw;
     } catch (const std::exception&) {
     }
+}
+
+template <size_t N>
+void Labels(const Place (&places)[N])
+{
+    for (const Place& p : places)
+        Statement([&] { Text(p.x, p.y, QString::fromUtf8(p.text)); });
+}
+
+inline void Labels(std::initializer_list<Place> places)
+{
+    for (const Place& p : places)
+        Statement([&] { Text(p.x, p.y, QString::fromUtf8(p.text)); });
+}
+
+template <size_t N>
+void Rules(const Rule (&rules)[N])
+{
+    for (const Rule& r : rules)
+        Statement([&] { Line(r.x1, r.y1, r.x2, r.y2); });
 }
 
 }  // namespace basPrintTv::kit

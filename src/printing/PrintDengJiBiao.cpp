@@ -12,11 +12,6 @@ namespace {
 
 using namespace kit;
 
-struct Place {
-    const char* text;
-    double x, y;
-};
-
 // The labels, left column at x 2 and right column at x 52.
 constexpr Place kLabels[] = {
     {"流 水 号", 2, 1},  {"用户编号", 52, 1}, {"姓    名", 2, 10}, {"联系电话", 52, 10},
@@ -62,8 +57,7 @@ void PrintDengJiBiao()
     }
     Statement([] { SetFont(10); });
     if (!bTaoDa) {
-        for (const Place& p : kLabels)
-            Statement([&] { Text(p.x, p.y, QString::fromUtf8(p.text)); });
+        Labels(kLabels);
     }
     for (const auto& it : kItems)
         Statement([&] { PrintAt(X(it.x) + indent(), Y(it.y), ItemText(Item(it.position))); });

@@ -16,11 +16,6 @@ using namespace kit;
 
 const QString kRelocation = QStringLiteral("迁移");
 
-struct Place {
-    const char* text;
-    double x, y;
-};
-
 // The fixed texts before the address rows, in the order they are drawn.
 constexpr Place kHeadLabels[] = {
     {"工单编号:", 1, 16}, {"服务类型:", 50, 16}, {"业务类别:", 95, 16},
@@ -43,11 +38,6 @@ constexpr double kTop = 24, kRow = 8, kWidth = 160;
 void printItem(int position, double x, double y)
 {
     Statement([&] { Text(x, y, ItemText(Item(position))); });
-}
-
-void printLabel(const Place& p)
-{
-    Statement([&] { Text(p.x, p.y, QString::fromUtf8(p.text)); });
 }
 
 }  // namespace
@@ -78,18 +68,14 @@ void PrintPaiGongDan()
         Statement([] { Line(80, kTop, 80, kTop + 5 * kRow); });
         Statement([] { Line(110, kTop, 110, kTop + 5 * kRow); });
 
-        for (const Place& p : kHeadLabels)
-            printLabel(p);
-        if (relocation) {
-            printLabel({"原终端地址", 2, 66});
-            printLabel({"新终端地址", 2, 74});
-        } else {
-            printLabel({"终端地址", 2, 66});
-        }
-        for (const Place& p : kFootLabels)
-            printLabel(p);
+        Labels(kHeadLabels);
+        if (relocation)
+            Labels({{"原终端地址", 2, 66}, {"新终端地址", 2, 74}});
+        else
+            Labels({{"终端地址", 2, 66}});
+        Labels(kFootLabels);
         Statement([] { SetBold(true); });
-        printLabel({"收费处盖章:", 118, 99});
+        Labels({{"收费处盖章:", 118, 99}});
         Statement([] { Text(118, 106, TodayText(QStringLiteral("yyyy-mm-dd"))); });
     }
 

@@ -19,11 +19,6 @@ using namespace kit;
 
 void size(float points) { Out().SetFontSize(points * sngScale); }
 
-struct Place {
-    const char* text;
-    double x, y;
-};
-
 constexpr Place kLabels[] = {
     {"用户编号", 2, 2}, {"姓    名", 52, 2},  {"选 通 数", 92, 2},  {"地    址", 2, 10},
     {"缴费期限", 2, 18}, {"缴费日期", 72, 18}, {"维 护 费", 2, 26}, {"滞 纳 金", 72, 26},
@@ -31,9 +26,6 @@ constexpr Place kLabels[] = {
 };
 
 // The grid: the rectangle, then these lines, all in the same pen.
-struct Rule {
-    double x1, y1, x2, y2;
-};
 constexpr Rule kRules[] = {
     {0, 8, 120, 8},   {0, 16, 120, 16}, {0, 24, 120, 24}, {0, 32, 120, 32},   // the rows
     {20, 0, 20, 40},                                                        // after the labels
@@ -62,13 +54,11 @@ void PrintPingJu()
         Statement([] { Text(40, -8, QStringLiteral("维护收视费凭据")); });
         Statement([] { SetPen(2 * sngScale); });
         Statement([] { Box(0, 0, 120, 40); });
-        for (const Rule& r : kRules)
-            Statement([&] { Line(r.x1, r.y1, r.x2, r.y2); });
+        Rules(kRules);
     }
     Statement([] { size(10); });
     if (!bTaoDa) {
-        for (const Place& p : kLabels)
-            Statement([&] { Text(p.x, p.y, QString::fromUtf8(p.text)); });
+        Labels(kLabels);
     }
 
     for (const auto& it : kTexts)

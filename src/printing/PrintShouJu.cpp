@@ -15,11 +15,6 @@ namespace {
 
 using namespace kit;
 
-struct Place {
-    const char* text;
-    double x, y;
-};
-
 // The fixed texts, in the order they are drawn.
 constexpr Place kLabels[] = {
     {"项            目", 25, 33}, {"金     额", 105, 33},
@@ -35,9 +30,6 @@ constexpr Place kLabels[] = {
 constexpr double kTop = 30;
 constexpr double kBottom = kTop + 2569 / kTwipsPerMm;
 
-struct Rule {
-    double x1, y1, x2, y2;
-};
 constexpr Rule kRules[] = {
     {0, 38.5, 140, 38.5},   // under the column heads
     {0, 64, 140, 64},       // above the amount row
@@ -79,13 +71,11 @@ void PrintShouJu()
         Statement([] { SetPen(2 * sngScale); });
         Statement([] { Box(0, kTop, 140, kBottom); });
         Statement([] { SetPen(1); });
-        for (const Rule& r : kRules)
-            Statement([&] { Line(r.x1, r.y1, r.x2, r.y2); });
+        Rules(kRules);
     }
     Statement([] { SetFont(10); });
     if (!bTaoDa) {
-        for (const Place& p : kLabels)
-            Statement([&] { Text(p.x, p.y, QString::fromUtf8(p.text)); });
+        Labels(kLabels);
     }
 
     for (const auto& it : kItems) {

@@ -15,11 +15,6 @@ namespace {
 
 using namespace kit;
 
-struct Place {
-    const char* text;
-    double x, y;
-};
-
 // The fixed texts, in the order they are drawn.
 constexpr Place kLabels[] = {
     {"收", 3, 37}, {"费", 3, 45}, {"详", 3, 53}, {"单", 3, 61},
@@ -29,9 +24,6 @@ constexpr Place kLabels[] = {
 };
 
 // The head's rules, under the rectangle (0, 15)–(140, 85).
-struct Rule {
-    double x1, y1, x2, y2;
-};
 constexpr Rule kRules[] = {
     {0, 22.5, 140, 22.5},   // under the number and name row
     {0, 30, 140, 30},       // under the address and level row
@@ -78,13 +70,11 @@ void PrintXiangDan()
         Statement([] { SetPen(2 * sngScale); });
         Statement([&] { Box(0, top, 140, 85); });
         Statement([] { SetPen(1); });
-        for (const Rule& r : kRules)
-            Statement([&] { Line(r.x1, r.y1, r.x2, r.y2); });
+        Rules(kRules);
     }
     Statement([] { SetFont(10); });
     if (!bTaoDa) {
-        for (const Place& p : kLabels)
-            Statement([&] { Text(p.x, p.y, QString::fromUtf8(p.text)); });
+        Labels(kLabels);
     }
     Statement([] { Text(22, 11, TodayText(QStringLiteral("yyyy年mm月dd日"))); });
 
