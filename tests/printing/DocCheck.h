@@ -17,6 +17,10 @@
 #include <vector>
 
 #include "platform/printer/PdfWords.h"
+#include "platform/printer/Printer.h"
+#include "printing/basPrintTv.h"
+
+#include <memory>
 
 namespace doccheck {
 
@@ -123,6 +127,41 @@ inline QString WriteFile(const QString& dir, const QString& name, const QByteArr
     if (f.open(QIODevice::WriteOnly))
         f.write(json);
     return path;
+}
+
+// The layout of `mode` drawn once on the surface that only measures, with
+// the mode's stored settings, `items` and the drawing scale `scale`, as the
+// preview or a print binds it; the surface, whose Texts() say what was drawn.
+inline std::unique_ptr<platform::Printer> RunMeasured(int mode, const QVariantList& items, float scale = 1)
+{
+    auto surface = platform::Printer::ForNull();
+    basPrintTv::objOut = surface.get();
+    basPrintTv::cItems = items;
+    basPrintTv::iPrintMode = mode;
+    basPrintTv::LoadPrintSettings();
+    basPrintTv::sngScale = scale;
+    basPrintTv::LayoutFor(mode)();
+    basPrintTv::objOut = nullptr;
+    basPrintTv::sngScale = 1;
+    return surface;
+}
+
+// The first text drawn that reads `text`, or null.
+inline const platform::Printer::Text* Find(const platform::Printer& p, const QString& text)
+{
+    for (const auto& t : p.Texts())
+        if (t.text == text)
+            return &t;
+    return nullptr;
+}
+
+// Every text drawn, in order.
+inline QStringList Texts(const platform::Printer& p)
+{
+    QStringList all;
+    for (const auto& t : p.Texts())
+        all << t.text;
+    return all;
 }
 
 }  // namespace doccheck

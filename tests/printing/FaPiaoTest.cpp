@@ -139,18 +139,7 @@ TEST_F(FaPiaoTest, ChargeOnBlankPaperAndOnTheForm)
 }
 
 // The invoice drawn on the surface that only measures, from the bound values.
-std::unique_ptr<platform::Printer> run(const QVariantList& items)
-{
-    auto surface = platform::Printer::ForNull();
-    basPrintTv::objOut = surface.get();
-    basPrintTv::cItems = items;
-    basPrintTv::iPrintMode = 10;
-    basPrintTv::LoadPrintSettings();
-    basPrintTv::sngScale = 1;
-    basPrintTv::PrintFaPiao();
-    basPrintTv::objOut = nullptr;
-    return surface;
-}
+std::unique_ptr<platform::Printer> run(const QVariantList& items) { return doccheck::RunMeasured(10, items); }
 
 // The texts printed at a layout point, in order.
 QStringList textsAt(const platform::Printer& p, double xMm, double yMm)

@@ -220,23 +220,8 @@ TEST_F(PaiGongDanTest, OtherModesUseTheirOwnSection)
 // What each run prints, read from the surface's record.
 TEST_F(PaiGongDanTest, EdgesOfTheContentList)
 {
-    auto run = [](const QVariantList& items, float scale = 1) {
-        auto surface = platform::Printer::ForNull();
-        basPrintTv::objOut = surface.get();
-        basPrintTv::cItems = items;
-        basPrintTv::iPrintMode = 5;
-        basPrintTv::LoadPrintSettings();
-        basPrintTv::sngScale = scale;
-        basPrintTv::PrintPaiGongDan();
-        basPrintTv::objOut = nullptr;
-        return surface;
-    };
-    auto texts = [](const platform::Printer& p) {
-        QStringList all;
-        for (const auto& t : p.Texts())
-            all << t.text;
-        return all;
-    };
+    auto run = [](const QVariantList& items, float scale = 1) { return doccheck::RunMeasured(5, items, scale); };
+    using doccheck::Texts;
     constexpr unsigned kLabels = 1 + 18 + 1;   // title, fixed texts and date, one address label
 
     // A blank after 迁移 is no relocation: one address label, twelve items.
@@ -244,8 +229,8 @@ TEST_F(PaiGongDanTest, EdgesOfTheContentList)
     almost[2] = QStringLiteral("迁移 ");
     auto p = run(almost);
     EXPECT_EQ(p->Texts().size(), 1 + kLabels + 12);
-    EXPECT_TRUE(texts(*p).contains(QStringLiteral("终端地址")));
-    EXPECT_FALSE(texts(*p).contains(kRelocation[12].toString()));
+    EXPECT_TRUE(Texts(*p).contains(QStringLiteral("终端地址")));
+    EXPECT_FALSE(Texts(*p).contains(kRelocation[12].toString()));
     EXPECT_FALSE(at(*p, 32, 74, kLeft, kTop)) << "the seventh row stays empty";
 
     p = run(kRelocation);

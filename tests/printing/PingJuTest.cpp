@@ -135,23 +135,8 @@ TEST_F(PingJuTest, SamplesDrawnByTheRenderer)
 // What each run prints, read from the surface's record.
 TEST_F(PingJuTest, EdgesOfTheContentList)
 {
-    auto run = [](const QVariantList& items, float scale = 1) {
-        auto surface = platform::Printer::ForNull();
-        basPrintTv::objOut = surface.get();
-        basPrintTv::cItems = items;
-        basPrintTv::iPrintMode = 9;
-        basPrintTv::LoadPrintSettings();
-        basPrintTv::sngScale = scale;
-        basPrintTv::PrintPingJu();
-        basPrintTv::objOut = nullptr;
-        return surface;
-    };
-    auto texts = [](const platform::Printer& p) {
-        QStringList all;
-        for (const auto& t : p.Texts())
-            all << t.text;
-        return all;
-    };
+    auto run = [](const QVariantList& items, float scale = 1) { return doccheck::RunMeasured(9, items, scale); };
+    using doccheck::Texts;
     const QString firm = QStringLiteral("有线电视收费系统");
     constexpr int kHead = 1 + 1 + 10;   // firm, title, labels
 
@@ -176,7 +161,7 @@ TEST_F(PingJuTest, EdgesOfTheContentList)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto p = run(c.items);
-        const QStringList all = texts(*p);
+        const QStringList all = Texts(*p);
         EXPECT_EQ(all.size(), c.texts) << all.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(all.first(), firm);
         if (!c.totalLine.isEmpty()) {
@@ -214,13 +199,13 @@ TEST_F(PingJuTest, EdgesOfTheContentList)
     // On a pre-printed form: the head line and the ten values, at the same places.
     SaveSetting("Kestrune", "Print9", "bTaoDa", "True");
     auto full = run(kPayment);
-    EXPECT_EQ(texts(*full), (QStringList{firm, "010203", "张三丰", "2", "城关镇解放路12号3单元501室",
+    EXPECT_EQ(Texts(*full), (QStringList{firm, "010203", "张三丰", "2", "城关镇解放路12号3单元501室",
                                          "2025-01-01 至 2025-12-31", "2025-03-07", "180.00", "4.50",
                                          "184.50 大写:壹佰捌拾肆元伍角", "李会计"}));
 
     // An empty firm name leaves the head line empty and nothing else changes.
     SaveSetting("Kestrune", "System", "FirmName", "");
-    EXPECT_EQ(texts(*run(kPayment)).first(), QString());
+    EXPECT_EQ(Texts(*run(kPayment)).first(), QString());
 }
 
 // Every statement is under the skip rule, except that a printer which cannot

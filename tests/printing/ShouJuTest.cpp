@@ -165,23 +165,8 @@ TEST_F(ShouJuTest, SamplesDrawnByTheRenderer)
 // What each run prints, read from the surface's record.
 TEST_F(ShouJuTest, EdgesOfTheContentList)
 {
-    auto run = [](const QVariantList& items, float scale = 1) {
-        auto surface = platform::Printer::ForNull();
-        basPrintTv::objOut = surface.get();
-        basPrintTv::cItems = items;
-        basPrintTv::iPrintMode = 4;
-        basPrintTv::LoadPrintSettings();
-        basPrintTv::sngScale = scale;
-        basPrintTv::PrintShouJu();
-        basPrintTv::objOut = nullptr;
-        return surface;
-    };
-    auto find = [](const platform::Printer& p, const QString& text) -> const platform::Printer::Text* {
-        for (const auto& t : p.Texts())
-            if (t.text == text)
-                return &t;
-        return nullptr;
-    };
+    auto run = [](const QVariantList& items, float scale = 1) { return doccheck::RunMeasured(4, items, scale); };
+    using doccheck::Find;
     auto mm = [](double twips, double offset) { return twips / 56.7 - offset; };
     constexpr size_t kHead = 1 + 1 + 14;   // title, date line, labels
 
@@ -219,8 +204,8 @@ TEST_F(ShouJuTest, EdgesOfTheContentList)
 
     // Numbers print in their general form with a blank for the sign.
     auto p = run(withPairs(0) + QVariantList{QStringLiteral("历欠"), 45.5});
-    ASSERT_TRUE(find(*p, " 45.5"));
-    EXPECT_NEAR(mm(find(*p, " 45.5")->x, kLeft), 110, 0.01);
+    ASSERT_TRUE(Find(*p, " 45.5"));
+    EXPECT_NEAR(mm(Find(*p, " 45.5")->x, kLeft), 110, 0.01);
 
     // Bold only for the amount paid; the title underlined in the surface's
     // weight; the surface left at 10 points, normal, pen 1.
@@ -234,19 +219,19 @@ TEST_F(ShouJuTest, EdgesOfTheContentList)
 
     // The preview at half size: places from the halved origin, fonts halved.
     p = run(kPayment, 0.5f);
-    ASSERT_TRUE(find(*p, "维护费"));
-    EXPECT_NEAR(find(*p, "维护费")->x, (kLeft + 5) * 56.7 * 0.5, 0.01);
-    EXPECT_NEAR(find(*p, "维护费")->y, (kTop + 40) * 56.7 * 0.5, 0.01);
-    EXPECT_EQ(find(*p, "维护费")->size, 5.f);
+    ASSERT_TRUE(Find(*p, "维护费"));
+    EXPECT_NEAR(Find(*p, "维护费")->x, (kLeft + 5) * 56.7 * 0.5, 0.01);
+    EXPECT_NEAR(Find(*p, "维护费")->y, (kTop + 40) * 56.7 * 0.5, 0.01);
+    EXPECT_EQ(Find(*p, "维护费")->size, 5.f);
 
     // The title follows its setting; an empty one prints nothing visible.
     SaveSetting("Kestrune", "Print", "收费单", "某某有线收费收据");
     p = run(withPairs(0));
-    ASSERT_TRUE(find(*p, "某某有线收费收据"));
-    EXPECT_NEAR(mm(find(*p, "某某有线收费收据")->x, kLeft), CentredX(0, 145, "某某有线收费收据", 16), 0.05);
+    ASSERT_TRUE(Find(*p, "某某有线收费收据"));
+    EXPECT_NEAR(mm(Find(*p, "某某有线收费收据")->x, kLeft), CentredX(0, 145, "某某有线收费收据", 16), 0.05);
     SaveSetting("Kestrune", "Print", "收费单", "");
     p = run(withPairs(0));
-    EXPECT_TRUE(find(*p, ""));
+    EXPECT_TRUE(Find(*p, ""));
     EXPECT_EQ(p->Texts().size(), kHead + 9);
 }
 

@@ -152,23 +152,8 @@ TEST_F(XiangDanTest, PrePrintedFormGetsTheContentOnlyAtTheSamePlaces)
 // lists, numbers as items, the title setting, the half-size preview.
 TEST_F(XiangDanTest, EdgesOfTheContentList)
 {
-    auto run = [](const QVariantList& items, float scale = 1) {
-        auto surface = platform::Printer::ForNull();
-        basPrintTv::objOut = surface.get();
-        basPrintTv::cItems = items;
-        basPrintTv::iPrintMode = 8;
-        basPrintTv::LoadPrintSettings();
-        basPrintTv::sngScale = scale;
-        basPrintTv::PrintXiangDan();
-        basPrintTv::objOut = nullptr;
-        return surface;
-    };
-    auto find = [](const platform::Printer& p, const QString& text) -> const platform::Printer::Text* {
-        for (const auto& t : p.Texts())
-            if (t.text == text)
-                return &t;
-        return nullptr;
-    };
+    auto run = [](const QVariantList& items, float scale = 1) { return doccheck::RunMeasured(8, items, scale); };
+    using doccheck::Find;
     auto mm = [](double twips, double offset) { return twips / 56.7 - offset; };
 
     QVariantList nine = kPayment.mid(0, 9);
@@ -179,19 +164,19 @@ TEST_F(XiangDanTest, EdgesOfTheContentList)
     odd << QStringLiteral("初装费");
     auto p = run(odd);
     EXPECT_EQ(p->Texts().size(), 1u + 16 + 1 + 10) << "a name without its amount";
-    ASSERT_TRUE(find(*p, "初装费"));
-    EXPECT_NEAR(mm(find(*p, "初装费")->y, kTop), 35, 0.01);
+    ASSERT_TRUE(Find(*p, "初装费"));
+    EXPECT_NEAR(mm(Find(*p, "初装费")->y, kTop), 35, 0.01);
 
     QVariantList eight = nine;
     for (int i = 1; i <= 8; ++i)
         eight << QStringLiteral("项目%1").arg(i) << 12.5 * i;
     p = run(eight);
-    ASSERT_TRUE(find(*p, "项目7") && find(*p, "项目8"));
-    EXPECT_NEAR(mm(find(*p, "项目8")->y, kTop), 62, 0.01) << "eight rows share the band of seven";
-    EXPECT_NEAR(mm(find(*p, "项目8")->y - find(*p, "项目7")->y, 0), 27.0 / 7, 0.01);
-    EXPECT_EQ(find(*p, "项目8")->size, 10.f) << "still a 10-point line apart";
-    ASSERT_TRUE(find(*p, " 100")) << "a number prints in its general form with a blank for the sign";
-    EXPECT_NEAR(mm(find(*p, " 100")->x, kLeft), 80, 0.01);
+    ASSERT_TRUE(Find(*p, "项目7") && Find(*p, "项目8"));
+    EXPECT_NEAR(mm(Find(*p, "项目8")->y, kTop), 62, 0.01) << "eight rows share the band of seven";
+    EXPECT_NEAR(mm(Find(*p, "项目8")->y - Find(*p, "项目7")->y, 0), 27.0 / 7, 0.01);
+    EXPECT_EQ(Find(*p, "项目8")->size, 10.f) << "still a 10-point line apart";
+    ASSERT_TRUE(Find(*p, " 100")) << "a number prints in its general form with a blank for the sign";
+    EXPECT_NEAR(mm(Find(*p, " 100")->x, kLeft), 80, 0.01);
 
     // Bold only for the amount paid; the surface is left at 10 points, normal.
     p = run(kPayment);
@@ -204,19 +189,19 @@ TEST_F(XiangDanTest, EdgesOfTheContentList)
 
     // The preview at half size: places from the halved origin, fonts halved.
     p = run(kPayment, 0.5f);
-    ASSERT_TRUE(find(*p, "010203"));
-    EXPECT_NEAR(find(*p, "010203")->x, (kLeft + 20) * 56.7 * 0.5, 0.01);
-    EXPECT_NEAR(find(*p, "010203")->y, (kTop + 17) * 56.7 * 0.5, 0.01);
-    EXPECT_EQ(find(*p, "010203")->size, 5.f);
+    ASSERT_TRUE(Find(*p, "010203"));
+    EXPECT_NEAR(Find(*p, "010203")->x, (kLeft + 20) * 56.7 * 0.5, 0.01);
+    EXPECT_NEAR(Find(*p, "010203")->y, (kTop + 17) * 56.7 * 0.5, 0.01);
+    EXPECT_EQ(Find(*p, "010203")->size, 5.f);
 
     // The title follows its setting; an empty one prints nothing visible.
     SaveSetting("Kestrune", "Print", "收费单", "某某有线收费收据");
     p = run(nine);
-    ASSERT_TRUE(find(*p, "某某有线收费收据"));
-    EXPECT_NEAR(mm(find(*p, "某某有线收费收据")->x, kLeft), (145 - 8 * 16 / kPtPerMm) / 2, 0.05);
+    ASSERT_TRUE(Find(*p, "某某有线收费收据"));
+    EXPECT_NEAR(mm(Find(*p, "某某有线收费收据")->x, kLeft), (145 - 8 * 16 / kPtPerMm) / 2, 0.05);
     SaveSetting("Kestrune", "Print", "收费单", "");
     p = run(nine);
-    EXPECT_TRUE(find(*p, ""));
+    EXPECT_TRUE(Find(*p, ""));
     EXPECT_EQ(p->Texts().size(), 1u + 16 + 1 + 9);
 }
 
