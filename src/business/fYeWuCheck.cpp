@@ -312,24 +312,26 @@ bool fYeWu::StateChecks()
         };
         const QString alertA = QStringLiteral("由于该用户最后业务记录系强停，在未恢复之前，不能继续操作！");
         const QString alertB = QStringLiteral("此用户已被销户，不能继续");
+        // The charging tabs refuse a forced stop first, then a cancellation.
+        const auto refused = [&] {
+            if (tv.Is(kQiangTing))
+                ShowMessage(alertA, sndError);
+            else if (tv.Is(kXiaoHu))
+                ShowMessage(alertB, sndWarning);
+            else
+                return false;
+            return true;
+        };
 
         switch (tab) {
         case 1:
             return CheckYongHu() && CheckYeWu();
         case 2:
-            if (tv.Is(kQiangTing))
-                return stop(alertA, sndError);
-            if (tv.Is(kXiaoHu))
-                return stop(alertB, sndWarning);
-            return CheckYeWu();
+            return !refused() && CheckYeWu();
         case 3:
             if (tv.Stopped() && !Ask(this, QStringLiteral("此用户已报停,确实要进行报停操作吗？")))
                 return false;
-            if (tv.Is(kQiangTing))
-                return stop(alertA, sndError);
-            if (tv.Is(kXiaoHu))
-                return stop(alertB, sndWarning);
-            return CheckYeWu() && !bCheckDate();
+            return !refused() && CheckYeWu() && !bCheckDate();
         case 4:
             if (tv.StoredNotStopped()) {
                 if (!Ask(this, QStringLiteral("此用户未报停,确实要进行复机操作吗？")))
@@ -357,10 +359,8 @@ bool fYeWu::StateChecks()
                 return false;
             return CheckYeWu() && !bCheckDate();
         case 6:
-            if (tv.Is(kQiangTing))
-                return stop(alertA, sndError);
-            if (tv.Is(kXiaoHu))
-                return stop(alertB, sndWarning);
+            if (refused())
+                return false;
             if (!CheckYongHu())
                 return false;
             if (bXiaoQiBanHao && ModDatabase::GetXiaoQiMaxNo(txtBanHao) == -1)
@@ -378,11 +378,7 @@ bool fYeWu::StateChecks()
         case 8:
             if (!bHasYeWuZiLiao)
                 return false;
-            if (tv.Is(kQiangTing))
-                return stop(alertA, sndError);
-            if (tv.Is(kXiaoHu))
-                return stop(alertB, sndWarning);
-            return CheckYeWu() && !bCheckDate();
+            return !refused() && CheckYeWu() && !bCheckDate();
         case 9:
             return true;
         case 10:
