@@ -14,7 +14,7 @@
 // the event loop is idle, as every half-read statement is; unlike a
 // snapshot, whatever it had not read yet is not read then: the next row
 // asked for starts the statement again at its position.
-#include "platform/dao/DaoRecordsetImpl.h"
+#include "platform/dao/DaoPositional.h"
 #include "platform/dao/DaoSources.h"
 
 #include <algorithm>
@@ -235,9 +235,8 @@ struct PagedSource : PendingSource, std::enable_shared_from_this<PagedSource> {
     }
 };
 
-struct PagedRecordset : RecordsetImpl {
+struct PagedRecordset : PositionalRecordset {
     std::shared_ptr<PagedSource> src;
-    long pos = -1;
     // Where each column of the current row starts, while the window and the
     // store's epoch say those bytes are still where they were.
     long located = -1;
@@ -245,17 +244,20 @@ struct PagedRecordset : RecordsetImpl {
     quint64 locatedEpoch = 0;
     std::vector<const char*> offsets;
 
-    void toEmpty()
-    {
-        bof = eof = true;
-        pos = -1;
-        noCurrent = false;
-    }
     void at(long p)
     {
         pos = p;
         atRow();
     }
+    bool reach(long p) override
+    {
+        if (!src->exists(p))
+            return false;
+        at(p);
+        return true;
+    }
+    // The last row is not read until it is asked for: counting is enough.
+    long total() override { return src->total(); }
 
     const char* columnAt(int col)
     {
@@ -283,109 +285,18 @@ struct PagedRecordset : RecordsetImpl {
     }
     QVariant currentValue(int col) override { return TypedValue((*cols)[size_t(col)], columnAt(col)); }
 
-    void moveFirst() override
-    {
-        if (!src->exists(0)) {
-            toEmpty();
-            Throw(errNoCurrentRecord);
-        }
-        at(0);
-    }
-    // The last row is not read until it is asked for: counting is enough.
-    void moveLast() override
-    {
-        const long n = src->total();
-        if (n == 0) {
-            toEmpty();
-            Throw(errNoCurrentRecord);
-        }
-        at(n - 1);
-    }
-    void moveNext() override
-    {
-        if (eof || noCurrent)
-            Throw(errNoCurrentRecord);
-        const long p = bof ? 0 : pos + 1;
-        if (src->exists(p)) {
-            at(p);
-            return;
-        }
-        bof = bof && p == 0;
-        eof = true;
-        pos = p;
-    }
-    void movePrevious() override
-    {
-        if (bof || noCurrent)
-            Throw(errNoCurrentRecord);
-        const long p = eof ? src->total() - 1 : pos - 1;
-        if (p >= 0) {
-            at(p);
-            return;
-        }
-        eof = eof && src->total() == 0;
-        bof = true;
-        pos = -1;
-    }
-    void move(long n) override
-    {
-        if (noCurrent)
-            Throw(errNoCurrentRecord);
-        if (n == 0) {
-            requireCurrent();
-            return;
-        }
-        if ((n > 0 && eof) || (n < 0 && bof))
-            Throw(errNoCurrentRecord);
-        const long target = bof ? n - 1 : eof ? src->total() + n : pos + n;
-        if (target < 0) {
-            bof = true;
-            eof = false;
-            pos = -1;
-        } else if (src->exists(target)) {
-            at(target);
-        } else {
-            eof = true;
-            bof = false;
-            pos = target;
-        }
-    }
     // Always the whole result.
     long recordCount() override { return src->total(); }
-    long absolutePosition() override { return hasCurrent() ? pos : -1; }
-    void setAbsolutePosition(long p) override
-    {
-        if (!src->exists(p))
-            Throw(errInvalidArgument, QStringLiteral("无效的记录位置 %1。").arg(p));
-        at(p);
-    }
-    QByteArray bookmark() override
-    {
-        requireCurrent();
-        return RowidBookmark(pos);
-    }
-    void setBookmark(const QByteArray& b) override
-    {
-        qint64 p = 0;
-        if (!RowidFromBookmark(b, &p) || !src->exists(long(p)))
-            Throw(errInvalidBookmark);
-        at(long(p));
-    }
     // As the snapshot's: the engine evaluates the condition over each row's values.
     void find(int how, const QString& criteria, const QVariantList& user) override
     {
         RowCondition condition(db.get(), *cols, criteria, user);
-        const bool forward = how == 0 || how == 2;
-        long p;
-        if (how == 0 || (how == 2 && (bof || noCurrent)))
-            p = 0;
-        else if (how == 1 || (how == 3 && (eof || noCurrent)))
-            p = src->total() - 1;
-        else if ((how == 2 && eof) || (how == 3 && bof)) {
+        long p = 0;
+        bool forward = true;
+        if (!findStart(how, p, forward)) {
             noMatch = true;
             return;
-        } else
-            p = forward ? pos + 1 : pos - 1;
+        }
         for (; p >= 0; p += forward ? 1 : -1) {
             const char* value = src->row(p);
             if (!value)
@@ -410,9 +321,7 @@ struct PagedRecordset : RecordsetImpl {
     {
         src->reset();
         located = -1;
-        if (src->exists(0))
-            at(0);
-        else
+        if (!reach(0))
             toEmpty();
     }
     void release() override { src.reset(); }

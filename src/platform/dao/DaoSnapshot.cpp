@@ -4,7 +4,7 @@
 // recently visited go to an encrypted temporary file), so the Move family,
 // bookmarks and RecordCount work over any SELECT, and reading the first
 // rows of a large result costs only those rows.
-#include "platform/dao/DaoRecordsetImpl.h"
+#include "platform/dao/DaoPositional.h"
 #include "platform/dao/DaoSources.h"
 
 namespace dao {
@@ -12,10 +12,9 @@ namespace detail {
 
 namespace {
 
-struct CachedRecordset : RecordsetImpl {
+struct CachedRecordset : PositionalRecordset {
     std::shared_ptr<CachedSource> rows;
     QString sql;
-    long pos = -1;
     // Where each column of the current row starts, while the store's epoch
     // says those bytes are still where they were.
     long located = -1;
@@ -31,7 +30,7 @@ struct CachedRecordset : RecordsetImpl {
         rows->st.start(db.get(), sql, params);
     }
 
-    bool goTo(long p)
+    bool reach(long p) override
     {
         if (p < 0 || !rows->ensure(size_t(p)))
             return false;
@@ -39,12 +38,6 @@ struct CachedRecordset : RecordsetImpl {
         rows->maxVisited = qMax(rows->maxVisited, p);
         atRow();
         return true;
-    }
-    void toEmpty()
-    {
-        bof = eof = true;
-        pos = -1;
-        noCurrent = false;
     }
 
     const char* columnAt(int col)
@@ -70,95 +63,16 @@ struct CachedRecordset : RecordsetImpl {
         return RowStore::raw(columnAt(col));
     }
     QVariant currentValue(int col) override { return TypedValue((*cols)[size_t(col)], columnAt(col)); }
-    void moveFirst() override
-    {
-        if (!goTo(0)) {
-            toEmpty();
-            Throw(errNoCurrentRecord);
-        }
-    }
-    void moveLast() override
+    long total() override
     {
         rows->loadAll();
-        if (!goTo(long(rows->rows.size()) - 1)) {
-            toEmpty();
-            Throw(errNoCurrentRecord);
-        }
-    }
-    void moveNext() override
-    {
-        if (eof || noCurrent)
-            Throw(errNoCurrentRecord);
-        const long p = bof ? 0 : pos + 1;
-        if (!goTo(p)) {
-            bof = bof && rows->rows.size() == 0;
-            eof = true;
-            pos = long(rows->rows.size());
-        }
-    }
-    void movePrevious() override
-    {
-        if (bof || noCurrent)
-            Throw(errNoCurrentRecord);
-        if (eof)
-            rows->loadAll();
-        const long p = eof ? long(rows->rows.size()) - 1 : pos - 1;
-        if (!goTo(p)) {
-            eof = eof && rows->rows.size() == 0;
-            bof = true;
-            pos = -1;
-        }
-    }
-    void move(long n) override
-    {
-        if (noCurrent)
-            Throw(errNoCurrentRecord);
-        if (n == 0) {
-            requireCurrent();
-            return;
-        }
-        if ((n > 0 && eof) || (n < 0 && bof))
-            Throw(errNoCurrentRecord);
-        long target;
-        if (bof)
-            target = n - 1;
-        else if (eof) {
-            rows->loadAll();
-            target = long(rows->rows.size()) + n;
-        } else
-            target = pos + n;
-        if (target < 0) {
-            bof = true;
-            eof = false;
-            pos = -1;
-        } else if (!goTo(target)) {
-            eof = true;
-            bof = false;
-            pos = long(rows->rows.size());
-        }
+        return long(rows->rows.size());
     }
     long recordCount() override
     {
         if (rows->complete)
             return long(rows->rows.size());
         return rows->maxVisited + 1;
-    }
-    long absolutePosition() override { return hasCurrent() ? pos : -1; }
-    void setAbsolutePosition(long p) override
-    {
-        if (!goTo(p))
-            Throw(errInvalidArgument, QStringLiteral("无效的记录位置 %1。").arg(p));
-    }
-    QByteArray bookmark() override
-    {
-        requireCurrent();
-        return RowidBookmark(pos);
-    }
-    void setBookmark(const QByteArray& b) override
-    {
-        qint64 p = 0;
-        if (!RowidFromBookmark(b, &p) || !goTo(long(p)))
-            Throw(errInvalidBookmark);
     }
     // The condition is evaluated by the engine against the values of each
     // row, so it reads as SQL over the recordset's columns, text columns
@@ -167,22 +81,16 @@ struct CachedRecordset : RecordsetImpl {
     {
         RowCondition condition(db.get(), *cols, criteria, user);
         auto matches = [&](long p) { return condition.matches(rows->rows.row(size_t(p))); };
-        const bool forward = how == 0 || how == 2;
-        long p;
-        if (how == 0 || (how == 2 && (bof || noCurrent)))
-            p = 0;
-        else if (how == 1 || (how == 3 && (eof || noCurrent))) {
-            rows->loadAll();
-            p = long(rows->rows.size()) - 1;
-        } else if ((how == 2 && eof) || (how == 3 && bof)) {
+        long p = 0;
+        bool forward = true;
+        if (!findStart(how, p, forward)) {
             noMatch = true;
             return;
-        } else
-            p = forward ? pos + 1 : pos - 1;
+        }
         while (p >= 0 && rows->ensure(size_t(p))) {
             if (matches(p)) {
                 condition.reset();
-                goTo(p);
+                reach(p);
                 noMatch = false;
                 return;
             }
@@ -203,7 +111,7 @@ struct CachedRecordset : RecordsetImpl {
         startSource();
         located = -1;
         rows->ensure(1);   // two rows, as at opening: a result of one row lets the file go at once
-        if (!goTo(0))
+        if (!reach(0))
             toEmpty();
     }
     void release() override { rows.reset(); }
@@ -240,7 +148,7 @@ std::shared_ptr<RecordsetImpl> openCached(const std::shared_ptr<DatabaseImpl>& d
     src->rows.append(src->st.stmt, src->ncol);
     // One row more: a result of a single row is finished at once and lets the file go.
     src->loadMore(1);
-    rs->goTo(0);
+    rs->reach(0);
     if (d->untyped)
         typeCalculatedColumns(*rs, [&](int col) { return RowStore::raw(rs->columnAt(col)); });
     return rs;
