@@ -30,6 +30,7 @@
 #include "platform/dao/Dao.h"
 #include "platform/printer/Printer.h"
 
+#include "ProgramDb.h"
 #include "Timing.h"
 
 using namespace bench;
@@ -46,17 +47,13 @@ int main(int argc, char** argv)
         return 2;
     }
     QTemporaryDir dir;
-    sDataPath = dir.filePath(QStringLiteral("bench.Dat"));
-    if (!QFile::copy(QString::fromLocal8Bit(argv[1]), sDataPath)) {
+    const QString copy = dir.filePath(QStringLiteral("bench.Dat"));
+    if (!QFile::copy(QString::fromLocal8Bit(argv[1]), copy)) {
         std::fprintf(stderr, "cannot copy %s\n", argv[1]);
         return 1;
     }
-    ModDatabase::RegisterSqlFunctions();
-    if (ModDatabase::ConnectDb().state != ModDatabase::DbState::Ready) {
-        std::fprintf(stderr, "cannot connect to %s\n", qPrintable(sDataPath));
+    if (!ConnectProgramDb(copy))
         return 1;
-    }
-    sCaoZuoYuan = QStringLiteral("管理员");
 
     std::vector<QString> serials;
     {

@@ -29,6 +29,7 @@
 #include "platform/dao/Dao.h"
 
 #include "PlainSqlite.h"
+#include "ProgramDb.h"
 #include "Timing.h"
 
 namespace {
@@ -50,13 +51,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: tunvex-bench-yewu PATH (a file made by tunvex-bench-gendb)\n");
         return 2;
     }
-    sDataPath = QString::fromLocal8Bit(argv[1]);
-    ModDatabase::RegisterSqlFunctions();
-    if (ModDatabase::ConnectDb().state != ModDatabase::DbState::Ready) {
-        std::fprintf(stderr, "cannot connect to %s\n", argv[1]);
+    if (!ConnectProgramDb(QString::fromLocal8Bit(argv[1])))
         return 1;
-    }
-    sCaoZuoYuan = QStringLiteral("管理员");
     // A plain connection with the layer's key, cipher and cache settings.
     sqlite3* raw =
         openPlain(sDataPath, DbPassword().toStdString(), settingsOf(static_cast<sqlite3*>(dbMain->Handle())));
