@@ -1,0 +1,1 @@
+#include "business/StartRules.h"

@@ -1,0 +1,3 @@
+#include "business/fShiDuanYouHui.h"
+
+void fShiDuanYouHui::Show() {}

@@ -1,0 +1,3 @@
+#include "business/fShouQian.h"
+
+void fShouQian::Show() {}
