@@ -155,4 +155,8 @@ private:
     void ShowPanel(const QString& text);
     void ShowMessage(const QString& text, int sound);
     bool bUnloaded = false;
+
+    // ---- Private helpers of fStartLayout.cpp, fStart.cpp, fStartKeys.cpp ----
+
+    // ---- Private helpers of fStartRecords.cpp, fStartConfirm.cpp ------------
 };

@@ -44,10 +44,14 @@ public:
     // Shows `window` as a child window of the frame (the first call adopts
     // it), maximised when asked, and activates it.
     virtual void ShowChild(QWidget* window, bool maximised) = 0;
+    // Closes the main window the ordinary way (its exit question, the
+    // backup on exit), as the end of the initial entry does.
+    virtual void CloseFrame() = 0;
     // Lists the result of a SELECT in the one result list window, after the
     // right 业务查询 (the result list's own launcher; see queries/ShowQuery.h);
-    // `params` are bound to the statement's placeholders.
-    virtual void ShowQuery(const QString& sql, const QString& title, int iListSUM, int iListSum1,
+    // `params` are bound to the statement's placeholders. Answers the record
+    // count of what was listed, or -1 when nothing was listed.
+    virtual int ShowQuery(const QString& sql, const QString& title, int iListSUM, int iListSum1,
                            int iListSum2, const QVariantList& params) = 0;
 };
 

@@ -7,11 +7,11 @@
 #include "core/common/modFunctions.h"
 #include "queries/fPView.h"
 
-void ShowQuery(const QString& sSql, const QString& sTitle, int iListSUM, int iListSum1, int iListSum2,
+int ShowQuery(const QString& sSql, const QString& sTitle, int iListSUM, int iListSum1, int iListSum2,
                const QVariantList& params)
 {
     if (modFunctions::NoRight(QStringLiteral("业务查询")))
-        return;
+        return -1;
     bool waiting = false;
     try {
         if (!dbMain)
@@ -31,9 +31,11 @@ void ShowQuery(const QString& sSql, const QString& sTitle, int iListSUM, int iLi
         window->setFocus();
         QApplication::restoreOverrideCursor();
         waiting = false;
+        return int(rs->RecordCount());
     } catch (...) {
         if (waiting)
             QApplication::restoreOverrideCursor();
         modFunctions::ShowErr();
     }
+    return -1;
 }

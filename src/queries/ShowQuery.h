@@ -15,5 +15,7 @@
 // that cannot be opened is reported through ShowErr and leaves the window as
 // it was. Values in the statement are bound: `params` holds them, in the order
 // of the statement's placeholders.
-void ShowQuery(const QString& sSql, const QString& sTitle, int iListSUM, int iListSum1, int iListSum2,
+// Answers the record count of what was listed, or -1 when nothing was
+// listed (the right refused, or the statement failed).
+int ShowQuery(const QString& sSql, const QString& sTitle, int iListSUM, int iListSum1, int iListSum2,
                const QVariantList& params = {});

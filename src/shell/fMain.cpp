@@ -610,10 +610,15 @@ void fMain::ShowChild(QWidget* window, bool maximised)
     window->setFocus();
 }
 
-void fMain::ShowQuery(const QString& sql, const QString& title, int iListSUM, int iListSum1,
+void fMain::CloseFrame()
+{
+    close();
+}
+
+int fMain::ShowQuery(const QString& sql, const QString& title, int iListSUM, int iListSum1,
                       int iListSum2, const QVariantList& params)
 {
-    ::ShowQuery(sql, title, iListSUM, iListSum1, iListSum2, params);
+    return ::ShowQuery(sql, title, iListSUM, iListSum1, iListSum2, params);
 }
 
 void fMain::SetPanelText(int panel, const QString& text)

@@ -62,7 +62,8 @@ public:
     void LocateDatabase(std::function<void()> done) override;
     void CloseSplash() override;
     void ShowChild(QWidget* window, bool maximised) override;
-    void ShowQuery(const QString& sql, const QString& title, int iListSUM, int iListSum1,
+    void CloseFrame() override;
+    int ShowQuery(const QString& sql, const QString& title, int iListSUM, int iListSum1,
                    int iListSum2, const QVariantList& params) override;
     QString PanelText(int panel) const;
 

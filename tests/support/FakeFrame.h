@@ -43,11 +43,13 @@ public:
     }
     void CloseSplash() override { ++splashClosed; }
     void ShowChild(QWidget* window, bool maximised) override;
-    void ShowQuery(const QString& sql, const QString& title, int iListSUM, int iListSum1,
-                   int iListSum2, const QVariantList& params) override
+    int ShowQuery(const QString& sql, const QString& title, int iListSUM, int iListSum1,
+                  int iListSum2, const QVariantList& params) override
     {
         queries.append({sql, title, iListSUM, iListSum1, iListSum2, params});
+        return queryRows;
     }
+    void CloseFrame() override { ++frameClosed; }
 
     QMap<int, QString> panels;
     bool ending = false;
@@ -55,6 +57,8 @@ public:
     int endedAfterRestore = 0;
     int located = 0;
     int splashClosed = 0;
+    int frameClosed = 0;
+    int queryRows = 0;   // what ShowQuery answers
     std::function<void()> onLocate;
     struct Query {
         QString sql, title;
