@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "admin/fWizFistRun.h"
+#include "business/fStart.h"
 #include "business/fYeWu.h"
 #include "platform/AppPath.h"
 #include "platform/settings/Settings.h"
@@ -115,16 +116,20 @@ void afterLocation(const QPointer<fMain>& self, const QPointer<fEnter>& dlg)
     bTongYiYeWuFei = !settingOn(QStringLiteral("System"), QStringLiteral("cekYeWuFei"), QStringLiteral("0"));
 
     // Once the initial entry is finished the day starts in the business
-    // window, on the open-account tab. (Before that, the initial-entry window
-    // will open here when it is part of the program.)
+    // window, on the open-account tab; before that, in the initial-entry
+    // window, with no business offered.
     bool started = false;
     try {
         started = rSystem && rSystem->Value(QStringLiteral("Start")).toBool();
     } catch (...) {
         modFunctions::ShowErr();
     }
-    if (started)
+    if (started) {
         fYeWu::doSetOptions(1);
+    } else {
+        fStart::Show();
+        w.SetBusinessMenuShown(false);
+    }
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 
 #include "admin/sBeiFen.h"
 #include "business/fYeWu.h"
+#include "business/fShiDuanYouHui.h"
+#include "business/fShouQian.h"
 #include "business/fyouhui.h"
 #include "queries/ShowQuery.h"
 #include "platform/AppPath.h"
@@ -101,7 +103,7 @@ const char* const kNeverOffered[] = {
 // Commands whose windows are not in the program yet: disabled until they are.
 const char* const kAwaitingWindow[] = {
     "mnuSetIn", "mnuSetQiYiDaiMa", "mnuSetXiaoQiDaiMa", "mnuSetDianShiFeiYong", "mnuSetYeWuFeiYong",
-    "mnuSetShouQian", "mnuShiDuanYouHui", "mnuSetQianXianSheZhi",
+    "mnuSetQianXianSheZhi",
     "mnuSetRenYuanSheZhi", "mnuSetMiMaSheZhi", "mnuSetOptions",
     "mnuGLDSjiBueDaiMaBiao", "mnuGLQiYidaiMaBiao", "mnuGLxiaoQiDaiMaBiao", "mnuGLcaozuoyuanBiao",
     "mnuTJDianShiXingZhangF",
@@ -546,6 +548,24 @@ void fMain::SetUpMenuHelp()
 // ---------------------------------------------------------------------------
 // Public state
 
+void fMain::SetBusinessMenuShown(bool shown)
+{
+    static const char* const kKeys = "businessKeys";
+    mnuYeWu->menuAction()->setVisible(shown);
+    QList<QMenu*> menus = mnuYeWu->findChildren<QMenu*>();
+    menus.prepend(mnuYeWu);
+    // A hidden menu's items still answer their shortcut keys.
+    for (QMenu* m : menus)
+        for (QAction* a : m->actions()) {
+            if (!shown && !a->shortcut().isEmpty()) {
+                a->setProperty(kKeys, a->shortcut());
+                a->setShortcut(QKeySequence());
+            } else if (shown && a->property(kKeys).isValid()) {
+                a->setShortcut(a->property(kKeys).value<QKeySequence>());
+            }
+        }
+}
+
 QLabel* fMain::Panel(int panel) const
 {
     return panel >= 1 && panel <= 7 ? Panels[panel] : nullptr;
@@ -931,8 +951,16 @@ void fMain::mnuSetKDYouHuESheZhi_Click()
         modFunctions::ShowErr();
     }
 }
-void fMain::mnuSetShouQian_Click() {}
-void fMain::mnuShiDuanYouHui_Click() {}
+void fMain::mnuSetShouQian_Click()
+{
+    if (!modFunctions::NoRight(QStringLiteral("优惠金设置")))
+        fShouQian::Show();
+}
+void fMain::mnuShiDuanYouHui_Click()
+{
+    if (!modFunctions::NoRight(QStringLiteral("优惠金设置")))
+        fShiDuanYouHui::Show();
+}
 void fMain::mnuSetQianXianSheZhi_Click() {}
 void fMain::mnuSetRenYuanSheZhi_Click() {}
 void fMain::mnuSetMiMaSheZhi_Click() {}

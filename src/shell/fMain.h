@@ -51,6 +51,9 @@ public:
     QStatusBar* StatusBAR = nullptr;
     QProgressBar* Prb = nullptr;
     QLabel* Panel(int panel) const;
+    // The business menu, hidden while the initial entry is not finished;
+    // its shortcut keys (Shift+F1 …) go and come back with it.
+    void SetBusinessMenuShown(bool shown);
     void SetPanelText(int panel, const QString& text) override;
 
     // What the windows ask of the frame.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include <sys/stat.h>
 
 #include "admin/fWizFistRun.h"
+#include "business/fStart.h"
 #include "business/fYeWu.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
@@ -204,6 +206,40 @@ TEST_F(Start, ASecondStartFindsTheDatabaseThroughDataIniAndGoesStraightToTheLogi
     EXPECT_TRUE(notices.list.empty());
     // The initial entry is not finished: no business window yet.
     EXPECT_EQ(fYeWu::Instance(), nullptr);
+}
+
+TEST_F(Start, BeforeGoLiveTheDayStartsInTheInitialEntryWindowWithNoBusinessOffered)
+{
+    setting("System", "FistStart", QStringLiteral("0"));
+    writeIni(dbPath);
+    platform::ScriptedDialogs dialogs({QStringLiteral("Yes")});
+    logInAs(QStringLiteral("管理员"));
+    RunStartup(*w);
+
+    ASSERT_TRUE(w->bEnter);
+    fStart* start = fStart::Instance();
+    ASSERT_NE(start, nullptr);
+    ASSERT_EQ(w->MdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(w->MdiArea()->subWindowList().first()->widget(), start);
+    EXPECT_TRUE(w->MdiArea()->subWindowList().first()->isMaximized());
+    EXPECT_FALSE(w->mnuYeWu->menuAction()->isVisible());
+
+    // A hidden menu would still answer its keys: they are gone with it.
+    QList<QMenu*> menus = w->mnuYeWu->findChildren<QMenu*>();
+    menus.prepend(w->mnuYeWu);
+    for (QMenu* m : menus)
+        for (QAction* a : m->actions())
+            EXPECT_TRUE(a->shortcut().isEmpty()) << a->objectName().toStdString();
+    w->activateWindow();
+    QTest::keyClick(w.get(), Qt::Key_F1, Qt::ShiftModifier);
+    QTest::keyClick(w.get(), Qt::Key_F2, Qt::ShiftModifier);
+    EXPECT_EQ(fYeWu::Instance(), nullptr);
+
+    // Shown again, the menu has its keys back.
+    w->SetBusinessMenuShown(true);
+    EXPECT_TRUE(w->mnuYeWu->menuAction()->isVisible());
+    EXPECT_EQ(w->mnuYWDianShiKaiHu->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    EXPECT_EQ(w->mnuYWDianShiDangAn->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F12));
 }
 
 TEST_F(Start, OnceTheInitialEntryIsDoneTheDayStartsInTheBusinessWindow)
