@@ -12,7 +12,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabBar>
 
 #include "core/common/Today.h"
@@ -195,16 +194,12 @@ void fYeWu::ConnectHandlers()
         }
     });
 
-    // Numbers only, typed or pasted.
-    const auto numbers = [this](QLineEdit* box, const QString& allowed, const char* pattern) {
-        modFunctions::InstallKeyFilter(box, allowed, true);
-        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(pattern)), box));
-    };
-    numbers(txtDSzhongduan, QStringLiteral("0123456789"), "[0-9]*");
-    numbers(txtDSxuantong, QStringLiteral("0123456789"), "[0-9]*");
-    numbers(txtYWMonth, QStringLiteral("0123456789-"), "[-0-9]*");
-    numbers(txtYouHui, QStringLiteral("0123456789."), "[0-9.]*");
-    numbers(txtYWjiaolai, QStringLiteral("0123456789."), "[0-9.]*");
+    // Numbers only, typed or pasted (the key filter covers both).
+    modFunctions::InstallKeyFilter(txtDSzhongduan, QStringLiteral("0123456789"), true);
+    modFunctions::InstallKeyFilter(txtDSxuantong, QStringLiteral("0123456789"), true);
+    modFunctions::InstallKeyFilter(txtYWMonth, QStringLiteral("0123456789-"), true);
+    modFunctions::InstallKeyFilter(txtYouHui, QStringLiteral("0123456789."), true);
+    modFunctions::InstallKeyFilter(txtYWjiaolai, QStringLiteral("0123456789."), true);
 
     for (QWidget* w : std::initializer_list<QWidget*>{
              txtLiuShuiHao, txtBanHao, txtName, txtDianHua, txtShenFenZheng, txtAddress, txtBeiZhu, txtDSzhongduan,

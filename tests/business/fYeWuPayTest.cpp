@@ -167,9 +167,10 @@ TEST_F(Pay, TheMonthsBoxTakesDigitsAndMinusAndWarnsAboveAHundred)
     Retype(w->txtYWMonth, QStringLiteral("1a2"));
     TypeChar(w->txtYWMonth, QStringLiteral("。"));
     EXPECT_EQ(w->txtYWMonth->text(), QStringLiteral("12"));
+    // A paste goes through the same filter as the keys.
     QApplication::clipboard()->setText(QStringLiteral("3x"));
     w->txtYWMonth->paste();
-    EXPECT_EQ(w->txtYWMonth->text(), QStringLiteral("12"));
+    EXPECT_EQ(w->txtYWMonth->text(), QStringLiteral("123"));
 
     Retype(w->txtYWMonth, QStringLiteral("100"));
     Type(w->txtYWMonth, QStringLiteral("0"));
