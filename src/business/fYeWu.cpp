@@ -16,6 +16,7 @@
 
 #include "core/common/Today.h"
 #include "business/fPayFind.h"
+#include "business/fShiDuanYouHuiRules.h"
 #include "business/fYeWuPrivate.h"
 #include "printing/TblPrint.h"
 #include "core/Frame.h"
@@ -54,12 +55,6 @@ QString SystemSetting(const QString& key, const QString& def)
 bool SystemSwitch(const QString& key, const QString& def)
 {
     return vb::SwitchOn(SystemSetting(key, def));
-}
-
-QDate SystemDate(const QString& key, const QDate& def)
-{
-    const QDate d = TextDate(SystemSetting(key, QString()).trimmed());
-    return d.isValid() ? d : def;
 }
 
 QString DateText(const QDate& date)
@@ -218,11 +213,15 @@ bool fYeWu::Form_Load()
         const QDate today = core::Today();
         bMoneyEdit = yewu::SystemSwitch(QStringLiteral("MoneyEdit"), QStringLiteral("1"));
         bCancelYouhui = yewu::SystemSwitch(QStringLiteral("CancelYouhui"), QStringLiteral("0"));
-        bIsYouHui = yewu::SystemSwitch(QStringLiteral("isYouHui"), QStringLiteral("0"));
-        dateYouHui1 = yewu::SystemDate(QStringLiteral("YouHuiDate1"), QDate(today.year(), 1, 1));
-        dateYouHui2 = yewu::SystemDate(QStringLiteral("YouHuiDate2"), QDate(today.year(), 12, 1));
-        iYouHuiMonth = int(yewu::Read(yewu::SystemSetting(QStringLiteral("YouHuiMonth"), QStringLiteral("12"))));
-        sngYouHuiE = float(yewu::Read(yewu::SystemSetting(QStringLiteral("YouHuiE"), QStringLiteral("0.1"))));
+        {
+            // A setting that cannot be read counts as its default.
+            const business::PeriodDiscount period = business::ReadPeriodDiscount(today);
+            bIsYouHui = period.on;
+            dateYouHui1 = period.from;
+            dateYouHui2 = period.to;
+            iYouHuiMonth = period.months;
+            sngYouHuiE = float(period.amount);
+        }
 
         rYouHui = dbMain->OpenRecordset(QStringLiteral("youhui"), dao::dbOpenTable);
         ModDatabase::InitLiuShuiHao();
