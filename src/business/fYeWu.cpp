@@ -12,11 +12,11 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabBar>
 
 #include "core/common/Today.h"
 #include "business/fPayFind.h"
+#include "business/fShiDuanYouHuiRules.h"
 #include "business/fYeWuPrivate.h"
 #include "printing/TblPrint.h"
 #include "core/Frame.h"
@@ -55,12 +55,6 @@ QString SystemSetting(const QString& key, const QString& def)
 bool SystemSwitch(const QString& key, const QString& def)
 {
     return vb::SwitchOn(SystemSetting(key, def));
-}
-
-QDate SystemDate(const QString& key, const QDate& def)
-{
-    const QDate d = TextDate(SystemSetting(key, QString()).trimmed());
-    return d.isValid() ? d : def;
 }
 
 QString DateText(const QDate& date)
@@ -195,16 +189,12 @@ void fYeWu::ConnectHandlers()
         }
     });
 
-    // Numbers only, typed or pasted.
-    const auto numbers = [this](QLineEdit* box, const QString& allowed, const char* pattern) {
-        modFunctions::InstallKeyFilter(box, allowed, true);
-        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(pattern)), box));
-    };
-    numbers(txtDSzhongduan, QStringLiteral("0123456789"), "[0-9]*");
-    numbers(txtDSxuantong, QStringLiteral("0123456789"), "[0-9]*");
-    numbers(txtYWMonth, QStringLiteral("0123456789-"), "[-0-9]*");
-    numbers(txtYouHui, QStringLiteral("0123456789."), "[0-9.]*");
-    numbers(txtYWjiaolai, QStringLiteral("0123456789."), "[0-9.]*");
+    // Numbers only, typed or pasted (the key filter covers both).
+    modFunctions::InstallKeyFilter(txtDSzhongduan, QStringLiteral("0123456789"), true);
+    modFunctions::InstallKeyFilter(txtDSxuantong, QStringLiteral("0123456789"), true);
+    modFunctions::InstallKeyFilter(txtYWMonth, QStringLiteral("0123456789-"), true);
+    modFunctions::InstallKeyFilter(txtYouHui, QStringLiteral("0123456789."), true);
+    modFunctions::InstallKeyFilter(txtYWjiaolai, QStringLiteral("0123456789."), true);
 
     for (QWidget* w : std::initializer_list<QWidget*>{
              txtLiuShuiHao, txtBanHao, txtName, txtDianHua, txtShenFenZheng, txtAddress, txtBeiZhu, txtDSzhongduan,
@@ -223,11 +213,15 @@ bool fYeWu::Form_Load()
         const QDate today = core::Today();
         bMoneyEdit = yewu::SystemSwitch(QStringLiteral("MoneyEdit"), QStringLiteral("1"));
         bCancelYouhui = yewu::SystemSwitch(QStringLiteral("CancelYouhui"), QStringLiteral("0"));
-        bIsYouHui = yewu::SystemSwitch(QStringLiteral("isYouHui"), QStringLiteral("0"));
-        dateYouHui1 = yewu::SystemDate(QStringLiteral("YouHuiDate1"), QDate(today.year(), 1, 1));
-        dateYouHui2 = yewu::SystemDate(QStringLiteral("YouHuiDate2"), QDate(today.year(), 12, 1));
-        iYouHuiMonth = int(yewu::Read(yewu::SystemSetting(QStringLiteral("YouHuiMonth"), QStringLiteral("12"))));
-        sngYouHuiE = float(yewu::Read(yewu::SystemSetting(QStringLiteral("YouHuiE"), QStringLiteral("0.1"))));
+        {
+            // A setting that cannot be read counts as its default.
+            const business::PeriodDiscount period = business::ReadPeriodDiscount(today);
+            bIsYouHui = period.on;
+            dateYouHui1 = period.from;
+            dateYouHui2 = period.to;
+            iYouHuiMonth = period.months;
+            sngYouHuiE = float(period.amount);
+        }
 
         rYouHui = dbMain->OpenRecordset(QStringLiteral("youhui"), dao::dbOpenTable);
         ModDatabase::InitLiuShuiHao();

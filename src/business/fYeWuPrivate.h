@@ -14,8 +14,6 @@ inline const QString kApp = QStringLiteral("Kestrune");
 QString SystemSetting(const QString& key, const QString& def);
 // A setting read as a switch: "True"/"False" and numbers (not 0 = on).
 bool SystemSwitch(const QString& key, const QString& def);
-// A date setting ("yyyy-MM-dd", "yyyy/M/d" …); `def` when it cannot be read.
-QDate SystemDate(const QString& key, const QDate& def);
 
 // A date as the window shows it in its labels, and read back.
 QString DateText(const QDate& date);

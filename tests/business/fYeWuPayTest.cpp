@@ -167,9 +167,10 @@ TEST_F(Pay, TheMonthsBoxTakesDigitsAndMinusAndWarnsAboveAHundred)
     Retype(w->txtYWMonth, QStringLiteral("1a2"));
     TypeChar(w->txtYWMonth, QStringLiteral("。"));
     EXPECT_EQ(w->txtYWMonth->text(), QStringLiteral("12"));
+    // A paste goes through the same filter as the keys.
     QApplication::clipboard()->setText(QStringLiteral("3x"));
     w->txtYWMonth->paste();
-    EXPECT_EQ(w->txtYWMonth->text(), QStringLiteral("12"));
+    EXPECT_EQ(w->txtYWMonth->text(), QStringLiteral("123"));
 
     Retype(w->txtYWMonth, QStringLiteral("100"));
     Type(w->txtYWMonth, QStringLiteral("0"));
@@ -210,6 +211,39 @@ TEST_F(Pay, ThePeriodDiscountComesWithTheMonthsAndTakesACodesPlace)
     w = OpenLoaded(2);
     Retype(w->txtYWMonth, QStringLiteral("12"));
     EXPECT_EQ(w->txtYouHui->text(), QString());
+}
+
+TEST_F(Pay, APeriodSettingThatCannotBeReadCountsAsItsDefault)
+{
+    // What an older seat or a hand-edited file may leave: the window still
+    // loads, and neither gives every payment the discount.
+    struct Case {
+        const char* months;
+        const char* amount;
+        const char* typed;
+        const char* discount;
+    } cases[] = {
+        {"abc", "12", "11", ""},   // 12 months, as when nothing is stored
+        {"abc", "12", "12", "12"},
+        {"0", "12", "1", ""},
+        {"1.5", "12", "1", ""},
+        {"12", "abc", "12", "0.1"},
+        {"12", "-1", "12", "0.1"},
+        {"12", "0.5", "12", "0.5"},
+    };
+    SetSystem(QStringLiteral("isYouHui"), QStringLiteral("True"));
+    SetSystem(QStringLiteral("YouHuiDate1"), QStringLiteral("2024-01-01"));
+    SetSystem(QStringLiteral("YouHuiDate2"), QStringLiteral("2024-12-01"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.months) + " / " + c.amount + " / " + c.typed);
+        SetSystem(QStringLiteral("YouHuiMonth"), QString::fromUtf8(c.months));
+        SetSystem(QStringLiteral("YouHuiE"), QString::fromUtf8(c.amount));
+        fYeWu* w = OpenLoaded(2);
+        Retype(w->txtYWMonth, QString::fromUtf8(c.typed));
+        EXPECT_EQ(w->txtYouHui->text(), QString::fromUtf8(c.discount));
+        ExpectShowsTheRuleNow(w);
+        delete w;
+    }
 }
 
 TEST_F(Pay, TheRuleIsGivenTheSettingsAndFeesInForceNow)

@@ -13,7 +13,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QValidator>
 #include <QWidget>
+
+#include <algorithm>
 
 #include "platform/dao/Dao.h"
 #include "platform/settings/Settings.h"
@@ -185,6 +188,61 @@ protected:
 private:
     QString allowed_;
     bool allowBackspace_;
+};
+
+// Text that reaches a box without a key press (Ctrl+V, the context menu's
+// paste, the X11 selection by middle click, a drop, insert() by code) passes
+// the same filter as typed keys: the part that was inserted is filtered
+// character by character, and what the box held before stays as it was, even
+// where the filter would not let it in (a value the program put there).
+// A paste that is partly wrong keeps its right characters, as typing them
+// one by one would have.
+//
+// Text put in by the program (setText, a combo's item) is its own and is left
+// alone: Qt clears a box's modified flag before it checks such a text, and
+// sets it for every edit before the check.
+class InsertFilter : public QValidator {
+public:
+    InsertFilter(QLineEdit* box, QString allowed)
+        : QValidator(box), box_(box), allowed_(std::move(allowed)), before_(box->text())
+    {
+        // The check runs on the new text only; what stood before is kept here.
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { before_ = text; });
+    }
+
+    State validate(QString& input, int& pos) const override
+    {
+        if (!box_->isModified() || input == before_)
+            return Acceptable;
+        // The inserted middle: what lies between the longest common start
+        // and the longest common end of the text before and after.
+        const qsizetype shorter = std::min(input.size(), before_.size());
+        qsizetype head = 0;
+        while (head < shorter && input.at(head) == before_.at(head))
+            ++head;
+        qsizetype tail = 0;
+        while (tail < shorter - head && input.at(input.size() - 1 - tail) == before_.at(before_.size() - 1 - tail))
+            ++tail;
+        const qsizetype end = input.size() - tail;
+        QString kept = input.left(head);
+        int newPos = pos;
+        for (qsizetype i = head; i < end; ++i) {
+            const QChar k = KeyFilter(input.at(i), allowed_, false);
+            if (!k.isNull())
+                kept += k;
+            else if (i < pos)
+                --newPos;
+        }
+        kept += input.mid(end);
+        input = kept;
+        pos = std::clamp(newPos, 0, int(input.size()));
+        return Acceptable;
+    }
+
+private:
+    QLineEdit* box_;
+    QString allowed_;
+    QString before_;
 };
 
 class ComboAutoCompleteObject : public QObject {
@@ -371,6 +429,11 @@ QObject* InstallKeyFilter(QWidget* field, const QString& allowed, bool allowBack
 {
     auto* filter = new KeyFilterObject(field, allowed, allowBackspace);
     field->installEventFilter(filter);
+    QLineEdit* box = qobject_cast<QLineEdit*>(field);
+    if (auto* combo = qobject_cast<QComboBox*>(field))
+        box = combo->lineEdit();
+    if (box)
+        box->setValidator(new InsertFilter(box, allowed));
     return filter;
 }
 

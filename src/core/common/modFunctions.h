@@ -88,6 +88,13 @@ QChar KeyFilter(QChar key, const QString& allowed, bool allowBackspace);
 // as ".". Keys that type nothing (arrows, Delete, Enter, Escape) go on as
 // usual, so Enter still presses the default button and Escape still cancels.
 // The filter object is a child of the field.
+// A text box (QLineEdit) or the edit field of an editable combo also gets a
+// validator that filters text arriving without keys (Ctrl+V, the context
+// menu's paste, the middle click, a drop, insert()) character by character
+// through the same filter: "12a3" pasted into a digits box gives "123", and
+// what the box held before stays. Text the program puts in (setText, a
+// combo's item) is left as it is. The validator replaces one the field had;
+// a validator set on the field afterwards replaces this one.
 QObject* InstallKeyFilter(QWidget* field, const QString& allowed, bool allowBackspace = true);
 
 // Type-ahead from the combo's own list, for its key-up handler (every key

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -82,6 +85,130 @@ TEST(KeyFilter, InstalledOnAFieldFiltersTypingAndInputMethods)
     QObject::connect(le, &QLineEdit::returnPressed, [&] { ++returns; });
     QTest::keyClick(le, Qt::Key_Return);
     EXPECT_EQ(returns, 1);
+}
+
+TEST(KeyFilter, PastedAndDroppedTextPassesTheSameFilter)
+{
+    // The ways text reaches a box without a key for each character: Ctrl+V,
+    // the context menu's paste (the box's paste slot), insert() over a
+    // selection (what the middle click does with the X11 selection), a drop.
+    enum class Way { CtrlV, MenuPaste, Insert, Drop };
+    struct Case {
+        Way way;
+        bool combo;          // the edit field of an editable combo
+        const char* allowed;
+        const char* before;  // put in by the program, left as it is
+        int selStart, selLength;
+        const char* pasted;
+        const char* after;
+        int caret;
+    } cases[] = {
+        {Way::CtrlV, false, "0123456789", "", 0, 0, "12a3", "123", 3},
+        {Way::CtrlV, true, "0123456789", "", 0, 0, "12a3", "123", 3},
+        {Way::CtrlV, false, "0123456789.", "", 0, 0, "。", ".", 1},
+        {Way::CtrlV, false, "0123456789", "5", 1, 0, "。", "5", 1},
+        {Way::MenuPaste, false, "0123456789.", "1", 1, 0, "。5元", "1.5", 3},
+        {Way::MenuPaste, true, "0123456789.", "", 0, 0, "3.5元", "3.5", 3},
+        {Way::Insert, false, "0123456789", "1999", 1, 2, "a2b3c", "1239", 3},
+        {Way::Insert, true, "0123456789.", "7", 0, 1, "4。5元", "4.5", 3},
+        {Way::Insert, false, "0123456789-", "12", 0, 0, "-x", "-12", 1},
+        {Way::Insert, false, "0123456789.", "abc", 3, 0, "1x", "abc1", 4},
+        {Way::Drop, false, "0123456789", "12", 2, 0, "3x4", "1234", 4},
+        {Way::Drop, true, "0123456789.", "", 0, 0, "0.5 元", "0.5", 3},
+        // Nothing allowed: every character dropped, what stood there stays.
+        {Way::CtrlV, false, "", "ab", 2, 0, "xyz", "ab", 2},
+        {Way::Insert, true, "", "ab", 0, 2, "xyz", "", 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << n++ << " pasted " << c.pasted);
+        QWidget w;
+        auto* layout = new QVBoxLayout(&w);
+        QWidget* field;
+        QLineEdit* box;
+        if (c.combo) {
+            auto* combo = new QComboBox(&w);
+            combo->setEditable(true);
+            combo->addItem(QStringLiteral("1"));
+            field = combo;
+            box = combo->lineEdit();
+        } else {
+            box = new QLineEdit(&w);
+            field = box;
+        }
+        layout->addWidget(field);
+        InstallKeyFilter(field, c.allowed, true);
+        w.show();
+        box->setText(QString::fromUtf8(c.before));
+        ASSERT_EQ(box->text(), QString::fromUtf8(c.before));
+        box->setSelection(c.selStart, c.selLength);
+        if (c.selLength == 0)
+            box->setCursorPosition(c.selStart);
+
+        const QString pasted = QString::fromUtf8(c.pasted);
+        switch (c.way) {
+        case Way::CtrlV:
+            QApplication::clipboard()->setText(pasted);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Way::MenuPaste:
+            QApplication::clipboard()->setText(pasted);
+            box->paste();
+            break;
+        case Way::Insert:
+            box->insert(pasted);
+            break;
+        case Way::Drop: {
+            QMimeData mime;
+            mime.setText(pasted);
+            // Past the end of the text: the drop lands after it.
+            const QPoint at(box->width() - 2, box->height() / 2);
+            QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &enter);
+            QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &drop);
+            break;
+        }
+        }
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.after));
+        EXPECT_EQ(box->cursorPosition(), c.caret);
+    }
+}
+
+TEST(KeyFilter, TextTheProgramPutsInStaysAndTypingIsFilteredAsBefore)
+{
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* le = new QLineEdit(&w);
+    auto* combo = new QComboBox(&w);
+    combo->setEditable(true);
+    combo->addItems({QStringLiteral("1"), QStringLiteral("甲")});
+    layout->addWidget(le);
+    layout->addWidget(combo);
+    InstallKeyFilter(le, "0123456789", true);
+    InstallKeyFilter(combo, "0123456789.", true);
+    w.show();
+
+    // Values the program puts in are its own.
+    le->setText(QStringLiteral("a1"));
+    EXPECT_EQ(le->text(), QStringLiteral("a1"));
+    combo->setEditText(QStringLiteral("x.y"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("x.y"));
+    combo->setCurrentIndex(1);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("甲"));
+
+    // Typed keys: the refused ones never arrive, the rest where the caret is.
+    le->setCursorPosition(1);
+    QTest::keyClicks(le, "2b3");
+    EXPECT_EQ(le->text(), QStringLiteral("a231"));
+    QTest::keyClick(le, Qt::Key_Backspace);
+    EXPECT_EQ(le->text(), QStringLiteral("a21"));
+    combo->setEditText(QString());
+    QTest::keyClicks(combo, "1a.5");
+    EXPECT_EQ(combo->currentText(), QStringLiteral("1.5"));
+    QKeyEvent fullStop(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(0x3002)));
+    QApplication::sendEvent(combo, &fullStop);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("1.5."));
 }
 
 TEST(ComboAutoComplete, CompletesFromTheFirstMatchingItem)
