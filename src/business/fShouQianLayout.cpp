@@ -10,43 +10,10 @@
 
 #include "business/fShouQian.h"
 #include "core/common/modFunctions.h"
+#include "widgets/ShadowHeading.h"
 
 namespace {
 
-// The heading, drawn three times a little apart for its shadow, as the
-// formula editor draws its own.
-class Heading : public QWidget {
-public:
-    Heading(const QString& text, QWidget* parent) : QWidget(parent), text_(text)
-    {
-        QFont f = font();
-        f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 1.3);
-        setFont(f);
-        const QFontMetrics fm(f);
-        setMinimumSize(fm.horizontalAdvance(text) + 10, fm.height() + 6);
-        setAccessibleName(text);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        const QRect r = rect().adjusted(4, 0, 0, 0);
-        const struct {
-            int d;
-            QColor colour;
-        } layers[] = {{2, palette().color(QPalette::WindowText)}, {1, QColor(0xC0, 0xFF, 0xFF)},
-                      {0, QColor(0x80, 0x00, 0x80)}};
-        for (const auto& layer : layers) {
-            p.setPen(layer.colour);
-            p.drawText(r.translated(layer.d, layer.d), Qt::AlignLeft | Qt::AlignVCenter, text_);
-        }
-    }
-
-private:
-    QString text_;
-};
 
 QLabel* Caption(QWidget* parent, const char* text)
 {
@@ -136,7 +103,7 @@ void fShouQian::BuildControls()
         buttons->addWidget(b);
 
     auto* all = new QVBoxLayout(this);
-    all->addWidget(new Heading(QStringLiteral("授权优惠..."), this));
+    all->addWidget(new ShadowHeading(QStringLiteral("授权优惠..."), this));
     all->addLayout(grid);
     all->addWidget(note);
     all->addLayout(buttons);

@@ -15,6 +15,7 @@
 #include "business/fMoneyMode.h"
 #include "core/common/basGlobal.h"
 #include "core/common/modFunctions.h"
+#include "widgets/ShadowHeading.h"
 #include "platform/Dialogs.h"
 #include "platform/dao/Dao.h"
 #include "widgets/cMsg.h"
@@ -27,39 +28,6 @@ const QString kCode = QStringLiteral("级别代码");
 const QString kYouHui = QStringLiteral("优惠额计算方式");
 const QString kXueNaJing = QStringLiteral("滞纳金计算方式");
 
-// The heading, drawn three times a little apart for its shadow.
-class Heading : public QWidget {
-public:
-    Heading(const QString& text, QWidget* parent) : QWidget(parent), text_(text)
-    {
-        QFont f = font();
-        f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 1.3);
-        setFont(f);
-        setMinimumHeight(QFontMetrics(f).height() + 6);
-        setAccessibleName(text);
-    }
-    QString Text() const { return text_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        const QRect r = rect().adjusted(4, 0, 0, 0);
-        const struct {
-            int dx;
-            QColor colour;
-        } layers[] = {{2, palette().color(QPalette::WindowText)}, {1, QColor(0xC0, 0xFF, 0xFF)},
-                      {0, QColor(0x80, 0x00, 0x80)}};
-        for (const auto& layer : layers) {
-            p.setPen(layer.colour);
-            p.drawText(r.translated(layer.dx, layer.dx), Qt::AlignLeft | Qt::AlignVCenter, text_);
-        }
-    }
-
-private:
-    QString text_;
-};
 
 QString Text(const QVariant& v)
 {
@@ -151,7 +119,7 @@ fyouhui::fyouhui(QWidget* owner) : QDialog(owner)
         buttons->addWidget(b);
 
     auto* all = new QVBoxLayout(this);
-    all->addWidget(new Heading(QStringLiteral("各级别的优惠与滞纳金额设置"), this));
+    all->addWidget(new ShadowHeading(QStringLiteral("各级别的优惠与滞纳金额设置"), this));
     all->addSpacing(6);
     all->addLayout(grid);
     all->addStretch(1);
