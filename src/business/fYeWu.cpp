@@ -195,6 +195,11 @@ void fYeWu::ConnectHandlers()
     modFunctions::InstallKeyFilter(txtYWMonth, QStringLiteral("0123456789-"), true);
     modFunctions::InstallKeyFilter(txtYouHui, QStringLiteral("0123456789."), true);
     modFunctions::InstallKeyFilter(txtYWjiaolai, QStringLiteral("0123456789."), true);
+    // The boxes whose keys the window filters itself (ControlKeyPress) take
+    // pasted text by the same rule.
+    modFunctions::DropInsertedText(txtLiuShuiHao, QStringLiteral(" "));
+    modFunctions::DropInsertedText(txtBanHao, QStringLiteral(" "));
+    modFunctions::DropInsertedText(cboDSJiBue, QString());
 
     for (QWidget* w : std::initializer_list<QWidget*>{
              txtLiuShuiHao, txtBanHao, txtName, txtDianHua, txtShenFenZheng, txtAddress, txtBeiZhu, txtDSzhongduan,

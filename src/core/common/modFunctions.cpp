@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QValidator>
+
+#include <functional>
 #include <QWidget>
 
 #include <algorithm>
@@ -203,8 +205,8 @@ private:
 // sets it for every edit before the check.
 class InsertFilter : public QValidator {
 public:
-    InsertFilter(QLineEdit* box, QString allowed)
-        : QValidator(box), box_(box), allowed_(std::move(allowed)), before_(box->text())
+    InsertFilter(QLineEdit* box, std::function<QChar(QChar)> keep)
+        : QValidator(box), box_(box), keep_(std::move(keep)), before_(box->text())
     {
         // The check runs on the new text only; what stood before is kept here.
         connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { before_ = text; });
@@ -227,7 +229,7 @@ public:
         QString kept = input.left(head);
         int newPos = pos;
         for (qsizetype i = head; i < end; ++i) {
-            const QChar k = KeyFilter(input.at(i), allowed_, false);
+            const QChar k = keep_(input.at(i));
             if (!k.isNull())
                 kept += k;
             else if (i < pos)
@@ -241,7 +243,7 @@ public:
 
 private:
     QLineEdit* box_;
-    QString allowed_;
+    std::function<QChar(QChar)> keep_;
     QString before_;
 };
 
@@ -429,12 +431,22 @@ QObject* InstallKeyFilter(QWidget* field, const QString& allowed, bool allowBack
 {
     auto* filter = new KeyFilterObject(field, allowed, allowBackspace);
     field->installEventFilter(filter);
+    FilterInsertedText(field, [allowed](QChar c) { return KeyFilter(c, allowed, false); });
+    return filter;
+}
+
+void FilterInsertedText(QWidget* field, std::function<QChar(QChar)> keep)
+{
     QLineEdit* box = qobject_cast<QLineEdit*>(field);
     if (auto* combo = qobject_cast<QComboBox*>(field))
         box = combo->lineEdit();
     if (box)
-        box->setValidator(new InsertFilter(box, allowed));
-    return filter;
+        box->setValidator(new InsertFilter(box, std::move(keep)));
+}
+
+void DropInsertedText(QWidget* field, const QString& dropped)
+{
+    FilterInsertedText(field, [dropped](QChar c) { return dropped.isEmpty() || dropped.contains(c) ? QChar() : c; });
 }
 
 void ComboAutoComplete(QComboBox* combo)

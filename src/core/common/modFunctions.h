@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <memory>
 
 #include "core/common/AppError.h"
@@ -96,6 +97,17 @@ QChar KeyFilter(QChar key, const QString& allowed, bool allowBackspace);
 // combo's item) is left as it is. The validator replaces one the field had;
 // a validator set on the field afterwards replaces this one.
 QObject* InstallKeyFilter(QWidget* field, const QString& allowed, bool allowBackspace = true);
+
+// What InstallKeyFilter does to pasted and dropped text, for a field whose
+// typed keys a window filters by its own rule: each inserted character goes
+// through `keep` (a null QChar drops it; another character replaces it);
+// what the field held before, and text put in by the program, stay as they
+// are. A text box or an editable combo; other fields are left alone.
+void FilterInsertedText(QWidget* field, std::function<QChar(QChar)> keep);
+// The same for a field that drops the characters of `dropped` (the space of
+// a number box), or every character when `dropped` is empty (a list that is
+// only chosen from).
+void DropInsertedText(QWidget* field, const QString& dropped);
 
 // Type-ahead from the combo's own list, for its key-up handler (every key
 // but Backspace): the text left of the caret is completed to the first item,

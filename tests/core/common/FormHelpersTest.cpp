@@ -175,6 +175,52 @@ TEST(KeyFilter, PastedAndDroppedTextPassesTheSameFilter)
     }
 }
 
+TEST(KeyFilter, BoxesWithARuleOfTheirOwnTakePastedTextByIt)
+{
+    // A number box that drops the space, a level list that is only chosen
+    // from, and a rule that replaces characters.
+    struct Case {
+        const char* rule;   // "drop:<chars>", or "upper"
+        bool combo;
+        const char* before;
+        const char* pasted;
+        const char* after;
+    } cases[] = {
+        {"drop: ", false, "", "0101 0012", "01010012"},
+        {"drop: ", false, "01", " 01 ", "0101"},
+        {"drop:", true, "普通", "abc", "普通"},
+        {"upper", false, "A", "bc", "ABC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        QWidget w;
+        auto* layout = new QVBoxLayout(&w);
+        QWidget* field;
+        QLineEdit* box;
+        if (c.combo) {
+            auto* combo = new QComboBox(&w);
+            combo->setEditable(true);
+            field = combo;
+            box = combo->lineEdit();
+        } else {
+            box = new QLineEdit(&w);
+            field = box;
+        }
+        layout->addWidget(field);
+        const QString rule = QString::fromUtf8(c.rule);
+        if (rule.startsWith(QStringLiteral("drop:")))
+            DropInsertedText(field, rule.mid(5));
+        else
+            FilterInsertedText(field, [](QChar ch) { return ch.toUpper(); });
+        w.show();
+        box->setText(QString::fromUtf8(c.before));
+        box->setCursorPosition(int(box->text().size()));
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        box->paste();
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.after));
+    }
+}
+
 TEST(KeyFilter, TextTheProgramPutsInStaysAndTypingIsFilteredAsBefore)
 {
     QWidget w;
