@@ -19,6 +19,7 @@
 #include "business/fStart.h"
 #include "core/common/Today.h"
 #include "core/common/basGlobal.h"
+#include "core/common/modFunctions.h"
 #include "core/db/DbPassword.h"
 #include "core/db/ModDatabase.h"
 #include "core/db/Schema.h"
@@ -28,6 +29,7 @@
 #include "support/FakeFrame.h"
 #include "support/Notices.h"
 #include "support/TestEnv.h"
+#include "widgets/cMsg.h"
 
 namespace starttest {
 
