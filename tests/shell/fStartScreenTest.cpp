@@ -21,11 +21,12 @@
 #include "platform/dao/Dao.h"
 #include "shell/fMain.h"
 #include "support/ScreenCheck.h"
+#include "support/ScreensSuite.h"
 #include "support/TestEnv.h"
 
 namespace {
 
-class Screens : public ::testing::Test {
+class StartScreens : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -72,7 +73,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Screens, InitialEntryWindow)
+SCREENS_TEST_F(StartScreens, InitialEntryWindow)
 {
     w->resize(1024, 768);
     w->show();
