@@ -35,9 +35,8 @@ protected:
     }
     void TearDown() override
     {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (qobject_cast<fShouQian*>(top) || qobject_cast<fShiDuanYouHui*>(top))
-                delete top;
+        delete fShouQian::Instance();
+        delete fShiDuanYouHui::Instance();
         w.reset();
         ModDatabase::CloseDb();
         for (auto* rs : {&rSystem, &rSysUser, &rQuanXian, &rRiZhi, &rPrintSetup, &rQiYi, &rXiaoQi})
