@@ -5,13 +5,29 @@
 #include <QCloseEvent>
 #include <QPointer>
 
+#include "core/Frame.h"
+
 namespace {
 QPointer<fStart> theWindow;
 }
 
 fStart::~fStart() = default;
 
-void fStart::Show() {}
+void fStart::Show()
+{
+    fStart* w = theWindow;
+    if (!w) {
+        w = new fStart;
+        theWindow = w;
+        w->Form_Load();
+    }
+    if (core::Frame* frame = core::TheFrame())
+        frame->ShowChild(w, true);
+    else
+        w->showMaximized();
+    w->activateWindow();
+    w->setFocus();
+}
 fStart* fStart::Instance() { return theWindow; }
 
 void fStart::Form_Load() {}
