@@ -96,8 +96,9 @@ void fStart::ConfirmTv()
     if (!DoUpdateYeWu())
         return;
     ShowMessage(QStringLiteral("成功新增资料! 回车继续新增！ "), sndInfo);
-    if (!cboDSJiBue->currentText().isEmpty())
-        iJiBue = cboDSJiBue->currentIndex();
+    if (const int level = cboDSJiBue->findText(cboDSJiBue->currentText(), Qt::MatchFixedString);
+        !cboDSJiBue->currentText().isEmpty() && level >= 0)
+        iJiBue = level;
     if (!txtAddress->text().isEmpty())
         sDiZhi = txtAddress->text();
     if (!cboQiYi->currentText().isEmpty())

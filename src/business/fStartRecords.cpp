@@ -50,13 +50,13 @@ QString Text(const QVariant& v)
     return v.isValid() && !v.isNull() ? v.toString() : QString();
 }
 
-// The level list is chosen from only: a text it does not hold shows nothing.
+// A stored level the list does not hold is still shown (the list position
+// follows the text where it can).
 void ShowInCombo(QComboBox* combo, const QString& text)
 {
+    combo->setCurrentIndex(combo->findText(text, Qt::MatchFixedString));
     if (combo->isEditable())
         combo->setEditText(text);
-    else
-        combo->setCurrentIndex(combo->findText(text, Qt::MatchFixedString));
 }
 
 business::StartValues Values(const fStart& w)
