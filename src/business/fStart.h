@@ -22,6 +22,8 @@
 // (the confirmation of each tab). The rules that need no widget are
 // business/StartRules.h.
 #include <QDate>
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -157,6 +159,14 @@ private:
     bool bUnloaded = false;
 
     // ---- Private helpers of fStartLayout.cpp, fStart.cpp, fStartKeys.cpp ----
+    void TabSwitch();                        // the tab change, errors to the caller
+    void CloseWindow();                      // closes the child frame and the window
+    // Throws AppError 91 when the load left the window's recordsets unopened.
+    void NeedRecordsets() const;
+    bool ControlEvent(QObject* watched, QEvent* event);
+    QList<QWidget*> HighlightedFields() const;
+    QObject* keyPreview = nullptr;           // the window's key preview on the application
+    QSet<int> keysTaken;                     // keys whose press the window took
 
     // ---- Private helpers of fStartRecords.cpp, fStartConfirm.cpp ------------
     QString sEditSerial;   // stored serial of the subscriber row rYongHu holds open for editing

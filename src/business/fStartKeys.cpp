@@ -3,15 +3,410 @@
 // focus highlight.
 #include "business/fStart.h"
 
-void fStart::ConnectHandlers() {}
-bool fStart::eventFilter(QObject* watched, QEvent* event) { return QWidget::eventFilter(watched, event); }
-bool fStart::Form_KeyDown(QKeyEvent*) { return false; }
-bool fStart::SearchChain() { return false; }
-bool fStart::FindYongHu(const QString&, const QString&, bool) { return false; }
-void fStart::cmdFindLiuShuiHao_Click() {}
-void fStart::txtLiuShuiHao_KeyUp(int) {}
-void fStart::txtBanHao_KeyUp(int) {}
-void fStart::cboStatus_Click() {}
-void fStart::dtpDSEnd_Change() {}
-void fStart::txtAddress_Click() {}
-void fStart::F5NewSubscriber() {}
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabBar>
+
+#include <functional>
+
+#include "business/StartKeysRules.h"
+#include "business/SubscriberSearch.h"
+#include "core/common/AppError.h"
+#include "core/common/Today.h"
+#include "core/common/basGlobal.h"
+#include "core/common/modFunctions.h"
+#include "core/db/Numbering.h"
+#include "widgets/cMsg.h"
+
+using modFunctions::ShowErr;
+
+namespace {
+
+// The window's key preview: every key meant for the window or one of its
+// controls comes here first, before the control sees it.
+class KeyPreview : public QObject {
+public:
+    KeyPreview(fStart* w, std::function<bool(QKeyEvent*)> down, QSet<int>& taken)
+        : QObject(w), w_(w), down_(std::move(down)), taken_(taken)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return false;
+        if (!watched->isWidgetType())
+            return false;
+        auto* target = static_cast<QWidget*>(watched);
+        if (target != w_ && !w_->isAncestorOf(target))
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (e->type() == QEvent::KeyPress) {
+            if (k->isAutoRepeat() && taken_.contains(k->key()))
+                return true;
+            if (!down_(k))
+                return false;
+            taken_.insert(k->key());
+            return true;
+        }
+        // The release of a key the window took is the window's as well, so
+        // that no key-up handler of a box acts on F9 or F5 a second time.
+        if (k->isAutoRepeat())
+            return taken_.contains(k->key());
+        return taken_.remove(k->key());
+    }
+
+private:
+    fStart* w_;
+    std::function<bool(QKeyEvent*)> down_;
+    QSet<int>& taken_;
+};
+
+// The columns a look-up may compare: the fields of 用户资料 an operator types.
+bool searchable(const QString& column)
+{
+    static const QStringList columns = {
+        QStringLiteral("流水号"),   QStringLiteral("用户编号"), QStringLiteral("用户名称"),
+        QStringLiteral("电话号码"), QStringLiteral("身份证号"), QStringLiteral("用户地址"),
+        QStringLiteral("原用户名"), QStringLiteral("区域名称"), QStringLiteral("小区名称")};
+    return columns.contains(column);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Wiring
+
+void fStart::ConnectHandlers()
+{
+    connect(tbsOptions, &QTabBar::currentChanged, this, [this] { tbsOptions_Click(); });
+    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    connect(cmdCanCel, &QPushButton::clicked, this, [this] { cmdCanCel_Click(); });
+    connect(cmdSetting, &QPushButton::clicked, this, [this] { cmdSetting_Click(); });
+    connect(cmdStart, &QPushButton::clicked, this, [this] { cmdStart_Click(); });
+    connect(cmdView, &QPushButton::clicked, this, [this] { cmdView_Click(); });
+    connect(cmdFindLiuShuiHao, &QPushButton::clicked, this, [this] { cmdFindLiuShuiHao_Click(); });
+    connect(cboStatus, &QComboBox::activated, this, [this] { cboStatus_Click(); });
+    connect(dtpDSEnd, &QDateEdit::dateChanged, this, [this] { dtpDSEnd_Change(); });
+
+    // Numbers only, typed or pasted.
+    const auto numbers = [](QLineEdit* box, const QString& allowed, const char* pattern) {
+        modFunctions::InstallKeyFilter(box, allowed, true);
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(pattern)), box));
+    };
+    numbers(txtLiuShuiHao, QStringLiteral("0123456789"), "[0-9]*");
+    numbers(txtDSzhongduan, QStringLiteral("0123456789"), "[0-9]*");
+    numbers(txtDSxuantong, QStringLiteral("0123456789"), "[0-9]*");
+    numbers(txtQianFei, QStringLiteral("0123456789."), "[0-9.]*");
+    // The level is chosen from the list: no character is typed into it.
+    modFunctions::InstallKeyFilter(cboDSJiBue, QString(), false);
+    // A subscriber number has no blanks, typed or pasted.
+    connect(txtBanHao, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!text.contains(QLatin1Char(' ')))
+            return;
+        const int caret = txtBanHao->cursorPosition();
+        const int before = int(text.left(caret).count(QLatin1Char(' ')));
+        txtBanHao->setText(QString(text).remove(QLatin1Char(' ')));
+        txtBanHao->setCursorPosition(caret - before);
+    });
+
+    for (QWidget* w : HighlightedFields())
+        w->installEventFilter(this);
+    txtLiuShuiHao->installEventFilter(this);
+
+    keyPreview = new KeyPreview(
+        this,
+        [this](QKeyEvent* e) {
+            try {
+                return Form_KeyDown(e);
+            } catch (...) {
+                ShowErr();
+                return true;
+            }
+        },
+        keysTaken);
+    qApp->installEventFilter(keyPreview);
+}
+
+QList<QWidget*> fStart::HighlightedFields() const
+{
+    return {txtBanHao, txtName,    txtShenFenZheng, txtDianHua, txtYuanYongHu, dtpkaihu,     cboQiYi,   txtAddress, cboDSJiBue,
+            txtDSzhongduan, txtDSxuantong, cboStatus, dtpBaoTing, dtpYWjiaofei, dtpDSEnd, txtQianFei, txtBeiZhu};
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+bool fStart::Form_KeyDown(QKeyEvent* e)
+{
+    const int key = e->key();
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (key == Qt::Key_Tab && mods == Qt::ControlModifier) {
+        SelectTab((CurrentTab() + 1) % 5);
+        return true;
+    }
+    switch (key) {
+    case Qt::Key_F3:
+        SearchChain();
+        return true;
+    case Qt::Key_F5:
+        F5NewSubscriber();
+        return true;
+    case Qt::Key_F9:
+        cmdCanCel_Click();
+        return true;
+    case Qt::Key_F12:
+        if (cmdOk->isEnabled())
+            cmdOk_Click();
+        return true;
+    case Qt::Key_Escape:
+        CloseWindow();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        if (mods & ~Qt::ShiftModifier)
+            return false;
+        // Enter on another button presses that button; anywhere else it
+        // presses the default button, 确认.
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if (button && button != cmdOk && isAncestorOf(button)) {
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
+        if (cmdOk->isEnabled())
+            cmdOk_Click();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void fStart::F5NewSubscriber()
+{
+    ClearAllCtl();
+    txtBanHao->setText(txtBanHao->text().left(3));
+    txtBanHao->setCursorPosition(txtBanHao->text().size());
+    cmdOk->setEnabled(true);
+    cmdCanCel->setEnabled(true);
+    YongHuEnabled(true, false);
+    txtName->setFocus();
+}
+
+bool fStart::eventFilter(QObject* watched, QEvent* event)
+{
+    try {
+        if (ControlEvent(watched, event))
+            return true;
+    } catch (...) {
+        ShowErr();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool fStart::ControlEvent(QObject* watched, QEvent* event)
+{
+    auto* ctl = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        if (ctl != txtLiuShuiHao)
+            modFunctions::HighLight(ctl, event->type() == QEvent::FocusIn);
+        break;
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (ctl == txtBanHao && k->key() == Qt::Key_Space)
+            return true;
+        if (ctl == cboDSJiBue && k->key() == Qt::Key_Delete)
+            return true;
+        break;
+    }
+    case QEvent::KeyRelease: {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->isAutoRepeat())
+            break;
+        if (ctl == txtLiuShuiHao)
+            txtLiuShuiHao_KeyUp(k->key());
+        else if (ctl == txtBanHao)
+            txtBanHao_KeyUp(k->key());
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        if (ctl == txtAddress)
+            txtAddress_Click();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Look-ups
+
+bool fStart::SearchChain()
+{
+    try {
+        NeedRecordsets();
+    } catch (...) {
+        ShowErr();
+        return false;
+    }
+    const business::SearchInput typed{txtBanHao->text(),   txtLiuShuiHao->text(),   txtName->text(),
+                                      txtDianHua->text(), txtShenFenZheng->text(), txtAddress->text()};
+    const QPointer<fStart> self(this);
+    for (const business::SearchStep& step : business::SearchChainSteps(typed)) {
+        if (!FindYongHu(step.column, step.value, step.contains))
+            continue;
+        if (!self)
+            return false;
+        try {
+            DoSplashYongHu();
+        } catch (...) {
+            ShowErr();
+        }
+        return true;
+    }
+    if (!self)
+        return false;
+    ShowMessage(QStringLiteral("没有找到用户!请重新输入检索条件!"), sndWarning);
+    ClearAllCtl();
+    return false;
+}
+
+bool fStart::FindYongHu(const QString& column, const QString& value, bool contains)
+{
+    if (!searchable(column))
+        return false;
+    try {
+        const QString field = dao::QuoteIdent(column);
+        const QString sql = contains
+                                ? QStringLiteral("SELECT \"流水号\" FROM \"用户资料\" WHERE %1 LIKE ? ESCAPE '\\'").arg(field)
+                                : QStringLiteral("SELECT \"流水号\" FROM \"用户资料\" WHERE %1 = ? COLLATE NOCASE").arg(field);
+        dao::RecordsetPtr rs = dbMain->OpenRecordset(
+            sql, dao::dbOpenSnapshot, {contains ? business::ContainsPattern(value) : value});
+        if (rs->Eof()) {
+            rs->Close();
+            bFind = false;
+            return false;
+        }
+        const QVariant serial = rs->Value(QStringLiteral("流水号"));
+        txtLiuShuiHao->setText(serial.isNull() ? QString() : serial.toString());
+        long walked = 0;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            if (++walked > 500) {
+                ShowMessage(QStringLiteral("太多用户!"), sndWarning);
+                break;
+            }
+        }
+        rs->Close();
+        bFind = true;
+        return true;
+    } catch (...) {
+        // A look-up that fails counts as finding nothing.
+        return false;
+    }
+}
+
+void fStart::cmdFindLiuShuiHao_Click()
+{
+    const QString kept = txtLiuShuiHao->text();
+    try {
+        NeedRecordsets();
+        if (FindYongHu(QStringLiteral("流水号"), kept)) {
+            DoSplashYongHu();
+            return;
+        }
+        ClearAllCtl();
+        txtLiuShuiHao->setText(kept);
+        txtLiuShuiHao->setCursorPosition(kept.size());
+    } catch (...) {
+        ShowErr();
+    }
+}
+
+void fStart::txtLiuShuiHao_KeyUp(int key)
+{
+    if (business::SerialBoxIgnores(key) || bFind)
+        return;
+    if (txtLiuShuiHao->text().size() > 5)
+        cmdFindLiuShuiHao_Click();
+    else
+        bFind = false;
+}
+
+void fStart::txtBanHao_KeyUp(int key)
+{
+    if (business::NumberBoxIgnores(key))
+        return;
+    if (!bXiaoQiBanHao || bFind)
+        return;
+    try {
+        const QString number = txtBanHao->text();
+        const bool baseTab = CurrentTab() == TabBase;
+        if (!baseTab && number.size() > 4) {
+            NeedRecordsets();
+            if (FindYongHu(QStringLiteral("用户编号"), number)) {
+                DoSplashYongHu();
+            } else {
+                ClearAllCtl();
+                txtBanHao->setText(number);
+                txtBanHao->setCursorPosition(number.size());
+            }
+            return;
+        }
+        bFind = false;
+        ClearAllCtl();
+        if (!baseTab || number.size() < 4)
+            return;
+        const float next = ModDatabase::GetXiaoQiMaxNo(txtBanHao);
+        if (next == -1)
+            return;
+        const QString proposed = ModDatabase::ProposedNumber(number, next, key == Qt::Key_Backspace);
+        if (proposed != number) {
+            txtBanHao->setText(proposed);
+            txtBanHao->setCursorPosition(proposed.size());
+        }
+    } catch (...) {
+        ShowErr();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Fields
+
+void fStart::cboStatus_Click()
+{
+    const QString status = cboStatus->currentText();
+    const bool running = status == QStringLiteral("未报停");
+    const bool forced = !running && status != QStringLiteral("已报停");
+    lblStatus->setText(forced ? QStringLiteral("强停时间") : QStringLiteral("报停时间"));
+    lblStatus->setEnabled(!running);
+    dtpBaoTing->setEnabled(!running);
+    txtQianFei->setEnabled(forced);
+    modFunctions::SetBackColor(txtQianFei, forced ? QColor(Qt::white) : palette().color(QPalette::Active, QPalette::Window));
+}
+
+void fStart::dtpDSEnd_Change()
+{
+    const int months = business::RemainingMonths(cboStatus->currentText(), dtpDSEnd->date(), core::Today());
+    lblMonth->setText(QString::number(months));
+    QPalette pal = lblMonth->palette();
+    pal.setColor(QPalette::WindowText, months < 0 ? QColor(Qt::red) : QColor(Qt::black));
+    lblMonth->setPalette(pal);
+}
+
+void fStart::txtAddress_Click()
+{
+    if (txtAddress->text().isEmpty() && txtAddress->isEnabled())
+        txtAddress->setText(sDiZhi);
+}
