@@ -120,7 +120,18 @@ QString DateText(const QDate& d)
 void fStart::DoSplashYongHu()
 {
     dao::Recordset& rs = Need(rYongHu);
-    rs.FindFirst(QStringLiteral(R"("流水号" = ?)"), {txtLiuShuiHao->text()});
+    const QVariantList serial{txtLiuShuiHao->text()};
+    rs.FindFirst(QStringLiteral(R"("流水号" = ?)"), serial);
+    if (rs.NoMatch()
+        && !Need(dbMain).OpenRecordset(QStringLiteral(R"(SELECT 1 FROM "用户资料" WHERE "流水号" = ?)"),
+                                       dao::dbOpenSnapshot, serial)->Eof()) {
+        // A subscriber another seat stored after this window read its
+        // subscribers: read them again (all of them, for the count).
+        rs.Requery();
+        if (!rs.Eof())
+            rs.MoveLast();
+        rs.FindFirst(QStringLiteral(R"("流水号" = ?)"), serial);
+    }
     if (rs.NoMatch()) {
         bFind = false;
         ClearAllCtl();
