@@ -21,6 +21,7 @@
 void fStart::cmdOk_Click()
 {
     try {
+        NeedRecordsets();
         const int tab = CurrentTab();
         if (tab != TabBase && !bFind) {
             SearchChain();
