@@ -79,6 +79,7 @@ void SetTv(fStart* w, const char* level, const char* terminals, const char* xuan
 
 TEST_F(StartRecords, AStoredSubscriberShowsWithTheStateOfItsTvRecord)
 {
+    platform::ScriptedDialogs none;   // no question on this path
     AddSubscriber(s("000001"), s("01010001"), s("张三"), s("13900000001"), s("110101"), s("东街1号"), s("城西"));
     AddTv(s("000001"), s("普通"), 2, 1, s("2024-12-31"));
     Exec(R"(UPDATE "电视资料" SET "暂挂费用" = 0 WHERE "流水号" = '000001')");
@@ -173,6 +174,7 @@ TEST_F(StartRecords, AStoredSubscriberShowsWithTheStateOfItsTvRecord)
 
 TEST_F(StartRecords, ANewSubscriberStopsOnceAtEachOptionalFieldThenPasses)
 {
+    platform::ScriptedDialogs none;   // no question on this path
     fStart* w = Open();
     w->SelectTab(fStart::TabBase);
     sngLiuShuiHao = 7;
@@ -213,6 +215,7 @@ TEST_F(StartRecords, ANewSubscriberStopsOnceAtEachOptionalFieldThenPasses)
 
 TEST_F(StartRecords, TheTvFieldsAreWalkedOnceAndTheirRulesStopEveryPress)
 {
+    platform::ScriptedDialogs none;   // no question on this path
     AddSubscriber(s("000001"), s("01010001"), s("张三"));
     fStart* w = Open();
     w->SelectTab(fStart::TabTv);
@@ -316,6 +319,7 @@ TEST_F(StartRecords, ARunningSubscriberWhoseServiceEndedIsAskedAboutOnce)
 
 TEST_F(StartRecords, WithoutLevelsTheLevelCheckSaysSoAndWithoutASubscriberNothingIsChecked)
 {
+    platform::ScriptedDialogs none;   // no question on this path
     Exec(R"(DELETE FROM "电视费用")");
     AddSubscriber(s("000001"), s("01010001"), s("张三"));
     fStart* w = Open();
@@ -333,6 +337,7 @@ TEST_F(StartRecords, WithoutLevelsTheLevelCheckSaysSoAndWithoutASubscriberNothin
 
 TEST_F(StartRecords, TheTvRecordStoresTheStatusDatesAndArrears)
 {
+    platform::ScriptedDialogs none;   // no question on this path
     AddSubscriber(s("000001"), s("01010001"), s("张三"));
     AddSubscriber(s("000002"), s("01010002"), s("李四"));
     AddSubscriber(s("000003"), s("01010003"), s("王五"));
@@ -402,6 +407,7 @@ TEST_F(StartRecords, TheTvRecordStoresTheStatusDatesAndArrears)
 // with the stored subscriber.
 TEST_F(StartRecords, ANewSubscriberIsRenumberedWhenAnotherSeatGotInFirst)
 {
+    platform::ScriptedDialogs none;   // no question on this path
     fStart* w = Open();
     w->SelectTab(fStart::TabBase);
     const auto add = [&](const QString& serial, const QString& number) {
@@ -437,6 +443,7 @@ TEST_F(StartRecords, ANewSubscriberIsRenumberedWhenAnotherSeatGotInFirst)
 
 TEST_F(StartRecords, ANewSubscriberThatCannotBeStoredStaysPendingAndNothingIsCounted)
 {
+    platform::ScriptedDialogs none;   // no question on this path
     fStart* w = Open();
     w->SelectTab(fStart::TabBase);
     for (int i = 1; i <= 20; ++i)
