@@ -187,8 +187,12 @@ private:
     bool OpenYeWu(const QString& serial);
     // rYeWu sought on `serial` without opening it. True when found.
     bool SeekYeWu(const QString& serial);
+    // The stores of doUpdateYongHuZiLiao: a new subscriber with the
+    // district's counter (renumbered on a duplicate key), or a correction
+    // with the rows that carry its serial, each in one transaction.
     bool StoreNewYongHu();
     bool StoreEditedYongHu(const QString& newSerial);
+    // The confirmation of the first, the TV and the edit tab.
     void ConfirmBase();
     void ConfirmTv();
     void ConfirmEdit();
