@@ -8,7 +8,7 @@ using namespace starttest;
 
 namespace {
 
-using Start = StartWindow;
+using InitialEntry = StartWindow;
 
 QColor back(QWidget* w)
 {
@@ -23,7 +23,7 @@ QColor faceColor(QWidget* w)
     return QApplication::palette(w).color(QPalette::Active, QPalette::Button);
 }
 
-TEST_F(Start, OpensOnceWithItsCaptionTabsAndTips)
+TEST_F(InitialEntry, OpensOnceWithItsCaptionTabsAndTips)
 {
     fStart* w = Open();
     ASSERT_NE(w, nullptr);
@@ -84,7 +84,7 @@ TEST_F(Start, OpensOnceWithItsCaptionTabsAndTips)
     EXPECT_FALSE(w->cmdSetting->isEnabled());
 }
 
-TEST_F(Start, LoadFetchesTheSerialAndCountsWhatIsMissing)
+TEST_F(InitialEntry, LoadFetchesTheSerialAndCountsWhatIsMissing)
 {
     struct Case {
         const char* name;
@@ -141,7 +141,7 @@ TEST_F(Start, LoadFetchesTheSerialAndCountsWhatIsMissing)
 // A load that fails part-way is reported and the window stays; every
 // handler that needs the recordsets that were not opened reports it and
 // does nothing else.
-TEST_F(Start, HandlersWithoutTheirRecordsetsReportAndDoNothing)
+TEST_F(InitialEntry, HandlersWithoutTheirRecordsetsReportAndDoNothing)
 {
     Exec(R"(DROP TABLE "电视费用")");
     AddSubscriber(QStringLiteral("000001"), QStringLiteral("01010001"), QStringLiteral("张三"));
@@ -177,11 +177,10 @@ TEST_F(Start, HandlersWithoutTheirRecordsetsReportAndDoNothing)
     EXPECT_EQ(fStart::Instance(), w);
 }
 
-TEST_F(Start, TabsStartASubscriberLookOneUpOrCorrectIt)
+TEST_F(InitialEntry, TabsStartASubscriberLookOneUpOrCorrectIt)
 {
     fStart* w = Open();
     w->txtBanHao->setText(QStringLiteral("01010012"));
-    w->txtName->setText(QStringLiteral("张三"));
 
     // TV tab: searching, the level list refilled, the serial box open.
     w->SelectTab(fStart::TabTv);
@@ -201,6 +200,7 @@ TEST_F(Start, TabsStartASubscriberLookOneUpOrCorrectIt)
     // Broadband hands over to TV; the other tab back to the first tab.
     w->SelectTab(fStart::TabKuanDai);
     EXPECT_EQ(w->CurrentTab(), int(fStart::TabTv));
+    w->txtName->setText(QStringLiteral("张三"));
     w->bFind = true;
     w->SelectTab(fStart::TabEdit);
     EXPECT_EQ(frame.panels.value(1), QStringLiteral("查找并设置用户资料"));
@@ -233,7 +233,7 @@ TEST_F(Start, TabsStartASubscriberLookOneUpOrCorrectIt)
     EXPECT_TRUE(w->cmdOk->isEnabled());
 }
 
-TEST_F(Start, YongHuEnabledHasThreeUses)
+TEST_F(InitialEntry, YongHuEnabledHasThreeUses)
 {
     fStart* w = Open();
     enum State { Face, Window };
@@ -272,7 +272,7 @@ TEST_F(Start, YongHuEnabledHasThreeUses)
     }
 }
 
-TEST_F(Start, ClearingKeepsTheSerialAndTheNumber)
+TEST_F(InitialEntry, ClearingKeepsTheSerialAndTheNumber)
 {
     fStart* w = Open();
     w->SelectTab(fStart::TabTv);   // fills the level list
@@ -331,7 +331,7 @@ TEST_F(Start, ClearingKeepsTheSerialAndTheNumber)
     }
 }
 
-TEST_F(Start, ViewListsSubscribersWithoutTvDataAndSaysWhatItFound)
+TEST_F(InitialEntry, ViewListsSubscribersWithoutTvDataAndSaysWhatItFound)
 {
     fStart* w = Open();
     const QString listed = QStringLiteral(
@@ -361,7 +361,7 @@ TEST_F(Start, ViewListsSubscribersWithoutTvDataAndSaysWhatItFound)
     }
 }
 
-TEST_F(Start, GoLiveStoresStartAndClosesTheProgram)
+TEST_F(InitialEntry, GoLiveStoresStartAndClosesTheProgram)
 {
     const QString question = QStringLiteral(
         "真的录入完所有用户的资料并设置好了其业务资料了吗? 选‘是’将退出本系统，并在下次启用本系统，‘否’继续录入资料！");

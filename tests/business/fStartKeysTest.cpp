@@ -12,7 +12,7 @@ using namespace starttest;
 
 namespace {
 
-using StartKeys = StartWindow;
+using InitialEntryKeys = StartWindow;
 
 QString serial(int n)
 {
@@ -80,7 +80,7 @@ TEST(StartKeysRules, KeysThatAreNoEditOfTheBoxes)
 // ---------------------------------------------------------------------------
 // The function keys
 
-TEST_F(StartKeys, TheWindowTakesItsKeysBeforeTheFocusedBox)
+TEST_F(InitialEntryKeys, TheWindowTakesItsKeysBeforeTheFocusedBox)
 {
     fStart* w = Open();
     w->SelectTab(fStart::TabBase);
@@ -122,7 +122,7 @@ TEST_F(StartKeys, TheWindowTakesItsKeysBeforeTheFocusedBox)
     EXPECT_TRUE(QTest::qWaitFor([] { return fStart::Instance() == nullptr; }, 5000));
 }
 
-TEST_F(StartKeys, F5StartsANewSubscriberOnTheTabShown)
+TEST_F(InitialEntryKeys, F5StartsANewSubscriberOnTheTabShown)
 {
     AddSubscriber(serial(1), QStringLiteral("01010001"), QStringLiteral("张三"));
     fStart* w = Open();
@@ -147,7 +147,7 @@ TEST_F(StartKeys, F5StartsANewSubscriberOnTheTabShown)
 // ---------------------------------------------------------------------------
 // The search chain
 
-TEST_F(StartKeys, EachStepOfTheSearchChainFindsByItsOwnField)
+TEST_F(InitialEntryKeys, EachStepOfTheSearchChainFindsByItsOwnField)
 {
     // Each subscriber is found by one field only; the ones stored first
     // would be found by a look-up that matched anything.
@@ -215,7 +215,7 @@ TEST_F(StartKeys, EachStepOfTheSearchChainFindsByItsOwnField)
     EXPECT_EQ(w->txtLiuShuiHao->text(), serial(9));
 }
 
-TEST_F(StartKeys, FindYongHuComparesOnlyTheFieldsOfASubscriber)
+TEST_F(InitialEntryKeys, FindYongHuComparesOnlyTheFieldsOfASubscriber)
 {
     AddSubscriber(serial(1), QStringLiteral("01010001"), QStringLiteral("王五"));
     fStart* w = Open();
@@ -227,7 +227,7 @@ TEST_F(StartKeys, FindYongHuComparesOnlyTheFieldsOfASubscriber)
     }
 }
 
-TEST_F(StartKeys, MoreThanFiveHundredMatchesAreTooMany)
+TEST_F(InitialEntryKeys, MoreThanFiveHundredMatchesAreTooMany)
 {
     fStart* w = Open();
     w->SelectTab(fStart::TabEdit);
@@ -261,7 +261,7 @@ TEST_F(StartKeys, MoreThanFiveHundredMatchesAreTooMany)
 // ---------------------------------------------------------------------------
 // The serial box
 
-TEST_F(StartKeys, TheSixthDigitOfTheSerialLooksTheSubscriberUp)
+TEST_F(InitialEntryKeys, TheSixthDigitOfTheSerialLooksTheSubscriberUp)
 {
     AddSubscriber(serial(21), QStringLiteral("01010021"), QStringLiteral("张三"));
     fStart* w = Open();
@@ -308,7 +308,7 @@ TEST_F(StartKeys, TheSixthDigitOfTheSerialLooksTheSubscriberUp)
 // ---------------------------------------------------------------------------
 // The number box
 
-TEST_F(StartKeys, TheDistrictCodeBringsTheNextNumberOnTheFirstTab)
+TEST_F(InitialEntryKeys, TheDistrictCodeBringsTheNextNumberOnTheFirstTab)
 {
     const QString missing = QStringLiteral("没有找到小区代码'0199'");
     fStart* w = Open();
@@ -363,7 +363,7 @@ TEST_F(StartKeys, TheDistrictCodeBringsTheNextNumberOnTheFirstTab)
     EXPECT_EQ(w->txtName->text(), QStringLiteral("张三"));
 }
 
-TEST_F(StartKeys, OnOtherTabsTheNumberLooksTheSubscriberUp)
+TEST_F(InitialEntryKeys, OnOtherTabsTheNumberLooksTheSubscriberUp)
 {
     AddSubscriber(serial(3), QStringLiteral("01010003"), QStringLiteral("张三"));
     fStart* w = Open();
@@ -391,7 +391,7 @@ TEST_F(StartKeys, OnOtherTabsTheNumberLooksTheSubscriberUp)
 // ---------------------------------------------------------------------------
 // Status, remaining months, filters, highlight, default address
 
-TEST_F(StartKeys, TheStatusOpensTheStopDateAndTheArrears)
+TEST_F(InitialEntryKeys, TheStatusOpensTheStopDateAndTheArrears)
 {
     fStart* w = Open();
     w->SelectTab(fStart::TabTv);
@@ -421,7 +421,7 @@ TEST_F(StartKeys, TheStatusOpensTheStopDateAndTheArrears)
     }
 }
 
-TEST_F(StartKeys, RemainingMonthsFollowTheServiceEnd)
+TEST_F(InitialEntryKeys, RemainingMonthsFollowTheServiceEnd)
 {
     fStart* w = Open();
     w->SelectTab(fStart::TabTv);
@@ -445,7 +445,7 @@ TEST_F(StartKeys, RemainingMonthsFollowTheServiceEnd)
     }
 }
 
-TEST_F(StartKeys, KeyFiltersKeepWhatEachBoxTakes)
+TEST_F(InitialEntryKeys, KeyFiltersKeepWhatEachBoxTakes)
 {
     fStart* w = Open();
     w->SelectTab(fStart::TabTv);
@@ -474,7 +474,7 @@ TEST_F(StartKeys, KeyFiltersKeepWhatEachBoxTakes)
     EXPECT_EQ(w->cboDSJiBue->currentText(), QStringLiteral("高级"));
 }
 
-TEST_F(StartKeys, TheFieldInUseIsHighlightedButNotTheSerial)
+TEST_F(InitialEntryKeys, TheFieldInUseIsHighlightedButNotTheSerial)
 {
     fStart* w = Open();
     w->SelectTab(fStart::TabEdit);
@@ -495,7 +495,7 @@ TEST_F(StartKeys, TheFieldInUseIsHighlightedButNotTheSerial)
     EXPECT_TRUE(w->dtpDSEnd->font().bold());
 }
 
-TEST_F(StartKeys, AClickInAnEmptyAddressOffersTheLastOne)
+TEST_F(InitialEntryKeys, AClickInAnEmptyAddressOffersTheLastOne)
 {
     fStart* w = Open();
     w->sDiZhi = QStringLiteral("幸福路8号");

@@ -28,6 +28,7 @@
 #include "platform/dao/Dao.h"
 #include "shell/fMain.h"
 #include "support/ModalHand.h"
+#include "support/ScreensSuite.h"
 #include "support/TestEnv.h"
 #include "widgets/ListView.h"
 
@@ -102,7 +103,7 @@ QStringList Overlapping(QWidget* window)
     return out;
 }
 
-class Screens : public ::testing::Test {
+class YeWuScreens : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -169,7 +170,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Screens, EveryTextShowsWholeAtBothScreenSizes)
+SCREENS_TEST_F(YeWuScreens, EveryTextShowsWholeAtBothScreenSizes)
 {
     for (const QSize size : {QSize(1280, 1024), QSize(1024, 768)}) {
         SCOPED_TRACE(size.width());
