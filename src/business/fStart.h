@@ -169,4 +169,31 @@ private:
     QSet<int> keysTaken;                     // keys whose press the window took
 
     // ---- Private helpers of fStartRecords.cpp, fStartConfirm.cpp ------------
+    QString sEditSerial;   // stored serial of the subscriber row rYongHu holds open for editing
+    QString sYeWuSerial;   // serial of the TV record rYeWu holds open for adding or editing
+    // The serial of the subscriber shown (the current row of rYongHu as stored).
+    QString ShownSerial() const;
+    // A check that stops: the panel text and the alert when given, the focus
+    // (with the text selected) on `field`.
+    void StopAt(QWidget* field, const QString& alert, int sound, const QString& panel);
+    // The edit tab's checks, without the walk of the fields.
+    bool CheckEdit();
+    // rYongHu opened for adding (first tab) or for editing the shown
+    // subscriber; a pending row is kept only for the same write on the same
+    // row, anything else is cancelled first.
+    void OpenYongHu(bool add);
+    // rYeWu on the TV record of `serial`, opened for adding (none stored) or
+    // editing, under the same rule. True when the record exists.
+    bool OpenYeWu(const QString& serial);
+    // rYeWu sought on `serial` without opening it. True when found.
+    bool SeekYeWu(const QString& serial);
+    // The stores of doUpdateYongHuZiLiao: a new subscriber with the
+    // district's counter (renumbered on a duplicate key), or a correction
+    // with the rows that carry its serial, each in one transaction.
+    bool StoreNewYongHu();
+    bool StoreEditedYongHu(const QString& newSerial);
+    // The confirmation of the first, the TV and the edit tab.
+    void ConfirmBase();
+    void ConfirmTv();
+    void ConfirmEdit();
 };

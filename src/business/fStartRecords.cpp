@@ -1,10 +1,522 @@
 // Showing, checking and writing a subscriber and the TV record in the
 // initial-entry window.
+//
+// The checks walk the fields as every entry form of the program does: a
+// required field stops each press while it is empty, an optional one stops
+// the first press that reaches it (its visit mark), and the rules no press
+// may pass (business/StartRules.h) stop with their own texts. The edit tab
+// runs those rules alone, without the walk.
 #include "business/fStart.h"
 
-void fStart::DoSplashYongHu() {}
-void fStart::DoSplashYeWuZiLiao() {}
-bool fStart::CheckYongHu() { return false; }
-bool fStart::CheckYeWu() { return false; }
-bool fStart::doUpdateYongHuZiLiao() { return false; }
-bool fStart::DoUpdateYeWu() { return false; }
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "business/StartRules.h"
+#include "core/common/AppError.h"
+#include "core/common/Today.h"
+#include "core/common/VbConv.h"
+#include "core/common/basGlobal.h"
+#include "core/common/modFunctions.h"
+#include "core/db/Numbering.h"
+#include "platform/Dialogs.h"
+#include "widgets/cMsg.h"
+
+using business::StartCheck;
+using business::StartField;
+using modFunctions::FocusOnce;
+
+namespace {
+
+const QString kSerial = QStringLiteral("流水号");
+const QString kNumber = QStringLiteral("用户编号");
+const QString kMaxNo = QStringLiteral("最大编号");
+
+// Each new subscriber's write gives up after this many duplicate keys.
+constexpr int kRetries = 20;
+
+// A recordset the window could not open: the handler reports it and does nothing.
+template <typename T>
+T& Need(const std::shared_ptr<T>& p)
+{
+    if (!p)
+        throw AppError(AppError::errObjectNotSet, QStringLiteral("对象变量未设置"));
+    return *p;
+}
+
+QString Text(const QVariant& v)
+{
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+// A stored level the list does not hold is still shown (the list position
+// follows the text where it can).
+void ShowInCombo(QComboBox* combo, const QString& text)
+{
+    combo->setCurrentIndex(combo->findText(text, Qt::MatchFixedString));
+    if (combo->isEditable())
+        combo->setEditText(text);
+}
+
+business::StartValues Values(const fStart& w)
+{
+    business::StartValues v;
+    v.serial = w.txtLiuShuiHao->text();
+    v.number = w.txtBanHao->text();
+    v.name = w.txtName->text();
+    v.address = w.txtAddress->text();
+    v.level = w.cboDSJiBue->currentText();
+    v.levelCount = w.cboDSJiBue->count();
+    v.terminals = w.txtDSzhongduan->text();
+    v.xuantong = w.txtDSxuantong->text();
+    v.status = w.cboStatus->currentText();
+    const int chosen = v.status.isEmpty() ? -1 : w.cboStatus->findText(v.status, Qt::MatchExactly);
+    v.statusChosen = chosen >= 0 && chosen < 3;
+    v.stopDate = w.dtpBaoTing->date();
+    v.lastPayment = w.dtpYWjiaofei->date();
+    v.serviceEnd = w.dtpDSEnd->date();
+    return v;
+}
+
+QWidget* Control(const fStart& w, StartField field)
+{
+    switch (field) {
+    case StartField::Serial: return w.txtLiuShuiHao;
+    case StartField::Number: return w.txtBanHao;
+    case StartField::Name: return w.txtName;
+    case StartField::Address: return w.txtAddress;
+    case StartField::Level: return w.cboDSJiBue;
+    case StartField::Terminals: return w.txtDSzhongduan;
+    case StartField::XuanTong: return w.txtDSxuantong;
+    case StartField::Status: return w.cboStatus;
+    case StartField::StopDate: return w.dtpBaoTing;
+    case StartField::ServiceEnd: return w.dtpDSEnd;
+    case StartField::LastPayment: return w.dtpYWjiaofei;
+    }
+    return w.txtBanHao;
+}
+
+void MarkVisited(QWidget* ctl)
+{
+    ctl->setProperty("Tag", QStringLiteral("T"));
+}
+
+bool Visited(const QWidget* ctl)
+{
+    return !ctl->property("Tag").toString().isEmpty();
+}
+
+QString DateText(const QDate& d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Showing
+
+void fStart::DoSplashYongHu()
+{
+    dao::Recordset& rs = Need(rYongHu);
+    const QVariantList serial{txtLiuShuiHao->text()};
+    rs.FindFirst(QStringLiteral(R"("流水号" = ?)"), serial);
+    if (rs.NoMatch()
+        && !Need(dbMain).OpenRecordset(QStringLiteral(R"(SELECT 1 FROM "用户资料" WHERE "流水号" = ?)"),
+                                       dao::dbOpenSnapshot, serial)->Eof()) {
+        // A subscriber another seat stored after this window read its
+        // subscribers: read them again (all of them, for the count).
+        rs.Requery();
+        if (!rs.Eof())
+            rs.MoveLast();
+        rs.FindFirst(QStringLiteral(R"("流水号" = ?)"), serial);
+    }
+    if (rs.NoMatch()) {
+        bFind = false;
+        ClearAllCtl();
+        return;
+    }
+    txtBanHao->setText(Text(rs.Value(kNumber)));
+    txtName->setText(Text(rs.Value(QStringLiteral("用户名称"))));
+    txtYuanYongHu->setText(Text(rs.Value(QStringLiteral("原用户名"))));
+    txtShenFenZheng->setText(Text(rs.Value(QStringLiteral("身份证号"))));
+    txtAddress->setText(Text(rs.Value(QStringLiteral("用户地址"))));
+    cboQiYi->setCurrentText(Text(rs.Value(QStringLiteral("区域名称"))));
+    txtDianHua->setText(Text(rs.Value(QStringLiteral("电话号码"))));
+    dtpkaihu->setDate(business::ShownDate(rs.Value(QStringLiteral("开户日期")), business::kNoDate));
+
+    if (SeekYeWu(Text(rs.Value(kSerial)))) {
+        DoSplashYeWuZiLiao();
+        ShowPanel(QStringLiteral("该用户已设置该项业务资料!"));
+    } else {
+        ShowPanel(QStringLiteral("该用户仍未设置该项业务资料!"));
+        clearYeWu();
+    }
+    // A stored subscriber is not added again from the first tab.
+    const bool other = CurrentTab() != TabBase;
+    cmdOk->setEnabled(other);
+    cmdCanCel->setEnabled(other);
+    bFind = true;
+}
+
+void fStart::DoSplashYeWuZiLiao()
+{
+    dao::Recordset& rs = Need(rYeWu);
+    ShowInCombo(cboDSJiBue, Text(rs.Value(QStringLiteral("级别名称"))));
+    dtpYWjiaofei->setDate(business::ShownDate(rs.Value(QStringLiteral("缴费日期")), business::kNoDate));
+    dtpDSEnd->setDate(business::ShownDate(rs.Value(QStringLiteral("终止日期")), QDate(core::Today().year(), 12, 31)));
+    txtQianFei->setText(business::ArrearsText(rs.Value(QStringLiteral("暂挂费用"))));
+    txtBeiZhu->setText(Text(rs.Value(QStringLiteral("备注"))));
+    txtDSzhongduan->setText(Text(rs.Value(QStringLiteral("终端数量"))));
+    txtDSxuantong->setText(Text(rs.Value(QStringLiteral("选通数量"))));
+    const business::ShownState st = business::ShowState(rs.Value(QStringLiteral("报停状态")),
+                                                        rs.Value(QStringLiteral("业务类型")),
+                                                        rs.Value(QStringLiteral("操作时间")), txtQianFei->text());
+    dtpBaoTing->setDate(st.stopDate);
+    cboStatus->setCurrentIndex(cboStatus->findText(st.status, Qt::MatchExactly));
+    // The stop date and the arrears box follow the status shown, so that a
+    // stopped subscriber's date can be corrected without choosing the
+    // status again.
+    cboStatus_Click();
+}
+
+// ---------------------------------------------------------------------------
+// Checking
+
+void fStart::StopAt(QWidget* field, const QString& alert, int sound, const QString& panel)
+{
+    if (!panel.isEmpty())
+        ShowPanel(panel);
+    if (!alert.isEmpty())
+        ShowMessage(alert, sound);
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->selectAll();
+    else if (auto* date = qobject_cast<QDateEdit*>(field))
+        date->selectAll();
+    field->setFocus();
+}
+
+bool fStart::CheckYongHu()
+{
+    txtLiuShuiHao->setText(ModDatabase::SerialText(sngLiuShuiHao));
+    const QDate today = core::Today();
+    const auto stop = [&](StartCheck check) {
+        const auto f = business::Check(check, Values(*this), today);
+        if (f)
+            StopAt(Control(*this, f->field), f->alert, f->sound, f->panel);
+        return bool(f);
+    };
+    if (stop(StartCheck::Number))
+        return false;
+    // The district warns and takes the focus itself; the district it finds
+    // stays current in rXiaoQi for the write.
+    if (bXiaoQiBanHao && ModDatabase::GetXiaoQiMaxNo(txtBanHao) == -1)
+        return false;
+    if (stop(StartCheck::Name))
+        return false;
+    for (QWidget* ctl : {static_cast<QWidget*>(txtDianHua), static_cast<QWidget*>(txtShenFenZheng),
+                         static_cast<QWidget*>(txtYuanYongHu), static_cast<QWidget*>(dtpkaihu)})
+        if (FocusOnce(ctl))
+            return false;
+    if (FocusOnce(cboQiYi)) {
+        if (!sQiYi.isEmpty())
+            cboQiYi->setCurrentText(sQiYi);
+        return false;
+    }
+    // An empty address takes the last one stored, for the operator to keep.
+    return !modFunctions::FocusIfEmpty(txtAddress, sDiZhi);
+}
+
+bool fStart::CheckYeWu()
+{
+    if (!bFind && CurrentTab() != TabBase)
+        return false;
+    const QDate today = core::Today();
+    const auto stop = [&](StartCheck check) {
+        const auto f = business::Check(check, Values(*this), today);
+        if (f)
+            StopAt(Control(*this, f->field), f->alert, f->sound, f->panel);
+        return f;
+    };
+
+    if (business::Check(StartCheck::Level, Values(*this), today)) {
+        // The level of the last subscriber stored is the likeliest one.
+        if (cboDSJiBue->count() > 0)
+            cboDSJiBue->setCurrentIndex(iJiBue >= 0 && iJiBue < cboDSJiBue->count() ? iJiBue : 0);
+        else
+            stop(StartCheck::Level);
+        cboDSJiBue->setFocus();
+        return false;
+    }
+    if (FocusOnce(txtDSzhongduan, QStringLiteral("1")) || FocusOnce(txtDSxuantong, QStringLiteral("1")))
+        return false;
+    if (stop(StartCheck::XuanTong))
+        return false;
+    if (business::Check(StartCheck::Status, Values(*this), today)) {
+        cboStatus->setCurrentIndex(0);
+        cboStatus->setFocus();
+        return false;
+    }
+
+    const QString status = cboStatus->currentText();
+    if (status == business::kRunning) {
+        dtpDSEnd_Change();
+    } else {
+        if (FocusOnce(dtpBaoTing))
+            return false;
+        if (auto f = stop(StartCheck::StopDates)) {
+            MarkVisited(Control(*this, f->field));
+            return false;
+        }
+    }
+    if (FocusOnce(dtpYWjiaofei) || FocusOnce(dtpDSEnd))
+        return false;
+    if (stop(StartCheck::Payment))
+        return false;
+
+    if (status == business::kForcedStop) {
+        if (FocusOnce(txtQianFei))
+            return false;
+    } else if (status == business::kRunning && !Visited(cboStatus) && dtpDSEnd->date() < today) {
+        // Asked once per subscriber: a running subscriber whose service
+        // ended is one who owes, or a date typed wrong.
+        MarkVisited(cboStatus);
+        const QString question = QStringLiteral("未停机用户的最后服务期限确实是") + DateText(dtpDSEnd->date())
+                                 + QStringLiteral(" 吗？ 注意：如果是，您输入的服务期限内容表明此用户尚未交费，"
+                                                  "如果否，请重设设服务期限！");
+        if (!platform::AskYesNo(this, question, platform::MsgIcon::Exclamation)) {
+            dtpDSEnd->setFocus();
+            return false;
+        }
+    }
+    return !FocusOnce(txtBeiZhu);
+}
+
+bool fStart::CheckEdit()
+{
+    const QDate today = core::Today();
+    const bool hasTv = SeekYeWu(ShownSerial());
+    const auto f = business::EditFault(Values(*this), hasTv, today);
+    if (!f)
+        return true;
+    if (f->field == StartField::Level && cboDSJiBue->count() > 0)
+        cboDSJiBue->setCurrentIndex(iJiBue >= 0 && iJiBue < cboDSJiBue->count() ? iJiBue : 0);
+    else if (f->field == StartField::Status)
+        cboStatus->setCurrentIndex(0);
+    StopAt(Control(*this, f->field), f->alert, f->sound, f->panel);
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// The rows
+
+QString fStart::ShownSerial() const
+{
+    dao::Recordset& rs = Need(rYongHu);
+    if (rs.EditMode() == dao::dbEditInProgress)
+        return sEditSerial;
+    if (rs.EditMode() == dao::dbEditAdd || rs.Bof() || rs.Eof())
+        return QString();
+    return Text(rs.Value(kSerial));
+}
+
+bool fStart::SeekYeWu(const QString& serial)
+{
+    dao::Recordset& rs = Need(rYeWu);
+    rs.SetIndex(kSerial);
+    rs.Seek(QStringLiteral("="), {serial});
+    sYeWuSerial.clear();
+    return !rs.NoMatch();
+}
+
+void fStart::OpenYongHu(bool add)
+{
+    dao::Recordset& rs = Need(rYongHu);
+    const dao::EditModeEnum pending = rs.EditMode();
+    if (add) {
+        if (pending == dao::dbEditAdd)
+            return;
+        if (pending != dao::dbEditNone)
+            rs.CancelUpdate();
+        rs.AddNew();
+        return;
+    }
+    // Every move of rYongHu ends an edit, so an edit still pending is one of
+    // the subscriber shown: it is kept. An addition is not.
+    if (pending == dao::dbEditInProgress)
+        return;
+    if (pending != dao::dbEditNone)
+        rs.CancelUpdate();
+    const QString stored = Text(rs.Value(kSerial));
+    rs.Edit();
+    sEditSerial = stored;
+}
+
+bool fStart::OpenYeWu(const QString& serial)
+{
+    dao::Recordset& rs = Need(rYeWu);
+    const dao::EditModeEnum pending = rs.EditMode();
+    if (pending != dao::dbEditNone && sYeWuSerial == serial && !serial.isEmpty())
+        return pending == dao::dbEditInProgress;
+    // The seek ends whatever else was pending.
+    const bool found = SeekYeWu(serial);
+    if (found)
+        rs.Edit();
+    else
+        rs.AddNew();
+    sYeWuSerial = serial;
+    return found;
+}
+
+// The new subscriber with the district's counter, in one transaction: the
+// counter goes up only with a stored subscriber. Another seat may have taken
+// the serial or the number since the checks: the serial moves on, the number
+// follows the district's counter, 20 refusals end it (the row stays pending
+// for the next press).
+bool fStart::StoreNewYongHu()
+{
+    for (int tries = 0;;) {
+        QStringList keys;
+        try {
+            dao::Recordset& rs = Need(rYongHu);
+            dao::Transaction tx(Need(dbMain));
+            if (bXiaoQiBanHao) {
+                // rXiaoQi stands on the district of the number (GetXiaoQiMaxNo).
+                dao::Recordset& district = Need(rXiaoQi);
+                district.Edit();
+                district.SetValue(kMaxNo, district.Value(kMaxNo).toLongLong() + 1);
+                district.Update();
+            }
+            rs.Update();
+            tx.Commit();
+            return true;
+        } catch (const dao::DaoError& e) {
+            if (e.Number() != dao::errDuplicateKey) {
+                modFunctions::ShowErr(e);
+                return false;
+            }
+            keys = e.KeyFields();
+        } catch (...) {
+            modFunctions::ShowErr();
+            return false;
+        }
+
+        if (++tries >= kRetries)
+            return false;
+        if (!bXiaoQiBanHao) {
+            ShowMessage(QStringLiteral("用户编号重复！"), sndWarning);
+            txtBanHao->selectAll();
+            txtBanHao->setFocus();
+            return false;
+        }
+        const QString before = txtBanHao->text();
+        const float maxNo = ModDatabase::GetXiaoQiMaxNo(txtBanHao);
+        if (maxNo == -1)
+            return false;
+        txtBanHao->setText(before.left(4) + vb::Format(maxNo, QStringLiteral("0000")));
+        // The refused key names the clash; without it an unchanged number
+        // means that the serial was taken.
+        if (keys.contains(kSerial, Qt::CaseInsensitive) || (keys.isEmpty() && txtBanHao->text() == before)) {
+            sngLiuShuiHao += 1;
+            txtLiuShuiHao->setText(ModDatabase::SerialText(sngLiuShuiHao));
+            ShowMessage(QStringLiteral("联机操作或号码重复导致编号重新分配！"), sndInfo);
+        }
+        try {
+            dao::Recordset& rs = Need(rYongHu);
+            rs.SetValue(kSerial, txtLiuShuiHao->text());
+            rs.SetValue(kNumber, txtBanHao->text());
+        } catch (...) {
+            modFunctions::ShowErr();
+            return false;
+        }
+    }
+}
+
+// A stored subscriber, with the rows that carry the serial when it changes,
+// in one transaction; a serial or number another subscriber has is refused
+// through the error reporter and changes nothing.
+bool fStart::StoreEditedYongHu(const QString& newSerial)
+{
+    dao::Recordset& rs = Need(rYongHu);
+    try {
+        dao::Database& db = Need(dbMain);
+        dao::Transaction tx(db);
+        if (newSerial != sEditSerial)
+            business::MoveSerialRows(db, sEditSerial, newSerial);
+        rs.Update();
+        tx.Commit();
+    } catch (...) {
+        modFunctions::ShowErr();
+        return false;
+    }
+    sEditSerial.clear();
+    return true;
+}
+
+bool fStart::doUpdateYongHuZiLiao()
+{
+    if (bXiaoQiBanHao && ModDatabase::GetXiaoQiMaxNo(txtBanHao) == -1)
+        return false;
+    bool adding = false;
+    QString serial = txtLiuShuiHao->text();
+    try {
+        dao::Recordset& rs = Need(rYongHu);
+        adding = rs.EditMode() == dao::dbEditAdd;
+        if (!adding) {
+            // Asked before anything is written: no question waits while
+            // the transaction of the change holds the file.
+            serial = business::EditedSerial(txtLiuShuiHao->text(), sEditSerial);
+            if (serial != sEditSerial
+                && !platform::AskYesNo(this, QStringLiteral("用户的原流水号与现流水号不同，是否更改？"),
+                                       platform::MsgIcon::Exclamation))
+                serial = sEditSerial;
+            txtLiuShuiHao->setText(serial);
+        }
+        rs.SetValue(kSerial, serial);
+        rs.SetValue(kNumber, txtBanHao->text());
+        rs.SetValue(QStringLiteral("用户名称"), txtName->text());
+        rs.SetValue(QStringLiteral("原用户名"), txtYuanYongHu->text());
+        rs.SetValue(QStringLiteral("身份证号"), txtShenFenZheng->text());
+        rs.SetValue(QStringLiteral("用户地址"), txtAddress->text());
+        rs.SetValue(QStringLiteral("区域名称"), cboQiYi->currentText());
+        rs.SetValue(QStringLiteral("电话号码"), txtDianHua->text());
+        rs.SetValue(QStringLiteral("开户日期"), dtpkaihu->date());
+        if (bXiaoQiBanHao)
+            rs.SetValue(QStringLiteral("小区名称"), Need(rXiaoQi).Value(QStringLiteral("小区名称")));
+    } catch (...) {
+        modFunctions::ShowErr();
+        return false;
+    }
+    return adding ? StoreNewYongHu() : StoreEditedYongHu(serial);
+}
+
+bool fStart::DoUpdateYeWu()
+{
+    try {
+        dao::Recordset& rs = Need(rYeWu);
+        const QString status = cboStatus->currentText();
+        rs.SetValue(kSerial, txtLiuShuiHao->text());
+        rs.SetValue(QStringLiteral("级别名称"), cboDSJiBue->currentText());
+        // The counts go in as typed: a box without a number is refused by
+        // the field (3421) and reported.
+        rs.SetValue(QStringLiteral("终端数量"), txtDSzhongduan->text());
+        rs.SetValue(QStringLiteral("选通数量"), txtDSxuantong->text());
+        const business::StoredState st = business::StoreState(status, dtpBaoTing->date(), dtpYWjiaofei->date());
+        rs.SetValue(QStringLiteral("业务类型"), st.leiXing);
+        rs.SetValue(QStringLiteral("终止日期"), dtpDSEnd->date());
+        rs.SetValue(QStringLiteral("缴费日期"), dtpYWjiaofei->date());
+        if (const auto arrears = business::ArrearsToWrite(status, txtQianFei->text(), rs.EditMode() == dao::dbEditAdd))
+            rs.SetValue(QStringLiteral("暂挂费用"), *arrears);
+        rs.SetValue(QStringLiteral("备注"), txtBeiZhu->text());
+        rs.SetValue(QStringLiteral("操作时间"), st.caoZuo);
+        rs.SetValue(QStringLiteral("报停状态"), st.baoTing);
+        rs.Update();
+    } catch (...) {
+        // The row stays open: the next press writes it again.
+        modFunctions::ShowErr();
+        return false;
+    }
+    sYeWuSerial.clear();
+    return true;
+}

@@ -126,15 +126,27 @@ DialogAnswerer SetDialogAnswerer(DialogAnswerer a)
     return old;
 }
 
-bool AskYesNo(QWidget* owner, const QString& text, MsgIcon icon, const QString& title)
+namespace {
+bool askYesNo(QWidget* owner, const QString& text, MsgIcon icon, const QString& title, bool defaultNo)
 {
-    DialogRequest r{DialogKind::YesNo, text, defaultTitle(title), icon, {}, {}};
+    DialogRequest r{DialogKind::YesNo, text, defaultTitle(title), icon, {}, {}, defaultNo};
     DialogAnswer a;
     if (ask(r, a))
         return a.accepted;
     QMessageBox box(qtIcon(icon), r.title, text, QMessageBox::Yes | QMessageBox::No, owner);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(defaultNo ? QMessageBox::No : QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
+}
+}
+
+bool AskYesNo(QWidget* owner, const QString& text, MsgIcon icon, const QString& title)
+{
+    return askYesNo(owner, text, icon, title, false);
+}
+
+bool AskYesNoDefaultNo(QWidget* owner, const QString& text, MsgIcon icon, const QString& title)
+{
+    return askYesNo(owner, text, icon, title, true);
 }
 
 void MsgBox(QWidget* owner, const QString& text, MsgIcon icon, const QString& title)

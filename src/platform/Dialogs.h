@@ -22,6 +22,7 @@ struct DialogRequest {
     MsgIcon icon = MsgIcon::None;
     QString proposed;  // default text, proposed file or start folder
     QString filter;    // file dialogs: "数据文件|*.dat|所有文件|*.*" style
+    bool defaultNo = false;  // Yes/No: No is the default button (Enter answers No)
 };
 
 struct DialogAnswer {
@@ -36,6 +37,10 @@ DialogAnswerer SetDialogAnswerer(DialogAnswerer answerer);
 // A Yes/No question; true for Yes. The title defaults to the program's title.
 bool AskYesNo(QWidget* owner, const QString& text, MsgIcon icon = MsgIcon::Question,
               const QString& title = QString());
+// The same question with No as the default button, for a step that is seldom
+// meant and hard to undo: an Enter pressed out of habit answers No.
+bool AskYesNoDefaultNo(QWidget* owner, const QString& text, MsgIcon icon = MsgIcon::Question,
+                       const QString& title = QString());
 // A message with an OK button.
 void MsgBox(QWidget* owner, const QString& text, MsgIcon icon = MsgIcon::Information,
             const QString& title = QString());

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -84,4 +86,31 @@ TEST(Dialogs, TheFileDialogBelongsToItsOwnerAndSpeaksTheProgramsLanguage)
               QString());
     EXPECT_TRUE(seen);
     QLocale::setDefault(before);
+}
+
+// A question asked with No as the default: the real box has No as its
+// default button (an Enter out of habit answers No), the plain question Yes;
+// an answerer is told which.
+TEST(Dialogs, AQuestionWithNoAsTheDefaultAnswersNoToEnter)
+{
+    for (const bool defaultNo : {true, false}) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen = true;
+            EXPECT_EQ(box->defaultButton(), box->button(defaultNo ? QMessageBox::No : QMessageBox::Yes));
+            box->defaultButton()->click();
+        });
+        const bool yes = defaultNo ? platform::AskYesNoDefaultNo(nullptr, QStringLiteral("跳空?"))
+                                   : platform::AskYesNo(nullptr, QStringLiteral("退出?"));
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(yes, !defaultNo);
+    }
+    platform::ScriptedDialogs script({QStringLiteral("Yes"), QStringLiteral("Yes")});
+    platform::AskYesNoDefaultNo(nullptr, QStringLiteral("跳空?"), platform::MsgIcon::Exclamation);
+    platform::AskYesNo(nullptr, QStringLiteral("退出?"));
+    ASSERT_EQ(script.Requests().size(), 2);
+    EXPECT_TRUE(script.Requests()[0].defaultNo);
+    EXPECT_FALSE(script.Requests()[1].defaultNo);
 }

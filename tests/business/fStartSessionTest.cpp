@@ -1,0 +1,378 @@
+// A whole initial entry at the keyboard, as an office does it on its first
+// day: subscribers entered with the district's number proposed and with a
+// number typed by hand, their TV service running, suspended and forcibly
+// stopped, one left without TV data, one corrected with a new serial, the
+// list of those without TV data, and the go-live. Every row written is read
+// back field by field.
+#include "fStartTestSupport.h"
+
+#include <QVariantMap>
+
+#include <functional>
+#include <set>
+#include <vector>
+
+using namespace starttest;
+
+namespace {
+
+using StartSession = StartWindow;
+
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+QVariantMap Row(const char* table, const char* column, const QString& key)
+{
+    auto rs = dbMain->OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(dao::QuoteIdent(s(table)),
+                                                                                          dao::QuoteIdent(s(column))),
+                                    dao::dbOpenSnapshot, {key});
+    QVariantMap row;
+    if (!rs->Eof())
+        for (int i = 0; i < rs->Fields().Count(); ++i)
+            row.insert(rs->Fields()[i].Name(), rs->Value(i));
+    return row;
+}
+
+// A row as expected: every column named, Null as an invalid QVariant.
+void ExpectRow(const QVariantMap& row, const QVariantMap& expected, const char* what)
+{
+    ASSERT_FALSE(row.isEmpty()) << what;
+    EXPECT_EQ(row.keys(), expected.keys()) << what;
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        const QVariant got = row.value(it.key());
+        if (it.value().typeId() == QMetaType::Double)
+            EXPECT_DOUBLE_EQ(got.toDouble(), it.value().toDouble()) << what << " " << it.key().toStdString();
+        else
+            EXPECT_EQ(got, it.value()) << what << " " << it.key().toStdString()
+                                       << " got " << got.toString().toStdString();
+    }
+}
+
+// ---- The operator's hands --------------------------------------------------
+
+// Types into a box as from the keyboard, its old text replaced; Chinese
+// characters arrive as an input method sends them.
+void TypeInto(QWidget* box, const QString& text)
+{
+    QWidget* target = box;
+    if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
+        target = combo->lineEdit();
+    box->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(target))
+        edit->selectAll();
+    else if (auto* date = qobject_cast<QDateEdit*>(target))
+        date->selectAll();
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128) {
+            QTest::keyClick(target, char(ch.unicode()));
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(target, &release);
+        }
+    }
+}
+
+// Types a date into a date picker, section by section as the operator
+// moves through year, month and day.
+void TypeDate(QDateEdit* box, const QDate& day)
+{
+    box->setFocus();
+    const std::pair<QDateTimeEdit::Section, QString> parts[] = {
+        {QDateTimeEdit::YearSection, day.toString(QStringLiteral("yyyy"))},
+        {QDateTimeEdit::MonthSection, day.toString(QStringLiteral("MM"))},
+        {QDateTimeEdit::DaySection, day.toString(QStringLiteral("dd"))}};
+    for (const auto& [section, digits] : parts) {
+        box->setSelectedSection(section);
+        QTest::keyClicks(box, digits);
+    }
+    ASSERT_EQ(box->date(), day) << box->objectName().toStdString();
+}
+
+// Picks an entry of a list with the arrow keys.
+void Choose(QComboBox* combo, const QString& text)
+{
+    combo->setFocus();
+    const int target = combo->findText(text);
+    ASSERT_GE(target, 0) << text.toStdString();
+    for (int n = 0; n < combo->count() && combo->currentIndex() != target; ++n)
+        QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(combo->currentText(), text);
+}
+
+void ClickTab(fStart* w, int tab)
+{
+    QTest::mouseClick(w->tbsOptions, Qt::LeftButton, {}, w->tbsOptions->tabRect(tab).center());
+}
+
+void Enter(fStart* w)
+{
+    QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Return);
+}
+
+// What the operator does when the focus stops at a field (the first time).
+struct At {
+    QWidget* field;
+    std::function<void()> act;
+};
+
+// Enter after Enter, doing at each stop what the plan says, until `done`.
+// The presses it took, -1 when `limit` was not enough.
+int Operate(fStart* w, const std::vector<At>& plan, const std::function<bool()>& done, int limit = 20)
+{
+    std::set<QWidget*> acted;
+    const auto actHere = [&] {
+        QWidget* f = w->focusWidget();
+        for (const At& a : plan)
+            if (f && (f == a.field || a.field->isAncestorOf(f)) && !acted.count(a.field)) {
+                acted.insert(a.field);
+                a.act();
+                return;
+            }
+    };
+    actHere();
+    for (int n = 1; n <= limit; ++n) {
+        Enter(w);
+        if (done())
+            return n;
+        actHere();
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(StartSession, AnOfficeEntersItsSubscribersCorrectsOneAndGoesLive)
+{
+    platform::ScriptedDialogs answers;
+    fStart* w = Open();
+    // The operator works in the window: it is the active one.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_EQ(w->txtLiuShuiHao->text(), s("000001"));
+    const auto onTvTab = [&] { return w->CurrentTab() == fStart::TabTv; };
+    const auto stored = [&] { return w->cmdOkTag == s("New"); };
+    const auto alertsSince = [&](size_t from) {
+        QStringList texts;
+        for (size_t i = from; i < notices.list.size(); ++i)
+            texts << notices.list[i].text;
+        return texts.join(QLatin1Char('|')).toStdString();
+    };
+
+    // ---- 1. 张三: the district 0101 proposes 01010012; running ----------------
+    TypeInto(w->txtBanHao, s("0101"));
+    ASSERT_EQ(w->txtBanHao->text(), s("01010012"));
+    TypeInto(w->txtName, s("张三"));
+    TypeInto(w->txtAddress, s("东街1号"));
+    ASSERT_EQ(Operate(w,
+                      {{w->txtDianHua, [&] { TypeInto(w->txtDianHua, s("13900000001")); }},
+                       {w->txtShenFenZheng, [&] { TypeInto(w->txtShenFenZheng, s("110101199001010011")); }},
+                       {w->dtpkaihu, [&] { TypeDate(w->dtpkaihu, QDate(2015, 3, 20)); }},
+                       {w->cboQiYi, [&] { TypeInto(w->cboQiYi, s("城东")); }}},
+                      onTvTab),
+              6);
+    size_t seen = notices.list.size();
+    ASSERT_GT(Operate(w,
+                      {{w->cboDSJiBue, [&] { Choose(w->cboDSJiBue, s("普通")); }},
+                       {w->txtDSzhongduan, [&] { TypeInto(w->txtDSzhongduan, s("2")); }},
+                       {w->dtpYWjiaofei, [&] { TypeDate(w->dtpYWjiaofei, QDate(2024, 4, 15)); }},
+                       {w->txtBeiZhu, [&] { TypeInto(w->txtBeiZhu, s("老用户")); }}},
+                      stored),
+              0)
+        << alertsSince(seen);
+    EXPECT_EQ(w->lblYongHuShu->text(), s("1 户；"));
+
+    // ---- 2. 李四: 01010013, stored without TV data ---------------------------
+    Enter(w);   // the next subscriber
+    ASSERT_EQ(w->txtLiuShuiHao->text(), s("000002"));
+    ASSERT_EQ(w->txtBanHao->text(), s("010"));
+    TypeInto(w->txtBanHao, s("0101"));
+    ASSERT_EQ(w->txtBanHao->text(), s("01010013"));
+    TypeInto(w->txtName, s("李四"));
+    // The address is left empty: the last one stored is offered and kept;
+    // the area visited takes the last one stored.
+    ASSERT_GT(Operate(w,
+                      {{w->txtYuanYongHu, [&] { TypeInto(w->txtYuanYongHu, s("李老四")); }},
+                       {w->dtpkaihu, [&] { TypeDate(w->dtpkaihu, QDate(2018, 7, 1)); }}},
+                      onTvTab),
+              0);
+    ClickTab(w, fStart::TabBase);
+    ASSERT_EQ(w->CurrentTab(), int(fStart::TabBase));
+    ASSERT_EQ(w->txtLiuShuiHao->text(), s("000003"));
+
+    // ---- 3. 王五: district 0102 (no number yet) proposes 01020000; suspended -
+    w->txtBanHao->setFocus();
+    QTest::keyClick(w->txtBanHao, Qt::Key_End);
+    QTest::keyClick(w->txtBanHao, '2');
+    ASSERT_EQ(w->txtBanHao->text(), s("01020000"));
+    TypeInto(w->txtName, s("王五"));
+    TypeInto(w->txtAddress, s("西街3号"));
+    ASSERT_GT(Operate(w, {{w->cboQiYi, [&] { TypeInto(w->cboQiYi, s("城西")); }}}, onTvTab), 0);
+    answers.Add(s("Yes"));   // the stop date
+    seen = notices.list.size();
+    ASSERT_GT(Operate(w,
+                      {{w->cboDSJiBue, [&] { Choose(w->cboDSJiBue, s("高级")); }},
+                       {w->cboStatus, [&] { Choose(w->cboStatus, s("已报停")); }},
+                       {w->dtpBaoTing, [&] { TypeDate(w->dtpBaoTing, QDate(2024, 3, 1)); }},
+                       // Stopped, so paid no further than today: the end is asked for.
+                       {w->dtpDSEnd, [&] { TypeDate(w->dtpDSEnd, QDate(2024, 2, 29)); }},
+                       {w->dtpYWjiaofei, [&] { TypeDate(w->dtpYWjiaofei, QDate(2024, 1, 10)); }},
+                       {w->txtBeiZhu, [&] { TypeInto(w->txtBeiZhu, s("报停户")); }}},
+                      stored),
+              0)
+        << alertsSince(seen);
+    EXPECT_TRUE(notices.Has(s("该用户已停，其服务期限不能超过今天！"), sndWarning));
+
+    // ---- 4. 赵六: numbers typed by hand; forcibly stopped, 35.5 owed ----------
+    bXiaoQiBanHao = false;
+    Enter(w);
+    ASSERT_EQ(w->txtLiuShuiHao->text(), s("000004"));
+    TypeInto(w->txtBanHao, s("ZL-0100"));
+    ASSERT_EQ(w->txtBanHao->text(), s("ZL-0100"));
+    TypeInto(w->txtName, s("赵六"));
+    TypeInto(w->txtAddress, s("北街4号"));
+    ASSERT_GT(Operate(w, {{w->txtDianHua, [&] { TypeInto(w->txtDianHua, s("13800000004")); }}}, onTvTab), 0);
+    answers.Add(s("Yes"));
+    seen = notices.list.size();
+    ASSERT_GT(Operate(w,
+                      {{w->cboDSJiBue, [&] { Choose(w->cboDSJiBue, s("普通")); }},
+                       {w->txtDSzhongduan, [&] { TypeInto(w->txtDSzhongduan, s("3")); }},
+                       {w->txtDSxuantong, [&] { TypeInto(w->txtDSxuantong, s("2")); }},
+                       {w->cboStatus, [&] { Choose(w->cboStatus, s("已强停")); }},
+                       {w->dtpBaoTing, [&] { TypeDate(w->dtpBaoTing, QDate(2024, 2, 1)); }},
+                       {w->dtpDSEnd, [&] { TypeDate(w->dtpDSEnd, QDate(2024, 1, 31)); }},
+                       {w->dtpYWjiaofei, [&] { TypeDate(w->dtpYWjiaofei, QDate(2023, 12, 5)); }},
+                       {w->txtQianFei, [&] { TypeInto(w->txtQianFei, s("35.5")); }}},
+                      stored),
+              0)
+        << alertsSince(seen);
+    EXPECT_EQ(w->lblYongHuShu->text(), s("4 户；1户未设置业务资料！"));
+    EXPECT_TRUE(w->cmdView->isVisible());
+
+    // What other windows keep under 王五's serial.
+    Exec(R"(INSERT INTO "PrintRecord" ("流水号","业务打印","缴费打印") VALUES ('000003',2,5))");
+    Exec(R"(INSERT INTO "youhui" ("授权码","用户流水号","优惠金额","备注","授权人") VALUES ('23456','000003',20,'老客户','管理员'))");
+
+    // ---- 5. 王五 corrected: a new phone and the serial 000009 ---------------
+    ClickTab(w, fStart::TabEdit);
+    ASSERT_EQ(w->CurrentTab(), int(fStart::TabEdit));
+    TypeInto(w->txtLiuShuiHao, s("000003"));
+    ASSERT_TRUE(w->bFind);
+    ASSERT_EQ(w->txtName->text(), s("王五"));
+    TypeInto(w->txtDianHua, s("13700000003"));
+    TypeInto(w->txtLiuShuiHao, s("9"));
+    answers.Add(s("Yes"));   // four past the next serial
+    answers.Add(s("Yes"));   // the serial changed
+    seen = notices.list.size();
+    Enter(w);
+    EXPECT_TRUE(notices.Has(s("成功更新资料!  "), sndInfo)) << alertsSince(seen);
+    EXPECT_EQ(w->txtLiuShuiHao->text(), s("000009"));
+
+    // ---- 6. The subscribers without TV data --------------------------------
+    frame.queryRows = 1;
+    QTest::mouseClick(w->cmdView, Qt::LeftButton);
+    ASSERT_EQ(frame.queries.size(), 1);
+    EXPECT_EQ(frame.queries[0].title, s("未设置业务资料的用户"));
+    {
+        QString sql = frame.queries[0].sql;
+        sql.chop(1);   // the statement as listed, without its ';'
+        auto listed = dbMain->OpenRecordset(sql, dao::dbOpenSnapshot);
+        ASSERT_FALSE(listed->Eof());
+        EXPECT_EQ(listed->Value(0), s("000002"));
+        listed->MoveNext();
+        EXPECT_TRUE(listed->Eof());
+    }
+    EXPECT_TRUE(notices.HasStart(s("已将(由于失误或其它原因,仅录入了用户资料,)未设置业务资料的用户以列表显示")));
+
+    // ---- 7. Go-live ----------------------------------------------------------
+    answers.Add(s("Yes"));
+    QTest::mouseClick(w->cmdStart, Qt::LeftButton);
+    EXPECT_EQ(frame.frameClosed, 1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return fStart::Instance() == nullptr; }, 5000));
+
+    // ---- The questions asked, in order ---------------------------------------
+    const QStringList asked = [&] {
+        QStringList t;
+        for (const auto& r : answers.Requests())
+            t << r.text;
+        return t;
+    }();
+    EXPECT_EQ(asked,
+              (QStringList{s("该用户的已报停,操作时间为'2024-03-01' (如果未停请将报停设置为默认2049年12月31日) "),
+                           s("该用户的已强停,操作时间为'2024-02-01' (如果未停请将报停设置为默认2049年12月31日) "),
+                           s("流水号大于现有最大流水号4位（即跳空），确实要更改吗？"),
+                           s("用户的原流水号与现流水号不同，是否更改？"),
+                           s("真的录入完所有用户的资料并设置好了其业务资料了吗? 选‘是’将退出本系统，并在下次启用本系统，‘否’继续录入资料！")}));
+    ASSERT_EQ(answers.Requests().size(), 5);
+    EXPECT_TRUE(answers.Requests()[2].defaultNo);
+
+    // ---- Every row written ---------------------------------------------------
+    // (The opening date stays from one subscriber to the next, as the
+    // window keeps it; 李四's was typed.)
+    const auto subscriber = [](const char* serial, const char* number, const char* name, const QVariant& phone,
+                               const QVariant& id, const QVariant& former, const char* address, const char* area,
+                               const QDate& opened, const QVariant& district) {
+        return QVariantMap{{s("流水号"), s(serial)},   {s("用户编号"), s(number)}, {s("用户名称"), s(name)},
+                           {s("电话号码"), phone},     {s("身份证号"), id},        {s("原用户名"), former},
+                           {s("用户地址"), s(address)}, {s("区域名称"), s(area)},   {s("开户日期"), opened},
+                           {s("小区名称"), district}};
+    };
+    const QString empty("");
+    ExpectRow(Row("用户资料", "流水号", s("000001")),
+              subscriber("000001", "01010012", "张三", s("13900000001"), s("110101199001010011"), empty, "东街1号",
+                         "城东", QDate(2015, 3, 20), s("东一")),
+              "张三");
+    ExpectRow(Row("用户资料", "流水号", s("000002")),
+              subscriber("000002", "01010013", "李四", empty, empty, s("李老四"), "东街1号", "城东", QDate(2018, 7, 1),
+                         s("东一")),
+              "李四");
+    EXPECT_TRUE(Row("用户资料", "流水号", s("000003")).isEmpty());
+    ExpectRow(Row("用户资料", "流水号", s("000009")),
+              subscriber("000009", "01020000", "王五", s("13700000003"), empty, empty, "西街3号", "城西",
+                         QDate(2018, 7, 1), s("东二")),
+              "王五");
+    ExpectRow(Row("用户资料", "流水号", s("000004")),
+              subscriber("000004", "ZL-0100", "赵六", s("13800000004"), empty, empty, "北街4号", "城西",
+                         QDate(2018, 7, 1), QVariant()),
+              "赵六");
+    EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "用户资料")"), 4);
+
+    const auto tv = [](const char* serial, const char* level, int terminals, int xuantong, const QDate& paid,
+                       const QDate& end, const QDate& done, const char* business, bool stopped, double owed,
+                       const char* remark) {
+        return QVariantMap{{s("流水号"), s(serial)},   {s("级别名称"), s(level)},  {s("终端数量"), terminals},
+                           {s("选通数量"), xuantong},  {s("缴费日期"), paid},      {s("终止日期"), end},
+                           {s("缴费月数"), QVariant()}, {s("操作时间"), done},      {s("业务类型"), s(business)},
+                           {s("报停状态"), stopped},   {s("暂挂费用"), owed},      {s("施工单号"), QVariant()},
+                           {s("备注"), s(remark)}};
+    };
+    ExpectRow(Row("电视资料", "流水号", s("000001")),
+              tv("000001", "普通", 2, 1, QDate(2024, 4, 15), QDate(2024, 12, 31), QDate(2024, 4, 15), "开户", false, 0,
+                 "老用户"),
+              "张三's TV");
+    ExpectRow(Row("电视资料", "流水号", s("000009")),
+              tv("000009", "高级", 1, 1, QDate(2024, 1, 10), QDate(2024, 2, 29), QDate(2024, 3, 1), "报停", true, 0,
+                 "报停户"),
+              "王五's TV");
+    ExpectRow(Row("电视资料", "流水号", s("000004")),
+              tv("000004", "普通", 3, 2, QDate(2023, 12, 5), QDate(2024, 1, 31), QDate(2024, 2, 1), "强停", true, 35.5,
+                 ""),
+              "赵六's TV");
+    EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "电视资料")"), 3);
+
+    // The district counters: 0101 gave 12 and 13, 0102 gave 0.
+    EXPECT_EQ(Value(R"(SELECT "最大编号" FROM "小区代码" WHERE "小区代码" = '0101')").toInt(), 14);
+    EXPECT_EQ(Value(R"(SELECT "最大编号" FROM "小区代码" WHERE "小区代码" = '0102')").toInt(), 1);
+    // The card counters and the discount code went with the serial.
+    ExpectRow(Row("PrintRecord", "流水号", s("000009")),
+              QVariantMap{{s("流水号"), s("000009")}, {s("业务打印"), 2}, {s("缴费打印"), 5}}, "PrintRecord");
+    EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "PrintRecord")"), 1);
+    const QVariantMap code = Row("youhui", "授权码", s("23456"));
+    EXPECT_EQ(code.value(s("用户流水号")), s("000009"));
+    EXPECT_EQ(code.value(s("优惠金额")), 20);
+    EXPECT_EQ(code.value(s("备注")), s("老客户"));
+    EXPECT_EQ(Value(R"(SELECT "Start" FROM "System")").toBool(), true);
+}
