@@ -2,9 +2,16 @@
 // day: subscribers entered with the district's number proposed and with a
 // number typed by hand, their TV service running, suspended and forcibly
 // stopped, one left without TV data, one corrected with a new serial, the
-// list of those without TV data, and the go-live. Every row written is read
-// back field by field.
+// list of those without TV data, and the go-live; then, with the desk live,
+// a discount code issued and used in a payment, and the period discount set
+// up and applied to a payment. Every row written is read back field by field.
 #include "fStartTestSupport.h"
+#include "fYeWuConfirmSupport.h"
+
+#include "business/fShiDuanYouHui.h"
+#include "business/fShouQian.h"
+#include "business/fYeWu.h"
+#include <QRadioButton>
 
 #include <QVariantMap>
 
@@ -139,6 +146,19 @@ int Operate(fStart* w, const std::vector<At>& plan, const std::function<bool()>&
         if (done())
             return n;
         actHere();
+    }
+    return -1;
+}
+
+// Presses 确认 on the business window until the final question was answered
+// or the window cleared; the presses it took (-1: neither).
+int Confirm(fYeWu* w, confirmtest::Desk& desk, int presses = 25)
+{
+    for (int i = 1; i <= presses; ++i) {
+        const int finals = desk.finals;
+        w->cmdOk_Click();
+        if (desk.finals > finals || !w->cmdOk->isEnabled())
+            return i;
     }
     return -1;
 }
@@ -375,4 +395,110 @@ TEST_F(StartSession, AnOfficeEntersItsSubscribersCorrectsOneAndGoesLive)
     EXPECT_EQ(code.value(s("优惠金额")), 20);
     EXPECT_EQ(code.value(s("备注")), s("老客户"));
     EXPECT_EQ(Value(R"(SELECT "Start" FROM "System")").toBool(), true);
+
+    // ==== The desk is live: a discount code, then the period discount ========
+    confirmtest::Desk desk;
+    confirmtest::Documents documents;
+    const auto charge = [](const confirmtest::Row& row, const char* column) {
+        const auto it = row.find(s(column));
+        return it == row.end() ? std::string("<none>") : confirmtest::Canon(it->second).toStdString();
+    };
+
+    // ---- 8. A code for 张三, issued from the keyboard ------------------------
+    const long counter = Count(R"(SELECT "ShouQian" FROM "System")");
+    const QString issuedCode = QStringLiteral("%1").arg(counter, 5, 10, QLatin1Char('0'));
+    fShouQian::Show();
+    fShouQian* codes = fShouQian::Instance();
+    ASSERT_NE(codes, nullptr);
+    QTest::keyClick(codes, Qt::Key_Return);   // 新增
+    ASSERT_EQ(codes->txtShouQianMa->text(), issuedCode);
+    TypeInto(codes->txtEnter, s("01010012"));
+    QTest::keyClick(codes, Qt::Key_Return);   // looks 张三 up
+    ASSERT_EQ(codes->lblName->text(), s("张三"));
+    QTest::keyClick(codes, Qt::Key_Return);   // the amount is missing
+    TypeInto(codes->txtYouHuiE, s("8"));
+    codes->cmdOk->setFocus();
+    QTest::keyClick(codes, Qt::Key_Return);   // the remark is missing
+    TypeInto(codes->txtbeiZhu, s("困难户"));
+    codes->cmdOk->setFocus();
+    QTest::keyClick(codes, Qt::Key_Return);   // saved
+    const QVariantMap issued = Row("youhui", "授权码", issuedCode);
+    EXPECT_EQ(issued.value(s("用户流水号")), s("000001"));
+    EXPECT_EQ(issued.value(s("优惠金额")).toDouble(), 8);
+    EXPECT_EQ(issued.value(s("备注")), s("困难户"));
+    EXPECT_EQ(issued.value(s("授权人")), s("管理员"));
+    EXPECT_TRUE(issued.value(s("授权时间")).toDateTime().isValid());
+    EXPECT_EQ(Count(R"(SELECT "ShouQian" FROM "System")"), counter + 1);
+    EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "youhui")"), 2);
+    delete codes;
+
+    // ---- 9. 张三 pays three months with the code -----------------------------
+    fYeWu::doSetOptions(2);
+    fYeWu* desk1 = fYeWu::Instance();
+    ASSERT_NE(desk1, nullptr);
+    TypeInto(desk1->txtLiuShuiHao, s("000001"));
+    ASSERT_TRUE(desk1->YongHuLoaded());
+    TypeInto(desk1->txtYWMonth, s("3"));
+    TypeInto(desk1->txtYWshouCanMa, issuedCode);
+    EXPECT_EQ(desk1->txtYouHui->text().toDouble(), 8);
+    ASSERT_GT(Confirm(desk1, desk), 0);
+    std::vector<confirmtest::Row> paid = confirmtest::Charges(s("01010012"));
+    ASSERT_EQ(paid.size(), 1u);
+    // 普通 at 20 a month; of the two terminals one is enabled, so no
+    // second-terminal fee.
+    EXPECT_EQ(charge(paid[0], "业务类型"), "电视缴费");
+    EXPECT_EQ(charge(paid[0], "维护费"), "60");
+    EXPECT_EQ(charge(paid[0], "付终端费"), "0");
+    EXPECT_EQ(charge(paid[0], "应收合计"), "60");
+    EXPECT_EQ(charge(paid[0], "优惠金额"), "-8");
+    EXPECT_EQ(charge(paid[0], "实缴合计"), "52");
+    EXPECT_EQ(charge(paid[0], "服务期限"), "2025-01-01至2025-03-31");
+    EXPECT_EQ(Value(R"(SELECT "终止日期" FROM "电视资料" WHERE "流水号" = '000001')").toDate(), QDate(2025, 3, 31));
+    // The code is not used up.
+    EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "youhui" WHERE "授权码" = ?)", {issuedCode}), 1);
+    delete desk1;
+
+    // ---- 10. The period discount: 6 months or more this year, 5 yuan off -----
+    fShiDuanYouHui::Show();
+    fShiDuanYouHui* period = fShiDuanYouHui::Instance();
+    ASSERT_NE(period, nullptr);
+    QTest::mouseClick(period->optYouHui[0], Qt::LeftButton, {}, QPoint(5, period->optYouHui[0]->height() / 2));
+    ASSERT_TRUE(period->optYouHui[0]->isChecked());
+    TypeDate(period->dtpDate1, QDate(2024, 1, 1));
+    TypeDate(period->dtpDate2, QDate(2024, 12, 1));
+    TypeInto(period->txtMonth, s("6"));
+    TypeInto(period->cbo, s("5"));
+    QTest::mouseClick(period->cmdOk, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([] { return fShiDuanYouHui::Instance() == nullptr || !fShiDuanYouHui::Instance()->isVisible(); }, 5000));
+    const auto setting = [](const char* key) { return GetSetting(s("Kestrune"), s("System"), s(key)); };
+    EXPECT_EQ(setting("isYouHui"), s("True"));
+    EXPECT_EQ(setting("YouHuiDate1"), s("2024-01-01"));
+    EXPECT_EQ(setting("YouHuiDate2"), s("2024-12-01"));
+    EXPECT_EQ(setting("YouHuiMonth"), s("6"));
+    EXPECT_EQ(setting("YouHuiE"), s("5"));
+    delete fShiDuanYouHui::Instance();
+
+    // ---- 11. 张三 pays five months (no discount), then six (5 yuan off) ------
+    fYeWu::doSetOptions(2);   // a business window opened now reads the settings
+    fYeWu* desk2 = fYeWu::Instance();
+    ASSERT_NE(desk2, nullptr);
+    TypeInto(desk2->txtLiuShuiHao, s("000001"));
+    ASSERT_TRUE(desk2->YongHuLoaded());
+    TypeInto(desk2->txtYWMonth, s("5"));
+    EXPECT_EQ(desk2->txtYouHui->text(), QString());
+    TypeInto(desk2->txtYWMonth, s("6"));
+    EXPECT_EQ(desk2->txtYouHui->text().toDouble(), 5);
+    ASSERT_GT(Confirm(desk2, desk), 0);
+    paid = confirmtest::Charges(s("01010012"));
+    ASSERT_EQ(paid.size(), 2u);
+    EXPECT_EQ(charge(paid[1], "业务类型"), "电视缴费");
+    EXPECT_EQ(charge(paid[1], "维护费"), "120");
+    EXPECT_EQ(charge(paid[1], "付终端费"), "0");
+    EXPECT_EQ(charge(paid[1], "应收合计"), "120");
+    EXPECT_EQ(charge(paid[1], "优惠金额"), "-5");
+    EXPECT_EQ(charge(paid[1], "实缴合计"), "115");
+    EXPECT_EQ(charge(paid[1], "服务期限"), "2025-04-01至2025-09-30");
+    EXPECT_EQ(Value(R"(SELECT "终止日期" FROM "电视资料" WHERE "流水号" = '000001')").toDate(), QDate(2025, 9, 30));
+    EXPECT_EQ(Value(R"(SELECT "缴费月数" FROM "电视资料" WHERE "流水号" = '000001')").toInt(), 6);
+    delete desk2;
 }
