@@ -30,6 +30,7 @@
 #include "core/common/basGlobal.h"
 #include "core/db/DbPassword.h"
 #include "platform/Dialogs.h"
+#include "widgets/cMsg.h"
 
 #include "PlainSqlite.h"
 #include "ProgramDb.h"
@@ -89,24 +90,45 @@ int main(int argc, char** argv)
 
     std::printf("%-44s %5s %10s %10s %8s\n", "work (ms per operation)", "ops", "ours", "SQLite", "ratio");
 
-    // Opening the window.
+    bXiaoQiBanHao = true;   // numbers by district, as the setting's default
+
+    // Opening the window: the first time (the program's first window of
+    // this kind) and again after closing it.
     QElapsedTimer t;
     t.start();
     fStart::Show();
+    QApplication::processEvents();
+    const double firstOpenMs = msSince(t);
+    const double openMs = bestRound(1, [&](int) {
+        delete fStart::Instance();
+        fStart::Show();
+        QApplication::processEvents();
+    });
     fStart* w = fStart::Instance();
     if (!w)
         return 1;
-    QApplication::processEvents();
-    const double openMs = msSince(t);
+    // The window's subscribers are a keyset moved to its last row: every
+    // rowid read, then the last row; the TV records counted; the two lists.
     const double plainOpen = bestRound(1, [&](int) {
-        for (const char* sql : {R"(SELECT count(*) FROM "用户资料")", R"(SELECT count(*) FROM "电视资料")",
-                                R"(SELECT "级别名称" FROM "电视费用")", R"(SELECT "区域名称" FROM "区域代码")"}) {
+        std::vector<long long> keyset;
+        {
+            Stmt keys(raw, R"(SELECT rowid FROM "用户资料")");
+            while (keys.step())
+                keyset.push_back(sqlite3_column_int64(keys.s, 0));
+        }
+        Stmt last(raw, R"(SELECT * FROM "用户资料" WHERE rowid = ?)");
+        last.bind(1, keyset.empty() ? 0LL : keyset.back());
+        while (last.step())
+            sink += last.readRow();
+        for (const char* sql : {R"(SELECT count(*) FROM "电视资料")", R"(SELECT "级别名称" FROM "电视费用")",
+                                R"(SELECT "区域名称" FROM "区域代码")"}) {
             Stmt s(raw, sql);
             while (s.step())
                 sink += s.readRow();
         }
     });
-    row("open the window (200k subscribers)", 1, openMs, plainOpen);
+    row("open the window, first time", 1, firstOpenMs, plainOpen);
+    row("open the window again (best of 3)", 1, openMs, plainOpen);
 
     // F3 on the TV tab.
     w->SelectTab(fStart::TabTv);
@@ -175,6 +197,29 @@ int main(int argc, char** argv)
             ++presses;
         }
     };
+    if (qEnvironmentVariableIsSet("TUNVEX_BENCH_STEPS")) {
+        for (int round = 0; round < 3; ++round) {
+            QElapsedTimer st;
+            st.start();
+            auto yh = dbMain->OpenRecordset(QStringLiteral("用户资料"), dao::dbOpenDynaset);
+            yh->MoveLast();
+            const double a1 = msSince(st);
+            const long n1 = yh->RecordCount();
+            const double a2 = msSince(st);
+            auto ds = dbMain->OpenRecordset(QStringLiteral("电视资料"), dao::dbOpenTable);
+            const long n2 = ds->RecordCount();
+            const double a3 = msSince(st);
+            std::fprintf(stderr, "movelast %.1f count %.1f tv count %.1f (%ld %ld)\n", a1, a2 - a1, a3 - a2, n1, n2);
+        }
+        return 0;
+    }
+    if (qEnvironmentVariableIsSet("TUNVEX_BENCH_TRACE")) {
+        cMsg::SetObserver([](const QString& text, int) { std::fprintf(stderr, "alert: %s\n", qPrintable(text)); });
+        enter(0);
+        std::fprintf(stderr, "tab %d tag '%s' number '%s' presses %d\n", w->CurrentTab(), qPrintable(w->cmdOkTag),
+                     qPrintable(w->txtBanHao->text()), presses);
+        return 0;
+    }
     const double entered = bestRound(nNew, enter) / nNew;
     Stmt dupNumber(raw, R"(SELECT 1 FROM "用户资料" WHERE "用户编号" = ?)");
     Stmt freeSerial(raw, R"(SELECT 1 FROM "用户资料" WHERE "流水号" = ?)");

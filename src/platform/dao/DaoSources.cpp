@@ -119,6 +119,22 @@ void KeysetSource::loadMore(size_t wanted)
         LazySource::loadMore(qMax<size_t>(wanted, 512));
         return;
     }
+    if (wanted >= size_t(1) << 20) {
+        // The rest at once (a move to the last row, a count): the rowids
+        // come from the table's smallest index, a fraction of the rows'
+        // pages, and are put in order here.
+        Stmt all(db, QStringLiteral("SELECT rowid FROM %1").arg(QuoteIdent(table)));
+        std::vector<qint64> rest;
+        while (all.step())
+            if (const qint64 id = all.int64(0); id > lastId)
+                rest.push_back(id);
+        std::sort(rest.begin(), rest.end());
+        ids.insert(ids.end(), rest.begin(), rest.end());
+        if (!rest.empty())
+            lastId = rest.back();
+        complete = true;
+        return;
+    }
     Stmt s(db, QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ? ORDER BY rowid LIMIT ?").arg(QuoteIdent(table)));
     const int n = int(qMax<size_t>(size_t(chunk), qMin<size_t>(wanted, 1 << 20)));
     s.bind(1, qlonglong(lastId));

@@ -166,3 +166,39 @@ TEST(DaoStatementTest, AnalyserAcceptsOnlyPlainSelectsOfOneTablesColumns)
 }
 
 }  // namespace
+
+// A dynaset over a whole table reads its keys as it goes; a move to the end
+// reads the rest at once. Either way every row is there once, in key order,
+// whether the rest is read from the start or after a part was read.
+TEST_F(DaoDynasetTest, AWholeTableKeysetHoldsEveryRowOnceInOrder)
+{
+    db->Execute(QStringLiteral(R"(CREATE TABLE "many" ("n" LONG, "t" TEXT(10)))"));
+    db->Execute(QStringLiteral(R"(CREATE INDEX "many_t" ON "many"("t"))"));
+    {
+        Transaction tx(ws);
+        for (int i = 1; i <= 3000; ++i)
+            db->Execute(QStringLiteral(R"(INSERT INTO "many" ("n","t") VALUES (?,?))"),
+                        {i, QString::number(3001 - i)});   // index order is not key order
+        tx.Commit();
+    }
+    db->Execute(QStringLiteral(R"(DELETE FROM "many" WHERE "n" % 7 = 0)"));
+    const long expected = 3000 - 3000 / 7;
+    for (const int readFirst : {0, 1, 300, 2999}) {
+        SCOPED_TRACE(readFirst);
+        RecordsetPtr rs = db->OpenRecordset(QStringLiteral("many"), dbOpenDynaset);
+        for (int i = 0; i < readFirst && !rs->Eof(); ++i)
+            rs->MoveNext();
+        rs->MoveLast();
+        EXPECT_EQ(rs->RecordCount(), expected);
+        EXPECT_EQ(rs->Value(QStringLiteral("n")).toInt(), 3000);
+        int previous = 3001;
+        long rows = 0;
+        for (; !rs->Bof(); rs->MovePrevious(), ++rows) {
+            const int n = rs->Value(QStringLiteral("n")).toInt();
+            ASSERT_LT(n, previous);
+            ASSERT_NE(n % 7, 0);
+            previous = n;
+        }
+        EXPECT_EQ(rows, expected);
+    }
+}
