@@ -60,7 +60,7 @@ void clearCombo(QComboBox* c)
 
 fStart::~fStart()
 {
-    qApp->removeEventFilter(keyPreview);
+    delete keyPreview;
     Form_Unload();
 }
 

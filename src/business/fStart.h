@@ -166,7 +166,6 @@ private:
     bool ControlEvent(QObject* watched, QEvent* event);
     QList<QWidget*> HighlightedFields() const;
     QObject* keyPreview = nullptr;           // the window's key preview on the application
-    QSet<int> keysTaken;                     // keys whose press the window took
 
     // ---- Private helpers of fStartRecords.cpp, fStartConfirm.cpp ------------
     QString sEditSerial;   // stored serial of the subscriber row rYongHu holds open for editing

@@ -23,52 +23,13 @@
 #include "core/common/basGlobal.h"
 #include "core/common/modFunctions.h"
 #include "core/db/Numbering.h"
+#include "widgets/KeyPreview.h"
 #include "widgets/cMsg.h"
 
 using modFunctions::ShowErr;
 
 namespace {
 
-// The window's key preview: every key meant for the window or one of its
-// controls comes here first, before the control sees it.
-class KeyPreview : public QObject {
-public:
-    KeyPreview(fStart* w, std::function<bool(QKeyEvent*)> down, QSet<int>& taken)
-        : QObject(w), w_(w), down_(std::move(down)), taken_(taken)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
-            return false;
-        if (!watched->isWidgetType())
-            return false;
-        auto* target = static_cast<QWidget*>(watched);
-        if (target != w_ && !w_->isAncestorOf(target))
-            return false;
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (e->type() == QEvent::KeyPress) {
-            if (k->isAutoRepeat() && taken_.contains(k->key()))
-                return true;
-            if (!down_(k))
-                return false;
-            taken_.insert(k->key());
-            return true;
-        }
-        // The release of a key the window took is the window's as well, so
-        // that no key-up handler of a box acts on F9 or F5 a second time.
-        if (k->isAutoRepeat())
-            return taken_.contains(k->key());
-        return taken_.remove(k->key());
-    }
-
-private:
-    fStart* w_;
-    std::function<bool(QKeyEvent*)> down_;
-    QSet<int>& taken_;
-};
 
 // The columns a look-up may compare: the fields of 用户资料 an operator types.
 bool searchable(const QString& column)
@@ -131,9 +92,7 @@ void fStart::ConnectHandlers()
                 ShowErr();
                 return true;
             }
-        },
-        keysTaken);
-    qApp->installEventFilter(keyPreview);
+        });
 }
 
 QList<QWidget*> fStart::HighlightedFields() const

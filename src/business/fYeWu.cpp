@@ -131,7 +131,6 @@ fYeWu::fYeWu()
 
 fYeWu::~fYeWu()
 {
-    qApp->removeEventFilter(keyPreview);
     delete keyPreview;
     Form_Unload();
 }

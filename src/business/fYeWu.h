@@ -300,7 +300,6 @@ private:
     business::YingJiaoResult yingJiao;
     business::DiscountSource discountSource = business::DiscountSource::None;
     bool writingYouHui = false;
-    QSet<int> keysTaken;   // keys whose press the window took: their release is the window's too
     QObject* keyPreview = nullptr;
 
     dao::RecordsetPtr rYongHu, rDianShi, rShouFei, rYeWuFei, rXiaoHuZiLiao, rPrintRecord, rYouHui;

@@ -14,52 +14,13 @@
 #include "business/fYeWuPrivate.h"
 #include "core/common/modFunctions.h"
 #include "widgets/ListView.h"
+#include "widgets/KeyPreview.h"
 #include "widgets/cMsg.h"
 
 using modFunctions::ShowErr;
 
 namespace {
 
-// The window's key preview: every key meant for the window or one of its
-// controls comes here first, before the control sees it.
-class KeyPreview : public QObject {
-public:
-    KeyPreview(fYeWu* w, std::function<bool(QKeyEvent*)> down, QSet<int>& taken)
-        : QObject(w), w_(w), down_(std::move(down)), taken_(taken)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
-            return false;
-        if (!watched->isWidgetType())
-            return false;
-        auto* target = static_cast<QWidget*>(watched);
-        if (target != w_ && !w_->isAncestorOf(target))
-            return false;
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (e->type() == QEvent::KeyPress) {
-            if (k->isAutoRepeat() && taken_.contains(k->key()))
-                return true;
-            if (!down_(k))
-                return false;
-            taken_.insert(k->key());
-            return true;
-        }
-        // The release of a key the window took is the window's as well, so
-        // that no key-up handler of a box acts on F9 or F5 a second time.
-        if (k->isAutoRepeat())
-            return taken_.contains(k->key());
-        return taken_.remove(k->key());
-    }
-
-private:
-    fYeWu* w_;
-    std::function<bool(QKeyEvent*)> down_;
-    QSet<int>& taken_;
-};
 
 }  // namespace
 
@@ -74,9 +35,7 @@ void fYeWu::InstallKeyPreview()
                 ShowErr();
                 return true;
             }
-        },
-        keysTaken);
-    qApp->installEventFilter(keyPreview);
+        });
     // The history's Delete key and the confirmation's reserved numbers.
     WireConfirmation();
 }
