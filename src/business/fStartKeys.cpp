@@ -325,16 +325,8 @@ void fStart::txtBanHao_KeyUp(int key)
         }
         bFind = false;
         ClearAllCtl();
-        if (!baseTab || number.size() < 4)
-            return;
-        const float next = ModDatabase::GetXiaoQiMaxNo(txtBanHao);
-        if (next == -1)
-            return;
-        const QString proposed = ModDatabase::ProposedNumber(number, next, key == Qt::Key_Backspace);
-        if (proposed != number) {
-            txtBanHao->setText(proposed);
-            txtBanHao->setCursorPosition(proposed.size());
-        }
+        if (baseTab && number.size() >= 4)
+            ModDatabase::ProposeNumber(txtBanHao, key == Qt::Key_Backspace);
     } catch (...) {
         ShowErr();
     }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTabBar>
 
+#include "business/StartKeysRules.h"
 #include "business/SubscriberSearch.h"
 #include "core/common/Today.h"
 #include "business/fPayFind.h"
@@ -167,19 +168,8 @@ bool fYeWu::FindYongHu(const QString& column, const QString& value)
 
 void fYeWu::txtBanHao_KeyUp(int key)
 {
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-    case Qt::Key_Space:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-    case Qt::Key_Select:
+    if (business::NumberBoxIgnores(key))
         return;
-    default:
-        break;
-    }
     if (!bXiaoQiBanHao)
         return;
     try {
@@ -198,16 +188,8 @@ void fYeWu::txtBanHao_KeyUp(int key)
             bYongHuLoaded = false;
             ClearAllCtl();
         }
-        if ((tab == 1 || tab == 5) && number.size() >= 4) {
-            const float next = ModDatabase::GetXiaoQiMaxNo(txtBanHao);
-            if (next == -1)
-                return;
-            const QString proposed = ModDatabase::ProposedNumber(number, next, key == Qt::Key_Backspace);
-            if (proposed != number) {
-                txtBanHao->setText(proposed);
-                txtBanHao->setCursorPosition(proposed.size());
-            }
-        }
+        if ((tab == 1 || tab == 5) && number.size() >= 4)
+            ModDatabase::ProposeNumber(txtBanHao, key == Qt::Key_Backspace);
     } catch (...) {
         ShowErr();
     }

@@ -118,6 +118,19 @@ QString ProposedNumber(const QString& box, float maxNo, bool backspace)
     return box + vb::Format(maxNo, QStringLiteral("0000"));
 }
 
+void ProposeNumber(QLineEdit* txt, bool backspace)
+{
+    const QString number = txt->text();
+    const float next = GetXiaoQiMaxNo(txt);
+    if (next == -1)
+        return;
+    const QString proposed = ProposedNumber(number, next, backspace);
+    if (proposed != number) {
+        txt->setText(proposed);
+        txt->setCursorPosition(int(proposed.size()));
+    }
+}
+
 bool NumberTaken(dao::Database& db, const QString& number)
 {
     return hasRow(db, QStringLiteral(R"(SELECT 1 FROM "用户资料" WHERE "用户编号" = ? LIMIT 1)"), number);

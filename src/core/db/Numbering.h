@@ -39,6 +39,12 @@ float HighestSerial(dao::Database& db);
 // other than Backspace get the number as "0000" appended; anything else stays.
 QString ProposedNumber(const QString& box, float maxNo, bool backspace);
 
+// The proposal in the number box after a key released in it (four or more
+// characters typed): the district is looked up (GetXiaoQiMaxNo, with its
+// warning for an unknown code) and the box takes ProposedNumber, the caret
+// at its end, when that differs from what it holds.
+void ProposeNumber(QLineEdit* txt, bool backspace);
+
 // The duplicate-number check: True when a subscriber has the number already.
 bool NumberTaken(dao::Database& db, const QString& number);
 
