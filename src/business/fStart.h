@@ -17,9 +17,9 @@
 // and their arrangement), fStart.cpp (load and unload, tabs, enabling,
 // clearing, the count label, 查看, the settings button, 启用),
 // fStartKeys.cpp (the keys, the search chain, the serial and number boxes,
-// status, remaining months, focus highlight), fStartRecords.cpp (showing,
-// checking and writing a subscriber and a TV record) and fStartConfirm.cpp
-// (the confirmation of each tab). The rules that need no widget are
+// status, remaining months, focus highlight), fStartRecords.cpp (showing
+// and checking a subscriber and a TV record), fStartWrite.cpp (writing them)
+// and fStartConfirm.cpp (the confirmation of each tab). The rules that need no widget are
 // business/StartRules.h.
 #include <QDate>
 #include <QList>
@@ -134,7 +134,7 @@ public:
     void txtAddress_Click();
     void F5NewSubscriber();
 
-    // ---- Records (fStartRecords.cpp) ----------------------------------------
+    // ---- Records (fStartRecords.cpp, the writes in fStartWrite.cpp) --------
     void DoSplashYongHu();
     void DoSplashYeWuZiLiao();
     bool CheckYongHu();
@@ -167,7 +167,7 @@ private:
     QList<QWidget*> HighlightedFields() const;
     QObject* keyPreview = nullptr;           // the window's key preview on the application
 
-    // ---- Private helpers of fStartRecords.cpp, fStartConfirm.cpp ------------
+    // ---- Private helpers of fStartRecords.cpp, fStartWrite.cpp, fStartConfirm.cpp
     QString sEditSerial;   // stored serial of the subscriber row rYongHu holds open for editing
     QString sYeWuSerial;   // serial of the TV record rYeWu holds open for adding or editing
     // The serial of the subscriber shown (the current row of rYongHu as stored).

@@ -1,5 +1,5 @@
-// Showing, checking and writing a subscriber and the TV record in the
-// initial-entry window.
+// Showing and checking a subscriber and the TV record in the initial-entry
+// window (the writes are fStartWrite.cpp).
 //
 // The checks walk the fields as every entry form of the program does: a
 // required field stops each press while it is empty, an optional one stops
@@ -16,12 +16,10 @@
 #include "business/StartRules.h"
 #include "core/common/AppError.h"
 #include "core/common/Today.h"
-#include "core/common/VbConv.h"
 #include "core/common/basGlobal.h"
 #include "core/common/modFunctions.h"
 #include "core/db/Numbering.h"
 #include "platform/Dialogs.h"
-#include "widgets/cMsg.h"
 
 using business::StartCheck;
 using business::StartField;
@@ -31,10 +29,6 @@ namespace {
 
 const QString kSerial = QStringLiteral("流水号");
 const QString kNumber = QStringLiteral("用户编号");
-const QString kMaxNo = QStringLiteral("最大编号");
-
-// Each new subscriber's write gives up after this many duplicate keys.
-constexpr int kRetries = 20;
 
 // A recordset the window could not open: the handler reports it and does nothing.
 template <typename T>
@@ -306,217 +300,4 @@ bool fStart::CheckEdit()
         cboStatus->setCurrentIndex(0);
     StopAt(Control(*this, f->field), f->alert, f->sound, f->panel);
     return false;
-}
-
-// ---------------------------------------------------------------------------
-// The rows
-
-QString fStart::ShownSerial() const
-{
-    dao::Recordset& rs = Need(rYongHu);
-    if (rs.EditMode() == dao::dbEditInProgress)
-        return sEditSerial;
-    if (rs.EditMode() == dao::dbEditAdd || rs.Bof() || rs.Eof())
-        return QString();
-    return Text(rs.Value(kSerial));
-}
-
-bool fStart::SeekYeWu(const QString& serial)
-{
-    dao::Recordset& rs = Need(rYeWu);
-    rs.SetIndex(kSerial);
-    rs.Seek(QStringLiteral("="), {serial});
-    sYeWuSerial.clear();
-    return !rs.NoMatch();
-}
-
-void fStart::OpenYongHu(bool add)
-{
-    dao::Recordset& rs = Need(rYongHu);
-    const dao::EditModeEnum pending = rs.EditMode();
-    if (add) {
-        if (pending == dao::dbEditAdd)
-            return;
-        if (pending != dao::dbEditNone)
-            rs.CancelUpdate();
-        rs.AddNew();
-        return;
-    }
-    // Every move of rYongHu ends an edit, so an edit still pending is one of
-    // the subscriber shown: it is kept. An addition is not.
-    if (pending == dao::dbEditInProgress)
-        return;
-    if (pending != dao::dbEditNone)
-        rs.CancelUpdate();
-    const QString stored = Text(rs.Value(kSerial));
-    rs.Edit();
-    sEditSerial = stored;
-}
-
-bool fStart::OpenYeWu(const QString& serial)
-{
-    dao::Recordset& rs = Need(rYeWu);
-    const dao::EditModeEnum pending = rs.EditMode();
-    if (pending != dao::dbEditNone && sYeWuSerial == serial && !serial.isEmpty())
-        return pending == dao::dbEditInProgress;
-    // The seek ends whatever else was pending.
-    const bool found = SeekYeWu(serial);
-    if (found)
-        rs.Edit();
-    else
-        rs.AddNew();
-    sYeWuSerial = serial;
-    return found;
-}
-
-// The new subscriber with the district's counter, in one transaction: the
-// counter goes up only with a stored subscriber. Another seat may have taken
-// the serial or the number since the checks: the serial moves on, the number
-// follows the district's counter, 20 refusals end it (the row stays pending
-// for the next press).
-bool fStart::StoreNewYongHu()
-{
-    for (int tries = 0;;) {
-        QStringList keys;
-        try {
-            dao::Recordset& rs = Need(rYongHu);
-            dao::Transaction tx(Need(dbMain));
-            if (bXiaoQiBanHao) {
-                // rXiaoQi stands on the district of the number (GetXiaoQiMaxNo).
-                dao::Recordset& district = Need(rXiaoQi);
-                district.Edit();
-                district.SetValue(kMaxNo, district.Value(kMaxNo).toLongLong() + 1);
-                district.Update();
-            }
-            rs.Update();
-            tx.Commit();
-            return true;
-        } catch (const dao::DaoError& e) {
-            if (e.Number() != dao::errDuplicateKey) {
-                modFunctions::ShowErr(e);
-                return false;
-            }
-            keys = e.KeyFields();
-        } catch (...) {
-            modFunctions::ShowErr();
-            return false;
-        }
-
-        if (++tries >= kRetries)
-            return false;
-        if (!bXiaoQiBanHao) {
-            ShowMessage(QStringLiteral("用户编号重复！"), sndWarning);
-            txtBanHao->selectAll();
-            txtBanHao->setFocus();
-            return false;
-        }
-        const QString before = txtBanHao->text();
-        const float maxNo = ModDatabase::GetXiaoQiMaxNo(txtBanHao);
-        if (maxNo == -1)
-            return false;
-        txtBanHao->setText(before.left(4) + vb::Format(maxNo, QStringLiteral("0000")));
-        // The refused key names the clash; without it an unchanged number
-        // means that the serial was taken.
-        if (keys.contains(kSerial, Qt::CaseInsensitive) || (keys.isEmpty() && txtBanHao->text() == before)) {
-            sngLiuShuiHao += 1;
-            txtLiuShuiHao->setText(ModDatabase::SerialText(sngLiuShuiHao));
-            ShowMessage(QStringLiteral("联机操作或号码重复导致编号重新分配！"), sndInfo);
-        }
-        try {
-            dao::Recordset& rs = Need(rYongHu);
-            rs.SetValue(kSerial, txtLiuShuiHao->text());
-            rs.SetValue(kNumber, txtBanHao->text());
-        } catch (...) {
-            modFunctions::ShowErr();
-            return false;
-        }
-    }
-}
-
-// A stored subscriber, with the rows that carry the serial when it changes,
-// in one transaction; a serial or number another subscriber has is refused
-// through the error reporter and changes nothing.
-bool fStart::StoreEditedYongHu(const QString& newSerial)
-{
-    dao::Recordset& rs = Need(rYongHu);
-    try {
-        dao::Database& db = Need(dbMain);
-        dao::Transaction tx(db);
-        if (newSerial != sEditSerial)
-            business::MoveSerialRows(db, sEditSerial, newSerial);
-        rs.Update();
-        tx.Commit();
-    } catch (...) {
-        modFunctions::ShowErr();
-        return false;
-    }
-    sEditSerial.clear();
-    return true;
-}
-
-bool fStart::doUpdateYongHuZiLiao()
-{
-    if (bXiaoQiBanHao && ModDatabase::GetXiaoQiMaxNo(txtBanHao) == -1)
-        return false;
-    bool adding = false;
-    QString serial = txtLiuShuiHao->text();
-    try {
-        dao::Recordset& rs = Need(rYongHu);
-        adding = rs.EditMode() == dao::dbEditAdd;
-        if (!adding) {
-            // Asked before anything is written: no question waits while
-            // the transaction of the change holds the file.
-            serial = business::EditedSerial(txtLiuShuiHao->text(), sEditSerial);
-            if (serial != sEditSerial
-                && !platform::AskYesNo(this, QStringLiteral("用户的原流水号与现流水号不同，是否更改？"),
-                                       platform::MsgIcon::Exclamation))
-                serial = sEditSerial;
-            txtLiuShuiHao->setText(serial);
-        }
-        rs.SetValue(kSerial, serial);
-        rs.SetValue(kNumber, txtBanHao->text());
-        rs.SetValue(QStringLiteral("用户名称"), txtName->text());
-        rs.SetValue(QStringLiteral("原用户名"), txtYuanYongHu->text());
-        rs.SetValue(QStringLiteral("身份证号"), txtShenFenZheng->text());
-        rs.SetValue(QStringLiteral("用户地址"), txtAddress->text());
-        rs.SetValue(QStringLiteral("区域名称"), cboQiYi->currentText());
-        rs.SetValue(QStringLiteral("电话号码"), txtDianHua->text());
-        rs.SetValue(QStringLiteral("开户日期"), dtpkaihu->date());
-        if (bXiaoQiBanHao)
-            rs.SetValue(QStringLiteral("小区名称"), Need(rXiaoQi).Value(QStringLiteral("小区名称")));
-    } catch (...) {
-        modFunctions::ShowErr();
-        return false;
-    }
-    return adding ? StoreNewYongHu() : StoreEditedYongHu(serial);
-}
-
-bool fStart::DoUpdateYeWu()
-{
-    try {
-        dao::Recordset& rs = Need(rYeWu);
-        const QString status = cboStatus->currentText();
-        rs.SetValue(kSerial, txtLiuShuiHao->text());
-        rs.SetValue(QStringLiteral("级别名称"), cboDSJiBue->currentText());
-        // The counts go in as typed: a box without a number is refused by
-        // the field (3421) and reported.
-        rs.SetValue(QStringLiteral("终端数量"), txtDSzhongduan->text());
-        rs.SetValue(QStringLiteral("选通数量"), txtDSxuantong->text());
-        const business::StoredState st = business::StoreState(status, dtpBaoTing->date(), dtpYWjiaofei->date());
-        rs.SetValue(QStringLiteral("业务类型"), st.leiXing);
-        rs.SetValue(QStringLiteral("终止日期"), dtpDSEnd->date());
-        rs.SetValue(QStringLiteral("缴费日期"), dtpYWjiaofei->date());
-        if (const auto arrears = business::ArrearsToWrite(status, txtQianFei->text(), rs.EditMode() == dao::dbEditAdd))
-            rs.SetValue(QStringLiteral("暂挂费用"), *arrears);
-        rs.SetValue(QStringLiteral("备注"), txtBeiZhu->text());
-        rs.SetValue(QStringLiteral("操作时间"), st.caoZuo);
-        rs.SetValue(QStringLiteral("报停状态"), st.baoTing);
-        rs.Update();
-    } catch (...) {
-        // The row stays open: the next press writes it again.
-        modFunctions::ShowErr();
-        return false;
-    }
-    sYeWuSerial.clear();
-    return true;
 }
