@@ -30,7 +30,6 @@
 #include "core/common/basGlobal.h"
 #include "core/db/DbPassword.h"
 #include "platform/Dialogs.h"
-#include "widgets/cMsg.h"
 
 #include "PlainSqlite.h"
 #include "ProgramDb.h"
@@ -197,29 +196,6 @@ int main(int argc, char** argv)
             ++presses;
         }
     };
-    if (qEnvironmentVariableIsSet("TUNVEX_BENCH_STEPS")) {
-        for (int round = 0; round < 3; ++round) {
-            QElapsedTimer st;
-            st.start();
-            auto yh = dbMain->OpenRecordset(QStringLiteral("用户资料"), dao::dbOpenDynaset);
-            yh->MoveLast();
-            const double a1 = msSince(st);
-            const long n1 = yh->RecordCount();
-            const double a2 = msSince(st);
-            auto ds = dbMain->OpenRecordset(QStringLiteral("电视资料"), dao::dbOpenTable);
-            const long n2 = ds->RecordCount();
-            const double a3 = msSince(st);
-            std::fprintf(stderr, "movelast %.1f count %.1f tv count %.1f (%ld %ld)\n", a1, a2 - a1, a3 - a2, n1, n2);
-        }
-        return 0;
-    }
-    if (qEnvironmentVariableIsSet("TUNVEX_BENCH_TRACE")) {
-        cMsg::SetObserver([](const QString& text, int) { std::fprintf(stderr, "alert: %s\n", qPrintable(text)); });
-        enter(0);
-        std::fprintf(stderr, "tab %d tag '%s' number '%s' presses %d\n", w->CurrentTab(), qPrintable(w->cmdOkTag),
-                     qPrintable(w->txtBanHao->text()), presses);
-        return 0;
-    }
     const double entered = bestRound(nNew, enter) / nNew;
     Stmt dupNumber(raw, R"(SELECT 1 FROM "用户资料" WHERE "用户编号" = ?)");
     Stmt freeSerial(raw, R"(SELECT 1 FROM "用户资料" WHERE "流水号" = ?)");
