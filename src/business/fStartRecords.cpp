@@ -173,6 +173,9 @@ void fStart::DoSplashYeWuZiLiao()
     // stopped subscriber's date can be corrected without choosing the
     // status again.
     cboStatus_Click();
+    // The end date was set while the previous subscriber's status stood:
+    // the remaining months are counted again under the status shown.
+    dtpDSEnd_Change();
 }
 
 // ---------------------------------------------------------------------------

@@ -103,12 +103,13 @@ TEST_F(StartRecords, AStoredSubscriberShowsWithTheStateOfItsTvRecord)
         const char* status;
         QDate stop, paid, end;
         const char* arrears;
+        const char* months;   // remaining, as the record shows them
     } const cases[] = {
-        {"000001", "普通", "未报停", QDate(2049, 12, 31), QDate(2024, 1, 5), QDate(2024, 12, 31), "0"},
-        {"000002", "高级", "已报停", QDate(2024, 2, 1), QDate(2024, 1, 5), QDate(2024, 3, 31), ""},
-        {"000003", "普通", "已强停", QDate(2024, 3, 1), QDate(2024, 1, 5), QDate(2024, 2, 29), "35.5"},
-        {"000004", "普通", "已强停", QDate(2049, 12, 31), QDate(2024, 1, 5), QDate(2024, 12, 31), "12"},
-        {"000005", "", "未报停", QDate(2049, 12, 31), QDate(2000, 1, 1), QDate(2024, 12, 31), ""},
+        {"000001", "普通", "未报停", QDate(2049, 12, 31), QDate(2024, 1, 5), QDate(2024, 12, 31), "0", "7"},
+        {"000002", "高级", "已报停", QDate(2024, 2, 1), QDate(2024, 1, 5), QDate(2024, 3, 31), "", "0"},
+        {"000003", "普通", "已强停", QDate(2024, 3, 1), QDate(2024, 1, 5), QDate(2024, 2, 29), "35.5", "0"},
+        {"000004", "普通", "已强停", QDate(2049, 12, 31), QDate(2024, 1, 5), QDate(2024, 12, 31), "12", "0"},
+        {"000005", "", "未报停", QDate(2049, 12, 31), QDate(2000, 1, 1), QDate(2024, 12, 31), "", "7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.serial);
@@ -122,6 +123,7 @@ TEST_F(StartRecords, AStoredSubscriberShowsWithTheStateOfItsTvRecord)
         EXPECT_EQ(w->dtpYWjiaofei->date(), c.paid);
         EXPECT_EQ(w->dtpDSEnd->date(), c.end);
         EXPECT_EQ(w->txtQianFei->text(), s(c.arrears));
+        EXPECT_EQ(w->lblMonth->text(), s(c.months));
         // The stop date and the arrears box follow the status shown.
         EXPECT_EQ(w->dtpBaoTing->isEnabled(), s(c.status) != s("未报停"));
         EXPECT_EQ(w->txtQianFei->isEnabled(), s(c.status) == s("已强停"));

@@ -106,23 +106,13 @@ SCREENS_TEST_F(StartScreens, InitialEntryWindow)
     s->txtLiuShuiHao->selectAll();
     QTest::keyClicks(s->txtLiuShuiHao, QStringLiteral("000001"));
     EXPECT_TRUE(s->bFind);
-    s->txtBanHao->setText(QStringLiteral("01010001"));
-    s->txtName->setText(QStringLiteral("张建国1"));
-    s->txtDianHua->setText(QStringLiteral("0731-88661234"));
-    s->txtShenFenZheng->setText(QStringLiteral("430102198001011234"));
-    s->txtYuanYongHu->setText(QStringLiteral("王老五"));
-    s->cboQiYi->setEditText(QStringLiteral("城东新区"));
-    s->txtAddress->setText(QStringLiteral("城东新区幸福路1号三单元502室"));
-    s->cboDSJiBue->setCurrentIndex(s->cboDSJiBue->findText(QStringLiteral("机关事业单位用户")));
-    s->txtDSzhongduan->setText(QStringLiteral("2"));
-    s->txtDSxuantong->setText(QStringLiteral("2"));
-    s->cboStatus->setCurrentIndex(2);
-    s->cboStatus_Click();
-    s->dtpBaoTing->setDate(QDate(2024, 1, 15));
-    s->dtpYWjiaofei->setDate(QDate(2023, 9, 1));
-    s->dtpDSEnd->setDate(QDate(2023, 12, 31));
-    s->txtQianFei->setText(QStringLiteral("35.5"));
-    s->txtBeiZhu->setText(QStringLiteral("欠费三个月"));
+    // Shown as stored.
+    EXPECT_EQ(s->txtName->text(), QStringLiteral("张建国1"));
+    EXPECT_EQ(s->cboDSJiBue->currentText(), QStringLiteral("机关事业单位用户"));
+    EXPECT_EQ(s->cboStatus->currentText(), QStringLiteral("已强停"));
+    EXPECT_EQ(s->dtpBaoTing->date(), QDate(2024, 1, 15));
+    EXPECT_EQ(s->txtQianFei->text(), QStringLiteral("35.5"));
+    EXPECT_EQ(s->txtBeiZhu->text(), QStringLiteral("欠费三个月"));
     EXPECT_EQ(s->lblStatus->text(), QStringLiteral("强停时间"));
     EXPECT_TRUE(s->txtQianFei->isEnabled());
     EXPECT_EQ(clipped(s), "");
@@ -136,9 +126,17 @@ SCREENS_TEST_F(StartScreens, InitialEntryWindow)
     EXPECT_EQ(s->CurrentTab(), int(fStart::TabBase));
     EXPECT_EQ(clipped(s), "");
 
-    // Edit tab: its own tips.
+    // Edit tab: its own tips, and a running subscriber looked up by serial.
     s->SelectTab(fStart::TabEdit);
     EXPECT_TRUE(s->lblTipEdit->isVisible());
+    s->ClearAllCtl();
+    s->txtLiuShuiHao->setFocus();
+    s->txtLiuShuiHao->selectAll();
+    QTest::keyClicks(s->txtLiuShuiHao, QStringLiteral("000002"));
+    EXPECT_TRUE(s->bFind);
+    EXPECT_EQ(s->txtName->text(), QStringLiteral("张建国2"));
+    EXPECT_EQ(s->cboStatus->currentText(), QStringLiteral("未报停"));
+    s->txtDianHua->setFocus();
     EXPECT_EQ(clipped(s), "");
     screencheck::Shot(w.get(), QStringLiteral("initial-5-资料修改"));
 
