@@ -45,6 +45,31 @@ QString FindExactSerial(dao::Database& db, const QString& text)
     return QString();
 }
 
+FirstMatch FindFirstSubscriber(dao::Database& db, const QString& column, const QString& value, bool contains)
+{
+    const QString field = dao::QuoteIdent(column);
+    const QString sql = contains
+                            ? QStringLiteral("SELECT \"流水号\" FROM \"用户资料\" WHERE %1 LIKE ? ESCAPE '\\' LIMIT %2")
+                                  .arg(field).arg(kTooMany + 1)
+                            : QStringLiteral("SELECT \"流水号\" FROM \"用户资料\" WHERE %1 = ? COLLATE NOCASE LIMIT %2")
+                                  .arg(field).arg(kTooMany + 1);
+    dao::RecordsetPtr rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, {contains ? ContainsPattern(value) : value});
+    FirstMatch m;
+    if (rs->Eof()) {
+        rs->Close();
+        return m;
+    }
+    m.found = true;
+    const QVariant serial = rs->Value(0);
+    m.serial = serial.isValid() && !serial.isNull() ? serial.toString() : QString();
+    long walked = 0;
+    for (; !rs->Eof(); rs->MoveNext())
+        ++walked;
+    m.tooMany = walked > kTooMany;
+    rs->Close();
+    return m;
+}
+
 QString PartialPassSql()
 {
     // The CASE names the first field that matches in a row; the deciding

@@ -37,6 +37,20 @@ struct PartialMatches {
 };
 PartialMatches FindPartial(dao::Database& db, const QString& text, int maxRows = kPickerRows);
 
+// A look-up by one column of 用户资料, as both entry windows run it: the rows
+// whose `column` equals `value` (letter case ignored, as the keys compare),
+// or contains it when `contains`. `serial` is the first match's 流水号 ("" for
+// a Null one); the matches are counted up to kTooMany + 1, the count at which
+// the windows say "太多用户!". Throws dao::DaoError.
+inline constexpr int kTooMany = 500;
+struct FirstMatch {
+    bool found = false;
+    bool tooMany = false;
+    QString serial;
+};
+FirstMatch FindFirstSubscriber(dao::Database& db, const QString& column, const QString& value,
+                               bool contains = false);
+
 // The four fields in the order they are tried.
 inline constexpr const char* kPartialFields[] = {"电话号码", "用户名称", "用户地址", "身份证号"};
 

@@ -247,27 +247,16 @@ bool fStart::FindYongHu(const QString& column, const QString& value, bool contai
     if (!searchable(column))
         return false;
     try {
-        const QString field = dao::QuoteIdent(column);
-        const QString sql = contains
-                                ? QStringLiteral("SELECT \"流水号\" FROM \"用户资料\" WHERE %1 LIKE ? ESCAPE '\\'").arg(field)
-                                : QStringLiteral("SELECT \"流水号\" FROM \"用户资料\" WHERE %1 = ? COLLATE NOCASE").arg(field);
-        dao::RecordsetPtr rs = dbMain->OpenRecordset(
-            sql, dao::dbOpenSnapshot, {contains ? business::ContainsPattern(value) : value});
-        if (rs->Eof()) {
-            rs->Close();
+        if (!dbMain)
+            return false;
+        const business::FirstMatch m = business::FindFirstSubscriber(*dbMain, column, value, contains);
+        if (!m.found) {
             bFind = false;
             return false;
         }
-        const QVariant serial = rs->Value(QStringLiteral("流水号"));
-        txtLiuShuiHao->setText(serial.isNull() ? QString() : serial.toString());
-        long walked = 0;
-        for (; !rs->Eof(); rs->MoveNext()) {
-            if (++walked > 500) {
-                ShowMessage(QStringLiteral("太多用户!"), sndWarning);
-                break;
-            }
-        }
-        rs->Close();
+        txtLiuShuiHao->setText(m.serial);
+        if (m.tooMany)
+            ShowMessage(QStringLiteral("太多用户!"), sndWarning);
         bFind = true;
         return true;
     } catch (...) {

@@ -140,22 +140,16 @@ void fYeWu::DoJianSuoYongHu()
 bool fYeWu::FindYongHu(const QString& column, const QString& value)
 {
     try {
-        dao::RecordsetPtr rs =
-            dbMain->OpenRecordset(QStringLiteral("SELECT * FROM \"用户资料\" WHERE %1 = ?").arg(dao::QuoteIdent(column)),
-                                  dao::dbOpenSnapshot, {value});
-        if (rs->Eof()) {
+        if (!dbMain)
+            return false;
+        const business::FirstMatch m = business::FindFirstSubscriber(*dbMain, column, value);
+        if (!m.found) {
             bYongHuLoaded = false;
             return false;
         }
-        txtLiuShuiHao->setText(yewu::Text(rs->Value(QStringLiteral("流水号"))));
-        long walked = 0;
-        for (; !rs->Eof(); rs->MoveNext()) {
-            if (++walked > 500) {
-                ShowMessage(QStringLiteral("太多用户!"), sndWarning);
-                break;
-            }
-        }
-        rs->Close();
+        txtLiuShuiHao->setText(m.serial);
+        if (m.tooMany)
+            ShowMessage(QStringLiteral("太多用户!"), sndWarning);
         bYongHuLoaded = true;
         return true;
     } catch (...) {
