@@ -1,6 +1,7 @@
 #pragma once
 // The rules behind the initial-entry window's keys and look-ups that need no
-// widget: which released keys the serial and number boxes pass over, the
+// widget: which released keys the serial and number boxes pass over (the
+// business window's boxes pass over the same), the
 // steps of the search chain, and the remaining months of a running
 // subscriber.
 #include <QDate>

@@ -14,6 +14,7 @@
 #include <QPushButton>
 
 #include "business/StartRules.h"
+#include "business/fStartPrivate.h"
 #include "core/common/AppError.h"
 #include "core/common/Today.h"
 #include "core/common/basGlobal.h"
@@ -25,24 +26,14 @@ using business::StartCheck;
 using business::StartField;
 using modFunctions::FocusOnce;
 
+using startwin::Need;
+using startwin::Text;
+
 namespace {
 
 const QString kSerial = QStringLiteral("流水号");
 const QString kNumber = QStringLiteral("用户编号");
 
-// A recordset the window could not open: the handler reports it and does nothing.
-template <typename T>
-T& Need(const std::shared_ptr<T>& p)
-{
-    if (!p)
-        throw AppError(AppError::errObjectNotSet, QStringLiteral("对象变量未设置"));
-    return *p;
-}
-
-QString Text(const QVariant& v)
-{
-    return v.isValid() && !v.isNull() ? v.toString() : QString();
-}
 
 // A stored level the list does not hold is still shown (the list position
 // follows the text where it can).

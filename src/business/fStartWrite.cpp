@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "business/StartRules.h"
+#include "business/fStartPrivate.h"
 #include "core/common/AppError.h"
 #include "core/common/VbConv.h"
 #include "core/common/basGlobal.h"
@@ -16,6 +17,9 @@
 #include "core/db/Numbering.h"
 #include "platform/Dialogs.h"
 #include "widgets/cMsg.h"
+
+using startwin::Need;
+using startwin::Text;
 
 namespace {
 
@@ -26,19 +30,6 @@ const QString kMaxNo = QStringLiteral("最大编号");
 // Each new subscriber's write gives up after this many duplicate keys.
 constexpr int kRetries = 20;
 
-// A recordset the window could not open: the handler reports it and does nothing.
-template <typename T>
-T& Need(const std::shared_ptr<T>& p)
-{
-    if (!p)
-        throw AppError(AppError::errObjectNotSet, QStringLiteral("对象变量未设置"));
-    return *p;
-}
-
-QString Text(const QVariant& v)
-{
-    return v.isValid() && !v.isNull() ? v.toString() : QString();
-}
 
 }  // namespace
 

@@ -30,36 +30,12 @@
 
 using modFunctions::ShowErr;
 
-namespace {
-
-// The keys whose release is no edit of the search box: Enter, Esc, the space
-// (dropped anyway), the arrows and Select.
-bool ignoredBySearchBox(int key)
-{
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-    case Qt::Key_Space:
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-    case Qt::Key_Select:
-        return true;
-    default:
-        return false;
-    }
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // Search box
 
 void fYeWu::txtLiuShuiHao_KeyUp(int key)
 {
-    if (ignoredBySearchBox(key))
+    if (business::SerialBoxIgnores(key))
         return;
     if (txtLiuShuiHao->text().size() < 6) {
         bYongHuLoaded = false;

@@ -17,35 +17,8 @@ namespace {
 
 using StartConfirm = StartWindow;
 
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-QVariantMap Row(const char* table, const char* column, const QString& key)
-{
-    auto rs = dbMain->OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(dao::QuoteIdent(s(table)),
-                                                                                          dao::QuoteIdent(s(column))),
-                                    dao::dbOpenSnapshot, {key});
-    QVariantMap row;
-    if (!rs->Eof())
-        for (int i = 0; i < rs->Fields().Count(); ++i)
-            row.insert(rs->Fields()[i].Name(), rs->Value(i));
-    return row;
-}
 QVariantMap Subscriber(const QString& serial) { return Row("用户资料", "流水号", serial); }
 QVariantMap Tv(const QString& serial) { return Row("电视资料", "流水号", serial); }
-
-bool Focused(fStart* w, QWidget* ctl)
-{
-    QWidget* f = w->focusWidget();
-    return f && (f == ctl || ctl->isAncestorOf(f));
-}
-
-void Enter(fStart* w)
-{
-    QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Return);
-}
 
 // Enter until `done` (at most `limit` presses); the presses it took.
 int EnterUntil(fStart* w, const std::function<bool()>& done, int limit = 15)

@@ -20,30 +20,6 @@ namespace {
 
 using StartRecords = StartWindow;
 
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-QVariantMap Row(const char* table, const QString& serial)
-{
-    auto rs = dbMain->OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE \"流水号\" = ?").arg(dao::QuoteIdent(s(table))),
-                                    dao::dbOpenSnapshot, {serial});
-    QVariantMap row;
-    if (rs->Eof())
-        return row;
-    for (int i = 0; i < rs->Fields().Count(); ++i)
-        row.insert(rs->Fields()[i].Name(), rs->Value(i));
-    return row;
-}
-
-// The focus is on `ctl` (or inside it, as in an editable combo).
-bool Focused(fStart* w, QWidget* ctl)
-{
-    QWidget* f = w->focusWidget();
-    return f && (f == ctl || ctl->isAncestorOf(f));
-}
-
 // A subscriber loaded on the TV tab, as a look-up by serial loads him.
 void Load(fStart* w, const QString& serial)
 {
@@ -373,7 +349,7 @@ TEST_F(StartRecords, TheTvRecordStoresTheStatusDatesAndArrears)
         else
             w->rYeWu->Edit();
         ASSERT_TRUE(w->DoUpdateYeWu());
-        const QVariantMap tv = Row("电视资料", s(c.serial));
+        const QVariantMap tv = Row("电视资料", "流水号", s(c.serial));
         EXPECT_EQ(tv.value(s("级别名称")), s("高级"));
         EXPECT_EQ(tv.value(s("终端数量")), 3);
         EXPECT_EQ(tv.value(s("选通数量")), 2);
@@ -428,8 +404,8 @@ TEST_F(StartRecords, ANewSubscriberIsRenumberedWhenAnotherSeatGotInFirst)
     EXPECT_EQ(w->txtLiuShuiHao->text(), s("000002"));
     EXPECT_EQ(sngLiuShuiHao, 2.0f);
     EXPECT_TRUE(notices.Has(s("联机操作或号码重复导致编号重新分配！"), sndInfo));
-    EXPECT_EQ(Row("用户资料", s("000002")).value(s("用户编号")), s("01010012"));
-    EXPECT_EQ(Row("用户资料", s("000002")).value(s("小区名称")), s("东一"));
+    EXPECT_EQ(Row("用户资料", "流水号", s("000002")).value(s("用户编号")), s("01010012"));
+    EXPECT_EQ(Row("用户资料", "流水号", s("000002")).value(s("小区名称")), s("东一"));
     EXPECT_EQ(maxNo(), 13);
 
     notices.Restart();
@@ -439,7 +415,7 @@ TEST_F(StartRecords, ANewSubscriberIsRenumberedWhenAnotherSeatGotInFirst)
     EXPECT_EQ(w->txtBanHao->text(), s("01010014"));
     EXPECT_EQ(w->txtLiuShuiHao->text(), s("000003"));
     EXPECT_TRUE(notices.list.empty());
-    EXPECT_EQ(Row("用户资料", s("000003")).value(s("用户编号")), s("01010014"));
+    EXPECT_EQ(Row("用户资料", "流水号", s("000003")).value(s("用户编号")), s("01010014"));
     EXPECT_EQ(maxNo(), 15);
 }
 
@@ -490,6 +466,6 @@ TEST_F(StartRecords, ANewSubscriberThatCannotBeStoredStaysPendingAndNothingIsCou
     // The same pending row is stored by the next write.
     EXPECT_TRUE(add(s("000021"), s("A-1")));
     EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "用户资料")"), before + 1);
-    EXPECT_EQ(Row("用户资料", s("000021")).value(s("用户编号")), s("A-1"));
+    EXPECT_EQ(Row("用户资料", "流水号", s("000021")).value(s("用户编号")), s("A-1"));
     EXPECT_EQ(Value(R"(SELECT "最大编号" FROM "小区代码" WHERE "小区代码" = '0101')").toInt(), 12);
 }

@@ -25,22 +25,6 @@ namespace {
 
 using StartSession = StartWindow;
 
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-QVariantMap Row(const char* table, const char* column, const QString& key)
-{
-    auto rs = dbMain->OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(dao::QuoteIdent(s(table)),
-                                                                                          dao::QuoteIdent(s(column))),
-                                    dao::dbOpenSnapshot, {key});
-    QVariantMap row;
-    if (!rs->Eof())
-        for (int i = 0; i < rs->Fields().Count(); ++i)
-            row.insert(rs->Fields()[i].Name(), rs->Value(i));
-    return row;
-}
 
 // A row as expected: every column named, Null as an invalid QVariant.
 void ExpectRow(const QVariantMap& row, const QVariantMap& expected, const char* what)
@@ -115,11 +99,6 @@ void ClickTab(fStart* w, int tab)
     QTest::mouseClick(w->tbsOptions, Qt::LeftButton, {}, w->tbsOptions->tabRect(tab).center());
 }
 
-void Enter(fStart* w)
-{
-    QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Return);
-}
-
 // What the operator does when the focus stops at a field (the first time).
 struct At {
     QWidget* field;
@@ -150,18 +129,6 @@ int Operate(fStart* w, const std::vector<At>& plan, const std::function<bool()>&
     return -1;
 }
 
-// Presses 确认 on the business window until the final question was answered
-// or the window cleared; the presses it took (-1: neither).
-int Confirm(fYeWu* w, confirmtest::Desk& desk, int presses = 25)
-{
-    for (int i = 1; i <= presses; ++i) {
-        const int finals = desk.finals;
-        w->cmdOk_Click();
-        if (desk.finals > finals || !w->cmdOk->isEnabled())
-            return i;
-    }
-    return -1;
-}
 
 }  // namespace
 
@@ -441,7 +408,7 @@ TEST_F(StartSession, AnOfficeEntersItsSubscribersCorrectsOneAndGoesLive)
     TypeInto(desk1->txtYWMonth, s("3"));
     TypeInto(desk1->txtYWshouCanMa, issuedCode);
     EXPECT_EQ(desk1->txtYouHui->text().toDouble(), 8);
-    ASSERT_GT(Confirm(desk1, desk), 0);
+    ASSERT_GT(confirmtest::Confirm(desk1, desk), 0);
     std::vector<confirmtest::Row> paid = confirmtest::Charges(s("01010012"));
     ASSERT_EQ(paid.size(), 1u);
     // 普通 at 20 a month; of the two terminals one is enabled, so no
@@ -488,7 +455,7 @@ TEST_F(StartSession, AnOfficeEntersItsSubscribersCorrectsOneAndGoesLive)
     EXPECT_EQ(desk2->txtYouHui->text(), QString());
     TypeInto(desk2->txtYWMonth, s("6"));
     EXPECT_EQ(desk2->txtYouHui->text().toDouble(), 5);
-    ASSERT_GT(Confirm(desk2, desk), 0);
+    ASSERT_GT(confirmtest::Confirm(desk2, desk), 0);
     paid = confirmtest::Charges(s("01010012"));
     ASSERT_EQ(paid.size(), 2u);
     EXPECT_EQ(charge(paid[1], "业务类型"), "电视缴费");

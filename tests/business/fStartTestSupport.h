@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QVariantMap>
 #include <gtest/gtest.h>
 
 #include "business/fStart.h"
@@ -34,6 +35,39 @@
 namespace starttest {
 
 inline const QDate kToday(2024, 5, 10);
+
+// A text from a UTF-8 literal.
+inline QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// The first row of `table` whose `column` equals `key`, every field by name
+// (empty without one).
+inline QVariantMap Row(const char* table, const char* column, const QString& key)
+{
+    auto rs = dbMain->OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(dao::QuoteIdent(s(table)),
+                                                                                          dao::QuoteIdent(s(column))),
+                                    dao::dbOpenSnapshot, {key});
+    QVariantMap row;
+    if (!rs->Eof())
+        for (int i = 0; i < rs->Fields().Count(); ++i)
+            row.insert(rs->Fields()[i].Name(), rs->Value(i));
+    return row;
+}
+
+// The focus is on `ctl` (or inside it, as in an editable combo).
+inline bool Focused(fStart* w, QWidget* ctl)
+{
+    QWidget* f = w->focusWidget();
+    return f && (f == ctl || ctl->isAncestorOf(f));
+}
+
+// Enter, where the operator's focus stands.
+inline void Enter(fStart* w)
+{
+    QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Return);
+}
 
 class StartWindow : public ::testing::Test {
 protected:

@@ -309,6 +309,20 @@ inline std::vector<Row> Charges(const QString& number)
     return rows;
 }
 
+// Presses 确认 as the cashier does, walking the fields, until the final
+// question has been answered or the window has been cleared; the presses it
+// took (-1: neither within `presses`).
+inline int Confirm(fYeWu* w, Desk& desk, int presses = 25)
+{
+    for (int i = 1; i <= presses; ++i) {
+        const int finals = desk.finals;
+        w->cmdOk_Click();
+        if (desk.finals > finals || !w->cmdOk->isEnabled())
+            return i;
+    }
+    return -1;
+}
+
 // The window and a file set up for every transaction: levels and areas of
 // the shared fixture, the uniform business fees, two districts, the
 // work-order counter at 100, and the subscribers the cases name.
@@ -325,19 +339,7 @@ protected:
         Exec(R"(UPDATE "System" SET "ShiGongDan" = 100)");
     }
 
-    // Presses 确认 as the cashier does, walking the fields, until the final
-    // question has been answered or the window has been cleared; the
-    // presses it took (-1: neither within `presses`).
-    static int Confirm(fYeWu* w, Desk& desk, int presses = 25)
-    {
-        for (int i = 1; i <= presses; ++i) {
-            const int finals = desk.finals;
-            w->cmdOk_Click();
-            if (desk.finals > finals || !w->cmdOk->isEnabled())
-                return i;
-        }
-        return -1;
-    }
+    static int Confirm(fYeWu* w, Desk& desk, int presses = 25) { return confirmtest::Confirm(w, desk, presses); }
     static void Set(QLineEdit* box, const QString& text) { box->setText(text); }
     static long Next(const char* table)
     {

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "fPrintSupport.h"
+#include "support/ScreenCheck.h"
 #include "printing/fPrintUpDown.h"
 
 using namespace fprinttest;
@@ -52,15 +53,7 @@ QStringList Clipped(QWidget* window)
 
 class Screens : public PrintWindow {
 protected:
-    void Shot(QWidget* what, const QString& name)
-    {
-        const QString shots = qEnvironmentVariable("TUNVEX_SHOTS");
-        if (shots.isEmpty())
-            return;
-        QDir().mkpath(shots);
-        QCoreApplication::processEvents();
-        what->grab().save(QDir(shots).filePath(name + QStringLiteral(".png")));
-    }
+    static void Shot(QWidget* what, const QString& name) { screencheck::Shot(what, name); }
 };
 
 }  // namespace

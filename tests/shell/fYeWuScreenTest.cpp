@@ -28,6 +28,7 @@
 #include "platform/dao/Dao.h"
 #include "shell/fMain.h"
 #include "support/ModalHand.h"
+#include "support/ScreenCheck.h"
 #include "support/ScreensSuite.h"
 #include "support/TestEnv.h"
 #include "widgets/ListView.h"
@@ -137,7 +138,6 @@ protected:
         ModDatabase::RegisterSqlFunctions();
         ASSERT_EQ(ModDatabase::ConnectDb().state, ModDatabase::DbState::Ready);
         sngLiuShuiHao = 0;
-        shots = qEnvironmentVariable("TUNVEX_SHOTS");
     }
     void TearDown() override
     {
@@ -148,14 +148,7 @@ protected:
             rs->reset();
         core::SetTodayForTests(QDate());
     }
-    void Shot(QWidget* what, const QString& name)
-    {
-        if (shots.isEmpty())
-            return;
-        QDir().mkpath(shots);
-        QCoreApplication::processEvents();
-        what->grab().save(QDir(shots).filePath(name + QStringLiteral(".png")));
-    }
+    static void Shot(QWidget* what, const QString& name) { screencheck::Shot(what, name); }
     void LoadOn(fYeWu* yw, int tab, const QString& serial, const QString& months)
     {
         fYeWu::doSetOptions(tab);
@@ -165,7 +158,6 @@ protected:
         QTest::keyClicks(yw->txtYWMonth, months);
     }
     std::unique_ptr<fMain> w = std::make_unique<fMain>();
-    QString shots;
 };
 
 }  // namespace
