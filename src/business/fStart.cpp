@@ -338,9 +338,9 @@ void fStart::cmdSetting_Click()
 {
     if (modFunctions::NoRight(QStringLiteral("权限设置")))
         return;
-    // The numbering method is chosen in the settings dialog, which this
-    // program does not have yet: the button stays closed (BuildControls) and
-    // nothing more is done here.
+    // The numbering method lives on the dialog's second tab, its caption red.
+    if (core::Frame* frame = core::TheFrame())
+        frame->ShowSettings(MainWindow(), 2, true);
 }
 
 void fStart::cmdStart_Click()

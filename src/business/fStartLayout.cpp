@@ -85,9 +85,6 @@ void fStart::BuildControls()
     txtBanHao = edit("txtBanHao");
     txtBanHao->setToolTip(QStringLiteral("支持手工编号及小区编号，两种编号方法可以系统设置中设置。"));
     cmdSetting = dotButton("cmdSetting", "设定用户编号方法");
-    // The numbering method lives in the settings dialog, which the program
-    // does not have yet.
-    cmdSetting->setEnabled(false);
     txtName = edit("txtName");
     txtShenFenZheng = edit("txtShenFenZheng");
     txtDianHua = edit("txtDianHua");

@@ -51,6 +51,11 @@ public:
     // right 业务查询 (the result list's own launcher; see queries/ShowQuery.h);
     // `params` are bound to the statement's placeholders. Answers the record
     // count of what was listed, or -1 when nothing was listed.
+    // The settings dialog modal over `owner` on tab `tab` (1 to 4), the
+    // numbering option marked red when asked (the initial entry's 设置);
+    // answers the dialog's outcome: 0 cancelled, 1 saved, 2 the initial
+    // entry reset.
+    virtual int ShowSettings(QWidget* owner, int tab, bool markNumbering) = 0;
     virtual int ShowQuery(const QString& sql, const QString& title, int iListSUM, int iListSum1,
                            int iListSum2, const QVariantList& params) = 0;
 };

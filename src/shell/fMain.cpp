@@ -21,7 +21,9 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "admin/AdminCommands.h"
 #include "admin/sBeiFen.h"
+#include "business/fStart.h"
 #include "business/fYeWu.h"
 #include "business/fShiDuanYouHui.h"
 #include "business/fShouQian.h"
@@ -102,10 +104,6 @@ const char* const kNeverOffered[] = {
 
 // Commands whose windows are not in the program yet: disabled until they are.
 const char* const kAwaitingWindow[] = {
-    "mnuSetIn", "mnuSetQiYiDaiMa", "mnuSetXiaoQiDaiMa", "mnuSetDianShiFeiYong", "mnuSetYeWuFeiYong",
-    "mnuSetQianXianSheZhi",
-    "mnuSetRenYuanSheZhi", "mnuSetMiMaSheZhi", "mnuSetOptions",
-    "mnuGLDSjiBueDaiMaBiao", "mnuGLQiYidaiMaBiao", "mnuGLxiaoQiDaiMaBiao", "mnuGLcaozuoyuanBiao",
     "mnuTJDianShiXingZhangF",
     "mnuTJDianShibaoTingChaXun", "mnuTJDianShiQianHuF", "mnuTJDianShiQiangTingF", "mnuTJDSqianFeichaXun",
     "mnuXiaoHuFind", "mnuTjUserDSFind", "mnuTjUserFind", "mnuTjQiYiShouFei", "mnuTjRiBao", "mnuTjShouFei",
@@ -141,9 +139,6 @@ const Button kButtons[19] = {
     {"记录", "查看缴费记录", "mnuTjRiBao"},
     {"统计", "统计收费记录", "mnuTjShouFei"},
 };
-// The shift hand-over window is not in the program yet.
-constexpr int kShiftButton = 2;
-
 
 QString U(const char* s)
 {
@@ -469,7 +464,6 @@ void fMain::BuildToolbar()
         a->setObjectName(QStringLiteral("tbr%1").arg(index));
         tbrButtons[index] = a;
     }
-    tbrButtons[kShiftButton]->setEnabled(false);
 }
 
 void fMain::BuildStatusBar()
@@ -758,6 +752,11 @@ void fMain::closeEvent(QCloseEvent* e)
         e->accept();
         return;
     }
+    // A locked seat stays as it is until an operator's password opens it.
+    if (admin::SeatLocked()) {
+        e->ignore();
+        return;
+    }
     if (!Form_QueryUnload()) {
         e->ignore();
         return;
@@ -901,7 +900,7 @@ void fMain::tbr_ButtonClick(int index)
 {
     switch (index) {
     case 1: mnuSetQianXianSheZhi_Click(); break;
-    case 2: break;  // the shift hand-over window
+    case 2: admin::ShowShiftHandOver(this); break;
     case 3: mnuBackUp_Click(); break;
     case 5: mnuSetOptions_Click(); break;
     case 6: mnuSetQiYiDaiMa_Click(); break;
@@ -934,13 +933,12 @@ void fMain::mnuYWdianShiKaZheng_Click() { fYeWu::doSetOptions(9); }
 void fMain::mnuYWDianShiXiaoHu_Click() { fYeWu::doSetOptions(10); }
 void fMain::mnuYWDianShiDangAn_Click() { fYeWu::doSetOptions(11); }
 
-// The commands below open windows that are not in the program yet; their
-// items stay disabled (kAwaitingWindow) until the windows are.
-void fMain::mnuSetIn_Click() {}
-void fMain::mnuSetQiYiDaiMa_Click() {}
-void fMain::mnuSetXiaoQiDaiMa_Click() {}
-void fMain::mnuSetDianShiFeiYong_Click() {}
-void fMain::mnuSetYeWuFeiYong_Click() {}
+// The administration commands: each checks its own right and opens its window.
+void fMain::mnuSetIn_Click() { admin::ImportFromBackup(this); }
+void fMain::mnuSetQiYiDaiMa_Click() { admin::SetQiYiDaiMa(this); }
+void fMain::mnuSetXiaoQiDaiMa_Click() { admin::SetXiaoQiDaiMa(this); }
+void fMain::mnuSetDianShiFeiYong_Click() { admin::SetDianShiFeiYong(this); }
+void fMain::mnuSetYeWuFeiYong_Click() { admin::SetYeWuFeiYong(this); }
 // The fee formulas of the TV levels; the secondary-terminal row has none.
 void fMain::mnuSetKDYouHuESheZhi_Click()
 {
@@ -961,9 +959,9 @@ void fMain::mnuShiDuanYouHui_Click()
     if (!modFunctions::NoRight(QStringLiteral("优惠金设置")))
         fShiDuanYouHui::Show();
 }
-void fMain::mnuSetQianXianSheZhi_Click() {}
-void fMain::mnuSetRenYuanSheZhi_Click() {}
-void fMain::mnuSetMiMaSheZhi_Click() {}
+void fMain::mnuSetQianXianSheZhi_Click() { admin::SetQuanXian(this); }
+void fMain::mnuSetRenYuanSheZhi_Click() { admin::SetRenYuan(this); }
+void fMain::mnuSetMiMaSheZhi_Click() { admin::ShowPasswordChange(this); }
 // The seat's printer and paper; whatever goes wrong ends the command quietly.
 void fMain::mnuSetPrintSheZhi_Click()
 {
@@ -972,11 +970,55 @@ void fMain::mnuSetPrintSheZhi_Click()
     } catch (...) {
     }
 }
-void fMain::mnuSetOptions_Click() {}
-void fMain::mnuGLDSjiBueDaiMaBiao_Click() {}
-void fMain::mnuGLQiYidaiMaBiao_Click() {}
-void fMain::mnuGLxiaoQiDaiMaBiao_Click() {}
-void fMain::mnuGLcaozuoyuanBiao_Click() {}
+void fMain::mnuSetOptions_Click()
+{
+    if (modFunctions::NoRight(QStringLiteral("权限设置")))
+        return;
+    OpenSettings(this, admin::SettingsOpening());
+}
+
+int fMain::ShowSettings(QWidget* owner, int tab, bool markNumbering)
+{
+    admin::SettingsOpening how;
+    how.tab = tab;
+    how.markNumbering = markNumbering;
+    return int(OpenSettings(owner, how));
+}
+
+admin::SettingsOutcome fMain::OpenSettings(QWidget* owner, const admin::SettingsOpening& how)
+{
+    const admin::SettingsOutcome outcome = admin::ShowSettings(owner, how);
+    // The dialog has stored System.Start False: back to the initial entry,
+    // with no business offered until it ends again.
+    if (outcome == admin::SettingsOutcome::Reset) {
+        SetBusinessMenuShown(false);
+        SetButtonEnabled(10, false);
+        SetButtonEnabled(11, false);
+        fStart::Show();
+    }
+    return outcome;
+}
+
+// The code lists of the 查看 menu; the result list checks 业务查询 itself.
+void fMain::mnuGLDSjiBueDaiMaBiao_Click()
+{
+    ShowQuery(QStringLiteral("SELECT * FROM 电视费用"), QStringLiteral("电视级别费用"), 0, 0, 0, {});
+}
+void fMain::mnuGLQiYidaiMaBiao_Click()
+{
+    ShowQuery(QStringLiteral("SELECT 区域代码,区域名称,建设费用,单位,说明 FROM 区域代码"), QStringLiteral("区域代码"), 0,
+              0, 0, {});
+}
+void fMain::mnuGLxiaoQiDaiMaBiao_Click()
+{
+    ShowQuery(QStringLiteral("SELECT * FROM 小区代码"), QStringLiteral("小区代码"), 0, 0, 0, {});
+}
+// The password column is never listed.
+void fMain::mnuGLcaozuoyuanBiao_Click()
+{
+    ShowQuery(QStringLiteral("SELECT 编号,权限级别,姓名,设置时间,备注 FROM SysUser"), QStringLiteral("操作员列表"), 0, 0, 0,
+              {});
+}
 void fMain::mnuTJDianShiXingZhangF_Click() {}
 void fMain::mnuTJDianShibaoTingChaXun_Click() {}
 void fMain::mnuTJDianShiQianHuF_Click() {}

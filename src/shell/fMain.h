@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "admin/AdminCommands.h"
 #include "core/Frame.h"
 
 class QAction;
@@ -68,7 +69,12 @@ public:
     void CloseFrame() override;
     int ShowQuery(const QString& sql, const QString& title, int iListSUM, int iListSum1,
                    int iListSum2, const QVariantList& params) override;
+    int ShowSettings(QWidget* owner, int tab, bool markNumbering) override;
     QString PanelText(int panel) const;
+
+    // The settings dialog over `owner`; a reset of the initial entry hides
+    // the business menu, disables buttons 10 and 11 and opens the initial entry.
+    admin::SettingsOutcome OpenSettings(QWidget* owner, const admin::SettingsOpening& how);
 
     QMdiArea* MdiArea() const { return mdiArea; }
     picPic* PicPic() const { return picPicWnd; }

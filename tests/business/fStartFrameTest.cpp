@@ -79,9 +79,6 @@ TEST_F(InitialEntry, OpensOnceWithItsCaptionTabsAndTips)
         EXPECT_EQ(back(c), faceColor(c)) << c->objectName().toStdString();
     EXPECT_TRUE(w->txtName->isEnabled());
     EXPECT_FALSE(w->cmdView->isVisibleTo(w));
-    // The settings dialog that holds the numbering method is not in the
-    // program: its shortcut stays closed, its tip still says what it is for.
-    EXPECT_FALSE(w->cmdSetting->isEnabled());
 }
 
 TEST_F(InitialEntry, LoadFetchesTheSerialAndCountsWhatIsMissing)

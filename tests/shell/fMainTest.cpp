@@ -171,7 +171,11 @@ TEST(MainWindow, OnlyTheCommandsThatWorkAreEnabled)
 {
     fMain w;
     const char* enabled[] = {"mnuExitSystem", "mnuWindowCascade", "mnuWindowTileHorizontal", "mnuWindowTileVertical",
-                             "mnuHelpAbout", "mnuYWDianShiKaiHu", "mnuYWDianShiDangAn"};
+                             "mnuHelpAbout", "mnuYWDianShiKaiHu", "mnuYWDianShiDangAn", "mnuSetIn",
+                             "mnuSetQiYiDaiMa", "mnuSetXiaoQiDaiMa", "mnuSetDianShiFeiYong", "mnuSetYeWuFeiYong",
+                             "mnuSetQianXianSheZhi", "mnuSetRenYuanSheZhi", "mnuSetMiMaSheZhi", "mnuSetOptions",
+                             "mnuGLDSjiBueDaiMaBiao", "mnuGLQiYidaiMaBiao", "mnuGLxiaoQiDaiMaBiao",
+                             "mnuGLcaozuoyuanBiao"};
     for (const char* name : enabled)
         EXPECT_TRUE(w.Item(QString::fromLatin1(name))->isEnabled()) << name;
     // The broadband line and the other items never offered.
@@ -182,7 +186,7 @@ TEST(MainWindow, OnlyTheCommandsThatWorkAreEnabled)
     for (const char* name : neverOffered)
         EXPECT_FALSE(w.Item(QString::fromLatin1(name))->isEnabled()) << name;
     // Commands whose windows are not in the program yet.
-    const char* awaiting[] = {"mnuSetQiYiDaiMa", "mnuSetOptions", "mnuQuery", "mnuRptJingYingZhuangTai"};
+    const char* awaiting[] = {"mnuQuery", "mnuRptJingYingZhuangTai"};
     for (const char* name : awaiting)
         EXPECT_FALSE(w.Item(QString::fromLatin1(name))->isEnabled()) << name;
 
@@ -257,7 +261,10 @@ TEST(MainWindow, ToolbarButtons)
     EXPECT_TRUE(w.TbrButton(12)->isEnabled());
     // Button 10 opens the business window as its menu item does.
     EXPECT_TRUE(w.TbrButton(10)->isEnabled());
-    for (int index : {1, 2, 5, 6, 7, 8, 14, 15, 17, 18})
+    // The administration buttons open their windows; the query windows are to come.
+    for (int index : {1, 2, 3, 5, 6, 7})
+        EXPECT_TRUE(w.TbrButton(index)->isEnabled()) << index;
+    for (int index : {8, 14, 15, 17, 18})
         EXPECT_FALSE(w.TbrButton(index)->isEnabled()) << index;
 }
 

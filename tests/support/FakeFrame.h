@@ -50,6 +50,13 @@ public:
         return queryRows;
     }
     void CloseFrame() override { ++frameClosed; }
+    int ShowSettings(QWidget*, int tab, bool markNumbering) override
+    {
+        settingsOpened.append({tab, markNumbering});
+        return settingsOutcome;
+    }
+    QList<QPair<int, bool>> settingsOpened;
+    int settingsOutcome = 0;
 
     QMap<int, QString> panels;
     bool ending = false;

@@ -1,0 +1,7 @@
+#include "admin/AdminCommands.h"
+
+namespace admin {
+
+void ShowPasswordChange(QWidget*) {}
+
+}  // namespace admin
