@@ -1,0 +1,212 @@
+// The grid editor's rules without a screen: the sources it reads, how a typed
+// text becomes a stored value, the cells and rows the program protects, and
+// the lines the model holds.
+#include "admin/GridRules.h"
+
+#include <gtest/gtest.h>
+
+using grid::Column;
+using grid::Model;
+
+namespace {
+
+QString U(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+TEST(GridSource, TablesAndOneTableSelects)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        bool ok;
+        const char* table;
+        QStringList columns;
+    };
+    const Case cases[] = {
+        {"table name", "小区代码", true, "小区代码", {}},
+        {"select star", "SELECT * FROM 业务费用", true, "业务费用", {}},
+        {"columns, blanks doubled", "SELECT  区域代码,区域名称,建设费用,单位,说明  FROM 区域代码", true, "区域代码",
+         {U("区域代码"), U("区域名称"), U("建设费用"), U("单位"), U("说明")}},
+        {"lower case key words", "select 编号, 姓名 from SysUser", true, "SysUser", {U("编号"), U("姓名")}},
+        {"a join", "SELECT a FROM t1, t2", false, "", {}},
+        {"a condition", "SELECT a FROM t WHERE b = 1", false, "", {}},
+        {"an expression", "SELECT count(a) FROM t", false, "", {}},
+        {"two words", "区域 代码", false, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto s = grid::ParseSource(U(c.text));
+        ASSERT_EQ(s.has_value(), c.ok);
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(s->table, U(c.table));
+        EXPECT_EQ(s->columns, c.columns);
+    }
+}
+
+TEST(GridCell, TypedTextBecomesTheStoredValue)
+{
+    const Column text{U("名称"), dao::dbText, 4, false};
+    const Column required{U("代码"), dao::dbText, 10, true};
+    const Column single{U("费用"), dao::dbSingle, 4, false};
+    const Column integer{U("数量"), dao::dbInteger, 2, false};
+    const Column flag{U("权限设置"), dao::dbBoolean, 1, false};
+    const Column date{U("设置时间"), dao::dbDate, 8, false};
+    struct Case {
+        const char* name;
+        Column column;
+        const char* typed;
+        bool ok;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {"empty text is Null", text, "", true, QVariant()},
+        {"text kept as typed", text, " 城东 ", true, U(" 城东 ")},
+        {"text longer than its column", text, "一二三四五", false, {}},
+        {"empty required column reads as Null", required, "", true, QVariant()},
+        {"a fee", single, "12.5", true, 12.5},
+        {"a fee with blanks", single, " 20 ", true, 20.0},
+        {"letters in a fee", single, "abc", false, {}},
+        {"a fee with a letter after it", single, "12a", false, {}},
+        {"an empty fee is Null", single, "", true, QVariant()},
+        {"a whole number", integer, "-7", true, qlonglong(-7)},
+        {"a whole number out of range", integer, "40000", false, {}},
+        {"a fraction for a whole number", integer, "1.5", false, {}},
+        {"a check mark", flag, "1", true, 1},
+        {"no check mark", flag, "0", true, 0},
+        {"a date", date, "2024-5-9", true, U("2024-05-09")},
+        {"no date", date, "9.5.2024", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const grid::Parsed p = grid::ParseCell(c.column, U(c.typed));
+        EXPECT_EQ(p.ok, c.ok);
+        if (c.ok) {
+            EXPECT_EQ(p.value.isValid(), c.value.isValid());
+            if (c.value.isValid())
+                EXPECT_EQ(p.value.toString(), c.value.toString());
+        }
+    }
+    // What the grid shows of stored values.
+    EXPECT_EQ(grid::CellText(single, QVariant(float(0.1f))), U("0.1"));
+    EXPECT_EQ(grid::CellText(flag, QVariant(true)), U("1"));
+    EXPECT_EQ(grid::CellText(date, QVariant(QDate(2024, 5, 9))), U("2024-05-09"));
+    EXPECT_EQ(grid::CellText(text, QVariant()), QString());
+}
+
+QList<Column> Columns(const QStringList& names)
+{
+    QList<Column> columns;
+    for (const QString& n : names)
+        columns.append({n, dao::dbText, 50, false});
+    return columns;
+}
+
+TEST(GridProtection, NamesTheProgramLooksUpAndRowsItKeeps)
+{
+    struct Case {
+        const char* name;
+        const char* table;
+        QStringList columns;
+        QStringList row;
+        QList<int> readOnly;     // columns that stay as they are
+        const char* refusal;     // the delete guard's message, "" when the row may go
+    };
+    const QStringList fees{U("级别代码"), U("级别名称"), U("初装费")};
+    const QStringList items{U("编号"), U("名称"), U("费用")};
+    const QStringList levels{U("编号"), U("权限级别"), U("权限设置")};
+    const QStringList users{U("编号"), U("权限级别"), U("姓名")};
+    const char* terminal = "不能删除修改此终端!终端参数设置了每个终端的增机费及每月每一个选通的维护费!";
+    const char* builtIn = "不能删除此业务项目!此项目为内置业务项目!";
+    const char* admin = "不能删除管理员！如果确实要删除此人员，请先将其级别更改为非管理员级别，然后再删除此人员。";
+    const Case cases[] = {
+        {"terminal level", "电视费用", fees, {U("终端"), U("终端"), U("0")}, {0, 1}, terminal},
+        {"extra terminal level", "电视费用", fees, {U("付终端"), U("付终端"), U("0")}, {0, 1}, terminal},
+        {"added terminals level", "电视费用", fees, {U("增机"), U("增机"), U("0")}, {0, 1}, terminal},
+        {"an ordinary level", "电视费用", fees, {U("A"), U("普通"), U("100")}, {}, ""},
+        {"a built-in business item", "业务费用", items, {U("03"), U("电视过户"), U("5")}, {0, 1}, builtIn},
+        {"a broadband item", "业务费用", items, {U("06"), U("宽带报停"), U("0")}, {0, 1}, builtIn},
+        {"the restore item: name kept, no guard", "业务费用", items, {U("11"), U("电视恢复"), U("0")}, {0, 1}, ""},
+        {"the administrators' level", "权限设置", levels, {U("01"), U("管理员"), U("1")}, {1}, admin},
+        {"another level", "权限设置", levels, {U("02"), U("收费员"), U("0")}, {}, ""},
+        {"an operator at the administrators' level", "SysUser", users, {U("01"), U("管理员"), U("王五")}, {}, admin},
+        {"an operator at another level", "SysUser", users, {U("02"), U("收费员"), U("王五")}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model m(U(c.table), Columns(c.columns));
+        m.AddLoaded(1, c.row);
+        for (int col = 0; col < c.columns.size(); ++col)
+            EXPECT_EQ(m.IsReadOnly(0, col), c.readOnly.contains(col)) << col;
+        EXPECT_EQ(grid::DeleteRefusal(m.Rows().at(0)), U(c.refusal));
+    }
+}
+
+TEST(GridModel, SpareLinesBecomeNewRowsOnlyWithAValue)
+{
+    Model m(U("区域代码"), Columns({U("区域代码"), U("区域名称")}));
+    m.AddLoaded(7, {U("01"), U("城东")});
+    m.SetRowCount(11);
+    EXPECT_FALSE(m.HasChanges());
+    // A value typed into line 5 makes a new row; the lines before it stay empty.
+    EXPECT_TRUE(m.SetCell(5, 1, U("城北")));
+    EXPECT_EQ(m.NewLines(), QList<int>{5});
+    EXPECT_TRUE(m.HasChanges());
+    // Cleared again, it is no new row.
+    m.SetCell(5, 1, QString());
+    EXPECT_TRUE(m.NewLines().isEmpty());
+    EXPECT_FALSE(m.HasChanges());
+    // Past the line count nothing is taken.
+    EXPECT_FALSE(m.SetCell(11, 0, U("x")));
+    // A loaded cell changed and changed back is no change.
+    m.SetCell(0, 1, U("城西"));
+    EXPECT_EQ(m.Rows().at(0).ChangedColumns(), QList<int>{1});
+    m.SetCell(0, 1, U("城东"));
+    EXPECT_FALSE(m.HasChanges());
+}
+
+TEST(GridModel, FewerLinesHideRowsWithoutDeletingThem)
+{
+    Model m(U("区域代码"), Columns({U("区域代码"), U("区域名称")}));
+    for (int i = 1; i <= 3; ++i)
+        m.AddLoaded(i, {QString::number(i), U("区%1").arg(i)});
+    m.SetRowCount(6);
+    m.SetCell(4, 0, U("9"));
+    m.SetRowCount(0);
+    EXPECT_TRUE(m.Deleted().isEmpty());
+    EXPECT_EQ(m.Rows().size(), 5);
+    // A new row that is not shown is not written.
+    EXPECT_TRUE(m.NewLines().isEmpty());
+    m.SetRowCount(6);
+    EXPECT_EQ(m.Cell(2, 1), U("区3"));
+    EXPECT_EQ(m.NewLines(), QList<int>{4});
+}
+
+TEST(GridModel, DeletingABlockTakesItsRowsByIdentityPastTheGuard)
+{
+    Model m(U("电视费用"), Columns({U("级别代码"), U("级别名称")}));
+    m.AddLoaded(10, {U("A"), U("普通")});
+    m.AddLoaded(11, {U("终端"), U("终端")});
+    m.AddLoaded(12, {U("A"), U("高级")});   // the same code as line 0: only identity tells them apart
+    m.AddLoaded(13, {U("C"), U("特级")});
+    m.SetRowCount(8);
+    m.SetCell(5, 0, U("N"));
+
+    const QStringList refusals = m.DeleteLines(0, 5);
+    EXPECT_EQ(refusals, QStringList{U("不能删除修改此终端!终端参数设置了每个终端的增机费及每月每一个选通的维护费!")});
+    QList<qint64> gone;
+    for (const grid::Row& r : m.Deleted())
+        gone << r.id;
+    EXPECT_EQ(gone, (QList<qint64>{10, 12, 13}));
+    // What is left: the terminal row, then the new row typed (not deleted),
+    // moved up with the lines.
+    ASSERT_FALSE(m.Rows().isEmpty());
+    EXPECT_EQ(m.Rows().at(0).id, 11);
+    EXPECT_EQ(m.NewLines(), QList<int>{2});
+    EXPECT_EQ(m.Cell(2, 0), U("N"));
+    EXPECT_EQ(m.RowCount(), 8);
+}
+
+}  // namespace
