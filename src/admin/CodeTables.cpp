@@ -158,6 +158,12 @@ void SetRenYuan(QWidget* owner)
         if (rSysUser) {
             rSysUser->Requery();
             rSysUser->FindFirst(QStringLiteral("\"姓名\" = ?"), {sCaoZuoYuan});
+            // An operator another seat has deleted meanwhile holds no right
+            // here: the rights check then finds no row and refuses.
+            if (rSysUser->NoMatch() && !(rSysUser->Bof() && rSysUser->Eof())) {
+                rSysUser->MoveLast();
+                rSysUser->MoveNext();
+            }
         }
     } catch (...) {
         modFunctions::ShowErr();

@@ -249,6 +249,12 @@ CommitOutcome Commit(dao::Workspace& ws, dao::Database& db, const Model& model, 
         for (const Row& row : model.Deleted()) {
             if (guard) {
                 const auto stored = StoredOperator(db, row.id);
+                // The seat's own operator stays: without his row the seat
+                // would act under whichever row came first.
+                if (stored.second.isValid() && stored.second.toString().compare(context.operatorName, Qt::CaseInsensitive) == 0)
+                    throw Refuse(CommitOutcome::Escalation, -1, -1,
+                                 QStringLiteral("不能删除正在使用系统的操作员'") + context.operatorName
+                                     + QStringLiteral("'!"));
                 guard->Check(stored.first, stored.second, -1);
             }
             QVariantList params;

@@ -16,7 +16,7 @@
 //   5. The operators and rights tables: at least one operator must be left
 //      at a level granting 权限设置, and the operator at the seat may create,
 //      change or delete only operators whose level grants no right his own
-//      level lacks.
+//      level lacks, and may not delete himself.
 // Any refusal or failure rolls everything back; the model is not touched, so
 // the editor keeps every change it holds.
 #include <QHash>
@@ -45,7 +45,7 @@ struct CommitOutcome {
         RowGone,          // a changed row no longer answers: another seat deleted or renumbered it
         Locked,           // another seat held the file past the limit
         NoAdministrator,  // no operator would be left at a level granting 权限设置
-        Escalation,       // an operator at a level with a right the seat's operator lacks
+        Escalation,       // an operator the seat's operator may not handle (text says why)
         Failed,           // anything else (number and text)
     };
     Kind kind = Written;

@@ -94,8 +94,9 @@ public:
         w->bNew = bNew;
         w->show();
         QApplication::processEvents();
+        // Where the platform activates no window, as the activation would.
         if (!bNew && w->Grid->rowCount() == w->Model().Rows().size())
-            w->SetRows(w->Grid->rowCount() + 10);
+            w->Form_Activate();
         windows.push_back(std::move(w));
         return windows.back().get();
     }

@@ -8,6 +8,7 @@
 #include "core/db/OperatorPassword.h"
 #include "admin/fChuShiMiMa.h"
 #include "platform/Dialogs.h"
+#include "support/ForkedSeat.h"
 #include "support/ModalHand.h"
 
 using namespace gridtest;
@@ -159,6 +160,40 @@ TEST_F(GridWindow, ARowAnotherSeatDeletedRefusesTheCommit)
     EXPECT_TRUE(w->isVisible());
 }
 
+TEST_F(GridWindow, AnotherSeatWritingMeanwhileKeepsTheChangesForLater)
+{
+    // The other seat starts before this one connects, as another computer would.
+    ModDatabase::CloseDb();
+    const QString file = sDataPath;
+    testenv::ForkedSeat seat([file](int in, int out) {
+        dao::Workspace ws;
+        dao::DatabasePtr db = ws.OpenDatabase(file, DbPassword());
+        dao::Transaction tx(ws);
+        db->Execute(QStringLiteral(R"(UPDATE "区域代码" SET "说明" = '另一座席' WHERE "区域代码" = '02')"));
+        testenv::ForkedSeat::Tell(out, 'w');
+        testenv::ForkedSeat::Hear(in);
+        tx.Rollback();
+        return 0;
+    });
+    ASSERT_EQ(seat.Receive(), 'w');
+    ASSERT_EQ(ModDatabase::ConnectDb().state, ModDatabase::DbState::Ready);
+    LogIn(U("管理员"));
+    wsMain->SetBusyTimeout(300);
+
+    fZiLiaoSet* w = Open(kAreas, U("区域代码"));
+    Type(w, 0, U("单位"), U("水厂"));
+    w->cmdSave->click();
+    EXPECT_TRUE(notices.Has(U("其它用户正在修改数据,请稍后再保存!所做的修改仍然保留。"), sndWarning));
+    EXPECT_TRUE(w->cmdSave->isEnabled());
+    EXPECT_EQ(Shown(w, 0, U("单位")), U("水厂"));
+
+    seat.Send('g');
+    EXPECT_EQ(seat.Wait(), 0);
+    w->cmdSave->click();
+    EXPECT_FALSE(w->cmdSave->isEnabled());
+    EXPECT_EQ(Count(U("区域代码"), U("\"单位\" = '水厂'")), 1);
+}
+
 TEST_F(GridWindow, TheLastAdministratorCannotBeLost)
 {
     struct Case {
@@ -307,6 +342,16 @@ TEST_F(GridWindow, NobodyHandlesOperatorsAtALevelWithRightsHeLacks)
         EXPECT_EQ(Count(U("SysUser"), U("\"备注\" IS NOT NULL")), 0);
         w->cmdCancel->click();
     }
+    // Nor may he delete himself.
+    notices.Restart();
+    fZiLiaoSet* self = Open(kUsers, U("人员设置"));
+    SelectLines(self, LineOf(self, U("姓名"), U("张三")), LineOf(self, U("姓名"), U("张三")));
+    self->Menu()->EnableBlock(true);
+    self->Menu()->mnuDelete->trigger();
+    self->cmdOk->click();
+    EXPECT_TRUE(notices.Has(U("不能删除正在使用系统的操作员'张三'!"), sndError));
+    EXPECT_EQ(Count(U("SysUser"), U("\"姓名\" = '张三'")), 1);
+    self->cmdCancel->click();
     // At his own level he may add a colleague.
     fZiLiaoSet* w = Open(kUsers, U("人员设置"));
     const int line = w->Model().Rows().size();

@@ -54,7 +54,10 @@ SCREENS_TEST_F(GridWindow, GridEditor)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shot);
         fZiLiaoSet* w = Open(c.source, U(c.caption), c.bNew);
+        // Maximised on the smallest screen (without a window manager the
+        // window is given the screen's size).
         w->showMaximized();
+        w->setGeometry(QRect(0, 0, 1024, 768));
         QCoreApplication::processEvents();
         EXPECT_LE(w->frameGeometry().width(), 1024);
         EXPECT_LE(w->frameGeometry().height(), 768);

@@ -9,6 +9,8 @@
 #include "admin/AdminCommands.h"
 #include "business/fPayFind.h"
 #include "business/fYeWu.h"
+#include "platform/listprint/ListPrint.h"
+#include "printing/modPrintOut.h"
 #include "printing/fPrint.h"
 #include "support/ModalHand.h"
 
@@ -186,6 +188,22 @@ TEST_F(GridWindow, ARightChangedInTheRightsGridIsInForceAtOnce)
     EXPECT_TRUE(modFunctions::HasRight(U("区域设置")));
 }
 
+TEST_F(GridWindow, TheSeatsOperatorIsReadAfreshAfterTheOperatorsGrid)
+{
+    testenv::ModalHand hand([](QWidget* modal) {
+        auto* w = qobject_cast<fZiLiaoSet*>(modal);
+        if (!w)
+            return;
+        Type(w, LineOf(w, U("姓名"), U("管理员")), U("姓名"), U("老王"));
+        QTimer::singleShot(0, w, [w] { w->cmdOk->click(); });
+    });
+    admin::SetRenYuan(nullptr);
+    EXPECT_EQ(sCaoZuoYuan, U("老王"));
+    EXPECT_EQ(frame.panels.value(3), U("老王"));
+    EXPECT_EQ(rSysUser->Value(U("姓名")).toString(), U("老王"));
+    EXPECT_TRUE(modFunctions::HasRight(U("权限设置")));
+}
+
 TEST_F(GridWindow, TheDeleteGuardKeepsTheBuiltInRows)
 {
     struct Case {
@@ -328,6 +346,28 @@ TEST_F(GridWindow, TheMenuPopsUpOnlyOverAGridWithLooseRows)
         w->Form_Activate();
         EXPECT_EQ(w->Grid->rowCount(), lines + (c.bNew ? 0 : 10));
     }
+}
+
+TEST_F(GridWindow, PrintPreviewShowsTheGridWithItsSpareLines)
+{
+    int previews = 0;
+    platform::ListPrint::SetDialogs({[](QPrinter&) { return false; },
+                                     [&previews](QPrinter&, const std::function<void(QPrinter*)>&) { ++previews; }});
+    fZiLiaoSet* w = Open(kAreas, U("区域代码"));
+    w->SetRows(4);
+    Type(w, 0, U("单位"), U("供电局"));   // as the grid stands, held or not
+    w->Menu()->mnuPrintPrevw->trigger();
+    platform::ListPrint::SetDialogs({});
+
+    EXPECT_EQ(previews, 1);
+    ASSERT_NE(modPrintOut::objListPrint, nullptr);
+    EXPECT_TRUE(modPrintOut::objListPrint->Preview());
+    EXPECT_EQ(modPrintOut::objListPrint->Title(), U("区域代码"));
+    EXPECT_EQ(modPrintOut::objListPrint->Heads(), (QStringList{U("区域代码"), U("区域名称"), U("建设费用"), U("单位"), U("说明")}));
+    QStringList cells{U("01"), U("城东"), U("150"), U("供电局"), QString(), U("02"), U("城西"), U("80"), QString(), QString()};
+    for (int i = 0; i < 10; ++i)
+        cells << QString();
+    EXPECT_EQ(modPrintOut::objListPrint->Cells(), cells);
 }
 
 TEST_F(GridWindow, TheAreaGridWarnsWhileTheConstructionFeeIsOff)
