@@ -57,7 +57,10 @@ SCREENS_TEST_F(GridWindow, GridEditor)
         // Maximised on the smallest screen (without a window manager the
         // window is given the screen's size).
         w->showMaximized();
-        w->setGeometry(QRect(0, 0, 1024, 768));
+        QCoreApplication::processEvents();
+        const QSize frameMargins = w->frameGeometry().size() - w->size();
+        w->move(0, 0);
+        w->resize(QSize(1024, 768) - frameMargins);
         QCoreApplication::processEvents();
         EXPECT_LE(w->frameGeometry().width(), 1024);
         EXPECT_LE(w->frameGeometry().height(), 768);
