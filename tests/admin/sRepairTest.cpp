@@ -2,7 +2,9 @@
 // progress bar moves, and what it tells the operator at the end.
 #include "admin/sRepair.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -155,11 +157,18 @@ TEST(RepairWalk, TheIndexesOfATableAreListedWithTheirFields)
 TEST(RepairWalk, ShownAtTheLoginItWalksThenSaysSoAndCloses)
 {
     sDataPath = MakeWalkDatabase();
+    const QByteArray bytes = Bytes(sDataPath);
+    const QDateTime modified = QFileInfo(sDataPath).lastModified();
     Notices notices;
     sRepair w;
     w.show();
     EXPECT_TRUE(testenv::WaitUntilClosed(&w, 60000));
     EXPECT_EQ(w.Result(), sRepair::Sound);
+    // A sound file is only read: nothing beside it, not a byte changed.
+    EXPECT_EQ(Bytes(sDataPath), bytes);
+    EXPECT_EQ(QFileInfo(sDataPath).lastModified(), modified);
+    EXPECT_EQ(QDir(QFileInfo(sDataPath).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("tvdata.Dat")});
     EXPECT_EQ(w.LblTip->text(), QStringLiteral("正在核实当前数据结构:..."));
     EXPECT_TRUE(notices.Has(QStringLiteral("数据 '") + sDataPath + QStringLiteral(" '已修复完毕!"), sndInfo))
         << notices.Texts().join('\n').toStdString();
