@@ -6,11 +6,13 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "platform/Dialogs.h"
 #include "platform/Twips.h"
 #include "platform/dao/Dao.h"
 #include "core/common/basGlobal.h"
 #include "core/common/modFunctions.h"
 #include "core/db/DbPassword.h"
+#include "admin/sRepairReport.h"
 #include "widgets/cMsg.h"
 
 namespace {
@@ -96,25 +98,48 @@ void sRepair::DoRepairDb(const QString& sRepairPath)
     next = 0;
     tablesCounted = 0;
     step = 0;
+    repair = RepairResult();
 
+    const auto refused = [this](int number, const QString& description) {
+        outcome = number == dao::errInUse || number == dao::errLocked ? InUse : CannotOpen;
+        failure = description;
+        failureNumber = number;
+        WalkEnded();
+    };
+
+    // The check, and where it finds damage the repair: the rows that can
+    // still be read go into a new file that takes the damaged one's place.
+    const QString tip = LblTip->text();
+    try {
+        repair = RepairLiveDatabase(sRepairPath, DbPassword(),
+                                    [this](const QString& table, int index, int count) {
+                                        ShowSalvage(table, index, count);
+                                    });
+    } catch (const dao::DaoError& e) {
+        refused(e.Number(), e.Description());
+        return;
+    }
+    LblTip->setText(tip);
+    if (!repair.damage.isEmpty() && !repair.repaired) {
+        if (repair.failureNumber == dao::errInUse) {
+            refused(repair.failureNumber, repair.failure);
+            return;
+        }
+        damage = repair.damage;
+        damage.prepend(repair.failure);
+        outcome = Damaged;
+        WalkEnded();
+        return;
+    }
+
+    // The walk, on the file as it is now.
     ws = std::make_unique<dao::Workspace>();
     try {
         db = ws->OpenDatabase(sRepairPath, DbPassword(), /*exclusive*/ true);
     } catch (const dao::DaoError& e) {
         ws.reset();
-        outcome = e.Number() == dao::errInUse || e.Number() == dao::errLocked ? InUse : CannotOpen;
-        failure = e.Description();
-        failureNumber = e.Number();
-        WalkEnded();
+        refused(e.Number(), e.Description());
         return;
-    }
-
-    // The engine's check stands where Jet's repair stood: what it finds is
-    // reported, not mended behind the operator's back.
-    try {
-        damage = db->IntegrityCheck();
-    } catch (const dao::DaoError& e) {
-        damage << e.Description();
     }
     try {
         steps = RepairWalk(*db);
@@ -156,7 +181,7 @@ void sRepair::WalkEnded()
 {
     tmrWalk.stop();
     if (outcome == Walking)
-        outcome = damage.isEmpty() ? Sound : Damaged;
+        outcome = !damage.isEmpty() ? Damaged : repair.repaired ? Repaired : Sound;
     if (db) {
         try {
             db->Close();
@@ -173,6 +198,18 @@ void sRepair::WalkEnded()
     }
     if (activated)
         Finish();
+}
+
+// The repair copies one table after the other without the event loop: the
+// labels and the bar are painted as each table begins.
+void sRepair::ShowSalvage(const QString& table, int index, int count)
+{
+    LblTip->setText(QStringLiteral("正在修复数据:"));
+    LblDbObj->setText(table);
+    Prb->setVisible(true);
+    Prb->setValue(count > 0 ? Prb->maximum() * index / count : 0);
+    if (isVisible())
+        repaint();
 }
 
 void sRepair::showEvent(QShowEvent* e)
@@ -199,6 +236,10 @@ void sRepair::Finish()
     case Sound:
         objMsg()->DisplayAlert(this, QStringLiteral("数据 '") + path + QStringLiteral(" '已修复完毕!"), 3000,
                                sndInfo);
+        break;
+    case Repaired:
+        platform::MsgBox(this, RepairReportText(path, repair),
+                         repair.AnyRowsLost() ? platform::MsgIcon::Exclamation : platform::MsgIcon::Information);
         break;
     case Damaged:
         objMsg()->DisplayAlert(this,

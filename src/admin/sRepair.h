@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "core/db/Salvage.h"
+
 class QLabel;
 class QProgressBar;
 
@@ -31,11 +33,13 @@ struct RepairStep {
 // engine read every definition. Throws what the engine throws.
 QList<RepairStep> RepairWalk(dao::Database& db);
 
-// The check and structure listing of the database file ("影射系统数据。" at
-// the login, with the connection closed). SQLite repairs nothing by itself,
-// so the check reports damage rather than hiding it: the operator then
-// restores a backup. The file is opened exclusively for the walk: while
-// other seats have it open the walk is refused with a notice.
+// The check, repair and structure listing of the database file ("影射系统数据。"
+// at the login, with the connection closed). A file the check finds damaged
+// is repaired as far as its rows can still be read (core/db/Salvage.h): a
+// new file takes its place, the damaged one is kept beside it, and the
+// closing report says which tables lost how many rows. A sound file is left
+// alone. The file is held alone for the repair and the walk: while other
+// seats have it open both are refused with a notice.
 //
 // The walk shows one element per tick of a timer, so the labels and the
 // progress bar repaint between elements and no handler runs inside another.
@@ -49,7 +53,8 @@ public:
         NotRun,      // no walk yet
         Walking,     // the timer is walking
         Sound,       // walked, the check found nothing wrong
-        Damaged,     // the check found damage (Damage() says what)
+        Repaired,    // damage found and repaired, then walked (Repair() tells)
+        Damaged,     // damage found and not repaired (Damage() says what and why)
         InUse,       // another seat has the file open: nothing was done
         CannotOpen,  // the file did not open (Failure() says why)
     };
@@ -59,8 +64,9 @@ public:
     QProgressBar* Prb = nullptr;
     QTimer tmrWalk;
 
-    // Opens the file exclusively with the database password, checks it and
-    // starts the walk; returns at once (the timer does the rest).
+    // Checks the file (held alone, with the database password), repairs it
+    // when it is damaged, opens it for the walk and starts the walk; returns
+    // then (the timer does the rest).
     void DoRepairDb(const QString& sRepairPath);
     // One element of the walk (the timer's tick).
     void tmrWalk_Timer();
@@ -69,6 +75,8 @@ public:
     bool IsWalking() const { return outcome == Walking; }
     QStringList Damage() const { return damage; }
     QString Failure() const { return failure; }
+    // What the check and the repair came to.
+    const RepairResult& Repair() const { return repair; }
     // Every text shown in LblDbObj during the walk, in order.
     const QStringList& Shown() const { return shown; }
     // The progress per table definition.
@@ -85,6 +93,7 @@ protected:
 private:
     void WalkEnded();
     void Finish();
+    void ShowSalvage(const QString& table, int index, int count);
 
     std::unique_ptr<dao::Workspace> ws;
     std::shared_ptr<dao::Database> db;
@@ -94,6 +103,7 @@ private:
     int tablesCounted = 0;
     float step = 0;
     Outcome outcome = NotRun;
+    RepairResult repair;
     QStringList damage;
     QString failure;
     int failureNumber = 0;

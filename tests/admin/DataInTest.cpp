@@ -1,0 +1,268 @@
+// 导入数据 as the operator runs it from the menu: the questions and the file
+// dialog answered, every table read back afterwards.
+#include "admin/AdminCommands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include "admin/DataInTestSupport.h"
+#include "platform/Dialogs.h"
+#include "core/common/basGlobal.h"
+#include "core/db/Backup.h"
+#include "support/FakeFrame.h"
+#include "support/ForkedSeat.h"
+#include "support/Notices.h"
+#include "support/TestEnv.h"
+
+using namespace dataintest;
+using platform::DialogKind;
+using platform::MsgIcon;
+using testenv::Notices;
+
+namespace {
+
+const QString kWarning =
+    QStringLiteral("此操作将导入原备份数据中的所有数据，此次录入的现数据将被删除，请确认是否继续。");
+const QString kConfirm = QStringLiteral("已输入要导入的数据，确定吗？注：确认后此操作将不可撤消！");
+const QString kDone = QStringLiteral("成功导入数据，请退出系统重新登陆！");
+
+class DataIn : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testenv::ClearSettings();
+        live = QDir(testenv::NewFolder(QStringLiteral("live"))).filePath(QStringLiteral("tvdata.Dat"));
+        backup = QDir(testenv::NewFolder(QStringLiteral("backup"))).filePath(QStringLiteral("Tvdata.dat"));
+        MakeLive(live);
+        MakeBackup(backup);
+        ConnectAsAdministrator(live);
+        before = ReadTables(live);
+    }
+    void TearDown() override
+    {
+        ModDatabase::CloseDb();
+        sCaoZuoYuan.clear();
+    }
+
+    // The command with the operator's answers; the requests it made.
+    QList<platform::DialogRequest> Import(const QStringList& answers)
+    {
+        platform::ScriptedDialogs dialogs(answers);
+        admin::ImportFromBackup(nullptr);
+        EXPECT_EQ(dialogs.Remaining(), 0) << "questions not asked";
+        return dialogs.Requests();
+    }
+
+    // Nothing written, and the seat still connected and logged in.
+    void ExpectLiveUntouched()
+    {
+        EXPECT_EQ(ReadTables(live), before);
+        ASSERT_TRUE(dbMain && dbMain->IsOpen());
+        EXPECT_EQ(rSysUser->Value(QStringLiteral("姓名")).toString(), QStringLiteral("管理员"));
+        EXPECT_EQ(rSystem->Value(QStringLiteral("ShiGongDan")).toInt(), 77);
+        EXPECT_EQ(frame.endedAfterRestore, 0);
+    }
+
+    testenv::FakeFrame frame;
+    QString live, backup;
+    Tables before;
+};
+
+TEST_F(DataIn, ABackupWithOverlappingKeysReplacesEveryTableButSystemAndEndsTheRun)
+{
+    const Tables source = ReadTables(backup);
+    Notices notices;
+    const auto requests = Import({QStringLiteral("Yes"), backup, QStringLiteral("Yes")});
+
+    // The questions and the dialog as the operator sees them.
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_EQ(requests[0].kind, DialogKind::YesNo);
+    EXPECT_EQ(requests[0].text, kWarning);
+    EXPECT_EQ(requests[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(requests[1].kind, DialogKind::OpenFile);
+    EXPECT_EQ(requests[1].title, QStringLiteral("打开要导入备份数据文件"));
+    EXPECT_EQ(requests[1].filter, QStringLiteral("备份数据文件|Tvdata.dat|数据文件|*.dat;*.dat|所有文件|*.*"));
+    EXPECT_TRUE(requests[1].proposed.isEmpty());
+    EXPECT_EQ(requests[2].text, kConfirm);
+    EXPECT_EQ(requests[2].icon, MsgIcon::Question);
+
+    const Tables after = ReadTables(live);
+    for (const QString& table : datain::CopyOrder()) {
+        SCOPED_TRACE(table.toStdString());
+        if (table == QStringLiteral("SysUser"))
+            continue;
+        EXPECT_EQ(after[table], source[table]);
+    }
+    // The live file's own row of System stays: version, month, counters.
+    EXPECT_EQ(after[QStringLiteral("System")], before[QStringLiteral("System")]);
+
+    // Operators: the backup's, a plain password stored hashed, a hashed one
+    // and an empty one as they were.
+    const Rows& users = after[QStringLiteral("SysUser")];
+    const Rows& backupUsers = source[QStringLiteral("SysUser")];
+    ASSERT_EQ(users.size(), 3);
+    ASSERT_EQ(backupUsers.size(), 3);
+    const int password = 5;
+    for (int i = 0; i < users.size(); ++i) {
+        SCOPED_TRACE(users[i][2].toString().toStdString());
+        EXPECT_EQ(users[i].mid(0, password), backupUsers[i].mid(0, password));
+    }
+    EXPECT_EQ(users[0][password], QVariant(QString()));
+    EXPECT_TRUE(OperatorPassword::IsHashed(users[1][password].toString()));
+    EXPECT_TRUE(OperatorPassword::Matches(users[1][password], kPlainPassword));
+    EXPECT_FALSE(users[1][password].toString().contains(kPlainPassword));
+    EXPECT_EQ(users[2][password], backupUsers[2][password]);
+
+    // The charges keep their numbers, and new ones go on from the backup's counter.
+    const Rows& charges = after[QStringLiteral("收费资料")];
+    ASSERT_EQ(charges.size(), 2);
+    EXPECT_EQ(charges[0][0].toInt(), 7);
+    EXPECT_EQ(charges[1][0].toInt(), 12);
+    {
+        dao::Workspace ws;
+        dao::DatabasePtr db = ws.OpenDatabase(live, DbPassword());
+        auto rs = db->OpenRecordset(QStringLiteral("收费资料"), dao::dbOpenTable);
+        rs->AddNew();
+        EXPECT_EQ(rs->Value(QStringLiteral("收费编号")).toInt(), 16);
+        rs->CancelUpdate();
+        db->Close();
+    }
+
+    // The log is the backup's: the import writes no row of its own.
+    EXPECT_EQ(after[QStringLiteral("上机日志")].size(), 2);
+
+    EXPECT_TRUE(notices.Has(kDone, sndInfo)) << notices.Texts().join('\n').toStdString();
+    EXPECT_EQ(frame.endedAfterRestore, 1);
+    EXPECT_EQ(frame.panels.value(2), QStringLiteral("-->上机日志"));
+    EXPECT_FALSE(OthersHaveItOpen(live));
+}
+
+TEST_F(DataIn, ARowTheLiveTableRefusesUndoesEverythingAndNamesItsTable)
+{
+    struct Case {
+        const char* name;
+        QStringList spoil;   // run on the backup
+        QString table;
+    };
+    const Case cases[] = {
+        {"a text too long for its column",
+         {QStringLiteral("UPDATE \"用户资料\" SET \"用户名称\" = '%1' WHERE \"流水号\" = '000002'")
+              .arg(QString(60, QChar(0x540D)))},
+         QStringLiteral("用户资料")},
+        {"a required field left empty",
+         {QStringLiteral("CREATE TABLE \"销户资料_\" (\"用户编号\" TEXT(32), \"原用户\" TEXT(50), \"原地址\" TEXT(100), \"销户日期\" DATE)"),
+          QStringLiteral("INSERT INTO \"销户资料_\" SELECT * FROM \"销户资料\""),
+          QStringLiteral("INSERT INTO \"销户资料_\" (\"原用户\") VALUES ('无编号')"),
+          QStringLiteral("DROP TABLE \"销户资料\""),
+          QStringLiteral("ALTER TABLE \"销户资料_\" RENAME TO \"销户资料\"")},
+         QStringLiteral("销户资料")},
+        {"a number that is no number, in the last table",
+         {QStringLiteral("INSERT INTO \"上机日志\" (\"操作员\", \"是否完成\") VALUES ('张三', 'abc')")},
+         QStringLiteral("上机日志")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString spoilt = QDir(testenv::NewFolder(QStringLiteral("spoilt"))).filePath(QStringLiteral("Tvdata.dat"));
+        ASSERT_TRUE(QFile::copy(backup, spoilt));
+        RunOn(spoilt, c.spoil);
+
+        Notices notices;
+        Import({QStringLiteral("Yes"), spoilt, QStringLiteral("Yes")});
+
+        ExpectLiveUntouched();
+        ASSERT_EQ(notices.list.size(), 1u) << notices.Texts().join('\n').toStdString();
+        EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("导入数据表 '") + c.table + QStringLiteral(" '时出错")))
+            << notices.list.front().text.toStdString();
+        EXPECT_EQ(notices.list.front().sound, sndError);
+    }
+}
+
+TEST_F(DataIn, ABackupLackingATableIsRefusedBeforeAnyQuestionOfWriting)
+{
+    RunOn(backup, {QStringLiteral("DROP TABLE \"PrintRecord\"")});
+    Notices notices;
+    const auto requests = Import({QStringLiteral("Yes"), backup});
+
+    EXPECT_EQ(requests.size(), 2);
+    ExpectLiveUntouched();
+    ASSERT_EQ(notices.list.size(), 1u) << notices.Texts().join('\n').toStdString();
+    EXPECT_TRUE(notices.list.front().text.contains(QStringLiteral("'PrintRecord'")));
+}
+
+TEST_F(DataIn, EndsWithNothingWrittenWhenTheOperatorStopsOrTheFileCannotServe)
+{
+    const QString otherKey = QDir(testenv::NewFolder(QStringLiteral("other"))).filePath(QStringLiteral("Tvdata.dat"));
+    CreateEmptyDatabase(otherKey, QStringLiteral("another key"));
+    struct Case {
+        const char* name;
+        QStringList answers;
+        int asked;
+        QString notice;   // the start of the one notice, or none
+    };
+    const Case cases[] = {
+        {"No to the first question", {QStringLiteral("No")}, 1, QString()},
+        {"the file dialog cancelled", {QStringLiteral("Yes"), QStringLiteral("<cancel>")}, 2, QString()},
+        {"No to the final question", {QStringLiteral("Yes"), backup, QStringLiteral("No")}, 3, QString()},
+        {"the live file itself", {QStringLiteral("Yes"), live}, 2,
+         QStringLiteral("所选文件就是当前使用的数据库,不能导入!")},
+        {"the live file by another spelling", {QStringLiteral("Yes"), QFileInfo(live).absolutePath() + QStringLiteral("/./TVDATA.dat")}, 2,
+         QStringLiteral("所选文件就是当前使用的数据库,不能导入!")},
+        {"a file of another key", {QStringLiteral("Yes"), otherKey}, 2, QStringLiteral("不能用数据库密码打开文件 '")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Notices notices;
+        const auto requests = Import(c.answers);
+        EXPECT_EQ(requests.size(), c.asked);
+        ExpectLiveUntouched();
+        if (c.notice.isEmpty()) {
+            EXPECT_TRUE(notices.list.empty()) << notices.Texts().join('\n').toStdString();
+        } else {
+            ASSERT_EQ(notices.list.size(), 1u) << notices.Texts().join('\n').toStdString();
+            EXPECT_TRUE(notices.list.front().text.startsWith(c.notice)) << notices.list.front().text.toStdString();
+        }
+    }
+}
+
+TEST_F(DataIn, IsRefusedWhileAnotherSeatIsConnected)
+{
+    testenv::ForkedSeat seat([this](int in, int out) {
+        dao::Workspace ws;
+        dao::DatabasePtr db = ws.OpenDatabase(live, DbPassword());
+        testenv::ForkedSeat::Tell(out, 'o');
+        testenv::ForkedSeat::Hear(in);
+        db->Close();
+        return 0;
+    });
+    ASSERT_EQ(seat.Receive(), 'o');
+
+    Notices notices;
+    const auto requests = Import({QStringLiteral("Yes"), backup, QStringLiteral("Yes")});
+    seat.Send('x');
+    EXPECT_EQ(seat.Wait(), 0);
+
+    EXPECT_EQ(requests.size(), 3);
+    ExpectLiveUntouched();
+    ASSERT_EQ(notices.list.size(), 1u) << notices.Texts().join('\n').toStdString();
+    EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("其它用户正在使用数据 '") + live));
+    EXPECT_EQ(notices.list.front().sound, sndWarning);
+}
+
+TEST_F(DataIn, AnOperatorWithoutTheRightOfRightsIsRefusedBeforeAnyQuestion)
+{
+    RunOn(live, {QStringLiteral("UPDATE \"权限设置\" SET \"权限设置\" = 0 WHERE \"权限级别\" = '管理员'")});
+    ConnectAsAdministrator(live);
+    before = ReadTables(live);
+
+    Notices notices;
+    const auto requests = Import({});
+    EXPECT_TRUE(requests.isEmpty());
+    ExpectLiveUntouched();
+    EXPECT_TRUE(notices.Has(QStringLiteral("对不起，您无'权限设置'权限!请通过管理员为您设置该权限!"), sndError))
+        << notices.Texts().join('\n').toStdString();
+}
+
+}  // namespace
