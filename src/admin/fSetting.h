@@ -16,6 +16,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
 class QTabBar;
 
 class fSetting : public QDialog {
@@ -119,4 +120,6 @@ private:
     void PlaceCalcDateInBlank();
 
     bool eventFilter(QObject* watched, QEvent* e) override;
+
+    QStackedWidget* pages = nullptr;   // holds the four frames
 };

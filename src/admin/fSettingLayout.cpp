@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -104,14 +105,15 @@ fSetting::fSetting(QWidget* owner) : QDialog(owner)
     }
     v->addWidget(tbsOptions);
 
-    // The four frames stand at one place; the tab shows one of them.
-    auto* pages = new QGridLayout;
-    v->addLayout(pages);
+    // The four frames stand at one place, sized for the largest; the tab
+    // shows one of them.
+    pages = new QStackedWidget(this);
+    v->addWidget(pages);
     for (int i = 0; i < 4; ++i) {
-        PicOptions[i] = new QFrame(this);
+        PicOptions[i] = new QFrame(pages);
         PicOptions[i]->setObjectName(QStringLiteral("PicOptions%1").arg(i));
         PicOptions[i]->setFrameStyle(QFrame::Box | QFrame::Sunken);
-        pages->addWidget(PicOptions[i], 0, 0);
+        pages->addWidget(PicOptions[i]);
     }
     BuildTab1(PicOptions[0]);
     BuildTab2(PicOptions[1]);
@@ -333,10 +335,9 @@ int fSetting::CurrentTab() const
 void fSetting::tbsOptions_Click()
 {
     const int shown = tbsOptions->currentIndex();
-    for (int i = 0; i < 4; ++i) {
-        PicOptions[i]->setVisible(i == shown);
+    pages->setCurrentIndex(shown);
+    for (int i = 0; i < 4; ++i)
         PicOptions[i]->setEnabled(i == shown);
-    }
 }
 
 void fSetting::keyPressEvent(QKeyEvent* e)
