@@ -1,12 +1,16 @@
 // What the settings dialog writes: OK's keys, the work-order number and the
 // log row; 保存 of a level's suspension fee as the business window reads it;
 // 重设, also while another seat holds the file.
+#include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTimer>
 
 #include "admin/AdminCommands.h"
 #include "admin/fSettingTestSupport.h"
+#include "business/fStart.h"
 #include "business/fYeWu.h"
+#include "shell/fMain.h"
 #include "platform/Dialogs.h"
 #include "support/ForkedSeat.h"
 #include "support/ModalHand.h"
@@ -254,6 +258,67 @@ TEST_F(SettingsDialog, AWorkOrderThatCannotBeWrittenIsReportedAndTheDialogStays)
     EXPECT_EQ(seat.Wait(), 0);
     EXPECT_EQ(FileValue(QStringLiteral(R"(SELECT "ShiGongDan" FROM "System")")).toInt(), 99);
     EXPECT_EQ(LogRows(), 0);
+}
+
+// The main window goes back to the initial entry only when the dialog says
+// the flag is stored: a reset another seat keeps from writing leaves the
+// business menu and buttons as they were.
+TEST_F(SettingsDialog, TheMainWindowGoesBackToTheInitialEntryOnlyAfterAStoredReset)
+{
+    struct Case {
+        const char* name;
+        bool locked;
+    } cases[] = {{"another seat writes", true}, {"free", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = sDataPath;
+        std::unique_ptr<testenv::ForkedSeat> seat;
+        if (c.locked) {
+            seat = std::make_unique<testenv::ForkedSeat>([path](int in, int out) {
+                dao::Workspace ws;
+                dao::DatabasePtr db = ws.OpenDatabase(path, DbPassword());
+                dao::Transaction tx(ws);
+                db->Execute(QStringLiteral(R"(UPDATE "System" SET "Month" = "Month")"));
+                testenv::ForkedSeat::Tell(out, 'l');
+                testenv::ForkedSeat::Hear(in);
+                tx.Commit();
+                return 0;
+            });
+            ASSERT_EQ(seat->Receive(), 'l');
+            wsMain->SetBusyTimeout(200);
+        }
+        fMain main;
+        const bool menuBefore = main.mnuYeWu->menuAction()->isVisible();
+        const bool tvBefore = main.TbrButton(10)->isEnabled();
+        const bool broadbandBefore = main.TbrButton(11)->isEnabled();
+        ASSERT_TRUE(menuBefore);
+        ASSERT_TRUE(tvBefore || broadbandBefore);
+        platform::ScriptedDialogs dialogs({QStringLiteral("Yes")});
+        testenv::ModalHand hand([&](QWidget* modal) {
+            auto* w = qobject_cast<fSetting*>(modal);
+            // The notice over the dialog is read and closed.
+            if (!w)
+                return testenv::ModalHand::Closing(nullptr)(modal);
+            QTimer::singleShot(0, w, [w] {
+                w->cmdStart->click();
+                if (w->isVisible())
+                    w->cmdCancel->click();
+            });
+        });
+        notices.Restart();
+        main.mnuSetOptions->trigger();
+        EXPECT_EQ(notices.HasStart(QStringLiteral("数据库正被其他工作站使用并已锁定")), c.locked);
+        if (seat) {
+            seat->Send('g');
+            EXPECT_EQ(seat->Wait(), 0);
+        }
+        EXPECT_EQ(main.mnuYeWu->menuAction()->isVisible(), c.locked);
+        EXPECT_EQ(main.TbrButton(10)->isEnabled(), c.locked && tvBefore);
+        EXPECT_EQ(main.TbrButton(11)->isEnabled(), c.locked && broadbandBefore);
+        EXPECT_EQ(fStart::Instance() != nullptr, !c.locked);
+        EXPECT_EQ(FileValue(QStringLiteral(R"(SELECT "Start" FROM "System")")).toBool(), c.locked);
+        delete fStart::Instance();
+    }
 }
 
 }  // namespace
