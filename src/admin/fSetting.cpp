@@ -1,10 +1,28 @@
 #include "admin/AdminCommands.h"
 
+#include "admin/fSetting.h"
+#include "core/common/modFunctions.h"
+
 namespace admin {
 
-SettingsOutcome ShowSettings(QWidget*, const SettingsOpening&)
+SettingsOutcome ShowSettings(QWidget* owner, const SettingsOpening& how)
 {
-    return SettingsOutcome::Cancelled;
+    try {
+        fSetting dialog(owner);
+        dialog.SelectTab(how.tab);
+        if (how.markNumbering)
+            dialog.MarkNumbering();
+        if (how.resetDisabled)
+            dialog.DisableReset();
+        switch (dialog.exec()) {
+        case QDialog::Accepted: return SettingsOutcome::Saved;
+        case fSetting::ResetDone: return SettingsOutcome::Reset;
+        default: return SettingsOutcome::Cancelled;
+        }
+    } catch (...) {
+        modFunctions::ShowErr();
+        return SettingsOutcome::Cancelled;
+    }
 }
 
 }  // namespace admin

@@ -1,5 +1,9 @@
 #include "admin/fWizFistRun.h"
 
+#include "admin/AdminCommands.h"
+#include "admin/SettingRules.h"
+#include "core/db/OperatorPassword.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -7,10 +11,10 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include "core/Frame.h"
@@ -28,12 +32,6 @@ namespace {
 const QString kApp = QStringLiteral("Kestrune");
 const QString kAdministrator = QStringLiteral("管理员");
 const QString kNoSetting = QStringLiteral("VORNNOSETTING");
-
-fWizFistRun::SettingsCommand& settingsCommand()
-{
-    static fWizFistRun::SettingsCommand command;
-    return command;
-}
 
 // The list of steps on the left, drawn three times a little apart (light
 // cyan, purple, then the text colour on top) so that it stands out of the
@@ -118,15 +116,40 @@ QFrame* NewStepFrame(QWidget* parent, int step)
     return frame;
 }
 
-// data.ini beside the program: the database path, then the fixed comment.
-void WriteDataIni(const QString& iniPath, const QString& dataPath)
+// The built-in administrator becomes the current operator after the login's
+// password test: a new database's empty password passes at once, any other is
+// asked for. Otherwise no operator is current, and every rights check of the
+// later steps refuses. True when logged in.
+bool LogAdministratorIn(QWidget* owner)
 {
-    QSaveFile file(iniPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw AppError(75, QStringLiteral("不能写入文件 ") + iniPath);
-    file.write((dataPath + QStringLiteral("\n上面第一行是系统共享数据库的路径！\n")).toUtf8());
-    if (!file.commit())
-        throw AppError(75, QStringLiteral("不能写入文件 ") + iniPath);
+    if (!rSysUser)
+        throw AppError(AppError::errObjectNotSet, QStringLiteral("操作员记录集没有打开!"));
+    rSysUser->FindFirst(QStringLiteral("\"姓名\" = ?"), {kAdministrator});
+    bool passed = !rSysUser->NoMatch();
+    if (passed) {
+        const QVariant stored = rSysUser->Value(QStringLiteral("Password"));
+        if (!OperatorPassword::Matches(stored, QString())) {
+            QString typed;
+            const bool answered = platform::PasswordBox(owner, QStringLiteral("请输入管理员的密码："), QString(), typed);
+            passed = answered && OperatorPassword::Matches(stored, typed);
+            if (answered && !passed)
+                objMsg()->DisplayAlert(owner, QStringLiteral("密码错误!"), 3000, sndError);
+        }
+    }
+    if (passed) {
+        sCaoZuoYuan = kAdministrator;
+        if (core::Frame* frame = core::TheFrame())
+            frame->SetPanelText(3, kAdministrator);
+        return true;
+    }
+    sCaoZuoYuan.clear();
+    // No current row: the rights checks find no operator and refuse.
+    try {
+        rSysUser->MoveLast();
+        rSysUser->MoveNext();
+    } catch (...) {
+    }
+    return false;
 }
 
 struct WaitCursor {
@@ -144,11 +167,6 @@ int WizardPointerTop(int step)
     case 4: return 3000;
     default: return 1380;
     }
-}
-
-void fWizFistRun::SetSettingsCommand(SettingsCommand command)
-{
-    settingsCommand() = std::move(command);
 }
 
 fWizFistRun::fWizFistRun(QWidget* owner) : QDialog(owner)
@@ -232,9 +250,6 @@ fWizFistRun::fWizFistRun(QWidget* owner) : QDialog(owner)
         for (const Row& row : rows) {
             auto* button = new QPushButton(QString::fromUtf8(row.caption), fraStep[2]);
             button->setObjectName(QString::fromLatin1(row.name));
-            // The code-table editors are not part of the program yet; the
-            // broadband fees stay off for good.
-            button->setEnabled(false);
             *row.button = button;
             grid->addWidget(button, r, 0);
             grid->addWidget(Text(QString::fromUtf8(row.line), fraStep[2]), r, 1);
@@ -245,6 +260,8 @@ fWizFistRun::fWizFistRun(QWidget* owner) : QDialog(owner)
         v->addLayout(grid);
         v->addStretch();
         v->addWidget(Text(QStringLiteral("以后您还可以在主菜单‘设置’下设置上述参数。"), fraStep[2]));
+        // The broadband line of business is off for good.
+        cmdKD->setEnabled(false);
     }
 
     // Step 3: the options.
@@ -257,7 +274,6 @@ fWizFistRun::fWizFistRun(QWidget* owner) : QDialog(owner)
         auto* row = new QHBoxLayout;
         cmdSetting = new QPushButton(QStringLiteral("设定参数"), fraStep[3]);
         cmdSetting->setObjectName(QStringLiteral("cmdSetting"));
-        cmdSetting->setEnabled(bool(settingsCommand()));
         row->addWidget(cmdSetting);
         row->addStretch();
         v->addLayout(row);
@@ -296,6 +312,10 @@ fWizFistRun::fWizFistRun(QWidget* owner) : QDialog(owner)
     cmdNav[1]->setDefault(true);
     connect(cmdOpen, &QPushButton::clicked, this, &fWizFistRun::cmdOpen_Click);
     connect(cmdSetting, &QPushButton::clicked, this, &fWizFistRun::cmdSetting_Click);
+    connect(cmdQiYi, &QPushButton::clicked, this, &fWizFistRun::cmdQiYi_Click);
+    connect(cmdDS, &QPushButton::clicked, this, &fWizFistRun::cmdDS_Click);
+    connect(cmdYeWu, &QPushButton::clicked, this, &fWizFistRun::cmdYeWu_Click);
+    connect(cmdXiaoQi, &QPushButton::clicked, this, &fWizFistRun::cmdXiaoQi_Click);
 
     iStep = 1;
     fraStep[1]->setVisible(true);
@@ -311,10 +331,7 @@ void fWizFistRun::MovePointer(int twipsTop)
 
 bool fWizFistRun::SettingsConfirmed() const
 {
-    // Without a settings dialog there is nothing to confirm and no way past a
-    // step that waited for it.
-    if (!settingsCommand())
-        return true;
+    // The dialog's OK writes the title: without it the settings were never saved.
     return GetSetting(kApp, QStringLiteral("System"), QStringLiteral("Title"), kNoSetting) != kNoSetting;
 }
 
@@ -367,12 +384,11 @@ void fWizFistRun::cmdOpen_Click()
         SaveSetting(kApp, QStringLiteral("App"), QStringLiteral("DataPath"), file);
         const QString ini = QDir(platform::AppPath()).filePath(QStringLiteral("data.ini"));
         if (modFunctions::FileExists(ini)) {
-            WriteDataIni(ini, file);
+            admin::WriteDataIni(ini, file);
             objMsg()->DisplayAlert(this, QStringLiteral("成功设置数据库的路径为‘") + file + QStringLiteral("'！"), 3000,
                                    sndInfo);
         }
         cmdNav[1]->setEnabled(true);
-        sCaoZuoYuan = kAdministrator;
         sDataPath = file;
 
         wait = std::make_unique<WaitCursor>();
@@ -382,17 +398,21 @@ void fWizFistRun::cmdOpen_Click()
         // The location may go on after a notice's pause (the upgrade of an
         // old file); the administrator is logged in once it is over.
         std::shared_ptr<WaitCursor> held(wait.release());
-        frame->LocateDatabase([held]() mutable {
+        const QPointer<fWizFistRun> self(this);
+        frame->LocateDatabase([held, self]() mutable {
             try {
                 core::Frame* frame = core::TheFrame();
                 // The operator chose to end the program while the file was located.
                 if ((frame && frame->Ending()) || !dbMain || !dbMain->IsOpen())
                     return;
                 rRiZhi = dbMain->OpenRecordset(QStringLiteral("上机日志"), dao::dbOpenDynaset);
-                if (frame)
-                    frame->SetPanelText(3, kAdministrator);
-                if (rSysUser)
-                    rSysUser->FindFirst(QStringLiteral("姓名 = ?"), {kAdministrator});
+                // The option flags as the start-up reads them, so that the
+                // code tables of step 2 open as this seat has them.
+                const admin::OptionFlags flags = admin::StoredOptionFlags();
+                bXiaoQiBanHao = flags.xiaoQiBanHao;
+                bTongYiYeWuFei = flags.tongYiYeWuFei;
+                held.reset();
+                LogAdministratorIn(self);
             } catch (...) {
                 held.reset();
                 modFunctions::ShowErr();
@@ -404,12 +424,20 @@ void fWizFistRun::cmdOpen_Click()
     }
 }
 
+void fWizFistRun::cmdQiYi_Click() { admin::SetQiYiDaiMa(this); }
+void fWizFistRun::cmdDS_Click() { admin::SetDianShiFeiYong(this); }
+void fWizFistRun::cmdYeWu_Click() { admin::SetYeWuFeiYong(this); }
+void fWizFistRun::cmdXiaoQi_Click() { admin::SetXiaoQiDaiMa(this); }
+
 void fWizFistRun::cmdSetting_Click()
 {
     try {
-        if (!settingsCommand())
+        // The settings are the administrator's, as from the menu.
+        if (modFunctions::NoRight(QStringLiteral("权限设置")))
             return;
-        settingsCommand()(this);
+        admin::SettingsOpening how;
+        how.resetDisabled = true;
+        admin::ShowSettings(this, how);
         if (iStep == 3 && SettingsConfirmed())
             cmdNav[1]->setEnabled(true);
     } catch (...) {

@@ -2,8 +2,6 @@
 #include <QDialog>
 #include <QString>
 
-#include <functional>
-
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -14,7 +12,12 @@ class QWidget;
 int WizardPointerTop(int step);
 
 // The first-run wizard ("系统首次运行向导"): locate the shared database, fill
-// the fee and code tables, set the options, finish. The start-up shows it in
+// the fee and code tables, set the options, finish. Step 1 logs the built-in
+// administrator in once the database is open, after the same password test
+// as the login (a new database's empty password passes; otherwise it is
+// asked for); without it no operator is current and the commands of steps 2
+// and 3 refuse by their rights. Steps 2 and 3 run the settings menu's own
+// commands and the settings dialog (with 重设 disabled). The start-up shows it in
 // place of its usual location of the database while System\FistStart is not
 // 0. 完成 writes System\FistStart "0"; 取消 and the close box write nothing,
 // so the wizard comes again at the next start. What the steps wrote on the
@@ -23,12 +26,6 @@ class fWizFistRun : public QDialog {
     Q_OBJECT
 public:
     explicit fWizFistRun(QWidget* owner = nullptr);
-
-    // The settings dialog of step 3, shown modally over the wizard. Until one
-    // is installed the 设定参数 button stays disabled and step 3 does not wait
-    // for the settings (there would be no way past it).
-    using SettingsCommand = std::function<void(QWidget* owner)>;
-    static void SetSettingsCommand(SettingsCommand command);
 
     // The current step, 1 to 4.
     int Step() const { return iStep; }
@@ -48,6 +45,10 @@ public:
     void cmdNav_Click(int index);
     void cmdOpen_Click();
     void cmdSetting_Click();
+    void cmdQiYi_Click();
+    void cmdDS_Click();
+    void cmdYeWu_Click();
+    void cmdXiaoQi_Click();
 
     // The start-up's first run: the wizard modal over `owner`.
     static void Show(QWidget* owner);

@@ -174,6 +174,21 @@ bool InputBox(QWidget* owner, const QString& prompt, const QString& title, QStri
     return a.accepted;
 }
 
+bool PasswordBox(QWidget* owner, const QString& prompt, const QString& title, QString& value)
+{
+    DialogRequest r{DialogKind::Input, prompt, defaultTitle(title), MsgIcon::None, {}, {}};
+    r.masked = true;
+    DialogAnswer a;
+    if (!ask(r, a)) {
+        bool ok = false;
+        QString t = QInputDialog::getText(owner, r.title, prompt, QLineEdit::Password, QString(), &ok);
+        a.accepted = ok;
+        a.text = t;
+    }
+    value = a.accepted ? a.text : QString();
+    return a.accepted;
+}
+
 QString GetOpenFileName(QWidget* owner, const QString& title, const QString& proposed,
                         const QString& filter)
 {

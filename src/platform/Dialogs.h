@@ -23,6 +23,7 @@ struct DialogRequest {
     QString proposed;  // default text, proposed file or start folder
     QString filter;    // file dialogs: "数据文件|*.dat|所有文件|*.*" style
     bool defaultNo = false;  // Yes/No: No is the default button (Enter answers No)
+    bool masked = false;     // Input: the typed text is hidden (a password)
 };
 
 struct DialogAnswer {
@@ -46,6 +47,8 @@ void MsgBox(QWidget* owner, const QString& text, MsgIcon icon = MsgIcon::Informa
             const QString& title = QString());
 // An input box; returns false when cancelled.
 bool InputBox(QWidget* owner, const QString& prompt, const QString& title, QString& value);
+// The same for a password: what is typed shows as dots, and nothing is proposed.
+bool PasswordBox(QWidget* owner, const QString& prompt, const QString& title, QString& value);
 // File dialogs: the chosen path, or an empty text when cancelled. The filter is
 // given as pairs "description|pattern|description|pattern".
 QString GetOpenFileName(QWidget* owner, const QString& title, const QString& proposed,

@@ -2,10 +2,15 @@
 // steps, and what finishing or cancelling leaves in the settings.
 #include "admin/fWizFistRun.h"
 
+#include "admin/fSetting.h"
+#include "core/db/OperatorPassword.h"
+#include "support/ModalHand.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QCheckBox>
 #include <QTest>
 #include <QTimer>
 
@@ -55,7 +60,6 @@ protected:
     }
     void TearDown() override
     {
-        fWizFistRun::SetSettingsCommand(nullptr);
         wizard.reset();
         if (dbMain)
             dbMain->Close();
@@ -179,6 +183,8 @@ TEST_F(Wizard, NextStaysOffOnStepOneUntilOpenHasRun)
 
 TEST_F(Wizard, NavigationMovesThePointerAndGatesTheButtons)
 {
+    // A seat whose settings were confirmed before: step 3 does not wait.
+    SaveSetting(kApp, QStringLiteral("System"), QStringLiteral("Title"), QStringLiteral("有线电视"));
     Open();
     struct Move {
         int button;  // 0 上一步, 1 下一步
@@ -204,12 +210,12 @@ TEST_F(Wizard, NavigationMovesThePointerAndGatesTheButtons)
     }
 }
 
-TEST_F(Wizard, StepThreeWaitsForTheSettingsOnceThereIsASettingsDialog)
+TEST_F(Wizard, StepThreeWaitsForTheSettingsDialogsOk)
 {
     struct Case {
         const char* name;
         bool titleBefore;
-        bool dialogConfirms;  // the settings dialog's OK writes System\Title
+        bool dialogConfirms;  // OK in the settings dialog, which writes System\Title
         bool nextAfterDialog;
     };
     const Case cases[] = {
@@ -222,13 +228,6 @@ TEST_F(Wizard, StepThreeWaitsForTheSettingsOnceThereIsASettingsDialog)
         testenv::ClearSettings();
         if (c.titleBefore)
             SaveSetting(kApp, QStringLiteral("System"), QStringLiteral("Title"), QStringLiteral("有线电视"));
-        int shown = 0;
-        fWizFistRun::SetSettingsCommand([&](QWidget* owner) {
-            ++shown;
-            EXPECT_EQ(owner, wizard.get());
-            if (c.dialogConfirms)
-                SaveSetting(kApp, QStringLiteral("System"), QStringLiteral("Title"), QStringLiteral("有线电视"));
-        });
         wizard = std::make_unique<fWizFistRun>(main.get());
         wizard->show();
         Open();
@@ -237,6 +236,23 @@ TEST_F(Wizard, StepThreeWaitsForTheSettingsOnceThereIsASettingsDialog)
         ASSERT_EQ(wizard->Step(), 3);
         EXPECT_EQ(wizard->cmdNav[1]->isEnabled(), c.titleBefore);
         ASSERT_TRUE(wizard->cmdSetting->isEnabled());
+        int shown = 0;
+        testenv::ModalHand hand([&](QWidget* modal) {
+            auto* settings = qobject_cast<fSetting*>(modal);
+            if (!settings)
+                return;
+            ++shown;
+            EXPECT_EQ(settings->parentWidget(), wizard.get());
+            // The wizard's way in: no way back to the initial entry.
+            EXPECT_FALSE(settings->cmdStart->isEnabled());
+            EXPECT_FALSE(settings->lblStartTip->isEnabled());
+            QTimer::singleShot(0, settings, [settings, confirm = c.dialogConfirms] {
+                if (confirm)
+                    settings->cmdOk->click();
+                else
+                    settings->cmdCancel->click();
+            });
+        });
         wizard->cmdSetting->click();
         EXPECT_EQ(shown, 1);
         EXPECT_EQ(wizard->cmdNav[1]->isEnabled(), c.nextAfterDialog);
@@ -244,18 +260,143 @@ TEST_F(Wizard, StepThreeWaitsForTheSettingsOnceThereIsASettingsDialog)
     }
 }
 
-TEST_F(Wizard, WithoutASettingsDialogStepThreeDoesNotHoldTheWayUp)
+// The administrator is logged in by the login's own password test: a new
+// database's empty password passes; another is asked for, hidden as it is
+// typed. Without it nobody is current, and the settings of step 3 refuse.
+TEST_F(Wizard, StepOneLogsTheAdministratorInAfterThePasswordTest)
+{
+    struct Case {
+        const char* name;
+        const char* stored;   // the administrator's password, as typed
+        const char* answer;   // the answer to the password box, or null for Cancel
+        bool asked;
+        bool loggedIn;
+        bool wrongTold;
+    };
+    const Case cases[] = {
+        {"empty password", "", nullptr, false, true, false},
+        {"right password", "秘密123", "秘密123", true, true, false},
+        {"wrong password", "秘密123", "秘密12", true, false, true},
+        {"cancelled", "秘密123", nullptr, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::ClearSettings();
+        {
+            dao::Workspace ws;
+            dao::DatabasePtr db = ws.OpenDatabase(file, DbPassword());
+            const QString stored = *c.stored ? OperatorPassword::Hash(QString::fromUtf8(c.stored)) : QString(QLatin1String(""));
+            db->Execute(QStringLiteral(R"(UPDATE "SysUser" SET "Password" = ? WHERE "姓名" = '管理员')"), {stored});
+            db->Close();
+        }
+        sCaoZuoYuan.clear();
+        wizard = std::make_unique<fWizFistRun>(main.get());
+        wizard->show();
+        QList<platform::DialogRequest> inputs;
+        const platform::DialogAnswerer previous = platform::SetDialogAnswerer([&](const platform::DialogRequest& r) {
+            platform::DialogAnswer a;
+            if (r.kind == platform::DialogKind::OpenFile) {
+                a.accepted = true;
+                a.text = file;
+            } else if (r.kind == platform::DialogKind::YesNo) {
+                a.accepted = true;
+            } else if (r.kind == platform::DialogKind::Input) {
+                inputs.append(r);
+                a.accepted = c.answer != nullptr;
+                a.text = c.answer ? QString::fromUtf8(c.answer) : QString();
+            }
+            return a;
+        });
+        Notices notices;
+        wizard->cmdOpen->click();
+        platform::SetDialogAnswerer(previous);
+
+        ASSERT_TRUE(dbMain && dbMain->IsOpen());
+        EXPECT_EQ(inputs.size(), c.asked ? 1 : 0);
+        if (!inputs.isEmpty()) {
+            EXPECT_TRUE(inputs[0].masked);
+        }
+        EXPECT_EQ(sCaoZuoYuan, c.loggedIn ? QStringLiteral("管理员") : QString());
+        EXPECT_EQ(main->PanelText(3) == QStringLiteral("管理员"), c.loggedIn);
+        EXPECT_EQ(notices.Has(QStringLiteral("密码错误!"), sndError), c.wrongTold);
+        EXPECT_TRUE(wizard->cmdNav[1]->isEnabled());
+
+        // Step 3 opens the settings only for the administrator.
+        wizard->cmdNav[1]->click();
+        wizard->cmdNav[1]->click();
+        ASSERT_EQ(wizard->Step(), 3);
+        int shown = 0;
+        testenv::ModalHand hand([&](QWidget* modal) {
+            if (qobject_cast<fSetting*>(modal))
+                ++shown;
+            testenv::ModalHand::Closing(nullptr)(modal);
+        });
+        notices.Restart();
+        wizard->cmdSetting->click();
+        EXPECT_EQ(shown, c.loggedIn ? 1 : 0);
+        EXPECT_EQ(notices.Has(QStringLiteral("对不起，您无'权限设置'权限!请通过管理员为您设置该权限!"), sndError),
+                  !c.loggedIn);
+        dbMain->Close();
+        main->SetPanelText(3, QString());
+    }
+}
+
+// The option flags are read as the start-up reads them once the database is
+// open, so the tables of step 2 open as this seat has them.
+TEST_F(Wizard, TheOptionFlagsAreReadOnceTheDatabaseIsOpen)
+{
+    struct Case {
+        const char* name;
+        const char* xiaoQi;   // stored cekXiaoQiBanHao, or null for none
+        const char* yeWuFei;  // stored cekYeWuFei, or null for none
+        bool bXiaoQi, bTongYi;
+    };
+    const Case cases[] = {
+        {"no keys", nullptr, nullptr, true, true},
+        {"manual numbers, fees by level", "0", "1", false, false},
+        {"district numbers, one fee table", "1", "0", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::ClearSettings();
+        if (c.xiaoQi)
+            SaveSetting(kApp, QStringLiteral("System"), QStringLiteral("cekXiaoQiBanHao"), QString::fromUtf8(c.xiaoQi));
+        if (c.yeWuFei)
+            SaveSetting(kApp, QStringLiteral("System"), QStringLiteral("cekYeWuFei"), QString::fromUtf8(c.yeWuFei));
+        bXiaoQiBanHao = !c.bXiaoQi;
+        bTongYiYeWuFei = !c.bTongYi;
+        wizard = std::make_unique<fWizFistRun>(main.get());
+        wizard->show();
+        Open();
+        EXPECT_EQ(bXiaoQiBanHao, c.bXiaoQi);
+        EXPECT_EQ(bTongYiYeWuFei, c.bTongYi);
+        dbMain->Close();
+    }
+}
+
+TEST_F(Wizard, StepTwoOffersTheFeeAndCodeTables)
 {
     Open();
     wizard->cmdNav[1]->click();
-    wizard->cmdNav[1]->click();
-    EXPECT_FALSE(wizard->cmdSetting->isEnabled());
-    EXPECT_TRUE(wizard->cmdNav[1]->isEnabled());
+    ASSERT_EQ(wizard->Step(), 2);
+    for (QPushButton* b : {wizard->cmdQiYi, wizard->cmdDS, wizard->cmdYeWu, wizard->cmdXiaoQi})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    // The broadband line is off for good.
+    EXPECT_FALSE(wizard->cmdKD->isEnabled());
+    // Each runs the settings menu's command and comes back to the same step.
+    int opened = 0;
+    testenv::ModalHand hand(testenv::ModalHand::Closing(&opened));
+    for (QPushButton* b : {wizard->cmdQiYi, wizard->cmdDS, wizard->cmdYeWu, wizard->cmdXiaoQi}) {
+        b->click();
+        EXPECT_EQ(wizard->Step(), 2);
+        EXPECT_TRUE(wizard->fraStep[2]->isVisible());
+    }
 }
 
 TEST_F(Wizard, FinishWritesFistStartAndNothingElseDoes)
 {
     // Every way of leaving before 完成, on every step, writes nothing.
+    SaveSetting(kApp, QStringLiteral("System"), QStringLiteral("Title"), QStringLiteral("有线电视"));
     enum How { Cancel, CloseBox, Escape };
     for (const How how : {Cancel, CloseBox, Escape}) {
         for (int step = 1; step <= 4; ++step) {

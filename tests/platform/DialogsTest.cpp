@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -113,4 +114,35 @@ TEST(Dialogs, AQuestionWithNoAsTheDefaultAnswersNoToEnter)
     ASSERT_EQ(script.Requests().size(), 2);
     EXPECT_TRUE(script.Requests()[0].defaultNo);
     EXPECT_FALSE(script.Requests()[1].defaultNo);
+}
+
+// A password is typed into a box that hides it, and nothing is put in for the
+// person: a scripted answerer sees the request as masked, and the real box
+// shows dots.
+TEST(Dialogs, APasswordBoxHidesWhatIsTyped)
+{
+    {
+        platform::ScriptedDialogs script({QStringLiteral("<cancel>")});
+        QString v = QStringLiteral("old");
+        EXPECT_FALSE(platform::PasswordBox(nullptr, QStringLiteral("请输入密码："), {}, v));
+        EXPECT_EQ(v, QString());
+        ASSERT_EQ(script.Requests().size(), 1);
+        EXPECT_EQ(script.Requests()[0].kind, platform::DialogKind::Input);
+        EXPECT_TRUE(script.Requests()[0].masked);
+        EXPECT_EQ(script.Requests()[0].proposed, QString());
+    }
+    QLineEdit::EchoMode echo = QLineEdit::Normal;
+    QTimer::singleShot(0, [&echo] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        auto* edit = box->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        echo = edit->echoMode();
+        edit->setText(QStringLiteral("秘密"));
+        box->accept();
+    });
+    QString typed = QStringLiteral("old");
+    EXPECT_TRUE(platform::PasswordBox(nullptr, QStringLiteral("请输入密码："), {}, typed));
+    EXPECT_EQ(echo, QLineEdit::Password);
+    EXPECT_EQ(typed, QStringLiteral("秘密"));
 }

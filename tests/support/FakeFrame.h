@@ -1,7 +1,9 @@
 #pragma once
 // A frame that records what the windows ask of it, registered while it lives,
 // for the tests of windows that run without the main window.
+#include <QImage>
 #include <QList>
+#include <QStringList>
 #include <QMap>
 #include <QWidget>
 #include <QString>
@@ -42,6 +44,12 @@ public:
             done();
     }
     void CloseSplash() override { ++splashClosed; }
+    bool ShowBackgroundPicture(const QString& path) override
+    {
+        backgroundPictures.append(path);
+        return !QImage(path).isNull();
+    }
+    QStringList backgroundPictures;
     void ShowChild(QWidget* window, bool maximised) override;
     int ShowQuery(const QString& sql, const QString& title, int iListSUM, int iListSum1,
                   int iListSum2, const QVariantList& params) override
