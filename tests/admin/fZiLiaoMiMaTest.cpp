@@ -70,6 +70,24 @@ TEST_F(PasswordWindow, OpensOnTheLoggedInOperator)
     EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
 }
 
+// The logged-in operator deleted at another seat: the window says so as it
+// opens and as it closes, and another operator can still be chosen.
+TEST_F(PasswordWindow, TheLoggedInOperatorDeletedMeanwhile)
+{
+    LogIn(kBing);
+    Exec(R"(DELETE FROM "SysUser" WHERE "编号" = '04')");
+    auto w = Open();
+    EXPECT_EQ(notices.Texts(), QStringList{QStringLiteral("没有找到操作员!")});
+    EXPECT_FALSE(w->cmdOk->isEnabled());
+    EXPECT_EQ(w->lblBanHao->text(), QString());
+    Choose(w->cboName, kJia);
+    EXPECT_TRUE(w->cmdOk->isEnabled());
+    notices.Restart();
+    w->cmdCancel->click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(notices.Has(QStringLiteral("没有找到操作员!"), sndError));
+}
+
 TEST_F(PasswordWindow, TheOutcomesOfOk)
 {
     struct Case {
