@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDebug>
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -116,6 +117,21 @@ QString describe(std::exception_ptr e)
     } catch (...) {
     }
     return QString();
+}
+
+// A plain password of an older database is replaced by its hash once its
+// operator has typed it right at the login. The login does not wait on it:
+// when the hash cannot be stored now (another seat holds the file), the plain
+// password stays as it was, the next login tries again, and the program's log
+// says why; the cashier is not troubled with it.
+void replacePlainPassword(const QVariant& stored, const QString& typed)
+{
+    try {
+        const QString key = rSysUser->Value(QStringLiteral("编号")).toString();
+        OperatorPassword::ReplacePlain(*dbMain, key, stored, typed);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "the plain password of an operator is left until the next login:" << e.what();
+    }
 }
 
 }  // namespace
@@ -440,7 +456,8 @@ void fEnter::cmdOk_Click()
 
 void fEnter::okSteps()
 {
-    if (!OperatorPassword::Matches(rSysUser->Value(QStringLiteral("Password")), txtId->text())) {
+    const QVariant stored = rSysUser->Value(QStringLiteral("Password"));
+    if (!OperatorPassword::Matches(stored, txtId->text())) {
         QApplication::beep();
         notice(QStringLiteral("密码错误!"), sndError);
         txtId->setFocus();
@@ -475,6 +492,7 @@ void fEnter::okSteps()
     }
 
     // 进入系统工作；
+    replacePlainPassword(stored, txtId->text());
     sCaoZuoYuan = cboCZY->currentText();
     rRiZhi = dbMain->OpenRecordset(QStringLiteral("上机日志"), dao::dbOpenDynaset);
     if (fMain* w = MainForm()) {

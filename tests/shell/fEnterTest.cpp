@@ -336,6 +336,93 @@ TEST_F(Login, ThePasswordRules)
     EXPECT_EQ(count(QStringLiteral("上机日志")), 0);
 }
 
+// A plain password that an older file holds is replaced by its hash when its
+// operator logs in with it; a hash stays as it is, and a wrong password
+// changes nothing.
+TEST_F(Login, APlainPasswordIsHashedAtTheNextLogin)
+{
+    const QString hashed = OperatorPassword::Hash(QStringLiteral("Ab12"));
+    // Begins like a hash but is none: a password like any other.
+    const QString fakeHash = QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$Ab12$Ab12");
+    struct Case {
+        const char* name;
+        QVariant stored;
+        QString typed;
+        bool in;
+        bool hashedAfter;
+    };
+    const Case cases[] = {
+        {"plain", QStringLiteral("Ab12"), QStringLiteral("Ab12"), true, true},
+        {"empty", QString(QLatin1String("")), QString(), true, true},
+        {"shaped like a hash", fakeHash, fakeHash, true, true},
+        {"hashed", hashed, QStringLiteral("Ab12"), true, false},
+        {"plain, wrong", QStringLiteral("Ab12"), QStringLiteral("ab12"), false, false},
+        {"shaped like a hash, wrong", fakeHash, QStringLiteral("Ab12"), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        onFile(QStringLiteral("UPDATE \"SysUser\" SET \"Password\" = ?"), {c.stored});
+        w->bEnter = false;
+        notices.Restart();
+        fEnter dlg(w.get());
+        writeIni(dbPath);
+        dlg.doLoadDATA();
+        login(&dlg, QStringLiteral("管理员"), c.typed);
+        EXPECT_EQ(w->bEnter, c.in);
+
+        dao::Workspace ws;
+        dao::DatabasePtr db = ws.OpenDatabase(dbPath, DbPassword(), false, true);
+        const QVariant after = db->OpenRecordset(QStringLiteral("SELECT \"Password\" FROM \"SysUser\""), dao::dbOpenSnapshot)
+                                   ->Value(0);
+        db->Close();
+        if (c.hashedAfter) {
+            EXPECT_TRUE(OperatorPassword::IsHashed(after.toString()));
+            EXPECT_TRUE(OperatorPassword::Matches(after, c.typed));
+        } else {
+            EXPECT_EQ(after, c.stored);
+        }
+        if (c.in) {
+            EXPECT_TRUE(notices.list.empty()) << notices.Texts().join(QLatin1Char('|')).toStdString();
+        }
+    }
+}
+
+// While another seat holds the file, the hash cannot be stored: the operator
+// is let in all the same, without a notice, and the plain password stays for
+// the next login to replace.
+TEST_F(Login, AHashThatCannotBeStoredDoesNotKeepTheOperatorOut)
+{
+    onFile(QStringLiteral("UPDATE \"SysUser\" SET \"Password\" = 'Ab12'"));
+    const QString path = dbPath;
+    testenv::ForkedSeat holder([path](int in, int out) {
+        dao::Workspace ws;
+        dao::DatabasePtr db = ws.OpenDatabase(path, DbPassword());
+        dao::Transaction tx(ws);
+        db->Execute(QStringLiteral("UPDATE \"System\" SET \"ShiGongDan\" = \"ShiGongDan\""));
+        testenv::ForkedSeat::Tell(out, 'h');
+        testenv::ForkedSeat::Hear(in);
+        tx.Commit();
+        return 0;
+    });
+    fEnter* dlg = located();
+    ASSERT_EQ(holder.Receive(), 'h');
+    wsMain->SetBusyTimeout(200);
+    notices.Restart();
+    login(dlg, QStringLiteral("管理员"), QStringLiteral("Ab12"));
+    EXPECT_TRUE(w->bEnter);
+    EXPECT_EQ(sCaoZuoYuan, QStringLiteral("管理员"));
+    EXPECT_TRUE(notices.list.empty()) << notices.Texts().join(QLatin1Char('|')).toStdString();
+    QCoreApplication::processEvents();   // idle: this seat's recordsets let go of the file
+    holder.Send('g');
+    EXPECT_EQ(holder.Wait(), 0);
+
+    dao::Workspace ws;
+    dao::DatabasePtr db = ws.OpenDatabase(dbPath, DbPassword(), false, true);
+    EXPECT_EQ(db->OpenRecordset(QStringLiteral("SELECT \"Password\" FROM \"SysUser\""), dao::dbOpenSnapshot)->Value(0),
+              QVariant(QStringLiteral("Ab12")));
+    db->Close();
+}
+
 TEST_F(Login, AnOperatorNoLongerInTheTableCannotBeChosen)
 {
     fEnter* dlg = located();

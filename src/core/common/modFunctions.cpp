@@ -339,17 +339,27 @@ enum class RightState { Granted, NoLevel, Refused };
 RightState rightState(const QString& sRight, QString& level)
 {
     try {
-        if (!rSysUser || !rQuanXian)
+        if (!dbMain || !rSysUser)
             return RightState::Refused;
+        // The operator's level and the level's rights as the file holds them
+        // now, not as they stood when this seat connected: a change saved at
+        // any seat counts at the next check. Both tables are tiny and each
+        // look-up is one indexed row. The values are bound, never pasted into
+        // the condition: a level named with a quote in it finds its own row
+        // and nothing else.
+        const QVariant key = rSysUser->Value(QStringLiteral("编号"));
+        auto user = dbMain->OpenRecordset(QStringLiteral(R"(SELECT "权限级别" FROM "SysUser" WHERE "编号" = ?)"),
+                                          dao::dbOpenSnapshot, {key});
+        if (user->Eof())
+            return RightState::Refused;   // the operator's row is gone
         // A Null level reads as the empty text, which names no level.
-        level = rSysUser->Value(QStringLiteral("权限级别")).toString();
-        // The level is bound, never pasted into the condition: a level named
-        // with a quote in it still finds its own row and nothing else.
-        rQuanXian->FindFirst(QStringLiteral("\"权限级别\" = ?"), {level});
-        if (rQuanXian->NoMatch())
+        level = user->Value(0).toString();
+        auto rights = dbMain->OpenRecordset(QStringLiteral(R"(SELECT * FROM "权限设置" WHERE "权限级别" = ?)"),
+                                            dao::dbOpenSnapshot, {level});
+        if (rights->Eof())
             return RightState::NoLevel;
-        if (rQuanXian->Fields().Contains(sRight)) {
-            const QVariant allowed = rQuanXian->Value(sRight);
+        if (rights->Fields().Contains(sRight)) {
+            const QVariant allowed = rights->Value(sRight);
             if (allowed.isValid() && !allowed.isNull() && allowed.toBool())
                 return RightState::Granted;
         }

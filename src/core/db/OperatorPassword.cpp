@@ -1,6 +1,7 @@
 #include "core/db/OperatorPassword.h"
 
 #include "core/common/AppError.h"
+#include "platform/dao/Dao.h"
 
 #include <sodium.h>
 
@@ -20,16 +21,34 @@ void initSodium()
         throw AppError(7, QStringLiteral("密码模块不能初始化!"));
 }
 
+bool isStoredText(const QVariant& stored)
+{
+    return stored.isValid() && !stored.isNull();
+}
+
 }  // namespace
 
 bool IsHashed(const QString& stored)
 {
-    return stored.startsWith(QLatin1String(kHashPrefix));
+    if (!stored.startsWith(QLatin1String(kHashPrefix)) || stored.size() >= qsizetype(crypto_pwhash_STRBYTES))
+        return false;
+    // A hash string is printable ASCII throughout; anything else is someone's
+    // password, which may hold any character.
+    for (const QChar c : stored)
+        if (c.unicode() < 0x21 || c.unicode() > 0x7e)
+            return false;
+    initSodium();
+    // libsodium reads the whole string (version, costs, salt and hash, and
+    // nothing after them) before it can answer; -1 is a text it cannot read.
+    const QByteArray text = stored.toLatin1();
+    return crypto_pwhash_argon2id_str_needs_rehash(text.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                                   crypto_pwhash_MEMLIMIT_INTERACTIVE)
+           >= 0;
 }
 
 bool Matches(const QVariant& stored, const QString& typed)
 {
-    if (!stored.isValid() || stored.isNull())
+    if (!isStoredText(stored))
         return false;
     const QString value = stored.toString();
     if (!IsHashed(value))
@@ -53,6 +72,20 @@ QString Hash(const QString& plain)
         != 0)
         throw AppError(7, QStringLiteral("内存不足，不能保存密码!"));
     return QString::fromLatin1(out);
+}
+
+bool ReplacePlain(dao::Database& db, const QString& key, const QVariant& stored, const QString& typed)
+{
+    if (!isStoredText(stored) || IsHashed(stored.toString()))
+        return false;
+    const QString hash = Hash(typed);
+    dao::Transaction tx(db);
+    // Password has no NOCASE collation: "=" compares the plain text exactly.
+    const long changed = db.Execute(
+        QStringLiteral(R"(UPDATE "SysUser" SET "Password" = ? WHERE "编号" = ? AND "Password" = ?)"),
+        {hash, key, stored.toString()});
+    tx.Commit();
+    return changed > 0;
 }
 
 }  // namespace OperatorPassword

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include "support/Notices.h"
@@ -155,24 +156,78 @@ TEST_F(ConnectedDb, ChangedRightsCountAtTheNextCheck)
 
 TEST_F(ConnectedDb, NoRightFailsClosed)
 {
-    // The rights recordset is not open: refused with the refusal notice.
-    rQuanXian->Close();
-    EXPECT_TRUE(NoRight("缴费业务"));
-    rQuanXian.reset();
-    EXPECT_TRUE(NoRight("开户业务"));
+    // No logged-in operator row.
+    auto user = rSysUser;
+    rSysUser.reset();
+    EXPECT_TRUE(NoRight("业务查询"));
     auto got = rec.Take();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].text, refusal("业务查询"));
+    EXPECT_EQ(got[0].sound, 101);
+
+    // The operator's row deleted meanwhile: no level can be read for it.
+    rSysUser = user;
+    dbMain->Execute("DELETE FROM \"SysUser\" WHERE \"编号\" = '01'");
+    EXPECT_TRUE(NoRight("空号查询"));
+    got = rec.Take();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].text, refusal("空号查询"));
+
+    // The connection is not open: refused with the refusal notice.
+    dbMain->Close();
+    EXPECT_TRUE(NoRight("缴费业务"));
+    dbMain.reset();
+    EXPECT_TRUE(NoRight("开户业务"));
+    got = rec.Take();
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].text, refusal("缴费业务"));
     EXPECT_EQ(got[0].sound, 101);
     EXPECT_EQ(got[1].text, refusal("开户业务"));
+}
 
-    // No logged-in operator row.
-    reopenRights();
-    rSysUser.reset();
-    EXPECT_TRUE(NoRight("业务查询"));
-    got = rec.Take();
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].text, refusal("业务查询"));
+// Another seat saves rights or moves the operator to another level: the very
+// next check of this seat counts it, with nothing reopened here.
+TEST_F(ConnectedDb, ChangesSavedAtAnotherSeatCountAtTheNextCheck)
+{
+    addLevel("02", "收费员", "\"缴费业务\" = 1");
+    dao::Workspace otherWs;
+    dao::DatabasePtr other = otherWs.OpenDatabase(path, kPassword);
+    struct Step {
+        const char* name;
+        const char* sql;
+        const char* right;
+        bool refused;
+        const char* notice;
+    } steps[] = {
+        {"administrator", nullptr, "人员设置", false, ""},
+        {"moved to 收费员", "UPDATE \"SysUser\" SET \"权限级别\" = '收费员' WHERE \"编号\" = '01'", "人员设置", true,
+         "对不起，您无'人员设置'权限!请通过管理员为您设置该权限!"},
+        {"收费员 may take payments", nullptr, "缴费业务", false, ""},
+        {"payments taken away", "UPDATE \"权限设置\" SET \"缴费业务\" = 0 WHERE \"权限级别\" = '收费员'", "缴费业务", true,
+         "对不起，您无'缴费业务'权限!请通过管理员为您设置该权限!"},
+        {"given back", "UPDATE \"权限设置\" SET \"缴费业务\" = 1 WHERE \"权限级别\" = '收费员'", "缴费业务", false, ""},
+        {"level deleted", "DELETE FROM \"权限设置\" WHERE \"权限级别\" = '收费员'", "缴费业务", true, "没有权限为 '收费员"},
+        {"back to the administrator", "UPDATE \"SysUser\" SET \"权限级别\" = '管理员' WHERE \"编号\" = '01'", "人员设置",
+         false, ""},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (s.sql) {
+            // The standing recordsets let go of the file once the event
+            // loop is idle, as it is between two commands.
+            QCoreApplication::processEvents();
+            other->Execute(QString::fromUtf8(s.sql));
+        }
+        EXPECT_EQ(NoRight(QString::fromUtf8(s.right)), s.refused);
+        const auto got = rec.Take();
+        if (QString::fromUtf8(s.notice).isEmpty()) {
+            EXPECT_TRUE(got.empty());
+        } else {
+            ASSERT_EQ(got.size(), 1u);
+            EXPECT_EQ(got[0].text, QString::fromUtf8(s.notice));
+        }
+    }
+    other->Close();
 }
 
 TEST_F(ConnectedDb, WriteLogStoresOneRow)

@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <map>
+
+#include "core/db/Schema.h"
+#include "platform/dao/Dao.h"
+#include "support/TestEnv.h"
 
 namespace {
 
@@ -66,6 +72,88 @@ TEST(OperatorPassword, HashesAreSaltedArgon2idAndNeverThePassword)
     EXPECT_FALSE(OperatorPassword::IsHashed(QStringLiteral("Secret9")));
     EXPECT_FALSE(OperatorPassword::IsHashed(QString()));
     EXPECT_TRUE(OperatorPassword::Matches(a, QStringLiteral("Secret9")));
+}
+
+// A stored text is a hash only when libsodium can read all of it; anything
+// else is someone's plain password and compares as one.
+TEST(OperatorPassword, OnlyAWholeHashStringIsTakenForAHash)
+{
+    const QString real = hashOf(QStringLiteral("Secret9"));
+    const qsizetype lastDollar = real.lastIndexOf(QLatin1Char('$'));
+    QString badSalt = real;
+    badSalt[real.indexOf(QLatin1Char('$'), real.indexOf(QStringLiteral("p=")))+ 2] = QLatin1Char('!');
+    const struct {
+        const char* name;
+        QString stored;
+        bool hashed;
+    } cases[] = {
+        {"as Hash writes it", real, true},
+        {"the prefix alone", QStringLiteral("$argon2id$"), false},
+        {"prefix and a plain word", QStringLiteral("$argon2id$secret"), false},
+        {"costs but no salt or hash", QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$$"), false},
+        {"cut short", real.left(lastDollar + 5), false},
+        {"without its hash", real.left(lastDollar + 1), false},
+        {"a character no hash holds", badSalt, false},
+        {"a blank after it", real + QLatin1Char(' '), false},
+        {"another algorithm", QString(real).replace(QStringLiteral("$argon2id$"), QStringLiteral("$argon2i$")), false},
+        {"Chinese after the prefix", QStringLiteral("$argon2id$收费员密码"), false},
+        {"plain", QStringLiteral("Secret9"), false},
+        {"empty", QString(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(OperatorPassword::IsHashed(c.stored), c.hashed);
+        // What is no hash is compared as the text it is.
+        if (!c.hashed)
+            EXPECT_TRUE(OperatorPassword::Matches(c.stored, c.stored));
+    }
+    EXPECT_FALSE(OperatorPassword::Matches(real, real));
+}
+
+// The plain password of an older file is replaced by its hash once it has
+// been typed right, and only while the row still holds it.
+TEST(OperatorPassword, ReplacePlainHashesOnlyThePlainTextTheRowStillHolds)
+{
+    const QString path = QDir(testenv::NewFolder(QStringLiteral("pw"))).filePath(QStringLiteral("tvdata.Dat"));
+    CreateEmptyDatabase(path, QStringLiteral("k"));
+    dao::Workspace ws;
+    dao::DatabasePtr db = ws.OpenDatabase(path, QStringLiteral("k"));
+    const auto stored = [&] {
+        auto rs = db->OpenRecordset(QStringLiteral(R"(SELECT "Password" FROM "SysUser" WHERE "编号" = '01')"),
+                                    dao::dbOpenSnapshot);
+        return rs->Value(0);
+    };
+    const QString hashed = hashOf(QStringLiteral("Secret9"));
+    const QString fakeHash = QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$not-base64$x");
+    const struct {
+        const char* name;
+        QVariant inRow;     // what the row holds
+        QVariant tested;    // what the login tested the typed text against
+        const char* typed;
+        bool replaced;
+    } cases[] = {
+        {"plain", QStringLiteral("Secret9"), QStringLiteral("Secret9"), "Secret9", true},
+        {"empty text", QString(QLatin1String("")), QString(QLatin1String("")), "", true},
+        {"a plain text shaped like a hash", fakeHash, fakeHash, nullptr, true},
+        {"hashed already", hashed, hashed, "Secret9", false},
+        {"Null", QVariant(), QVariant(), "", false},
+        {"changed at another seat meanwhile", QStringLiteral("Other1"), QStringLiteral("Secret9"), "Secret9", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->Execute(QStringLiteral(R"(UPDATE "SysUser" SET "Password" = ? WHERE "编号" = '01')"), {c.inRow});
+        const QString typed = c.typed ? QString::fromUtf8(c.typed) : fakeHash;
+        EXPECT_EQ(OperatorPassword::ReplacePlain(*db, QStringLiteral("01"), c.tested, typed), c.replaced);
+        const QVariant after = stored();
+        if (c.replaced) {
+            EXPECT_TRUE(OperatorPassword::IsHashed(after.toString()));
+            EXPECT_TRUE(OperatorPassword::Matches(after, typed));
+        } else {
+            EXPECT_EQ(after, c.inRow);
+        }
+    }
+    EXPECT_FALSE(ws.InTransaction());
+    db->Close();
 }
 
 }  // namespace

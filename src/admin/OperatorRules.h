@@ -1,0 +1,70 @@
+#pragma once
+// What the password window and the hand-over window do with the operators'
+// rows, without a window: finding an operator by name, changing a password,
+// and testing the password of the operator who takes the seat over. Every
+// row is read afresh from the file, so that what another seat changed
+// meanwhile (a password, a deleted operator) counts.
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+#include "platform/dao/Dao.h"
+
+namespace admin {
+
+// An operator as the windows choose one: the row's key and the name shown.
+struct ChosenOperator {
+    QString key;    // SysUser.编号
+    QString name;   // SysUser.姓名
+};
+
+// The operator whose 姓名 is `name` (letter case ignored, as names compare
+// everywhere), read afresh; none for an empty name or one no row has.
+// Throws DaoError.
+std::optional<ChosenOperator> FindOperator(dao::Database& db, const QString& name);
+
+// What the password window holds: the chosen operator and the three boxes.
+struct PasswordChange {
+    QString key;           // 编号 of the operator chosen; empty: nobody is chosen
+    QString present;       // 请输入原密码
+    QString newPassword;   // 请输入新密码
+    QString repeated;      // 请再次输入新密码
+};
+
+enum class PasswordOutcome {
+    Changed,        // the new password's hash is stored
+    NoOperator,     // nobody chosen, or the row is gone
+    WrongPresent,   // the present password does not match (a Null one never does)
+    NewDiffer,      // the two new ones differ (letter case counts)
+};
+
+// Tests the typed passwords and stores the new one, in this order:
+// 1. nobody chosen: NoOperator;
+// 2. the two new passwords differ: WrongPresent when the present one does
+//    not match the stored one either, otherwise NewDiffer; nothing written;
+// 3. the new password is hashed (slow on purpose), then one short
+//    transaction takes the row under the write lock, reads it afresh, tests
+//    the present password against it (NoOperator when the row is gone,
+//    WrongPresent when it does not match) and stores the hash.
+// Only Changed writes anything. Throws DaoError (3260 while another seat
+// holds the file) or AppError (no hash); nothing is stored then.
+PasswordOutcome ChangePassword(dao::Database& db, const PasswordChange& change);
+
+// The hand-over's test of the operator who takes the seat.
+struct HandOver {
+    bool accepted = false;           // the password matched
+    QString name;                    // the operator's name as the row holds it now
+    QVariant stored;                 // the stored password it was tested against
+    dao::RecordsetPtr operatorRow;   // accepted: a dynaset over SysUser on that operator's row
+};
+
+// Tests `typed` against the stored password of the operator whose 编号 is
+// `key`, read afresh (a row that is gone, or a Null password, matches
+// nothing). When it matches, a new dynaset over SysUser is opened and put on
+// that row, ready to stand as the logged-in operator's row (rSysUser) for the
+// rights check; nothing of the program-wide state is touched here. Throws
+// DaoError.
+HandOver TestHandOver(dao::Database& db, const QString& key, const QString& typed);
+
+}  // namespace admin
