@@ -38,7 +38,7 @@ public:
     void LoadPictures();
     // Puts a picture into the background child window and shows it; false
     // when the file is missing or no picture.
-    bool ShowBackgroundPicture(const QString& path);
+    bool ShowBackgroundPicture(const QString& path) override;
 
     // True: the program is to end (no exit question, no backup on exit).
     bool bUnload = false;
