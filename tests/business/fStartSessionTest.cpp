@@ -7,6 +7,7 @@
 // up and applied to a payment. Every row written is read back field by field.
 #include "fStartTestSupport.h"
 #include "fYeWuConfirmSupport.h"
+#include "support/Keyboard.h"
 
 #include "business/fShiDuanYouHui.h"
 #include "business/fShouQian.h"
@@ -20,6 +21,11 @@
 #include <vector>
 
 using namespace starttest;
+using testenv::At;
+using testenv::Choose;
+using testenv::Operate;
+using testenv::TypeDate;
+using testenv::TypeInto;
 
 namespace {
 
@@ -41,94 +47,10 @@ void ExpectRow(const QVariantMap& row, const QVariantMap& expected, const char* 
     }
 }
 
-// ---- The operator's hands --------------------------------------------------
-
-// Types into a box as from the keyboard, its old text replaced; Chinese
-// characters arrive as an input method sends them.
-void TypeInto(QWidget* box, const QString& text)
-{
-    QWidget* target = box;
-    if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
-        target = combo->lineEdit();
-    box->setFocus();
-    if (auto* edit = qobject_cast<QLineEdit*>(target))
-        edit->selectAll();
-    else if (auto* date = qobject_cast<QDateEdit*>(target))
-        date->selectAll();
-    for (const QChar ch : text) {
-        if (ch.unicode() < 128) {
-            QTest::keyClick(target, char(ch.unicode()));
-        } else {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(target, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(target, &release);
-        }
-    }
-}
-
-// Types a date into a date picker, section by section as the operator
-// moves through year, month and day.
-void TypeDate(QDateEdit* box, const QDate& day)
-{
-    box->setFocus();
-    const std::pair<QDateTimeEdit::Section, QString> parts[] = {
-        {QDateTimeEdit::YearSection, day.toString(QStringLiteral("yyyy"))},
-        {QDateTimeEdit::MonthSection, day.toString(QStringLiteral("MM"))},
-        {QDateTimeEdit::DaySection, day.toString(QStringLiteral("dd"))}};
-    for (const auto& [section, digits] : parts) {
-        box->setSelectedSection(section);
-        QTest::keyClicks(box, digits);
-    }
-    ASSERT_EQ(box->date(), day) << box->objectName().toStdString();
-}
-
-// Picks an entry of a list with the arrow keys.
-void Choose(QComboBox* combo, const QString& text)
-{
-    combo->setFocus();
-    const int target = combo->findText(text);
-    ASSERT_GE(target, 0) << text.toStdString();
-    for (int n = 0; n < combo->count() && combo->currentIndex() != target; ++n)
-        QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
-    ASSERT_EQ(combo->currentText(), text);
-}
-
 void ClickTab(fStart* w, int tab)
 {
     QTest::mouseClick(w->tbsOptions, Qt::LeftButton, {}, w->tbsOptions->tabRect(tab).center());
 }
-
-// What the operator does when the focus stops at a field (the first time).
-struct At {
-    QWidget* field;
-    std::function<void()> act;
-};
-
-// Enter after Enter, doing at each stop what the plan says, until `done`.
-// The presses it took, -1 when `limit` was not enough.
-int Operate(fStart* w, const std::vector<At>& plan, const std::function<bool()>& done, int limit = 20)
-{
-    std::set<QWidget*> acted;
-    const auto actHere = [&] {
-        QWidget* f = w->focusWidget();
-        for (const At& a : plan)
-            if (f && (f == a.field || a.field->isAncestorOf(f)) && !acted.count(a.field)) {
-                acted.insert(a.field);
-                a.act();
-                return;
-            }
-    };
-    actHere();
-    for (int n = 1; n <= limit; ++n) {
-        Enter(w);
-        if (done())
-            return n;
-        actHere();
-    }
-    return -1;
-}
-
 
 }  // namespace
 
