@@ -2,6 +2,8 @@
 // progress; the rows themselves are written by datain::ImportTables.
 #include "admin/AdminCommands.h"
 
+#include "widgets/Cursors.h"
+
 #include <QApplication>
 #include <QProgressBar>
 
@@ -34,11 +36,6 @@ void Notice(QWidget* owner, const QString& text, int sound)
 {
     objMsg()->DisplayAlert(owner, text, 3000, sound);
 }
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The main window's bar and panel 2 follow the copy. The import runs
 // without the event loop, so the bar is painted as its value changes.

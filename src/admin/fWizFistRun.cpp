@@ -1,5 +1,7 @@
 #include "admin/fWizFistRun.h"
 
+#include "widgets/Cursors.h"
+
 #include "admin/AdminCommands.h"
 #include "admin/SettingRules.h"
 #include "core/db/OperatorPassword.h"
@@ -152,10 +154,6 @@ bool LogAdministratorIn(QWidget* owner)
     return false;
 }
 
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 }  // namespace
 
 int WizardPointerTop(int step)

@@ -2,6 +2,8 @@
 // close box.
 #include "admin/fZiLiaoMiMa.h"
 
+#include "widgets/Cursors.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -26,15 +28,6 @@ dao::Database& database()
         throw AppError(AppError::errObjectNotSet, QStringLiteral("数据库没有打开!"));
     return *dbMain;
 }
-
-// The hash is slow on purpose: the cashier sees the wait.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 

@@ -77,8 +77,4 @@ private:
     dao::RecordsetPtr rUsers;   // the operators of the list (a snapshot)
 };
 
-namespace admin {
-// Shows a "*" for each character typed into `box`, as the operators know
-// password boxes, whatever mark the desktop's style would use.
-void ShowStars(QLineEdit* box);
-}
+

@@ -1,5 +1,7 @@
 // The password window: its controls and their arrangement.
 #include <QApplication>
+
+#include "widgets/Cursors.h"
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -15,17 +17,6 @@
 
 namespace {
 
-class StarPasswordStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_LineEdit_PasswordCharacter)
-            return '*';
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 QLabel* Caption(QWidget* parent, const QString& text, QWidget* buddy)
 {
@@ -40,22 +31,12 @@ QLineEdit* PasswordBox(QWidget* parent, const char* name)
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setEchoMode(QLineEdit::Password);
-    admin::ShowStars(box);
+    ShowStars(box);
     return box;
 }
 
 }  // namespace
 
-namespace admin {
-
-void ShowStars(QLineEdit* box)
-{
-    auto* style = new StarPasswordStyle(QApplication::style()->name());
-    style->setParent(box);
-    box->setStyle(style);
-}
-
-}  // namespace admin
 
 void fZiLiaoMiMa::BuildControls()
 {

@@ -1,5 +1,7 @@
 #include "admin/sBeiFen.h"
 
+#include "widgets/Cursors.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -74,11 +76,6 @@ QString UnusableReason(const QString& file)
     }
 }
 
-// The window's own wait: the copies run in one go and the cursor says so.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 }  // namespace
 
 sBeiFen::sBeiFen(QWidget* owner) : QDialog(owner), bBackup(bBeiFen)

@@ -1,5 +1,7 @@
 #include "admin/sCngCZY.h"
 
+#include "widgets/Cursors.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -101,7 +103,7 @@ void sCngCZY::BuildControls()
     TxtId = new QLineEdit(frame);
     TxtId->setObjectName(QStringLiteral("TxtId"));
     TxtId->setEchoMode(QLineEdit::Password);
-    admin::ShowStars(TxtId);
+    ShowStars(TxtId);
     auto* lblName = new QLabel(QStringLiteral("操作员："), frame);
     lblName->setBuddy(CboCaoYuoYuan);
     auto* lblId = new QLabel(QStringLiteral("口 令:"), frame);

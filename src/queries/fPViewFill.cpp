@@ -3,6 +3,8 @@
 // subtotal rows.
 #include "queries/fPView.h"
 
+#include "widgets/Cursors.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -19,15 +21,6 @@
 #include "widgets/ListView.h"
 
 namespace {
-
-// The hourglass for as long as a fill runs, however it ends.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 bool hidden(int field)
 {

@@ -1,5 +1,7 @@
 #include "shell/fEnter.h"
 
+#include "widgets/Cursors.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -92,19 +94,6 @@ void closeSplash()
         s->close();
 }
 
-// The password box shows a "*" for each character typed, as the operators
-// know it, whatever mark the desktop's style would use.
-class StarPasswordStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_LineEdit_PasswordCharacter)
-            return '*';
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 QString describe(std::exception_ptr e)
 {
@@ -159,9 +148,7 @@ fEnter::fEnter(QWidget* parent)
     txtId = new QLineEdit(fraCZY);
     txtId->setObjectName(QStringLiteral("txtId"));
     txtId->setEchoMode(QLineEdit::Password);
-    auto* starStyle = new StarPasswordStyle(QApplication::style()->name());
-    starStyle->setParent(txtId);
-    txtId->setStyle(starStyle);
+    ShowStars(txtId);
     txtId->setMinimumWidth(platform::TwipsToPixelsX(1800));
     auto* grid = new QGridLayout(fraCZY);
     grid->addWidget(lblCZY, 0, 0);
