@@ -148,6 +148,8 @@ protected:
             dbMain->Close();
         if (wsMain)
             wsMain->Close();
+        // The next serial is fetched once a run; the next test starts a run of its own.
+        sngLiuShuiHao = 0;
     }
 
     // A start of the program: the main window, then the start-up with the
