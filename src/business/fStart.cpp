@@ -288,6 +288,27 @@ void fStart::clearAllCtltag()
         w->setProperty("Tag", QString());
 }
 
+void fStart::ReloadFeeTables()
+{
+    try {
+        rDianShiFeiYong = dbMain->OpenRecordset(QStringLiteral("电视费用"), dao::dbOpenSnapshot);
+        if (rYeWuJiBue)
+            rYeWuJiBue = rDianShiFeiYong;
+        const QString level = cboDSJiBue->currentText();
+        if (rYeWuJiBue && cboDSJiBue->isEnabled()) {
+            const QSignalBlocker quiet(cboDSJiBue);
+            doFillJiBue();
+            modFunctions::KeepChoice(cboDSJiBue, level);
+        }
+        const QString area = cboQiYi->currentText();
+        const QSignalBlocker quiet(cboQiYi);
+        modFunctions::FillCombo(rQiYi, cboQiYi, QStringLiteral("区域名称"));
+        modFunctions::KeepChoice(cboQiYi, area);
+    } catch (...) {
+        ShowErr();
+    }
+}
+
 void fStart::doFillJiBue()
 {
     cboDSJiBue->clear();

@@ -50,6 +50,8 @@ public:
     static void Show();
     // The open window, or null.
     static fStart* Instance();
+    // The fee levels and the areas read again, after they were edited.
+    void ReloadFeeTables();
 
     // ---- Controls ---------------------------------------------------------
     QTabBar* tbsOptions = nullptr;

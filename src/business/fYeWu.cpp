@@ -257,20 +257,7 @@ bool fYeWu::Form_Load()
             cboDSJiBue->setEditText(QString());
         }
 
-        // The uniform business fees; a name met twice keeps the later row's fee.
-        const char* const items[7] = {"电视报停", "电视迁移", "电视过户", "电视补卡", "电视销户", "电视恢复", "电视复机"};
-        if (!(rYeWuFei->Bof() && rYeWuFei->Eof())) {
-            for (rYeWuFei->MoveFirst(); !rYeWuFei->Eof(); rYeWuFei->MoveNext()) {
-                const QString name = rYeWuFei->Value(QStringLiteral("名称")).toString();
-                for (int i = 0; i < 7; ++i)
-                    if (name == QString::fromUtf8(items[i]))
-                        uniformFee[i] = rYeWuFei->Value(QStringLiteral("费用")).toFloat();
-            }
-        }
-        float* fees[7] = {&sngBaoTingFei, &sngQianYiFei, &sngGuoHuFei, &sngBuKaFei,
-                          &sngXiaoHuFei,  &sngHuiFuFei,  &sngFuJiFei};
-        for (int i = 0; i < 7; ++i)
-            *fees[i] = uniformFee[i];
+        ReadUniformFees();
 
         if (core::Frame* frame = core::TheFrame())
             frame->SetPanelText(1, QStringLiteral("就绪"));
@@ -282,6 +269,55 @@ bool fYeWu::Form_Load()
         ShowErr();
     }
     return true;
+}
+
+// The uniform business fees; a name met twice keeps the later row's fee.
+void fYeWu::ReadUniformFees()
+{
+    const char* const items[7] = {"电视报停", "电视迁移", "电视过户", "电视补卡", "电视销户", "电视恢复", "电视复机"};
+    if (!(rYeWuFei->Bof() && rYeWuFei->Eof())) {
+        for (rYeWuFei->MoveFirst(); !rYeWuFei->Eof(); rYeWuFei->MoveNext()) {
+            const QString name = rYeWuFei->Value(QStringLiteral("名称")).toString();
+            for (int i = 0; i < 7; ++i)
+                if (name == QString::fromUtf8(items[i]))
+                    uniformFee[i] = rYeWuFei->Value(QStringLiteral("费用")).toFloat();
+        }
+    }
+    float* fees[7] = {&sngBaoTingFei, &sngQianYiFei, &sngGuoHuFei, &sngBuKaFei,
+                      &sngXiaoHuFei,  &sngHuiFuFei,  &sngFuJiFei};
+    for (int i = 0; i < 7; ++i)
+        *fees[i] = uniformFee[i];
+}
+
+void fYeWu::ReloadFeeTables()
+{
+    try {
+        {
+            CalcMute mute(*this);
+            rDsFeiYong = dbMain->OpenRecordset(QStringLiteral("电视费用"), dao::dbOpenSnapshot);
+            const QString level = cboDSJiBue->currentText();
+            {
+                const QSignalBlocker quiet(cboDSJiBue);
+                cboDSJiBue->clear();
+                for (rDsFeiYong->MoveFirst(); !rDsFeiYong->Eof(); rDsFeiYong->MoveNext())
+                    cboDSJiBue->addItem(rDsFeiYong->Value(QStringLiteral("级别名称")).toString());
+                modFunctions::KeepChoice(cboDSJiBue, level);
+            }
+            const QString area = cboQiYi->currentText();
+            {
+                const QSignalBlocker quiet(cboQiYi);
+                modFunctions::FillCombo(rQiYi, cboQiYi, QStringLiteral("区域名称"));
+                modFunctions::KeepChoice(cboQiYi, area);
+            }
+            ReadUniformFees();
+            LoadLevel(cboDSJiBue->currentText());
+        }
+        // What is on screen is charged at the fees now stored: the level's
+        // above, the area's construction fee here, then the computation.
+        cboQiYi_Change();
+    } catch (...) {
+        ShowErr();
+    }
 }
 
 void fYeWu::Form_Unload()

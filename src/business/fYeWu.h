@@ -58,6 +58,9 @@ public:
     static void doSetOptions(int iOptions);
     // The open window, or null.
     static fYeWu* Instance();
+    // The fee levels, the areas and the uniform business fees read again
+    // (after they were edited), and what is on screen charged at them.
+    void ReloadFeeTables();
 
     // ---- Controls -------------------------------------------------------
     QTabBar* tbsOptions = nullptr;
@@ -184,6 +187,7 @@ private:
     void ConnectHandlers();
     bool Form_Load();
     void Form_Unload();
+    void ReadUniformFees();
     void CloseWindow();
 
     // Keys: the window sees each key before the focused control.

@@ -935,10 +935,32 @@ void fMain::mnuYWDianShiDangAn_Click() { fYeWu::doSetOptions(11); }
 
 // The administration commands: each checks its own right and opens its window.
 void fMain::mnuSetIn_Click() { admin::ImportFromBackup(this); }
-void fMain::mnuSetQiYiDaiMa_Click() { admin::SetQiYiDaiMa(this); }
+void fMain::mnuSetQiYiDaiMa_Click()
+{
+    admin::SetQiYiDaiMa(this);
+    ReloadFeeTables();
+}
 void fMain::mnuSetXiaoQiDaiMa_Click() { admin::SetXiaoQiDaiMa(this); }
-void fMain::mnuSetDianShiFeiYong_Click() { admin::SetDianShiFeiYong(this); }
-void fMain::mnuSetYeWuFeiYong_Click() { admin::SetYeWuFeiYong(this); }
+void fMain::mnuSetDianShiFeiYong_Click()
+{
+    admin::SetDianShiFeiYong(this);
+    ReloadFeeTables();
+}
+void fMain::mnuSetYeWuFeiYong_Click()
+{
+    admin::SetYeWuFeiYong(this);
+    ReloadFeeTables();
+}
+// The business window and the initial entry read the levels, the areas and
+// the business fees as they open; after an edit they read them again, so
+// the cashier's next computation charges what was just stored.
+void fMain::ReloadFeeTables()
+{
+    if (fYeWu* w = fYeWu::Instance())
+        w->ReloadFeeTables();
+    if (fStart* w = fStart::Instance())
+        w->ReloadFeeTables();
+}
 // The fee formulas of the TV levels; the secondary-terminal row has none.
 void fMain::mnuSetKDYouHuESheZhi_Click()
 {

@@ -258,6 +258,7 @@ protected:
 
 private:
     void BuildMenus();
+    void ReloadFeeTables();
     void BuildToolbar();
     void BuildStatusBar();
     void SetUpMenuHelp();

@@ -431,7 +431,19 @@ TEST_F(AdminSession, AnAdministratorsDay)
     EXPECT_TRUE(OperatorPassword::Matches(StoredPassword(kCashier), kSecondPassword));
     EXPECT_TRUE(OperatorPassword::Matches(StoredPassword(kAdmin), kAdminPassword));
 
-    // ---- 4. A fee changed, and the next charge at that level -------------------
+    // ---- 4. A fee changed while a cashier's payment is on screen ---------------
+    // The business window is open, as it is all day, with three months of
+    // 000001 (level 普通) typed at the old fee; the administrator changes the
+    // level's 维护费, and the same window's next computation charges the new one.
+    w->mnuYWDianShiShouFei->trigger();
+    QPointer<fYeWu> yw = fYeWu::Instance();
+    ASSERT_NE(yw, nullptr);
+    yw->txtLiuShuiHao->selectAll();
+    QTest::keyClicks(yw->txtLiuShuiHao, U("000001"));
+    ASSERT_TRUE(yw->YongHuLoaded());
+    Retype(yw->txtYWMonth, U("3"));
+    EXPECT_DOUBLE_EQ(yw->GatherYingJiao().sngWeiHuFei, 20);
+    EXPECT_EQ(yw->lblYWjifeiSUM->text(), U("60")) << "three months at the old 维护费";
     {
         const Rows feesBefore = Table(U("电视费用"));
         testenv::ModalHand hand(Hand([](QWidget* modal) {
@@ -456,13 +468,10 @@ TEST_F(AdminSession, AnAdministratorsDay)
         }
     }
     {
-        w->mnuYWDianShiShouFei->trigger();
-        QPointer<fYeWu> yw = fYeWu::Instance();
-        ASSERT_NE(yw, nullptr);
-        yw->txtLiuShuiHao->selectAll();
-        QTest::keyClicks(yw->txtLiuShuiHao, U("000001"));
+        ASSERT_FALSE(yw.isNull());
         ASSERT_TRUE(yw->YongHuLoaded());
-        Retype(yw->txtYWMonth, U("3"));
+        EXPECT_EQ(yw->txtYWMonth->text(), U("3")) << "what the cashier typed stays";
+        EXPECT_EQ(yw->cboDSJiBue->currentText(), U("普通")) << "the subscriber's level stays shown";
         EXPECT_DOUBLE_EQ(yw->GatherYingJiao().sngWeiHuFei, 30);
         EXPECT_EQ(yw->lblYWjifeiSUM->text(), U("90")) << "three months at the new 维护费";
         EXPECT_EQ(yw->lblYWjifeiSUM->text(), business::CalcYingJiao(yw->GatherYingJiao()).totalText);

@@ -528,6 +528,14 @@ void FillCombo(const std::shared_ptr<dao::Recordset>& rs, QComboBox* combo, cons
     FillCombo(*rs, combo, field);
 }
 
+void KeepChoice(QComboBox* combo, const QString& text)
+{
+    if (combo->isEditable())
+        combo->setEditText(text);
+    else
+        combo->setCurrentIndex(combo->findText(text));
+}
+
 bool FocusOnce(QWidget* ctl, const QString& def)
 {
     if (!ctl->property("Tag").toString().isEmpty())

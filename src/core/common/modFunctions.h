@@ -129,6 +129,9 @@ QObject* InstallComboAutoComplete(QComboBox* combo);
 // (null) empties the combo and throws AppError 91.
 void FillCombo(dao::Recordset& rs, QComboBox* combo, const QString& field);
 void FillCombo(const std::shared_ptr<dao::Recordset>& rs, QComboBox* combo, const QString& field);
+// Puts `text` back as the combo's choice after its list was filled again:
+// the typed text of an editable combo, the entry of that text otherwise.
+void KeepChoice(QComboBox* combo, const QString& text);
 
 // The first visit of an optional field during a confirmation: when its Tag is
 // empty, marks it "T", puts `def` in when `def` is not empty, selects the
