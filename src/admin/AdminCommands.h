@@ -25,7 +25,7 @@ void SetQiYiDaiMa(QWidget* owner);       // 区域代码, right 区域设置
 void SetXiaoQiDaiMa(QWidget* owner);     // 小区代码, right 区域设置; a warning under manual numbering
 void SetDianShiFeiYong(QWidget* owner);  // 电视费用, right 费用设置
 void SetYeWuFeiYong(QWidget* owner);     // 业务费用 or the per-level fees, right 费用设置
-void SetQuanXian(QWidget* owner);        // 权限设置, right 权限设置; the rights read afresh after
+void SetQuanXian(QWidget* owner);        // 权限设置, right 权限设置; in force at the next check
 void SetRenYuan(QWidget* owner);         // 人员设置, right 人员设置; the operator's row read afresh after
 
 // ---- The settings dialog (fSetting.cpp) -----------------------------------

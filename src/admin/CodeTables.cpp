@@ -121,15 +121,9 @@ void SetQuanXian(QWidget* owner)
 {
     if (modFunctions::NoRight(QStringLiteral("权限设置")))
         return;
+    // The rights as committed are in force for the very next command: the
+    // rights check reads them afresh each time.
     doSet(owner, QStringLiteral("权限设置"), QStringLiteral("权限设置"));
-    // The rights as committed are in force for the very next command.
-    try {
-        if (rQuanXian)
-            rQuanXian->Close();
-        rQuanXian = dbMain->OpenRecordset(QStringLiteral("权限设置"), dao::dbOpenSnapshot);
-    } catch (...) {
-        modFunctions::ShowErr();
-    }
 }
 
 void SetRenYuan(QWidget* owner)

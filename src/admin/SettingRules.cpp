@@ -1,6 +1,5 @@
 #include "admin/SettingRules.h"
 
-#include <QSaveFile>
 #include <QSet>
 
 #include <limits>
@@ -256,14 +255,5 @@ bool IsProgramDatabase(const QString& file)
     }
 }
 
-void WriteDataIni(const QString& iniPath, const QString& dataPath)
-{
-    QSaveFile file(iniPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw AppError(75, QStringLiteral("不能写入文件 ") + iniPath);
-    file.write((dataPath + QLatin1Char('\n') + kDataIniComment + QLatin1Char('\n')).toUtf8());
-    if (!file.commit())
-        throw AppError(75, QStringLiteral("不能写入文件 ") + iniPath);
-}
 
 }  // namespace admin

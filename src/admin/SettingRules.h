@@ -139,9 +139,5 @@ SuspensionKey CheckSuspensionKey(const QString& level);
 // let go again.
 bool IsProgramDatabase(const QString& file);
 
-// data.ini beside the program: line 1 the database path, line 2 the fixed
-// comment. Throws AppError 75 when it cannot be written.
-void WriteDataIni(const QString& iniPath, const QString& dataPath);
-inline const QString kDataIniComment = QStringLiteral("上面第一行是系统共享数据库的路径！");
 
 }  // namespace admin

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "core/db/DataIni.h"
 #include "core/Frame.h"
 #include "core/common/modFunctions.h"
 #include "platform/AppPath.h"
@@ -63,7 +64,7 @@ void fSetting::cmdOpen_Click()
         const QString ini = QDir(platform::AppPath()).filePath(QStringLiteral("data.ini"));
         if (!modFunctions::FileExists(ini))
             return;
-        admin::WriteDataIni(ini, file);
+        WriteDataIni(ini, file);
         Notice(QStringLiteral("成功设置数据库的路径为‘") + file + QStringLiteral("'！"), sndInfo);
     } catch (...) {
         // Whatever fails ends the action quietly; what was written stays.

@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-#include "core/common/AppError.h"
 #include "core/common/basGlobal.h"
+#include "core/db/ModDatabase.h"
 #include "core/common/modFunctions.h"
 #include "platform/AppPath.h"
 #include "platform/settings/Settings.h"
@@ -28,9 +28,7 @@ void fSetting::FillLevels()
     try {
         const QSignalBlocker quiet(cboBaoTingYeZu);
         cboBaoTingYeZu->clear();
-        if (!dbMain || !dbMain->IsOpen())
-            throw AppError(AppError::errObjectNotSet, QStringLiteral("数据库没有打开!"));
-        cboBaoTingYeZu->addItems(admin::SuspensionLevels(*dbMain));
+        cboBaoTingYeZu->addItems(admin::SuspensionLevels(ModDatabase::Db()));
         cboBaoTingYeZu->setCurrentIndex(-1);
     } catch (...) {
         modFunctions::ShowErr();

@@ -4,6 +4,7 @@
 
 #include "admin/AdminCommands.h"
 #include "admin/SettingRules.h"
+#include "core/db/DataIni.h"
 #include "core/db/OperatorPassword.h"
 
 #include <QApplication>
@@ -382,7 +383,7 @@ void fWizFistRun::cmdOpen_Click()
         SaveSetting(kApp, QStringLiteral("App"), QStringLiteral("DataPath"), file);
         const QString ini = QDir(platform::AppPath()).filePath(QStringLiteral("data.ini"));
         if (modFunctions::FileExists(ini)) {
-            admin::WriteDataIni(ini, file);
+            WriteDataIni(ini, file);
             objMsg()->DisplayAlert(this, QStringLiteral("成功设置数据库的路径为‘") + file + QStringLiteral("'！"), 3000,
                                    sndInfo);
         }

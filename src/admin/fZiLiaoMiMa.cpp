@@ -14,6 +14,7 @@
 
 #include "admin/AdminCommands.h"
 #include "platform/Dialogs.h"
+#include "core/db/ModDatabase.h"
 #include "core/common/basGlobal.h"
 #include "core/common/modFunctions.h"
 #include "widgets/cMsg.h"
@@ -22,12 +23,6 @@ namespace {
 
 constexpr int kNoticeMs = 3000;
 
-dao::Database& database()
-{
-    if (!dbMain)
-        throw AppError(AppError::errObjectNotSet, QStringLiteral("数据库没有打开!"));
-    return *dbMain;
-}
 
 }  // namespace
 
@@ -75,7 +70,7 @@ void fZiLiaoMiMa::notice(const QString& text)
 void fZiLiaoMiMa::Form_Load()
 {
     try {
-        rUsers = database().OpenRecordset(QStringLiteral("SysUser"), dao::dbOpenSnapshot);
+        rUsers = ModDatabase::Db().OpenRecordset(QStringLiteral("SysUser"), dao::dbOpenSnapshot);
         modFunctions::FillCombo(rUsers, cboName, QStringLiteral("姓名"));
         seekCaozuoyuan();
     } catch (...) {
@@ -101,7 +96,7 @@ void fZiLiaoMiMa::ShowChosen(const std::optional<admin::ChosenOperator>& chosen)
 
 bool fZiLiaoMiMa::seekCaozuoyuan()
 {
-    const std::optional<admin::ChosenOperator> me = admin::FindOperator(database(), sCaoZuoYuan);
+    const std::optional<admin::ChosenOperator> me = admin::FindOperator(ModDatabase::Db(), sCaoZuoYuan);
     if (!me) {
         ShowChosen(std::nullopt);
         notice(QStringLiteral("没有找到操作员!"));
@@ -118,7 +113,7 @@ void fZiLiaoMiMa::cboName_Click()
     if (name.isEmpty())
         return;
     try {
-        const std::optional<admin::ChosenOperator> found = admin::FindOperator(database(), name);
+        const std::optional<admin::ChosenOperator> found = admin::FindOperator(ModDatabase::Db(), name);
         ShowChosen(found);
         if (!found) {
             QApplication::beep();
@@ -147,7 +142,7 @@ bool fZiLiaoMiMa::DoEditID()
     admin::PasswordOutcome outcome;
     try {
         WaitCursor wait;
-        outcome = admin::ChangePassword(database(), session);
+        outcome = admin::ChangePassword(ModDatabase::Db(), session);
     } catch (...) {
         // Nothing was stored (a lock by another seat, a failed write): the
         // window stays, so that OK can be pressed again.
@@ -186,7 +181,7 @@ void fZiLiaoMiMa::Finish(int result)
 {
     // The logged-in operator may have been deleted at another seat meanwhile.
     try {
-        if (!admin::FindOperator(database(), sCaoZuoYuan))
+        if (!admin::FindOperator(ModDatabase::Db(), sCaoZuoYuan))
             notice(QStringLiteral("没有找到操作员!"));
     } catch (...) {
     }

@@ -17,6 +17,7 @@
 
 #include "admin/AdminCommands.h"
 #include "admin/fZiLiaoMiMa.h"
+#include "core/db/ModDatabase.h"
 #include "core/Frame.h"
 #include "core/common/basGlobal.h"
 #include "core/common/modFunctions.h"
@@ -33,12 +34,6 @@ QPointer<sCngCZY>& openWindow()
     return window;
 }
 
-dao::Database& database()
-{
-    if (!dbMain)
-        throw AppError(AppError::errObjectNotSet, QStringLiteral("数据库没有打开!"));
-    return *dbMain;
-}
 
 }  // namespace
 
@@ -148,7 +143,7 @@ void sCngCZY::Form_Load()
     CmdOk->setEnabled(false);
     CboCaoYuoYuan->clear();
     try {
-        auto rs = database().OpenRecordset(QStringLiteral("SysUser"), dao::dbOpenSnapshot);
+        auto rs = ModDatabase::Db().OpenRecordset(QStringLiteral("SysUser"), dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) {
             const QString name = rs->Value(QStringLiteral("姓名")).toString();
             if (!name.isEmpty())
@@ -167,7 +162,7 @@ void sCngCZY::CboCaoYuoYuan_Click()
     if (name.isEmpty())
         return;
     try {
-        const std::optional<admin::ChosenOperator> found = admin::FindOperator(database(), name);
+        const std::optional<admin::ChosenOperator> found = admin::FindOperator(ModDatabase::Db(), name);
         chosen = found ? *found : admin::ChosenOperator{};
         CmdOk->setEnabled(found.has_value());
         if (!found)
@@ -192,7 +187,7 @@ void sCngCZY::CmdOk_Click()
 {
     admin::HandOver handOver;
     try {
-        handOver = admin::TestHandOver(database(), chosen.key, TxtId->text());
+        handOver = admin::TestHandOver(ModDatabase::Db(), chosen.key, TxtId->text());
     } catch (...) {
         // The previous operator stays; the error is told as it is, not as a
         // wrong password.
@@ -225,7 +220,7 @@ void sCngCZY::MakeCurrent(const admin::HandOver& handOver)
     // A plain password of an older database is hashed now that it was typed
     // right; when that cannot be done now, the next login does it.
     try {
-        OperatorPassword::ReplacePlain(database(), chosen.key, handOver.stored, TxtId->text());
+        OperatorPassword::ReplacePlain(ModDatabase::Db(), chosen.key, handOver.stored, TxtId->text());
     } catch (const std::exception& e) {
         qWarning().noquote() << "password of operator" << chosen.key << "left as it was:" << e.what();
     }

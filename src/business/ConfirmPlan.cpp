@@ -2,7 +2,7 @@
 // each tab, converted from the window's values before anything is written.
 #include "business/ConfirmPlan.h"
 
-#include "business/fYeWuPrivate.h"
+#include "business/YeWuText.h"
 #include "core/common/AppError.h"
 #include "core/common/VbConv.h"
 #include "platform/dao/Dao.h"

@@ -3,7 +3,7 @@
 // 0.00 in its own place, so a document never loses a position and no amount
 // moves under another heading.
 #include "business/DocContent.h"
-#include "business/fYeWuPrivate.h"
+#include "business/YeWuText.h"
 
 #include "core/common/VbConv.h"
 #include "platform/money/Money.h"

@@ -5,7 +5,7 @@
 #include "core/common/VbConv.h"
 #include "core/db/Numbering.h"
 #include "platform/dao/Dao.h"
-#include "widgets/cMsg.h"
+#include "platform/sound/AlertSound.h"
 
 namespace business {
 

@@ -42,69 +42,6 @@ QPointer<fYeWu>& theWindow()
 
 }  // namespace
 
-// ---------------------------------------------------------------------------
-// Shared helpers of the three files
-
-namespace yewu {
-
-QString SystemSetting(const QString& key, const QString& def)
-{
-    return GetSetting(kApp, QStringLiteral("System"), key, def);
-}
-
-bool SystemSwitch(const QString& key, const QString& def)
-{
-    return vb::SwitchOn(SystemSetting(key, def));
-}
-
-QString DateText(const QDate& date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
-}
-
-QString DateText(const QVariant& value)
-{
-    if (!value.isValid() || value.isNull())
-        return QString();
-    if (value.canConvert<QDate>() && value.toDate().isValid())
-        return DateText(value.toDate());
-    return value.toString();
-}
-
-QDate TextDate(const QString& text)
-{
-    for (const char* f : {"yyyy-MM-dd", "yyyy-M-d", "yyyy/M/d", "yyyy.M.d"}) {
-        const QDate d = QDate::fromString(text, QString::fromLatin1(f));
-        if (d.isValid())
-            return d;
-    }
-    return QDate();
-}
-
-double Read(const QString& text)
-{
-    try {
-        return vb::Val(text);
-    } catch (...) {
-        return 0;
-    }
-}
-
-QString Text(const QVariant& value)
-{
-    return value.isValid() && !value.isNull() ? value.toString() : QString();
-}
-
-QString TabRight(int tab)
-{
-    static const char* const rights[14] = {nullptr,    "开户业务", "缴费业务", "报停业务", "复机业务",
-                                           "迁移业务", "过户业务", "变更业务", "增机业务", "补卡业务",
-                                           "销户业务", "报停业务", "复机业务", "用户设置"};
-    return tab >= 1 && tab <= 13 ? QString::fromUtf8(rights[tab]) : QString();
-}
-
-}  // namespace yewu
-
 CalcBatch::~CalcBatch()
 {
     if (--w_.calcHold == 0 && w_.calcPending) {
@@ -250,12 +187,7 @@ bool fYeWu::Form_Load()
             Form_Unload();
             return false;
         }
-        {
-            const QSignalBlocker quiet(cboDSJiBue);
-            for (rDsFeiYong->MoveFirst(); !rDsFeiYong->Eof(); rDsFeiYong->MoveNext())
-                cboDSJiBue->addItem(rDsFeiYong->Value(QStringLiteral("级别名称")).toString());
-            cboDSJiBue->setEditText(QString());
-        }
+        FillLevels(QString());
 
         ReadUniformFees();
 
@@ -289,20 +221,23 @@ void fYeWu::ReadUniformFees()
         *fees[i] = uniformFee[i];
 }
 
+// The level list from rDsFeiYong, with `level` left as the choice.
+void fYeWu::FillLevels(const QString& level)
+{
+    const QSignalBlocker quiet(cboDSJiBue);
+    cboDSJiBue->clear();
+    for (rDsFeiYong->MoveFirst(); !rDsFeiYong->Eof(); rDsFeiYong->MoveNext())
+        cboDSJiBue->addItem(rDsFeiYong->Value(QStringLiteral("级别名称")).toString());
+    modFunctions::KeepChoice(cboDSJiBue, level);
+}
+
 void fYeWu::ReloadFeeTables()
 {
     try {
         {
             CalcMute mute(*this);
             rDsFeiYong = dbMain->OpenRecordset(QStringLiteral("电视费用"), dao::dbOpenSnapshot);
-            const QString level = cboDSJiBue->currentText();
-            {
-                const QSignalBlocker quiet(cboDSJiBue);
-                cboDSJiBue->clear();
-                for (rDsFeiYong->MoveFirst(); !rDsFeiYong->Eof(); rDsFeiYong->MoveNext())
-                    cboDSJiBue->addItem(rDsFeiYong->Value(QStringLiteral("级别名称")).toString());
-                modFunctions::KeepChoice(cboDSJiBue, level);
-            }
+            FillLevels(cboDSJiBue->currentText());
             const QString area = cboQiYi->currentText();
             {
                 const QSignalBlocker quiet(cboQiYi);

@@ -188,6 +188,7 @@ private:
     bool Form_Load();
     void Form_Unload();
     void ReadUniformFees();
+    void FillLevels(const QString& level);
     void CloseWindow();
 
     // Keys: the window sees each key before the focused control.

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "admin/fWizFistRun.h"
+#include "admin/SettingRules.h"
 #include "business/fStart.h"
 #include "business/fYeWu.h"
 #include "platform/AppPath.h"
@@ -108,12 +109,13 @@ void afterLocation(const QPointer<fMain>& self, const QPointer<fEnter>& dlg)
         return;
     }
 
-    bXiaoQiBanHao = settingOn(QStringLiteral("System"), QStringLiteral("cekXiaoQiBanHao"), QStringLiteral("1"));
+    const admin::OptionFlags flags = admin::StoredOptionFlags();
+    bXiaoQiBanHao = flags.xiaoQiBanHao;
     // The status table means something only with numbers by district. The
     // command stays off as well while its window is not part of the program.
     if (w.mnuRptJingYingZhuangTai)
         w.mnuRptJingYingZhuangTai->setEnabled(bXiaoQiBanHao && w.mnuRptJingYingZhuangTai->isEnabled());
-    bTongYiYeWuFei = !settingOn(QStringLiteral("System"), QStringLiteral("cekYeWuFei"), QStringLiteral("0"));
+    bTongYiYeWuFei = flags.tongYiYeWuFei;
 
     // Once the initial entry is finished the day starts in the business
     // window, on the open-account tab; before that, in the initial-entry

@@ -30,6 +30,7 @@
 #include "platform/Twips.h"
 #include "platform/dao/Dao.h"
 #include "platform/settings/Settings.h"
+#include "core/db/DataIni.h"
 #include "core/common/basGlobal.h"
 #include "core/common/modFunctions.h"
 #include "core/db/Backup.h"
@@ -44,7 +45,6 @@
 namespace {
 
 const QString kApp = QStringLiteral("Kestrune");
-const QString kDataIniComment = QStringLiteral("上面第一行是系统共享数据库的路径！");
 
 // The form's height with the operations hidden and shown; the caption and
 // the borders take about 405 twips of it.
@@ -80,12 +80,7 @@ QString readDataIni()
 
 void writeDataIni(const QString& path)
 {
-    QFile f(dataIniPath());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        throw AppError(75, QStringLiteral("不能写入文件 data.ini"));
-    QTextStream out(&f);
-    out.setEncoding(QStringConverter::Utf8);
-    out << path << '\n' << kDataIniComment << '\n';
+    WriteDataIni(dataIniPath(), path);
 }
 
 void closeSplash()

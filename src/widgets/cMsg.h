@@ -2,11 +2,10 @@
 #include <QString>
 #include <functional>
 
+#include "platform/sound/AlertSound.h"
+
 class QObject;
 class QWidget;
-
-// The sound played with a notice: the number of the WAV resource.
-enum AlertSound { sndError = 101, sndWarning = 102, sndInfo = 103 };
 
 // The program's notices: small windows that grow from the bottom right corner
 // of the screen, stay a while and shrink away.

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 
+#include "core/db/DataIni.h"
 #include "admin/SettingRules.h"
 #include "admin/fSettingTestSupport.h"
 #include "platform/AppPath.h"
@@ -139,7 +140,7 @@ TEST_F(SettingsDialog, RelocationTakesOnlyADatabaseOfTheProgram)
         if (!c.iniExists) {
             EXPECT_FALSE(QFile::exists(ini));
         } else if (c.taken) {
-            EXPECT_EQ(QString::fromUtf8(iniNow), other + QStringLiteral("\n") + admin::kDataIniComment + QStringLiteral("\n"));
+            EXPECT_EQ(QString::fromUtf8(iniNow), other + QStringLiteral("\n") + kDataIniComment + QStringLiteral("\n"));
         } else {
             EXPECT_EQ(iniNow, iniBefore);
         }

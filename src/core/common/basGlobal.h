@@ -18,7 +18,7 @@ extern std::shared_ptr<dao::Database> dbMain;
 // Standing recordsets.
 extern std::shared_ptr<dao::Recordset> rSystem;      // System, its one row
 extern std::shared_ptr<dao::Recordset> rSysUser;     // SysUser, on the logged-in operator's row
-extern std::shared_ptr<dao::Recordset> rQuanXian;    // 权限设置 (snapshot; reopened after the rights grid)
+extern std::shared_ptr<dao::Recordset> rQuanXian;    // 权限设置 (snapshot; the rights check reads the file afresh)
 extern std::shared_ptr<dao::Recordset> rRiZhi;       // 上机日志 (dynaset, written by WriteLog)
 extern std::shared_ptr<dao::Recordset> rPrintSetup;  // PrintSetup
 extern std::shared_ptr<dao::Recordset> rQiYi;        // 区域代码

@@ -343,20 +343,20 @@ RightState rightState(const QString& sRight, QString& level)
             return RightState::Refused;
         // The operator's level and the level's rights as the file holds them
         // now, not as they stood when this seat connected: a change saved at
-        // any seat counts at the next check. Both tables are tiny and each
-        // look-up is one indexed row. The values are bound, never pasted into
-        // the condition: a level named with a quote in it finds its own row
-        // and nothing else.
+        // any seat counts at the next check. One look-up of two tiny tables
+        // by their indexes; the operator's key is bound.
         const QVariant key = rSysUser->Value(QStringLiteral("编号"));
-        auto user = dbMain->OpenRecordset(QStringLiteral(R"(SELECT "权限级别" FROM "SysUser" WHERE "编号" = ?)"),
-                                          dao::dbOpenSnapshot, {key});
-        if (user->Eof())
+        auto rights = dbMain->OpenRecordset(
+            QStringLiteral(R"(SELECT u."权限级别" AS "__operator_level", p."编号" AS "__level_row", p.*
+                              FROM "SysUser" u LEFT JOIN "权限设置" p ON p."权限级别" = u."权限级别"
+                              WHERE u."编号" = ?)"),
+            dao::dbOpenSnapshot, {key});
+        if (rights->Eof())
             return RightState::Refused;   // the operator's row is gone
         // A Null level reads as the empty text, which names no level.
-        level = user->Value(0).toString();
-        auto rights = dbMain->OpenRecordset(QStringLiteral(R"(SELECT * FROM "权限设置" WHERE "权限级别" = ?)"),
-                                            dao::dbOpenSnapshot, {level});
-        if (rights->Eof())
+        level = rights->Value(QStringLiteral("__operator_level")).toString();
+        const QVariant levelRow = rights->Value(QStringLiteral("__level_row"));
+        if (!levelRow.isValid() || levelRow.isNull())
             return RightState::NoLevel;
         if (rights->Fields().Contains(sRight)) {
             const QVariant allowed = rights->Value(sRight);

@@ -48,6 +48,13 @@ Outcome lockOrTooOld()
 
 }  // namespace
 
+dao::Database& Db()
+{
+    if (!dbMain || !dbMain->IsOpen())
+        throw AppError(AppError::errObjectNotSet, QStringLiteral("数据库没有打开!"));
+    return *dbMain;
+}
+
 void CloseDb()
 {
     try {

@@ -9,6 +9,10 @@
 // must be read first (shell/DbConnect.h).
 #include <exception>
 
+namespace dao {
+class Database;
+}
+
 namespace ModDatabase {
 
 // What a step of the connection came to.
@@ -61,5 +65,9 @@ void RegisterSqlFunctions();
 // the maintenance operations and the backup on exit need; failures do not
 // matter here.
 void CloseDb();
+
+// The open connection's database, for the windows that read and write
+// through it; AppError 91 "数据库没有打开!" while there is none.
+dao::Database& Db();
 
 }  // namespace ModDatabase
