@@ -4,9 +4,10 @@
 // as any date picker is.
 //
 // Over a selection that spans more than one part of the date (Ctrl+A, a
-// drag, a double click on the separator), what the operator types is a
-// whole new date, shown as typed: "2026-09-30", "2026-9-30", "2026/9/30" or
-// "20260930". It is taken whole when he leaves it (Enter, Tab, a function
+// drag across it), what the operator types is a whole new date, shown as
+// typed: "2026-09-30", "2026-9-30", "2026/9/30" or "20260930". The picker
+// on its own would put the typed digits into whichever part it stood in and
+// keep the rest of the old date. It is taken whole when he leaves it (Enter, Tab, a function
 // key, a click, the focus moving on); a text that is no date, or a date
 // outside the box's range, is refused with a notice and the box shows the
 // date it had before, so that no date is kept that he did not type. Escape
