@@ -18,6 +18,7 @@
 #include "core/common/VbConv.h"
 #include "core/common/basGlobal.h"
 #include "core/common/modFunctions.h"
+#include "widgets/DateBox.h"
 #include "widgets/DialogPlace.h"
 
 using modFunctions::ShowErr;
@@ -44,10 +45,8 @@ QDate storedDate(const QString& key, const QDate& def)
 
 QDateEdit* datePicker(QWidget* parent, const char* name)
 {
-    auto* d = new QDateEdit(parent);
+    auto* d = new DateBox(parent);
     d->setObjectName(QString::fromLatin1(name));
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
     // Any date a seat may have stored can be shown.
     d->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
     // The whole date beside the calendar button, whatever the style.

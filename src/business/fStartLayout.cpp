@@ -15,6 +15,7 @@
 
 #include "business/fStart.h"
 #include "core/common/modFunctions.h"
+#include "widgets/DateBox.h"
 
 fStart::fStart() : QWidget(nullptr)
 {
@@ -41,9 +42,7 @@ void fStart::BuildControls()
         return l;
     };
     auto date = [&](const char* name) {
-        auto* d = named(new QDateEdit(this), name);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
+        auto* d = named(new DateBox(this), name);
         d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 48);
         return d;
     };

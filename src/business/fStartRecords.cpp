@@ -208,7 +208,9 @@ bool fStart::CheckYongHu()
         if (FocusOnce(ctl))
             return false;
     if (FocusOnce(cboQiYi)) {
-        if (!sQiYi.isEmpty())
+        // The last area stored is offered in an empty box only: an area the
+        // operator typed before reaching the box is his, and stays.
+        if (!sQiYi.isEmpty() && cboQiYi->currentText().isEmpty())
             cboQiYi->setCurrentText(sQiYi);
         return false;
     }

@@ -100,6 +100,19 @@ SCREENS_TEST_F(StartScreens, InitialEntryWindow)
     EXPECT_EQ(clipped(s), "");
     screencheck::Shot(w.get(), QStringLiteral("initial-1-基本资料"));
 
+    // A whole opening date being typed over the date shown: the box shows it
+    // as typed, whole; Escape leaves the date it had.
+    s->dtpkaihu->setFocus();
+    QTest::keyClick(s->dtpkaihu, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(s->dtpkaihu, QStringLiteral("2019-9-1"));
+    EXPECT_EQ(s->dtpkaihu->text(), QStringLiteral("2019-9-1"));
+    EXPECT_EQ(clipped(s), "");
+    screencheck::Shot(w.get(), QStringLiteral("initial-1-开户日期键入"));
+    const QDate opened = s->dtpkaihu->date();
+    QTest::keyClick(s->dtpkaihu, Qt::Key_Escape);
+    EXPECT_EQ(s->dtpkaihu->date(), opened);
+    EXPECT_EQ(fStart::Instance(), s);
+
     // TV tab: the forcibly stopped subscriber looked up by its serial, its
     // fields as its record shows them.
     s->SelectTab(fStart::TabTv);

@@ -1,0 +1,138 @@
+// What the operator typed into the initial-entry window is what it stores:
+// an area typed before the walk of the fields reaches the area box stays
+// (only an empty box takes the last area stored), and a whole date typed
+// over a date box's selected date is taken whole or refused, never mixed
+// with the date it replaced.
+#include "fStartTestSupport.h"
+#include "support/Keyboard.h"
+
+#include <QVariantMap>
+
+
+using namespace starttest;
+using testenv::Choose;
+using testenv::Operate;
+using testenv::TypeDate;
+using testenv::TypeInto;
+
+namespace {
+
+using StartTyped = StartWindow;
+
+QVariantMap Subscriber(const QString& serial) { return Row("用户资料", "流水号", serial); }
+
+// Ctrl+A in a date box, then a text key by key.
+void TypeOverWholeDate(QDateEdit* box, const QString& text)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+}
+
+}  // namespace
+
+TEST_F(StartTyped, AnAreaTypedBeforeItsBoxIsReachedIsStoredAndOnlyAnEmptyBoxTakesTheLastArea)
+{
+    const struct {
+        const char* name;
+        const char* typed;    // into the area box before the presses; "" for nothing
+        const char* stored;
+    } cases[] = {
+        {"typed", "城西", "城西"},
+        {"left empty", "", "城东"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ScriptedDialogs none;   // no question on this path
+        sngLiuShuiHao = 0;
+        Exec(R"(DELETE FROM "用户资料")");
+        Exec(R"(DELETE FROM "电视资料")");
+        Exec(R"(UPDATE "小区代码" SET "最大编号" = 12 WHERE "小区代码" = '0101')");
+        fStart* w = Open();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        const auto onTvTab = [&] { return w->CurrentTab() == fStart::TabTv; };
+        const auto stored = [&] { return w->cmdOkTag == s("New"); };
+
+        // The first subscriber lives in 城东: the area the next one is offered.
+        TypeInto(w->txtBanHao, s("0101"));
+        TypeInto(w->txtName, s("张三"));
+        TypeInto(w->txtAddress, s("东街1号"));
+        ASSERT_GT(Operate(w, {{w->cboQiYi, [&] { TypeInto(w->cboQiYi, s("城东")); }}}, onTvTab), 0);
+        ASSERT_GT(Operate(w,
+                          {{w->cboDSJiBue, [&] { Choose(w->cboDSJiBue, s("普通")); }},
+                           {w->dtpYWjiaofei, [&] { TypeDate(w->dtpYWjiaofei, QDate(2024, 4, 15)); }}},
+                          stored),
+                  0);
+        ASSERT_EQ(w->sQiYi, s("城东"));
+
+        // The next one: his area typed first, then Enter after Enter.
+        Enter(w);
+        TypeInto(w->txtBanHao, s("0101"));
+        TypeInto(w->txtName, s("李四"));
+        TypeInto(w->txtAddress, s("西街2号"));
+        if (*c.typed)
+            TypeInto(w->cboQiYi, s(c.typed));
+        bool stoppedAtArea = false;
+        ASSERT_GT(Operate(w, {{w->cboQiYi, [&] {
+                                   stoppedAtArea = true;
+                                   EXPECT_EQ(w->cboQiYi->currentText(), s(c.stored));
+                               }}},
+                          onTvTab),
+                  0);
+        EXPECT_TRUE(stoppedAtArea);
+        EXPECT_EQ(Subscriber(s("000002")).value(s("区域名称")), s(c.stored));
+        delete w;
+    }
+}
+
+TEST_F(StartTyped, AWholeDateTypedOverTheSelectedDateIsTakenWholeInEveryDateBox)
+{
+    fStart* w = Open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    for (QDateEdit* box : {w->dtpkaihu, w->dtpBaoTing, w->dtpYWjiaofei, w->dtpDSEnd}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        // Those of the TV tab are open on it only; here they are all typed into.
+        box->setEnabled(true);
+        box->setDate(QDate(2027, 2, 28));
+        TypeOverWholeDate(box, s("2026-09-30"));
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(box->date(), QDate(2026, 9, 30));
+        EXPECT_EQ(box->text(), s("2026-09-30"));
+        // Section by section as before.
+        TypeDate(box, QDate(2023, 11, 5));
+    }
+    EXPECT_TRUE(notices.list.empty());
+}
+
+TEST_F(StartTyped, AnOpeningDateThatIsNoDateStopsEnterAndTheDateTypedNextIsStored)
+{
+    platform::ScriptedDialogs none;   // no question on this path
+    fStart* w = Open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    TypeInto(w->txtBanHao, s("0101"));
+    TypeInto(w->txtName, s("张三"));
+    TypeInto(w->txtAddress, s("东街1号"));
+    TypeInto(w->cboQiYi, s("城东"));
+    w->dtpkaihu->setDate(QDate(2027, 2, 28));
+    for (int n = 0; n < 6 && !Focused(w, w->dtpkaihu); ++n)
+        Enter(w);
+    ASSERT_TRUE(Focused(w, w->dtpkaihu));
+
+    // 30 February: Enter stops on the box with a notice; nothing is stored.
+    TypeOverWholeDate(w->dtpkaihu, s("2023-02-30"));
+    Enter(w);
+    EXPECT_TRUE(Focused(w, w->dtpkaihu));
+    EXPECT_EQ(w->dtpkaihu->date(), QDate(2027, 2, 28));
+    EXPECT_TRUE(notices.HasStart(s("“2023-02-30”不是日期！")));
+    EXPECT_TRUE(Subscriber(s("000001")).isEmpty());
+
+    // The date typed again is the one stored.
+    TypeOverWholeDate(w->dtpkaihu, s("2023-09-30"));
+    for (int n = 0; n < 4 && w->CurrentTab() != fStart::TabTv; ++n)
+        Enter(w);
+    ASSERT_EQ(w->CurrentTab(), int(fStart::TabTv));
+    EXPECT_EQ(Subscriber(s("000001")).value(s("开户日期")), QDate(2023, 9, 30));
+}
