@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "business/SubscriberSearch.h"
 #include "core/common/VbConv.h"
 
 namespace business {
@@ -78,9 +79,12 @@ QString LiteralContainsPattern(const QString& text)
     return pattern;
 }
 
-SubscriberMatches SearchSubscribers(dao::Database& db, const QString& text, int maxRows)
+SubscriberMatches SearchSubscribers(dao::Database& db, const QString& typed, int maxRows)
 {
     SubscriberMatches out;
+    // The business window's bounds: no control character, at most the
+    // longest field's length.
+    const QString text = BoundSearchText(typed, false);
     if (text.isEmpty() || maxRows <= 0)
         return out;
     const QString pattern = LiteralContainsPattern(text);

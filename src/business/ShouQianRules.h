@@ -68,8 +68,9 @@ inline constexpr const char* kShouQianSearchFields[] = {"用户名称", "电话�
 // The subscribers whose name contains `text`; without any, those whose phone
 // number contains it; without any, those whose address contains it. The text
 // is matched as it was typed: "%", "_", "*" and "?" are characters like any
-// other (Latin letters without regard to case). An empty text finds nothing.
-// Throws DaoError.
+// other (Latin letters without regard to case). The text is bounded as the
+// business window's (SubscriberSearch.h, BoundSearchText, no wildcards); an
+// empty text finds nothing. Throws DaoError.
 SubscriberMatches SearchSubscribers(dao::Database& db, const QString& text, int maxRows = 100);
 
 // The LIKE pattern (with ESCAPE '\') for "contains `text` literally".

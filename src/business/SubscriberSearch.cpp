@@ -1,5 +1,6 @@
 #include "business/SubscriberSearch.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace business {
@@ -10,6 +11,42 @@ QString like(const char* field)
     return dao::QuoteIdent(QString::fromUtf8(field)) + QStringLiteral(R"( LIKE :p ESCAPE '\')");
 }
 }  // namespace
+
+QString BoundSearchText(const QString& typed, bool wildcards)
+{
+    // Whole characters first: a surrogate pair is one, a lone half none.
+    QString kept;
+    kept.reserve(std::min<qsizetype>(typed.size(), kSearchMaxLength + 1));
+    bool innerStar = false;   // the one "*" between two characters is taken
+    for (qsizetype i = 0; i < typed.size() && kept.size() < kSearchMaxLength; ++i) {
+        const QChar c = typed.at(i);
+        if (c.isHighSurrogate()) {
+            if (i + 1 < typed.size() && typed.at(i + 1).isLowSurrogate()) {
+                // A pair that no longer fits is left out whole.
+                if (kept.size() + 2 > kSearchMaxLength)
+                    break;
+                kept += c;
+                kept += typed.at(++i);
+            }
+            continue;
+        }
+        if (c.isLowSurrogate() || c.category() == QChar::Other_Control)
+            continue;
+        if (wildcards && c == QLatin1Char('*')) {
+            if (kept.endsWith(QLatin1Char('*')))
+                continue;
+            // A "*" after some text stays a wildcard when it is the first
+            // such; at the start it is one with the pattern's own.
+            if (!kept.isEmpty()) {
+                if (innerStar)
+                    continue;
+                innerStar = true;
+            }
+        }
+        kept += c;
+    }
+    return kept;
+}
 
 QString ContainsPattern(const QString& typed)
 {
@@ -32,8 +69,9 @@ QString ContainsPattern(const QString& typed)
     return pattern;
 }
 
-QString FindExactSerial(dao::Database& db, const QString& text)
+QString FindExactSerial(dao::Database& db, const QString& typed)
 {
+    const QString text = BoundSearchText(typed, false);
     if (text.isEmpty())
         return QString();
     for (const char* sql : {R"(SELECT "流水号" FROM "用户资料" WHERE "流水号" = ?)",
@@ -45,8 +83,11 @@ QString FindExactSerial(dao::Database& db, const QString& text)
     return QString();
 }
 
-FirstMatch FindFirstSubscriber(dao::Database& db, const QString& column, const QString& value, bool contains)
+FirstMatch FindFirstSubscriber(dao::Database& db, const QString& column, const QString& typed, bool contains)
 {
+    const QString value = BoundSearchText(typed, contains);
+    if (value.isEmpty() && !typed.isEmpty())
+        return {};
     const QString field = dao::QuoteIdent(column);
     const QString sql = contains
                             ? QStringLiteral("SELECT \"流水号\" FROM \"用户资料\" WHERE %1 LIKE ? ESCAPE '\\' LIMIT %2")
@@ -89,8 +130,11 @@ QString PartialRowsSql(const QString& field)
         .arg(dao::QuoteIdent(field));
 }
 
-PartialMatches FindPartial(dao::Database& db, const QString& text, int maxRows)
+PartialMatches FindPartial(dao::Database& db, const QString& typed, int maxRows)
 {
+    const QString text = BoundSearchText(typed);
+    if (text.isEmpty())
+        return {};
     const QString pattern = ContainsPattern(text);
 
     // Which field decides, and where in the table its matches lie. The

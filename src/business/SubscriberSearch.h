@@ -15,16 +15,37 @@ namespace business {
 // The picker lists this many subscribers at most.
 inline constexpr int kPickerRows = 100;
 
-// The LIKE pattern (with ESCAPE '\') for "contains `typed`".
+// The longest field a search compares (用户地址, 100 characters): a longer
+// text finds nothing, so none is looked for, and the search boxes take no
+// more.
+inline constexpr int kSearchMaxLength = 100;
+
+// The text a search looks for, made from what was typed in a search box:
+// - control characters are dropped (a NUL ended the engine's pattern there,
+//   and every subscriber matched), and so is half of a surrogate pair
+//   without its other half;
+// - with `wildcards` (the cashier's "*"): a run of "*" is one "*"; only the
+//   first "*" between two other characters stays a wildcard, later ones
+//   are dropped. Each "*" inside the text multiplies the engine's work on
+//   every row it tries, and a search holds the file's read lock while it
+//   runs, which locks every other seat's payment out;
+// - then it is cut to kSearchMaxLength characters (a pair never split).
+// Every search of this file, and the authorised-discount window's, looks
+// for this text.
+QString BoundSearchText(const QString& typed, bool wildcards = true);
+
+// The LIKE pattern (with ESCAPE '\') for "contains `typed`" (as typed: the
+// callers below bound it first).
 QString ContainsPattern(const QString& typed);
 
 // The serial number of the subscriber whose 流水号, else whose 用户编号, equals
-// `text` (letter case ignored, as the keys compare); "" when neither does or
-// the text is empty. Two indexed look-ups at most.
+// the bounded `text` (letter case ignored, as the keys compare); "" when
+// neither does or the text is empty. Two indexed look-ups at most.
 QString FindExactSerial(dao::Database& db, const QString& text);
 
 // The partial matches: the first of 电话号码, 用户名称, 用户地址, 身份证号 whose
-// contains-search finds any row, with those rows as a snapshot of 用户资料
+// contains-search of the bounded `text` finds any row (none for a text that
+// bounds to nothing), with those rows as a snapshot of 用户资料
 // (all its fields, in table order; field "" and rows null when none matches).
 // The snapshot holds the first `maxRows` matches (0: every match), so that a
 // caller that lists only the first hundred keeps no statement open.
@@ -38,8 +59,9 @@ struct PartialMatches {
 PartialMatches FindPartial(dao::Database& db, const QString& text, int maxRows = kPickerRows);
 
 // A look-up by one column of 用户资料, as both entry windows run it: the rows
-// whose `column` equals `value` (letter case ignored, as the keys compare),
-// or contains it when `contains`. `serial` is the first match's 流水号 ("" for
+// whose `column` equals the bounded `value` (letter case ignored, as the
+// keys compare), or contains it when `contains` (a value typed that bounds
+// to nothing finds nothing). `serial` is the first match's 流水号 ("" for
 // a Null one); the matches are counted up to kTooMany + 1, the count at which
 // the windows say "太多用户!". Throws dao::DaoError.
 inline constexpr int kTooMany = 500;

@@ -123,6 +123,7 @@ void fYeWu::ConnectHandlers()
             txtBanHao->clear();
             txtLiuShuiHao->setCursorPosition(caret);
         }
+        bSearchEdited = true;
     });
 
     // Numbers only, typed or pasted (the key filter covers both).
@@ -516,12 +517,14 @@ void fYeWu::clearAllCtltag()
              txtDSzhongduan, txtDSxuantong, dtpYWjiaofei, dtpDSEnd, txtYWMonth, lblShiGongDan, txtBeiZhu,
              txtYWjiaolai, txtYouHui, txtYWshouCanMa})
         c->setProperty("Tag", QString());
+    // What the search box holds now is no edit still to be looked up.
+    bSearchEdited = false;
     if (iYeWuOption == 1) {
         if (txtBanHao->isEnabled())
             txtBanHao->setFocus();
     } else if (txtLiuShuiHao->isEnabled()) {
-        const int caret = txtLiuShuiHao->cursorPosition();
-        txtLiuShuiHao->setSelection(caret, txtLiuShuiHao->text().size() - caret);
+        // The whole text: the next serial typed replaces the one before.
+        txtLiuShuiHao->selectAll();
         txtLiuShuiHao->setFocus();
     }
     cboDSJiBue->setProperty("Tag", QString());

@@ -194,12 +194,13 @@ private:
     // Keys: the window sees each key before the focused control.
     void InstallKeyPreview();
     bool Form_KeyDown(QKeyEvent* e);
+    bool Form_Enter(Qt::KeyboardModifiers mods);
     bool ControlEvent(QObject* watched, QEvent* event);
     bool ControlKeyPress(QWidget* ctl, QKeyEvent* e);
     void ControlKeyUp(QWidget* ctl, QKeyEvent* e);
     void txtLiuShuiHao_KeyUp(int key);
     void txtBanHao_KeyUp(int key);
-    void txtYWMonth_KeyPress(QKeyEvent* e);
+    bool txtYWMonth_KeyPress(QKeyEvent* e);   // true: the key is refused
     void txtYWMonth_KeyUp();
     void SelectTab(int tab);
     void TabSwitch();
@@ -305,6 +306,10 @@ private:
     business::YingJiaoResult yingJiao;
     business::DiscountSource discountSource = business::DiscountSource::None;
     bool writingYouHui = false;
+    // The search box was edited by the operator since its text was last
+    // looked up: only then does a key's release look it up (a key that typed
+    // nothing, a shortcut of the main window, never loads a subscriber).
+    bool bSearchEdited = false;
     QObject* keyPreview = nullptr;
 
     dao::RecordsetPtr rYongHu, rDianShi, rShouFei, rYeWuFei, rXiaoHuZiLiao, rPrintRecord, rYouHui;

@@ -17,6 +17,7 @@
 
 #include <cmath>
 
+#include "business/PayEntry.h"
 #include "business/fYeWu.h"
 #include "business/fYeWuPrivate.h"
 #include "core/common/Today.h"
@@ -235,6 +236,14 @@ bool fYeWu::CheckYeWu()
         // The amounts, the new end and the discount follow the fields just
         // looked at.
         DoCalcYingJiao();
+    }
+    // A pasted "99-3" reads as 99 months: no count is charged but a whole
+    // one.
+    if (monthsFree && !business::WholeMonths(txtYWMonth->text())) {
+        ShowMessage(business::kMonthsNotWhole, sndWarning);
+        txtYWMonth->selectAll();
+        txtYWMonth->setFocus();
+        return false;
     }
 
     if (!bCancelYouhui) {

@@ -35,8 +35,9 @@ using modFunctions::ShowErr;
 
 void fYeWu::txtLiuShuiHao_KeyUp(int key)
 {
-    if (business::SerialBoxIgnores(key))
+    if (business::SerialBoxIgnores(key) || !bSearchEdited)
         return;
+    bSearchEdited = false;
     if (txtLiuShuiHao->text().size() < 6) {
         bYongHuLoaded = false;
         return;
@@ -61,6 +62,7 @@ void fYeWu::DoJianSuoYongHu()
 {
     if (bYongHuLoaded)
         return;
+    bSearchEdited = false;
     const QString typed = txtLiuShuiHao->text();
     if (typed.isEmpty())
         return;
@@ -192,6 +194,7 @@ void fYeWu::SplashYongHu()
         return;
     }
     const QString serial = txtLiuShuiHao->text();
+    bSearchEdited = false;
     dateEnd = core::Today();
 
     txtBanHao->setText(yewu::Text(rYongHu->Value(QStringLiteral("用户编号"))));

@@ -53,18 +53,12 @@ bool fYeWu::Form_KeyDown(QKeyEvent* e)
     }
     switch (key) {
     case Qt::Key_F3:
+        if (iYeWuOption != 1)
+            DoJianSuoYongHu();
+        return iYeWuOption != 1;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (iYeWuOption != 1) {
-            DoJianSuoYongHu();
-            return true;
-        }
-        // Enter presses the default button.
-        if (key != Qt::Key_F3 && cmdOk->isEnabled()) {
-            cmdOk_Click();
-            return true;
-        }
-        return false;
+        return Form_Enter(mods);
     case Qt::Key_F5:
         if (tbsOptions->currentIndex() != 0)
             tbsOptions->setCurrentIndex(0);
@@ -95,6 +89,29 @@ bool fYeWu::Form_KeyDown(QKeyEvent* e)
     default:
         return false;
     }
+}
+
+// Enter: with nothing loaded on a tab but 1 it searches for what the search
+// box holds; otherwise it presses the default button, 确认, wherever the
+// focus stands (the search box too: a serial typed in full has loaded its
+// subscriber already), but on another button, which it presses instead.
+bool fYeWu::Form_Enter(Qt::KeyboardModifiers mods)
+{
+    if (mods & ~Qt::ShiftModifier)
+        return false;
+    if (iYeWuOption != 1 && !bYongHuLoaded) {
+        DoJianSuoYongHu();
+        return true;
+    }
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (button && button != cmdOk && isAncestorOf(button)) {
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
+    if (cmdOk->isEnabled())
+        cmdOk_Click();
+    return true;
 }
 
 bool fYeWu::eventFilter(QObject* watched, QEvent* event)
@@ -169,10 +186,8 @@ bool fYeWu::ControlKeyPress(QWidget* ctl, QKeyEvent* e)
     }
     if (ctl == txtBanHao)
         return e->key() == Qt::Key_Space;
-    if (ctl == txtYWMonth) {
-        txtYWMonth_KeyPress(e);
-        return false;
-    }
+    if (ctl == txtYWMonth)
+        return txtYWMonth_KeyPress(e);
     if (ctl == cboDSJiBue) {
         // The level is chosen from the list: no key types into it.
         return !text.isEmpty() || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete;

@@ -16,6 +16,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "business/SubscriberSearch.h"
 #include "business/fYeWu.h"
 #include "widgets/ListView.h"
 #include "widgets/Pictograms.h"
@@ -122,6 +123,8 @@ void fYeWu::BuildControls()
     txtlblEnter->setFixedWidth(txtlblEnter->fontMetrics().horizontalAdvance(QStringLiteral("检索用户")) + 12);
     txtLiuShuiHao = edit("txtLiuShuiHao");
     txtLiuShuiHao->setToolTip(QStringLiteral("检索用户时可输入用户的名称，电话，地址，单位等资料检索用户."));
+    // No searched field is longer.
+    txtLiuShuiHao->setMaxLength(business::kSearchMaxLength);
     lblkaihu = frameLabel(named(new QLabel(this), "lblkaihu"));
     lblYuanYongHu = named(new QLabel(this), "lblYuanYongHu");
     lblYuanYongHu->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTabBar>
 
+#include "business/PayEntry.h"
 #include "core/common/Today.h"
 #include "business/fYeWu.h"
 #include "business/fYeWuPrivate.h"
@@ -97,18 +98,27 @@ void fYeWu::cboQiYi_Change()
 // ---------------------------------------------------------------------------
 // Payment boxes
 
-void fYeWu::txtYWMonth_KeyPress(QKeyEvent* e)
+bool fYeWu::txtYWMonth_KeyPress(QKeyEvent* e)
 {
     const QString typed = e->text();
     if (typed.isEmpty() || e->key() == Qt::Key_Backspace)
-        return;
+        return false;
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return;
+        return false;
     if (modFunctions::KeyFilter(typed.at(0), QStringLiteral("0123456789-"), true).isNull())
-        return;
+        return false;
+    // A "-" only in front: "99-3" would be read as 99 months.
+    const QString after = business::TextAfterTyping(txtYWMonth->text(), int(txtYWMonth->selectionStart()),
+                                                    int(txtYWMonth->selectedText().size()),
+                                                    txtYWMonth->cursorPosition(), typed);
+    if (!business::WholeMonths(after)) {
+        ShowMessage(business::kMonthsNotWhole, sndWarning);
+        return true;
+    }
     // Advice only: the key goes in.
     if (yewu::Read(txtYWMonth->text()) > 100)
         ShowMessage(QStringLiteral("缴费太多了?"), sndWarning);
+    return false;
 }
 
 void fYeWu::txtYWMonth_KeyUp()
@@ -194,6 +204,12 @@ void fYeWu::ShowChange(business::Fen change, bool valid)
         lblYWZhaoShu->setStyleSheet(QString());
         return;
     }
+    // An amount no money value holds gives no change: the label says so.
+    if (business::ReceivedBeyondRange(txtYWjiaolai->text())) {
+        lblYWZhaoShu->setText(business::kReceivedBeyondRange);
+        lblYWZhaoShu->setStyleSheet(kRed);
+        return;
+    }
     lblYWZhaoShu->setText(business::FenText(change));
     lblYWZhaoShu->setStyleSheet(change < 0 ? kRed : QString());
 }
@@ -212,7 +228,14 @@ void fYeWu::DoCalcYingJiao()
     const QPointer<fYeWu> self(this);
     calcRunning = true;
     try {
-        const business::YingJiaoResult r = business::CalcYingJiao(GatherYingJiao());
+        // A months text that is no whole number (pasted) charges nothing.
+        business::YingJiaoResult r;
+        if (iYeWuOption != 7 && iYeWuOption != 9 && !business::WholeMonths(txtYWMonth->text())) {
+            r.valid = false;
+            r.reason = business::kMonthsNotWhole;
+        } else {
+            r = business::CalcYingJiao(GatherYingJiao());
+        }
         ShowYingJiao(r);
     } catch (...) {
         if (self)
