@@ -17,7 +17,6 @@ QString BoundSearchText(const QString& typed, bool wildcards)
     // Whole characters first: a surrogate pair is one, a lone half none.
     QString kept;
     kept.reserve(std::min<qsizetype>(typed.size(), kSearchMaxLength + 1));
-    bool innerStar = false;   // the one "*" between two characters is taken
     for (qsizetype i = 0; i < typed.size() && kept.size() < kSearchMaxLength; ++i) {
         const QChar c = typed.at(i);
         if (c.isHighSurrogate()) {
@@ -32,17 +31,8 @@ QString BoundSearchText(const QString& typed, bool wildcards)
         }
         if (c.isLowSurrogate() || c.category() == QChar::Other_Control)
             continue;
-        if (wildcards && c == QLatin1Char('*')) {
-            if (kept.endsWith(QLatin1Char('*')))
-                continue;
-            // A "*" after some text stays a wildcard when it is the first
-            // such; at the start it is one with the pattern's own.
-            if (!kept.isEmpty()) {
-                if (innerStar)
-                    continue;
-                innerStar = true;
-            }
-        }
+        if (wildcards && c == QLatin1Char('*') && kept.endsWith(QLatin1Char('*')))
+            continue;
         kept += c;
     }
     return kept;

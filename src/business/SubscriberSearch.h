@@ -24,11 +24,10 @@ inline constexpr int kSearchMaxLength = 100;
 // - control characters are dropped (a NUL ended the engine's pattern there,
 //   and every subscriber matched), and so is half of a surrogate pair
 //   without its other half;
-// - with `wildcards` (the cashier's "*"): a run of "*" is one "*"; only the
-//   first "*" between two other characters stays a wildcard, later ones
-//   are dropped. Each "*" inside the text multiplies the engine's work on
-//   every row it tries, and a search holds the file's read lock while it
-//   runs, which locks every other seat's payment out;
+// - with `wildcards` (the cashier's "*"): a run of "*" is one "*". Every
+//   "*" multiplies the engine's work on the rows it tries, and a search
+//   holds the file's read lock while it runs, locking other seats'
+//   payments out: thousands of them stalled the seat for seconds;
 // - then it is cut to kSearchMaxLength characters (a pair never split).
 // Every search of this file, and the authorised-discount window's, looks
 // for this text.

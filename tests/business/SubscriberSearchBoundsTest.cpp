@@ -1,5 +1,5 @@
 // The bounds of a search text: control characters and lone surrogate halves
-// dropped, runs of "*" one, one "*" inside the text, at most the longest
+// dropped, runs of "*" one, at most the longest
 // searched field's length; and every window's search looks for the bounded
 // text.
 #include "business/ShouQianRules.h"
@@ -43,7 +43,7 @@ TEST(BoundSearchText, KeepsWhatCanBeFoundAndDropsTheRest)
         {"a run of stars", QStringLiteral("王***明"), QStringLiteral("王*明"), QStringLiteral("王***明")},
         {"16001 stars", QString(16001, QLatin1Char('*')), QStringLiteral("*"), QString(kSearchMaxLength, QLatin1Char('*'))},
         {"stars at both ends", QStringLiteral("**王*明**"), QStringLiteral("*王*明"), QStringLiteral("**王*明**")},
-        {"the first inner star only", QStringLiteral("a*b*c*d"), QStringLiteral("a*bcd"), QStringLiteral("a*b*c*d")},
+        {"every inner star kept", QStringLiteral("a*b**c*d"), QStringLiteral("a*b*c*d"), QStringLiteral("a*b**c*d")},
         {"question marks stay", QStringLiteral("a??b"), QStringLiteral("a??b"), QStringLiteral("a??b")},
         {"the longest field", max, max, max},
         {"longer is cut", max + QStringLiteral("yz"), max, max},
@@ -119,7 +119,7 @@ TEST_F(Bounds, EverySearchLooksForTheBoundedText)
     const QString longAddress(kSearchMaxLength, QChar(0x8DEF));
     EXPECT_EQ(Partial(longAddress), QStringList{"000002"});
     EXPECT_EQ(ShouQian(longAddress), QStringList{"000002"});
-    // Stars: a run is one; "路*路*…" looks for "路*路路…".
+    // Stars: a run is one, every other one a wildcard.
     EXPECT_EQ(Partial(QString(16001, QLatin1Char('*'))), (QStringList{"000001", "000002", "000003"}));
     EXPECT_EQ(Partial(QStringLiteral("路*路*路*路*路*号")), QStringList());
     EXPECT_EQ(Partial(QStringLiteral("人*1*号")), QStringList{"000001"});
