@@ -81,8 +81,9 @@ struct Builder {
     {
         if (!f.periodStart.isValid())
             typeMismatch();
-        return vb::Format(f.periodStart, QStringLiteral("yyyy-MM-dd")) + QStringLiteral("至")
-            + vb::Format(newEnd(), QStringLiteral("yyyy-MM-dd"));
+        const ChargePeriod paid = PeriodOf(f, newEnd());
+        return vb::Format(paid.first, QStringLiteral("yyyy-MM-dd")) + QStringLiteral("至")
+            + vb::Format(paid.last, QStringLiteral("yyyy-MM-dd"));
     }
 
     QString remark() const { return v.txtBeiZhu.left(80); }
@@ -204,7 +205,7 @@ ConfirmPlan BuildPlan(const YeWuValues& v, bool deleteSubscriber)
     if (tab < 1 || tab > 13 || tab == 9)
         throw AppError(AppError::errInvalidCall, QStringLiteral("无效的过程调用或参数"));
     const bool opening = tab == 1 || tab == 13;
-    const bool charges = tab != 7 && !(tab == 10 && deleteSubscriber);
+    const bool charges = tab != 7;
     if (charges && !v.fees.valid)
         throw AppError(AppError::errInvalidCall, v.fees.reason);
     if (!opening && tab != 7 && !v.tv.exists)
@@ -383,20 +384,21 @@ ConfirmPlan BuildPlan(const YeWuValues& v, bool deleteSubscriber)
         p.charges.push_back(b.charge(QStringLiteral("电视增机"), QStringLiteral("增机费"),
                                      std::max<Fen>(0, f.sngZengJiFeiSUM), {}));
         break;
-    case 10:
-        if (!deleteSubscriber) {
-            // The settled pending charges are part of the total: say so.
-            QString settled;
-            if (f.sngZanGuaFei != 0)
-                settled = (b.remark().isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("结清暂挂费用：")
-                    + FenText(f.sngZanGuaFei);
-            p.charges.push_back(b.charge(QStringLiteral("电视销户"), QStringLiteral("业务费"), f.businessFee, settled));
-        }
+    case 10: {
+        // The cancellation's own charge is written also when the subscriber
+        // is deleted: the money it took stays in the day's takings. The
+        // settled pending charges are part of the total: say so.
+        QString settled;
+        if (f.sngZanGuaFei != 0)
+            settled = (b.remark().isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("结清暂挂费用：")
+                + FenText(f.sngZanGuaFei);
+        p.charges.push_back(b.charge(QStringLiteral("电视销户"), QStringLiteral("业务费"), f.businessFee, settled));
         p.archive = Fields{{QStringLiteral("用户编号"), v.txtBanHao},
                            {QStringLiteral("原用户"), v.txtName},
                            {QStringLiteral("原地址"), v.txtAddress},
                            {QStringLiteral("销户日期"), v.today}};
         break;
+    }
     case 11:
         p.charges.push_back(b.charge(QStringLiteral("电视强停"), QStringLiteral("业务费"), 0, {}));
         break;

@@ -37,10 +37,10 @@
 //          charge "电视增机" (增机费 never below 0).
 //  10 销户  work order (no TV record carries it); archive row (用户编号 with "_1"
 //          … "_9" on a duplicate; a tenth failure fails the write); then either
-//          (deleteSubscriber) every charge row of the number, the TV record and
-//          the subscriber row deleted, or TV: "销户", 操作时间, 报停状态 True,
-//          暂挂费用 0 and the charge "电视销户" (its 应收合计 includes the settled
-//          暂挂费用, named in its 备注).
+//          (deleteSubscriber) every earlier charge row of the number, the TV
+//          record and the subscriber row deleted, or TV: "销户", 操作时间, 报停状态
+//          True, 暂挂费用 0; in both cases the charge "电视销户" last (its 应收合计
+//          includes the settled 暂挂费用, named in its 备注), which stays.
 //  11 强停  TV: payment fields, "强停", 操作时间, 报停状态 True, 暂挂费用 = the total;
 //          work order; charge "电视强停" (业务费 0, 实缴合计 0).
 //  12 恢复  TV: payment fields, 报停状态 False, "恢复", 操作时间, 暂挂费用 0; work
@@ -50,7 +50,8 @@
 // when the months are not 0; 备注 = txtBeiZhu always.
 //
 // Charge rows (收费资料): 用户编号, 用户区域, 用户级别, 业务类型, the fee columns,
-// 服务期限 (periodStart "yyyy-MM-dd" + "至" + new end "yyyy-MM-dd"), 服务项目 "01",
+// 服务期限 (periodStart "yyyy-MM-dd" + "至" + new end "yyyy-MM-dd"; months given
+// back read from the day after the new end to the old end, PeriodOf), 服务项目 "01",
 // 应收合计 (the total), 实缴合计, 优惠金额 (+discount on "电视开户", −discount
 // elsewhere), 收费日期 today, 操作员, 备注 (80 characters of the remark). The
 // parts add up to 应收合计: 维护费 = the maintenance without the late fee less
@@ -166,14 +167,13 @@ struct WriteOutcome {
 // moves on by one; on a duplicate 用户编号 with district numbering the number
 // is rebuilt from the district's 最大编号, without it NumberTaken; at most 50
 // tries); the district counter; the work-order number; the TV record; the
-// charge rows; the card counters; the archive row; the deletion or the
+// charge rows; the card counters; the archive row; the deletion; the
 // "电视销户" row. A 3260 at the commit is retried once. Any other error rolls
 // everything back and is thrown (DaoError; an archive row refused under its
 // number and the nine suffixes is a 3022); a result other than Written has
 // rolled back too. Tab 1's card reset follows the commit in a write of its own.
 // The work order's search (no reserved number) raises the counter by 1 from
-// its own value when the number goes on the TV record, and past the number
-// given when it goes on none (tab 10).
+// its own value, wherever the search settled.
 WriteOutcome WritePlan(dao::Database& db, const ConfirmPlan& plan);
 
 // ---- The other writes of the window --------------------------------------
@@ -189,12 +189,29 @@ void WriteCardCounters(dao::Database& db, const QString& serial, std::optional<i
 // is above 0, and PrintRecord.缴费打印 = newLine, in one short write.
 void WriteReprint(dao::Database& db, const YeWuValues& v, int newJiaoFeiLine);
 
-// The undo of the newest charge (the history's Delete key): deletes charge
-// `chargeNumber` and sets the TV record of `serial` to 终止日期 = restoredEnd,
-// 缴费日期 = today, 缴费月数 = 0, 业务类型 "撤消操作", 操作时间 = today, in one
-// transaction. A charge another seat deleted meanwhile is DaoError 3021 and
-// changes nothing.
-void WriteUndo(dao::Database& db, qint64 chargeNumber, const QString& serial, const QDate& restoredEnd,
-               const QDate& today);
+// The undo of the newest charge (the history's Delete key), as the window
+// loaded it: the charge's number, the TV record's serial and the end of its
+// paid period as shown (nullopt: the window has no TV record of the
+// subscriber), and the end to set back (UndoRules.h).
+struct UndoRequest {
+    qint64 chargeNumber = 0;
+    QString serial;
+    std::optional<QVariant> loadedEnd;
+    QDate restoredEnd;
+    QDate today;
+};
+enum class UndoResult {
+    Undone,
+    Gone,        // the charge is no longer there (another seat took it back)
+    NotNewest,   // another charge of the subscriber came after it
+    TvChanged,   // the TV record no longer ends where the window showed it (or came or went)
+};
+// In one transaction: the charge re-read, the subscriber's charges after it
+// in the history's order (收费日期, then 收费编号) looked for, and the TV
+// record's 终止日期 compared with the one loaded. Only when all still hold,
+// the charge is deleted and the TV record set to 终止日期 = restoredEnd,
+// 缴费日期 = today, 缴费月数 = 0, 业务类型 "撤消操作", 操作时间 = today;
+// otherwise nothing is written and the result says why.
+UndoResult WriteUndo(dao::Database& db, const UndoRequest& r);
 
 }  // namespace business

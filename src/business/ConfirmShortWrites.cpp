@@ -131,17 +131,50 @@ void WriteReprint(dao::Database& db, const YeWuValues& v, int newJiaoFeiLine)
     CommitRetried(tx);
 }
 
-void WriteUndo(dao::Database& db, qint64 chargeNumber, const QString& serial, const QDate& restoredEnd,
-               const QDate& today)
+UndoResult WriteUndo(dao::Database& db, const UndoRequest& r)
 {
+    // A charge row never changes once written: its number and day may be
+    // read before the lock (the day as stored, to compare with the others
+    // as stored).
+    dao::RecordsetPtr charge = db.OpenRecordset(
+        QStringLiteral(R"(SELECT "用户编号", CAST("收费日期" AS TEXT) FROM "收费资料" WHERE "收费编号" = ?)"),
+        dao::dbOpenSnapshot, {r.chargeNumber});
+    if (charge->Eof())
+        return UndoResult::Gone;
+    const QVariant number = charge->Value(0);
+    const QVariant day = charge->Value(1);
+    charge->Close();
+
     dao::Transaction tx(db);
-    // Another seat may have undone it meanwhile: the period is then not set back twice.
-    if (db.Execute(QStringLiteral(R"(DELETE FROM "收费资料" WHERE "收费编号" = ?)"), {chargeNumber}) == 0)
-        throw dao::DaoError(dao::errNoCurrentRecord, QStringLiteral("没有当前记录。"));
-    db.Execute(QStringLiteral(R"(UPDATE "电视资料" SET "终止日期" = ?, "缴费日期" = ?, "缴费月数" = 0,
-                                 "业务类型" = '撤消操作', "操作时间" = ? WHERE "流水号" = ?)"),
-               {restoredEnd, today, today, serial});
+    // The delete takes the write lock: no other seat writes until this
+    // transaction ends, so what is read below stays true until the commit.
+    // Every early return rolls it back.
+    if (db.Execute(QStringLiteral(R"(DELETE FROM "收费资料" WHERE "收费编号" = ?)"), {r.chargeNumber}) == 0)
+        return UndoResult::Gone;   // another seat took it back meanwhile
+    dao::RecordsetPtr later = db.OpenRecordset(
+        QStringLiteral(R"(SELECT 1 FROM "收费资料" WHERE "用户编号" = ?
+                          AND ("收费日期" > ? OR ("收费日期" = ? AND "收费编号" > ?)) LIMIT 1)"),
+        dao::dbOpenSnapshot, {number, day, day, r.chargeNumber});
+    const bool newest = later->Eof();
+    later->Close();
+    if (!newest)
+        return UndoResult::NotNewest;
+
+    // The record must end where the window showed it, the end the question
+    // spoke from; a record that came or went is changed as well.
+    dao::RecordsetPtr tv = db.OpenRecordset(
+        QStringLiteral(R"(SELECT "终止日期" FROM "电视资料" WHERE "流水号" = ?)"), dao::dbOpenSnapshot, {r.serial});
+    const bool found = !tv->Eof();
+    const QVariant end = found ? tv->Value(0) : QVariant();
+    tv->Close();
+    if (found != r.loadedEnd.has_value() || (found && !SameValue(end, *r.loadedEnd)))
+        return UndoResult::TvChanged;
+    if (found)
+        db.Execute(QStringLiteral(R"(UPDATE "电视资料" SET "终止日期" = ?, "缴费日期" = ?, "缴费月数" = 0,
+                                     "业务类型" = '撤消操作', "操作时间" = ? WHERE "流水号" = ?)"),
+                   {r.restoredEnd, r.today, r.today, r.serial});
     CommitRetried(tx);
+    return UndoResult::Undone;
 }
 
 }  // namespace business

@@ -10,12 +10,9 @@
 
 namespace business {
 
-using namespace confirm;
+namespace confirm {
 
 namespace {
-
-const QString kSerial = QStringLiteral("流水号");
-const QString kNumber = QStringLiteral("用户编号");
 
 bool isNull(const QVariant& v)
 {
@@ -36,7 +33,9 @@ bool isNumber(const QVariant& v)
     }
 }
 
-bool sameValue(const QVariant& a, const QVariant& b)
+}  // namespace
+
+bool SameValue(const QVariant& a, const QVariant& b)
 {
     if (isNull(a) || isNull(b))
         return isNull(a) == isNull(b);
@@ -47,6 +46,15 @@ bool sameValue(const QVariant& a, const QVariant& b)
     return a.toString() == b.toString();
 }
 
+}  // namespace confirm
+
+using namespace confirm;
+
+namespace {
+
+const QString kSerial = QStringLiteral("流水号");
+const QString kNumber = QStringLiteral("用户编号");
+
 // The fields the fee was computed from, as loaded and as stored now.
 bool sameTv(const dao::Recordset& tv, const LoadedTv& loaded)
 {
@@ -56,7 +64,7 @@ bool sameTv(const dao::Recordset& tv, const LoadedTv& loaded)
         {"级别名称", &loaded.levelName},
     };
     for (const auto& [name, value] : fields)
-        if (!sameValue(tv.Value(QString::fromUtf8(name)), *value))
+        if (!SameValue(tv.Value(QString::fromUtf8(name)), *value))
             return false;
     return true;
 }
@@ -246,9 +254,10 @@ WriteOutcome WritePlan(dao::Database& db, const ConfirmPlan& plan)
                == 0)
         return refused(WriteOutcome::DistrictMissing);
 
+    // The counter moves on by one from its own value, wherever the search
+    // settled (a number given to no TV record, as tab 10's, may be given again).
     if (plan.workOrder == WorkOrderOp::Search)
-        out.workOrder = !plan.reservedWorkOrder.isEmpty() ? plan.reservedWorkOrder
-                                                          : TakeWorkOrder(db, !plan.workOrderOnTv);
+        out.workOrder = !plan.reservedWorkOrder.isEmpty() ? plan.reservedWorkOrder : TakeWorkOrder(db, false);
 
     if (plan.tvOp == RowOp::Add) {
         dao::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("电视资料"), dao::dbOpenTable);
@@ -275,7 +284,8 @@ WriteOutcome WritePlan(dao::Database& db, const ConfirmPlan& plan)
         tv->CancelUpdate();
     }
 
-    // A cancellation writes its charge last, in place of the deletion.
+    // A cancellation writes its charge last, after the deletion of the
+    // subscriber's earlier charges, so that its own stays.
     const bool chargeLast = plan.tab == 10;
     if (!chargeLast)
         writeCharges(db, plan, out);
@@ -285,7 +295,7 @@ WriteOutcome WritePlan(dao::Database& db, const ConfirmPlan& plan)
         addArchive(db, *plan.archive);
     if (plan.deleteSubscriber)
         deleteSubscriber(db, plan, out);
-    else if (chargeLast)
+    if (chargeLast)
         writeCharges(db, plan, out);
 
     CommitRetried(tx);

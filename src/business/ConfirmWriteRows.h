@@ -13,6 +13,10 @@ class Transaction;
 
 namespace business::confirm {
 
+// A stored value and a loaded one alike: Null only as Null, dates as dates,
+// numbers to a thousandth, the rest as text.
+bool SameValue(const QVariant& a, const QVariant& b);
+
 // INSERT of the row's columns, every value bound.
 void InsertRow(dao::Database& db, const QString& table, const Fields& row);
 

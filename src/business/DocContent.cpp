@@ -114,6 +114,11 @@ int VoucherMode(const QString& cboFaPiao)
 
 QString PeriodText(const YeWuValues& v, const QString& separator)
 {
+    // Months given back read from the day after the new end to the old end.
+    const QDate newEnd = yewu::TextDate(v.dtpDSEnd.trimmed());
+    const ChargePeriod paid = PeriodOf(v.fees, newEnd);
+    if (newEnd.isValid() && paid.first != v.fees.periodStart)
+        return paid.first.toString(kDate) + separator + paid.last.toString(kDate);
     const QString start = v.fees.periodStart.isValid() ? v.fees.periodStart.toString(kDate) : QString();
     return start + separator + v.dtpDSEnd;
 }
@@ -143,6 +148,16 @@ QVariantList ReprintLineContent(const ChargeRow& row)
     const Fen amount = storedFen(row.maintenance) + storedFen(row.secondary) + storedFen(row.lateFee);
     return {text(row.date),   text(row.period),           text(row.item),
             yuan(amount),     yuan(storedFen(row.lateFee)), text(row.chargeOperator)};
+}
+
+bool ReprintsAsPayment(const QString& type, const QString& remark)
+{
+    if (remark == QStringLiteral("记入暂挂费用的系统自动记录") || remark == QStringLiteral("记入报停期间月租费用的系统自动记录"))
+        return false;
+    static const QStringList kinds{QStringLiteral("电视开户"), QStringLiteral("电视缴费"), QStringLiteral("电视报停"),
+                                   QStringLiteral("电视复机"), QStringLiteral("电视增机"), QStringLiteral("电视销户"),
+                                   QStringLiteral("电视恢复")};
+    return kinds.contains(type);
 }
 
 QVariantList VoucherContent(const YeWuValues& v)

@@ -22,7 +22,8 @@ namespace business {
 int VoucherMode(const QString& cboFaPiao);
 
 // The period text of the documents: periodStart "yyyy-MM-dd", the separator,
-// then dtpDSEnd as shown.
+// then dtpDSEnd as shown; months given back (PeriodOf) read from the day
+// after the new end to the old end, both "yyyy-MM-dd".
 QString PeriodText(const YeWuValues& v, const QString& separator);
 
 // Mode 1, the registration form: 流水号, 用户编号, name, phone, terminals,
@@ -42,6 +43,11 @@ struct ChargeRow {
     QVariant date, period, item, maintenance, secondary, lateFee, chargeOperator;
 };
 QVariantList ReprintLineContent(const ChargeRow& row);
+// Whether the card replacement may reprint a charge row (业务类型, 备注) as the
+// last payment: a payment, an opening, a suspension, a resumption, an extra
+// terminal, a cancellation or a restoration; never a transfer, a relocation,
+// a forced stop or a card fee, nor the automatic rows that book a balance.
+bool ReprintsAsPayment(const QString& type, const QString& remark);
 // Mode 9, the maintenance-fee voucher (10 items).
 QVariantList VoucherContent(const YeWuValues& v);
 // Modes 4, 8, 10: the nine fixed items (number, name, charge number "000000",

@@ -469,4 +469,11 @@ Fen CalcChange(const YingJiaoInput& in, const YingJiaoResult& fees)
     return change;
 }
 
+ChargePeriod PeriodOf(const YingJiaoResult& fees, const QDate& newEnd)
+{
+    if (fees.monthsCharged < 0 && newEnd.isValid() && fees.dateEnd.isValid() && newEnd < fees.dateEnd)
+        return {newEnd.addDays(1), fees.dateEnd};
+    return {fees.periodStart, newEnd};
+}
+
 } // namespace business

@@ -251,6 +251,16 @@ YingJiaoResult CalcYingJiao(const YingJiaoInput& in);
 // beyond the money range.
 Fen CalcChange(const YingJiaoInput& in, const YingJiaoResult& fees);
 
+// The period a charge covers, as its row and its documents name it: from
+// periodStart to the new end. A charge that gives paid months back (months
+// below 0, the new end before the end it started from) names the months given
+// back: the day after the new end to the old end (dateEnd), so that the
+// period always reads forwards.
+struct ChargePeriod {
+    QDate first, last;
+};
+ChargePeriod PeriodOf(const YingJiaoResult& fees, const QDate& newEnd);
+
 // The period discount, from the months box's key-up handler: the amount text
 // to put in the discount box, or "" to empty it, or nullopt when the period
 // discount is off (the box is left alone). An amount only off tab 11, strictly

@@ -32,17 +32,6 @@ using modFunctions::ShowErr;
 
 namespace {
 
-// The rows written beside a suspension's or a resumption's charge book a
-// balance; a card fee is no payment either. None of them is a line of the
-// payment card.
-bool isPaymentLine(dao::Recordset& rs)
-{
-    const QString remark = yewu::Text(rs.Value(QStringLiteral("备注")));
-    if (remark == QStringLiteral("记入暂挂费用的系统自动记录") || remark == QStringLiteral("记入报停期间月租费用的系统自动记录"))
-        return false;
-    return yewu::Text(rs.Value(QStringLiteral("业务类型"))) != QStringLiteral("电视补卡");
-}
-
 // The plan the documents fill while they print, for as long as they print.
 class PendingPlan {
 public:
@@ -203,9 +192,17 @@ bool fYeWu::WriteConfirmed(const business::ConfirmPlan& plan)
         if (out.serialMoved)
             ShowMessage(QStringLiteral("联机操作导致编号重新分配！"), sndInfo);
     }
-    if (tab == 1 || tab == 13)
-        bHasYeWuZiLiao = true;
-    else if (tab == 10)
+    if (tab == 1 || tab == 13) {
+        // The window stands on the TV record it has just stored, as after
+        // loading a subscriber who has one: what reads the record next (the
+        // next tab switch) finds it.
+        bHasYeWuZiLiao = false;
+        if (rDianShi) {
+            rDianShi->SetIndex(QStringLiteral("流水号"));
+            rDianShi->Seek(QStringLiteral("="), {out.serial});
+            bHasYeWuZiLiao = !rDianShi->NoMatch();
+        }
+    } else if (tab == 10)
         bHasYeWuZiLiao = false;
     // The card counters of a new subscriber are reset after the commit; the
     // subscriber stays stored when that fails.
@@ -303,6 +300,7 @@ void fYeWu::PrintConfirmDocuments(bool owed)
 }
 
 // Tab 9: the registration form in card mode, then the newest payment line
+// (the newest row of a kind that prints one: by 收费日期, then 收费编号)
 // printed again on the new card; the card fee and the card's next line are
 // written when the operator has the line reprinted.
 void fYeWu::ConfirmCardReplacement()
@@ -316,7 +314,8 @@ void fYeWu::ConfirmCardReplacement()
     bool found = false;
     if (!rs->Eof()) {
         for (rs->MoveLast(); !rs->Bof(); rs->MovePrevious()) {
-            if (isPaymentLine(*rs)) {
+            if (business::ReprintsAsPayment(yewu::Text(rs->Value(QStringLiteral("业务类型"))),
+                                            yewu::Text(rs->Value(QStringLiteral("备注"))))) {
                 found = true;
                 break;
             }

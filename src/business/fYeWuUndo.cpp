@@ -1,7 +1,8 @@
 // The charge history's Delete key: the operator who took the subscriber's
 // newest charge today may take it back. The charge row goes and the TV
 // record's paid period ends again where it ended before that charge, in one
-// transaction after the question.
+// transaction after the question, and only while that charge is still the
+// newest and the record still ends where the window showed it.
 //
 // Also the wiring the confirmation needs on the window: the history's keys,
 // and the numbers a confirmation answered No keeps, which end when the tab
@@ -13,7 +14,7 @@
 #include <QTabBar>
 
 #include "business/fYeWuPrivate.h"
-#include "core/common/AppError.h"
+#include "business/UndoRules.h"
 #include "core/common/Today.h"
 #include "core/common/basGlobal.h"
 #include "core/common/modFunctions.h"
@@ -45,21 +46,6 @@ private:
     fYeWu* w_;
 };
 
-// The end of the paid period before a charge: the last day of the month
-// before the first month the charge paid for ("2005-04-01至…" gives
-// 2005-03-31). The year stands in characters 1 to 4, the month in 6 and 7;
-// anything else there is a type mismatch.
-QDate restoredEnd(const QString& period)
-{
-    bool yearOk = false, monthOk = false;
-    const int year = period.mid(0, 4).toInt(&yearOk);
-    const int month = period.mid(5, 2).toInt(&monthOk);
-    if (!yearOk || !monthOk || period.mid(0, 4).size() != 4 || year < 100)
-        throw AppError(AppError::errTypeMismatch, QStringLiteral("类型不匹配"));
-    // Day 0 of the month: a month outside 1 … 12 carries into the year.
-    return QDate(year, 1, 1).addMonths(month - 1).addDays(-1);
-}
-
 int columnNamed(ListView* lvw, const QString& name)
 {
     for (int c = 0; c < lvw->ColumnCount(); ++c)
@@ -86,7 +72,11 @@ void fYeWu::Lvw_KeyUp(int key)
     try {
         const QString number = Lvw->Text(0, 0);
         const int periodColumn = columnNamed(Lvw, QStringLiteral("服务期限"));
-        const QDate end = restoredEnd(periodColumn < 0 ? QString() : Lvw->Text(0, periodColumn));
+        // The TV record as the window shows it: the end the question speaks
+        // from, which the write checks is still the stored one.
+        const business::LoadedTv tv = GatherValues().tv;
+        const QDate end = business::UndoEnd(periodColumn < 0 ? QString() : Lvw->Text(0, periodColumn),
+                                            tv.exists ? tv.endDate : QVariant());
         const QString question = QStringLiteral("是否删除当前用户最近的收费记录? 提示：删除最近的收费记录后，此用户的期限至")
                                  + yewu::DateText(end) + QStringLiteral("\r\r")
                                  + QStringLiteral("注意了，此操作也一并删除该次的收费记录！");
@@ -119,8 +109,29 @@ void fYeWu::Lvw_KeyUp(int key)
             return;
         }
 
-        const QString serial = txtLiuShuiHao->text();
-        business::WriteUndo(*dbMain, chargeNumber, serial, end, today);
+        // Another seat may have charged the subscriber, or changed his
+        // record, since the list was filled: then nothing is taken back.
+        business::UndoRequest undo;
+        undo.chargeNumber = chargeNumber;
+        undo.serial = tv.exists ? tv.serial : txtLiuShuiHao->text();
+        if (tv.exists)
+            undo.loadedEnd = tv.endDate;
+        undo.restoredEnd = end;
+        undo.today = today;
+        switch (business::WriteUndo(*dbMain, undo)) {
+        case business::UndoResult::Undone:
+            break;
+        case business::UndoResult::Gone:
+            ShowMessage(QStringLiteral("没有找到当前的用户！"), sndWarning);
+            return;
+        case business::UndoResult::NotNewest:
+            ShowMessage(QStringLiteral("该用户的收费记录已被其他站点更改，请按F3重新检索!"), sndWarning);
+            return;
+        case business::UndoResult::TvChanged:
+            ShowMessage(QStringLiteral("该用户的电视资料已被其他站点更改，请按F3重新检索!"), sndWarning);
+            return;
+        }
+        const QString serial = undo.serial;
         delete Lvw->takeTopLevelItem(0);
         // The window shows the paid period as it now stands, and the fee
         // on screen is reckoned from there, so that the next charge is

@@ -174,10 +174,10 @@ TEST(ConfirmPlan, EveryTabWritesItsRowsFieldsAndValues)
           {"业务类型", "报停"}, {"操作时间", "2024-05-10"}, {"报停状态", "True"}, {"暂挂费用", "-35"}},
          {Charge({{"业务费", "10"}, {"维护费", "-45"}, {"付终端费", "0"}, {"滞纳金", "0"}, {"业务类型", "电视报停"},
                   {"应收合计", "-35"}, {"实缴合计", "0"}, {"优惠金额", "0"}},
-                 "2024-09-01至2024-05-31"),
+                 "2024-06-01至2024-08-31"),
           Charge({{"维护费", "35"}, {"应收合计", "35"}, {"滞纳金", "0"}, {"业务类型", "电视报停"},
                   {"实缴合计", "0"}, {"优惠金额", "0"}},
-                 "2024-09-01至2024-05-31", "记入暂挂费用的系统自动记录")},
+                 "2024-06-01至2024-08-31", "记入暂挂费用的系统自动记录")},
          [](const ConfirmPlan& p) { ExpectWorkOrder(p, WorkOrderOp::Search, true); }},
         {"报停 paid ahead without cekBaoTingYeZu: the refund is paid out, no balance", 3,
          [](Form& f) {
@@ -189,7 +189,7 @@ TEST(ConfirmPlan, EveryTabWritesItsRowsFieldsAndValues)
           {"业务类型", "报停"}, {"操作时间", "2024-05-10"}, {"报停状态", "True"}},
          {Charge({{"业务费", "10"}, {"维护费", "-45"}, {"付终端费", "0"}, {"滞纳金", "0"}, {"业务类型", "电视报停"},
                   {"应收合计", "-35"}, {"实缴合计", "-35"}, {"优惠金额", "0"}},
-                 "2024-09-01至2024-05-31")}},
+                 "2024-06-01至2024-08-31")}},
         {"复机 collects what was pending and the months stopped (second row); remark cut to 80", 4,
          [&](Form& f) {
              f.stopped = true;
@@ -278,7 +278,7 @@ TEST(ConfirmPlan, EveryTabWritesItsRowsFieldsAndValues)
          {{"业务类型", "销户"}, {"操作时间", "2024-05-10"}, {"报停状态", "True"}, {"暂挂费用", "0"}},
          {Charge({{"业务费", "5"}, {"维护费", "-40"}, {"付终端费", "0"}, {"滞纳金", "0"}, {"业务类型", "电视销户"},
                   {"应收合计", "-23"}, {"实缴合计", "-23"}, {"优惠金额", "0"}},
-                 "2024-08-01至2024-05-31", "结清暂挂费用：12")},
+                 "2024-06-01至2024-07-31", "结清暂挂费用：12")},
          [](const ConfirmPlan& p) {
              EXPECT_EQ(p.tvOp, RowOp::Edit);
              EXPECT_FALSE(p.deleteSubscriber);
@@ -287,7 +287,10 @@ TEST(ConfirmPlan, EveryTabWritesItsRowsFieldsAndValues)
                                               {"销户日期", "2024-05-10"}}));
              ExpectWorkOrder(p, WorkOrderOp::Search, false);
          }},
-        {"销户, subscriber deleted: no charge row, the archive row stays", 10, nullptr, {}, {}, {},
+        {"销户, subscriber deleted: the archive row and the cancellation's own charge row stay", 10, nullptr, {}, {},
+         {Charge({{"业务费", "5"}, {"维护费", "0"}, {"付终端费", "0"}, {"滞纳金", "0"}, {"业务类型", "电视销户"},
+                  {"应收合计", "5"}, {"实缴合计", "5"}, {"优惠金额", "0"}},
+                 "2024-06-01至2024-05-31")},
          [](const ConfirmPlan& p) {
              EXPECT_TRUE(p.deleteSubscriber);
              EXPECT_EQ(p.subscriberOp, RowOp::Delete);
@@ -340,7 +343,7 @@ TEST(ConfirmPlan, EveryTabWritesItsRowsFieldsAndValues)
             ASSERT_EQ(p.charges.size(), c.charges.size());
             for (size_t i = 0; i < c.charges.size(); ++i)
                 EXPECT_EQ(Dump(p.charges[i]), c.charges[i]) << "charge row " << i;
-        } else if (c.tab == 7 || c.deleteSubscriber) {
+        } else if (c.tab == 7) {
             EXPECT_TRUE(p.charges.empty());
         }
         if (c.tab != 1 && c.tab != 13)

@@ -215,18 +215,24 @@ TEST_F(ConfirmNumbers, TheWindowsShortWrites)
     // The undo: the charge goes, the period is set back; a charge another seat
     // undid already leaves the record alone.
     const qint64 newest = Count(R"(SELECT max("收费编号") FROM "收费资料" WHERE "用户编号" = '01010005')");
-    WriteUndo(*db, newest, QStringLiteral("000123"), QDate(2024, 5, 31), kToday);
+    UndoRequest undo;
+    undo.chargeNumber = newest;
+    undo.serial = QStringLiteral("000123");
+    undo.loadedEnd = QVariant(QDate::fromString(
+        QString::fromStdString(One(R"(SELECT "终止日期" FROM "电视资料" WHERE "流水号" = '000123')").at("终止日期")),
+        Qt::ISODate));
+    undo.restoredEnd = QDate(2024, 5, 31);
+    undo.today = kToday;
+    EXPECT_EQ(WriteUndo(*db, undo), UndoResult::Undone);
     EXPECT_EQ(Count(R"(SELECT count(*) FROM "收费资料" WHERE "收费编号" = ?)", {newest}), 0);
     EXPECT_EQ(One(R"(SELECT "终止日期","缴费日期","缴费月数","业务类型","操作时间" FROM "电视资料" WHERE "流水号" = '000123')"),
               (Row{{"终止日期", "2024-05-31"}, {"缴费日期", "2024-05-10"}, {"缴费月数", "0"}, {"业务类型", "撤消操作"},
                    {"操作时间", "2024-05-10"}}));
     const std::string before = Fingerprint();
-    try {
-        WriteUndo(*db, newest, QStringLiteral("000123"), QDate(2024, 1, 31), kToday);
-        ADD_FAILURE() << "no error";
-    } catch (const dao::DaoError& e) {
-        EXPECT_EQ(e.Number(), dao::errNoCurrentRecord);
-    }
+    undo.loadedEnd = QVariant(QDate(2024, 5, 31));
+    undo.restoredEnd = QDate(2024, 1, 31);
+    EXPECT_EQ(WriteUndo(*db, undo), UndoResult::Gone);
+    EXPECT_FALSE(ws->InTransaction());
     EXPECT_EQ(Fingerprint(), before);
 
     // The relocation's district counter: raised only for the number it proposed.

@@ -165,16 +165,19 @@ TEST_F(ConfirmWrite, EveryTabWritesItsPlanAndNothingElse)
              f.end = QDate(2024, 7, 31);
          },
          [](ConfirmDb& t, const WriteOutcome& out) {
-             // The number goes on no record: the counter moves past it.
+             // The number goes on no record; the counter moves on by one
+             // from its own value all the same.
              EXPECT_EQ(out.workOrder, QStringLiteral("101"));
-             EXPECT_EQ(t.WorkOrderCounter(), 102);
+             EXPECT_EQ(t.WorkOrderCounter(), 101);
              EXPECT_EQ(t.One(R"(SELECT * FROM "销户资料")"),
                        (Row{{"用户编号", "01010005"}, {"原用户", "张三"}, {"原地址", "一街1号"}, {"销户日期", "2024-05-10"}}));
              EXPECT_EQ(t.Count(R"(SELECT count(*) FROM "收费资料" WHERE "用户编号" = '01010005')"), 3);
          }},
         {"销户, deleted", 10, nullptr,
-         [](ConfirmDb& t, const WriteOutcome&) {
-             EXPECT_EQ(t.Count(R"(SELECT count(*) FROM "收费资料" WHERE "用户编号" = '01010005')"), 0);
+         [](ConfirmDb& t, const WriteOutcome& out) {
+             // His earlier charges go; the cancellation's own stays.
+             EXPECT_EQ(t.Rows(R"(SELECT "收费编号", "业务类型" FROM "收费资料" WHERE "用户编号" = '01010005')"),
+                       (std::vector<Row>{{{"收费编号", std::to_string(out.chargeNumber)}, {"业务类型", "电视销户"}}}));
              EXPECT_EQ(t.Count(R"(SELECT count(*) FROM "销户资料" WHERE "用户编号" = '01010005')"), 1);
          },
          true},

@@ -333,6 +333,37 @@ TEST(DocContent, ReprintPrintsTheAmountOfTheLineItReplaces)
               L({QString(), QString(), QString(), 0.0, 0.0, QString()}));
 }
 
+// The card replacement reprints the newest row that a payment line stands
+// for: never a transfer's, a relocation's, a forced stop's or a card fee's,
+// nor an automatic balance row.
+TEST(DocContent, ReprintTakesOnlyRowsOfAPaymentLine)
+{
+    const struct {
+        const char* type;
+        const char* remark;
+        bool reprinted;
+    } cases[] = {
+        {"电视缴费", "", true},
+        {"电视开户", "新装", true},
+        {"电视报停", "", true},
+        {"电视复机", "已追缴暂挂费用", true},
+        {"电视增机", "", true},
+        {"电视销户", "", true},
+        {"电视恢复", "已追缴暂挂费用", true},
+        {"电视过户", "", false},
+        {"电视迁移", "", false},
+        {"电视强停", "", false},
+        {"电视补卡", "", false},
+        {"电视报停", "记入暂挂费用的系统自动记录", false},
+        {"电视复机", "记入报停期间月租费用的系统自动记录", false},
+        {"缴费", "", false},
+        {"", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(business::ReprintsAsPayment(QString::fromUtf8(c.type), QString::fromUtf8(c.remark)), c.reprinted)
+            << c.type << " / " << c.remark;
+}
+
 TEST(DocContent, WorkOrderHoldsTheOldAddressOnlyOnRelocation)
 {
     YeWuValues v = Payment(3);

@@ -80,7 +80,7 @@ TEST_F(Cancel, KeepingTheSubscriberMarksTheServiceCancelledAndChargesTheCancella
                                 {s("用户区域"), s("城东")}, {s("用户级别"), s("普通")}, {s("业务类型"), s("电视销户")},
                                 {s("业务费"), 15}, {s("维护费"), -40}, {s("付终端费"), 0}, {s("滞纳金"), 0},
                                 {s("应收合计"), -20}, {s("优惠金额"), 0}, {s("实缴合计"), -20},
-                                {s("服务期限"), s("2024-08-01至2024-05-31")}, {s("备注"), remark}})));
+                                {s("服务期限"), s("2024-06-01至2024-07-31")}, {s("备注"), remark}})));
     // Its voucher printed the number of that row; the work order took a
     // number no service record carries.
     EXPECT_EQ(documents.Last(8)->items.value(2).toString(),
@@ -95,7 +95,10 @@ TEST_F(Cancel, KeepingTheSubscriberMarksTheServiceCancelledAndChargesTheCancella
     EXPECT_FALSE(w->cmdOk->isEnabled());
 }
 
-TEST_F(Cancel, DeletingTheSubscriberTakesEveryRowOfHisButTheArchive)
+// The deletion takes the subscriber's earlier charges with him; the money
+// this cancellation moved stays in the day's takings, under the number its
+// voucher printed, beside the archive row.
+TEST_F(Cancel, DeletingTheSubscriberTakesEveryRowOfHisButTheArchiveAndTheCancellationsCharge)
 {
     Documents documents;
     fYeWu* w = Loaded(10);
@@ -106,7 +109,17 @@ TEST_F(Cancel, DeletingTheSubscriberTakesEveryRowOfHisButTheArchive)
 
     EXPECT_TRUE(Subscriber(kSerial).empty());
     EXPECT_TRUE(Tv(kSerial).empty());
-    EXPECT_TRUE(Charges(kNumber).empty());
+    const std::vector<Row> charges = Charges(kNumber);
+    ASSERT_EQ(charges.size(), 1u);
+    const QString remark = charges[0].at(s("备注")).toString();
+    EXPECT_TRUE(SameRow(charges[0],
+                        Charge({{s("收费编号"), w->sShouFeiBianHao.toLongLong()}, {s("用户编号"), kNumber},
+                                {s("用户区域"), s("城东")}, {s("用户级别"), s("普通")}, {s("业务类型"), s("电视销户")},
+                                {s("业务费"), 15}, {s("维护费"), -40}, {s("付终端费"), 0}, {s("滞纳金"), 0},
+                                {s("应收合计"), -20}, {s("优惠金额"), 0}, {s("实缴合计"), -20},
+                                {s("服务期限"), s("2024-06-01至2024-07-31")}, {s("备注"), remark}})));
+    EXPECT_EQ(documents.Last(8)->items.value(2).toString(),
+              QStringLiteral("%1").arg(charges[0].at(s("收费编号")).toLongLong(), 6, 10, QLatin1Char('0')));
     EXPECT_TRUE(SameRow(Archive(kNumber), {{s("用户编号"), kNumber}, {s("原用户"), s("张三")},
                                            {s("原地址"), s("东街1号")}, {s("销户日期"), kToday}}));
     EXPECT_EQ(SystemValue("ShiGongDan").toInt(), 101);
@@ -115,6 +128,34 @@ TEST_F(Cancel, DeletingTheSubscriberTakesEveryRowOfHisButTheArchive)
     EXPECT_EQ(Count(R"(SELECT count(*) FROM "收费资料" WHERE "用户编号" = 'A0010002')"), 1);
     EXPECT_FALSE(w->HasYeWuZiLiao());
     EXPECT_FALSE(w->cmdOk->isEnabled());
+}
+
+// Without a work order printed, the cancellation's number is searched in
+// its write and the counter moves on by one from its own value, not past
+// the numbers the search skipped.
+TEST_F(Cancel, WithoutAWorkOrderPrintedTheCounterMovesOnByOne)
+{
+    Exec(R"(UPDATE "电视资料" SET "施工单号" = '100' WHERE "流水号" = '000001')");
+    AddTv(QStringLiteral("000002"), QStringLiteral("普通"), 1, 1);
+    Exec(R"(UPDATE "电视资料" SET "施工单号" = '101' WHERE "流水号" = '000002')");
+    for (bool deleteYes : {false, true}) {
+        SCOPED_TRACE(deleteYes ? "subscriber deleted" : "subscriber kept");
+        Exec(R"(UPDATE "System" SET "ShiGongDan" = 100)");
+        Documents documents;
+        fYeWu* w = Loaded(10);
+        w->cekPrint->setChecked(false);
+        Desk desk;
+        desk.deleteYes = deleteYes;
+        ASSERT_GT(Confirm(w, desk), 0) << desk.Texts().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_TRUE(documents.printed.empty());
+        EXPECT_EQ(SystemValue("ShiGongDan").toInt(), 101);
+        delete w;
+        if (!deleteYes) {
+            // Back as he was, for the deletion.
+            Exec(R"(UPDATE "电视资料" SET "业务类型" = NULL, "报停状态" = NULL WHERE "流水号" = '000001')");
+            Exec(R"(DELETE FROM "销户资料")");
+        }
+    }
 }
 
 TEST_F(Cancel, NoToTheFinalQuestionKeepsEverythingAfterTheDeletionWasAnsweredYes)
@@ -192,6 +233,32 @@ TEST_F(CardReplacement, TheNewestPaymentIsReprintedOnTheNextLineAndTheCardFeeRec
     EXPECT_EQ(frame.panels.value(1), QStringLiteral("成功新增记录:张三"));
     EXPECT_FALSE(w->YongHuLoaded());
     EXPECT_FALSE(w->cmdOk->isEnabled());
+}
+
+// The newest payment of the day is reprinted, whatever the same day wrote
+// after it that is no payment line: a transfer, a relocation, a forced stop
+// or a card fee.
+TEST_F(CardReplacement, ALaterRowOfTheSameDayThatIsNoPaymentIsPassedOver)
+{
+    Exec(R"(INSERT INTO "收费资料" ("用户编号","业务类型","维护费","付终端费","滞纳金","应收合计","收费日期","服务期限","服务项目","操作员")
+            VALUES ('A0010001','电视缴费',54,0,0,54,'2024-05-10','2024-08-01至2024-10-31','01','管理员'))");
+    for (const char* kind : {"电视过户", "电视迁移", "电视强停", "电视补卡"}) {
+        SCOPED_TRACE(kind);
+        Exec(R"(INSERT INTO "收费资料" ("用户编号","业务类型","维护费","业务费","应收合计","收费日期","服务期限","服务项目","操作员")
+                VALUES ('A0010001',?,0,5,5,'2024-05-10','2024-11-01至2024-10-31','01','管理员'))",
+             {QString::fromUtf8(kind)});
+        Documents documents;
+        fYeWu* w = Loaded(9);
+        Desk desk;
+        ASSERT_GT(Confirm(w, desk, 1), 0);
+        ASSERT_EQ(documents.Modes(), (std::vector<int>{1, 3}));
+        const QVariantList line = documents.printed[1].items;
+        ASSERT_EQ(line.size(), 6);
+        EXPECT_EQ(Canon(line[0]), QStringLiteral("2024-05-10"));
+        EXPECT_EQ(line[1].toString(), QStringLiteral("2024-08-01至2024-10-31"));
+        EXPECT_EQ(Canon(line[3]), QStringLiteral("54"));
+        delete w;
+    }
 }
 
 // No to the reprint, or nothing to reprint: the card alone, nothing written,

@@ -146,6 +146,32 @@ TEST_F(NewRecord, SettingUpTheServiceOfASubscriberWithoutOne)
     EXPECT_FALSE(w->cmdOk->isEnabled());
 }
 
+// After a 设置 the window stands on the TV record it stored, as after loading
+// a subscriber who has one: the next tab switch reads that record without
+// an error.
+TEST_F(NewRecord, TheTabSwitchAfterASetupReadsTheStoredRecord)
+{
+    AddSubscriber(QStringLiteral("000003"), QStringLiteral("A0010003"), QStringLiteral("王二"));
+    Documents documents;
+    fYeWu* w = Open(13);
+    Load(w, QStringLiteral("000003"));
+    ASSERT_TRUE(w->YongHuLoaded());
+    ASSERT_FALSE(w->HasYeWuZiLiao());
+    Service(w, QStringLiteral("3"), QStringLiteral("补设"));
+    Desk desk;
+    ASSERT_GT(Confirm(w, desk), 0) << notices.Texts().join(QStringLiteral(" / ")).toStdString();
+    ASSERT_TRUE(Tv(QStringLiteral("000003")).size() > 0);
+    EXPECT_TRUE(w->HasYeWuZiLiao());
+
+    notices.Restart();
+    w->tbsOptions->setCurrentIndex(1);
+    EXPECT_EQ(w->YeWuOption(), 2);
+    EXPECT_FALSE(notices.Has(QStringLiteral("没有当前记录!"), sndWarning))
+        << notices.Texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(notices.list.empty()) << notices.Texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(w->lblShiGongDan->text(), QStringLiteral("100"));
+}
+
 // The service of a subscriber who has one already: the file keeps one TV
 // record per subscriber and nothing of the press is written.
 TEST_F(NewRecord, ASecondServiceIsRefusedAndNothingIsWritten)

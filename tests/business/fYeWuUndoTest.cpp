@@ -134,6 +134,68 @@ TEST_F(Undo, RefusalsAndNoChangeNothing)
     }
 }
 
+// Another seat writes between the list being filled and the Delete key: a
+// charge after the one listed, or a TV record that no longer ends where the
+// window showed it. The undo checks both under its lock and takes nothing
+// back; the subscriber keeps every period paid.
+TEST_F(Undo, WhatAnotherSeatWroteMeanwhileIsNeverUndone)
+{
+    const QString today = kToday.toString(Qt::ISODate);
+    const QString notNewest = QStringLiteral("该用户的收费记录已被其他站点更改，请按F3重新检索!");
+    const QString tvChanged = QStringLiteral("该用户的电视资料已被其他站点更改，请按F3重新检索!");
+    const struct {
+        const char* name;
+        std::vector<const char*> seat2;   // what the other seat commits meanwhile
+        const QString* notice;
+    } cases[] = {
+        {"paid at another seat after it",
+         {R"(INSERT INTO "收费资料" ("用户编号","业务类型","维护费","应收合计","收费日期","服务期限","操作员")
+             VALUES ('A0010001','电视缴费',60,60,'2024-05-10','2024-07-01至2024-09-30','李会计'))",
+          R"(UPDATE "电视资料" SET "终止日期" = '2024-09-30', "业务类型" = '缴费' WHERE "流水号" = '000001')"},
+         &notNewest},
+        {"a card fee taken after it",
+         {R"(INSERT INTO "收费资料" ("用户编号","业务类型","业务费","应收合计","收费日期","服务期限","操作员")
+             VALUES ('A0010001','电视补卡',5,5,'2024-05-10','','李会计'))"},
+         &notNewest},
+        {"the record's end moved",
+         {R"(UPDATE "电视资料" SET "终止日期" = '2024-12-31' WHERE "流水号" = '000001')"},
+         &tvChanged},
+        {"the record gone",
+         {R"(DELETE FROM "电视资料" WHERE "流水号" = '000001')"},
+         &tvChanged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(R"(DELETE FROM "收费资料")");
+        Exec(R"(DELETE FROM "电视资料")");
+        AddTv(kSerial, QStringLiteral("普通"), 2, 1, QStringLiteral("2024-06-30"));
+        AddPaid(QStringLiteral("2024-01-05"), QStringLiteral("2024-01-01至2024-03-31"));
+        AddPaid(today, QStringLiteral("2024-04-01至2024-06-30"));
+        fYeWu* w = Loaded();
+        ASSERT_EQ(w->Lvw->RowCount(), 2);
+        {
+            // The other seat: a connection of its own on the same file.
+            dao::Workspace ws;
+            dao::DatabasePtr seat2 = ws.OpenDatabase(sDataPath, DbPassword());
+            dao::Transaction tx(ws);
+            for (const char* sql : c.seat2)
+                seat2->Execute(QString::fromUtf8(sql));
+            tx.Commit();
+            seat2->Close();
+        }
+        const std::string before = Everything();
+        notices.Restart();
+        Desk desk;
+        Delete(w);
+        EXPECT_EQ(desk.asked.size(), 1);
+        EXPECT_EQ(Everything(), before);
+        EXPECT_TRUE(notices.Has(*c.notice, sndWarning)) << notices.Texts().join(' ').toStdString();
+        EXPECT_EQ(notices.list.size(), 1u);
+        EXPECT_EQ(w->Lvw->RowCount(), 2);
+        delete w;
+    }
+}
+
 // Nothing happens without a charge listed or for another key; a period that
 // does not begin with a year and month is reported before any question.
 TEST_F(Undo, OtherKeysAnEmptyListAndABadPeriod)
