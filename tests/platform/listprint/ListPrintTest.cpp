@@ -275,6 +275,48 @@ TEST_F(ListPrintTest, PageSettingsGoBackForTheTitleOnlyInAdministratorMode)
     }
 }
 
+// A list too wide for portrait turns the page by itself, in the print and in
+// every drawing of the preview; an administrator who changed nothing still
+// stores nothing, so the title keeps the page he set.
+TEST_F(ListPrintTest, APageTheListTurnedIsNotStored)
+{
+    QStringList heads, cells;
+    for (int c = 1; c <= 12; ++c) {
+        heads << QStringLiteral("实缴金额%1").arg(c);
+        cells << QStringLiteral("%1.50").arg(c * 100);
+    }
+    const QString title = QStringLiteral("收费资料");
+    for (const bool preview : {false, true}) {
+        SCOPED_TRACE(preview);
+        lp.SetPreview(preview);
+        lp.SetTitle(title);
+        lp.SetAdminMode(true);
+        ASSERT_TRUE(lp.LoadTable(heads, cells));
+        QList<double> widths;
+        const QString pdf = file(QStringLiteral("turned.pdf"));
+        if (preview) {
+            ListPrint::SetDialogs({{}, [&](QPrinter& p, const std::function<void(QPrinter*)>& paint) {
+                                       for (int drawing = 0; drawing < 2; ++drawing) {
+                                           p.setOutputFormat(QPrinter::PdfFormat);
+                                           p.setOutputFileName(pdf);
+                                           paint(&p);
+                                           widths << pdfwords::PageSize(pdf).width();
+                                       }
+                                   }});
+            lp.PageSettings(true, rs, title);
+        } else {
+            printDialog(pdf);
+            lp.PageSettings(true, rs, title);
+            lp.PrintRequest();
+            widths << pdfwords::PageSize(pdf).width();
+        }
+        for (double w : widths)
+            EXPECT_NEAR(w, 297 * pdfwords::kPtPerMm, 1);
+        EXPECT_FALSE(platform::ReadListPageSettings(*rs, title).has_value());
+        EXPECT_TRUE(errors.isEmpty());
+    }
+}
+
 // An administrator who changes nothing stores nothing.
 TEST_F(ListPrintTest, UnchangedSettingsAreNotWritten)
 {
