@@ -1,11 +1,15 @@
 // A subscriber's charge history, as the business window lists it (every
 // field of 收费资料, twenty columns), printed from the result list: every
-// heading and every cell on paper whole, never "…" nor "0…". With
-// TUNVEX_SHOTS set to a folder, the PDF stays there for a person to look at.
+// heading and every cell on paper whole, never "…" nor "0…"; the preview
+// shows the same landscape page. With TUNVEX_SHOTS set to a folder, the PDF
+// and a picture of the preview stay there for a person to look at.
 #include "QueriesTestSupport.h"
 
 #include <QDir>
+#include <QPointer>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTest>
 
 #include <functional>
 
@@ -49,7 +53,6 @@ protected:
     {
         ConnectedDb::SetUp();
         core::SetTodayForTests(QDate(2024, 5, 10));
-        const QString shots = qEnvironmentVariable("TUNVEX_SHOTS");
         const QString folder = shots.isEmpty() ? testenv::NewFolder(QStringLiteral("out")) : shots;
         QDir().mkpath(folder);
         pdf = QDir(folder).filePath(QStringLiteral("charge-history.pdf"));
@@ -95,6 +98,7 @@ protected:
                                  QStringLiteral("由城东新区幸福路12号迁至河西片区滨江花园3栋2单元501室，已追缴暂挂费用")});
     }
 
+    const QString shots = qEnvironmentVariable("TUNVEX_SHOTS");
     QString pdf;
 };
 
@@ -128,6 +132,27 @@ TEST_F(ChargeHistoryPrint, EveryHeadingAndAmountWholeOnPaper)
     }
     for (const pdfwords::Word& word : words)
         EXPECT_FALSE(word.text.contains(QStringLiteral("..."))) << word.text.toStdString();   // "…" folded
+    EXPECT_NEAR(pdfwords::PageSize(pdf).width(), 297 * pdfwords::kPtPerMm, 1);
+
+    // The real preview: the page turned there too.
+    ListPrint::SetDialogs({});
+    w->resize(1000, 700);
+    w->show();
+    w->cmdPrV->click();
+    QPointer<QDialog> preview = modPrintOut::objListPrint->OpenDialog();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    auto* widget = preview->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return widget->pageCount() == pdfwords::Pages(pdf); }, 5000));
+    EXPECT_EQ(widget->orientation(), QPageLayout::Landscape);
+    if (!shots.isEmpty()) {
+        widget->fitInView();
+        QTest::qWait(300);
+        preview->grab().save(QDir(shots).filePath(QStringLiteral("charge-history-preview.png")));
+    }
+    preview->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview.isNull(); }, 5000));
 }
 
 }  // namespace
