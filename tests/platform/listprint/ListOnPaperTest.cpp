@@ -156,4 +156,22 @@ TEST_F(ListOnPaper, EveryHeadingAndCellWholeOnThePagesTheListNeeds)
     }
 }
 
+// A row taller than a whole page goes on over the next pages; every
+// character of its long text is printed once.
+TEST_F(ListOnPaper, ARowTallerThanAPageGoesOnOverTheNext)
+{
+    const QString remark(5000, QChar(u'缴'));
+    print(QStringLiteral("tall-row"), {QStringLiteral("编号"), QStringLiteral("备注")},
+          {QStringLiteral("A0001"), remark, QStringLiteral("A0002"), QStringLiteral("新装")});
+    const auto pages = pagesOf(pdf);
+    ASSERT_GE(pages.size(), 2);
+    qsizetype printed = 0;
+    for (const auto& words : pages)
+        for (const pdfwords::Word& w : words)
+            if (w.text.count(QChar(u'缴')) == w.text.size())
+                printed += w.text.size();
+    EXPECT_EQ(printed, remark.size());
+    EXPECT_TRUE(whole(pages.back(), QStringLiteral("新装")));
+}
+
 }  // namespace
