@@ -114,18 +114,29 @@ void ListJob::StartPrint()
 
 void ListJob::paint(QPrinter* printer)
 {
+    // The list is fitted to the page as the operator set it, not as the
+    // last drawing turned it.
+    const bool own = printer == &m_printer;
+    if (own && m_turnedFrom && printer->pageLayout().orientation() != *m_turnedFrom)
+        printer->setPageOrientation(*m_turnedFrom);
+    m_turnedFrom.reset();
+    const QPageLayout::Orientation chosen = printer->pageLayout().orientation();
     try {
         PaintList(m_doc, printer);
     } catch (...) {
         m_owner->report(std::current_exception());
     }
+    if (own && printer->pageLayout().orientation() != chosen)
+        m_turnedFrom = chosen;
 }
 
 void ListJob::settle()
 {
     if (!m_admin || !m_rs)
         return;
-    const ListPageSettings now = ListPageSettings::FromPrinter(m_printer, m_doc.fontSize);
+    ListPageSettings now = ListPageSettings::FromPrinter(m_printer, m_doc.fontSize);
+    if (m_turnedFrom)
+        now.orientation = *m_turnedFrom;
     if (now == m_begun)
         return;
     try {

@@ -9,6 +9,7 @@
 #include <QPrinter>
 
 #include <memory>
+#include <optional>
 
 #include "platform/listprint/ListLayout.h"
 #include "platform/listprint/ListPageSetup.h"
@@ -36,7 +37,8 @@ public:
 private:
     void paint(QPrinter* printer);
     // After the dialog: the settings in force go back for the title when the
-    // operator is an administrator and they differ from what the job began with.
+    // operator is an administrator and they differ from what the job began
+    // with. A page the list turned itself goes back as the operator had it.
     void settle();
     void show(QDialog* dialog);
     void addFontBox(QDialog* preview);
@@ -49,6 +51,8 @@ private:
     std::shared_ptr<dao::Recordset> m_rs;
     QString m_title;
     QPointer<QDialog> m_dialog;
+    // The operator's orientation when the last drawing turned the page.
+    std::optional<QPageLayout::Orientation> m_turnedFrom;
 };
 
 }  // namespace platform

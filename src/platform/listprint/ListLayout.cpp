@@ -10,15 +10,15 @@
 #include <numeric>
 
 #include "platform/Error.h"
+#include "platform/listprint/ListText.h"
 
 namespace platform {
 
 namespace {
 
-constexpr int kProgressStep = 256;     // rows between two progress reports
-constexpr double kMeasurePixels = 100;  // the size the natural widths are measured at
 constexpr double kTitleScale = 1.6;
 constexpr double kSmallScale = 0.9;
+constexpr double kWidestChar = 1.2;   // ems; see ListMeasure.cpp
 
 QFont face(double points, bool bold)
 {
@@ -33,122 +33,249 @@ QFont face(double points, bool bold)
     return f;
 }
 
-// A cell shows on one line.
-QString oneLine(QString text)
+// Never clipped: the fit has made room for every text.
+int flags(Qt::Alignment align)
 {
-    for (QChar& c : text)
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
-            c = QLatin1Char(' ');
-    return text;
+    return int(align) | Qt::AlignVCenter | Qt::TextDontClip;
 }
+
+QPageLayout::Orientation otherWay(QPageLayout::Orientation o)
+{
+    return o == QPageLayout::Portrait ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+double pointsWide(QPageLayout layout, QPageLayout::Orientation o)
+{
+    layout.setOrientation(o);
+    return layout.paintRect(QPageLayout::Point).width();
+}
+
+// The lines of one row's (or the headings') share on a page.
+struct Slice {
+    int row = 0;
+    int from = 0, to = 0;
+};
 
 // Where everything of a page lies, in the printer's pixels from the top-left
 // corner of the area inside the margins.
 struct Geometry {
     double dpi = 0;
+    ListFit fit;
     QSizeF area;
     QFont title, small, body, bold;
-    double titleH = 0, smallH = 0, rowH = 0, pad = 0;
-    double headTop = 0, tableTop = 0, footTop = 0;
-    int rowsPerPage = 1, pages = 1;
-    QList<double> widths;
+    double titleLineH = 0, smallH = 0, lineH = 0, vpad = 0, pad = 0;
+    QStringList titleLines;
+    bool operatorBelow = false;           // the operator on a line of his own
+    double headTop = 0, tableTop = 0, headingsH = 0, footTop = 0;
+    QList<QList<double>> widths;          // as fit.pages, in pixels
+    QList<QList<Slice>> rowPages;
 
     double mm(double v) const { return v * dpi / 25.4; }
+    int Pages() const { return int(rowPages.size() * fit.pages.size()); }
+    double SliceH(const Slice& s) const { return (s.to - s.from) * lineH + vpad; }
 };
 
-Geometry geometry(const ListDocument& doc, QPrinter* printer)
+// The lines of `text` in a column of inner width `inner`; a text that surely
+// fits is not measured.
+QStringList cellLines(const QString& text, const QFontMetricsF& fm, double inner, double em)
+{
+    if (text.size() * kWidestChar * em <= inner)
+        return {ListOneLine(text)};
+    return WrapListText(ListOneLine(text), fm, inner);
+}
+
+// A wrapped heading in lines of even length ("收费"/"编号", not "收费编"/"号"):
+// the narrowest width that needs no more lines.
+QStringList headingLines(const QString& text, const QFontMetricsF& fm, double inner, double em)
+{
+    const QStringList lines = cellLines(text, fm, inner, em);
+    if (lines.size() < 2)
+        return lines;
+    const QString line = ListOneLine(text);
+    for (double w = fm.horizontalAdvance(line) / lines.size(); w < inner; w += em / 4) {
+        const QStringList even = WrapListText(line, fm, w);
+        if (even.size() <= lines.size())
+            return even;
+    }
+    return lines;
+}
+
+int lineCount(const QString& text, const QFontMetricsF& fm, double inner, double em)
+{
+    if (text.size() * kWidestChar * em <= inner)
+        return 1;
+    const QString line = ListOneLine(text);
+    if (fm.horizontalAdvance(line) <= inner)
+        return 1;
+    return int(WrapListText(line, fm, inner).size());
+}
+
+Geometry geometry(const ListDocument& doc, const QPrinter* printer)
 {
     Geometry g;
     g.dpi = printer->resolution();
-    g.area = printer->pageLayout().paintRectPixels(printer->resolution()).size();
+    g.fit = FitListTo(doc, printer);
+    QPageLayout layout = printer->pageLayout();
+    layout.setOrientation(g.fit.orientation);
+    g.area = layout.paintRectPixels(printer->resolution()).size();
+    const double size = g.fit.fontSize;
     g.title = face(doc.fontSize * kTitleScale, true);
     g.small = face(doc.fontSize * kSmallScale, false);
-    g.body = face(doc.fontSize, false);
-    g.bold = face(doc.fontSize, true);
-    const double em = doc.fontSize * g.dpi / 72.0;
-    g.titleH = QFontMetricsF(g.title, printer).height();
-    g.smallH = QFontMetricsF(g.small, printer).height();
-    g.rowH = std::max(QFontMetricsF(g.body, printer).height(), em * 1.2) + g.mm(1.6);
-    g.pad = std::max(g.mm(1.0), em * 0.3);
+    g.body = face(size, false);
+    g.bold = face(size, true);
+    const double em = size * g.dpi / 72.0;
+    const QFontMetricsF fmTitle(g.title, printer), fmSmall(g.small, printer), fmBody(g.body, printer),
+        fmBold(g.bold, printer);
+    g.titleLineH = fmTitle.height();
+    g.smallH = fmSmall.height();
+    g.lineH = std::max({fmBody.height(), fmBold.height(), em * 1.2});
+    g.vpad = g.mm(1.6);
+    g.pad = std::max(g.mm(1.0), em * 0.3);   // as ColumnPoints
+    const double w = g.area.width();
 
-    g.headTop = g.titleH + g.mm(2);
-    g.tableTop = g.headTop + g.smallH + g.mm(2);
+    g.titleLines = WrapListText(ListOneLine(doc.title), fmTitle, w);
+    const QString op = QStringLiteral("操作员:") + ListOneLine(doc.operatorName);
+    g.operatorBelow = !doc.operatorName.isEmpty() &&
+                      fmSmall.horizontalAdvance(ListOneLine(doc.head)) + fmSmall.horizontalAdvance(op) + g.mm(5) > w;
+    g.headTop = g.titleLineH * g.titleLines.size() + g.mm(2);
+    g.tableTop = g.headTop + g.smallH * (g.operatorBelow ? 2 : 1) + g.mm(2);
     g.footTop = g.area.height() - g.smallH;
-    const double room = g.footTop - g.mm(2) - g.tableTop - g.rowH;
-    g.rowsPerPage = std::max(1, int(std::floor(room / g.rowH)));
-    const int rows = doc.Rows();
-    g.pages = std::max(1, (rows + g.rowsPerPage - 1) / g.rowsPerPage);
 
-    // A little room over the measured width: the printer's own rounding
-    // must not cut a text that was measured to fit.
-    QList<double> natural;
-    for (int c = 0; c < doc.Columns(); ++c)
-        natural << doc.natural.value(c, 1.0) * em * 1.02 + em * 0.2 + 2 * g.pad;
-    g.widths = FitColumns(natural, g.area.width());
+    for (const QList<double>& points : g.fit.widths) {
+        QList<double> px;
+        for (double p : points)
+            px << p * g.dpi / 72.0;
+        g.widths << px;
+    }
+
+    // The headings and every row take the most lines any column page gives
+    // them, so that the column pages of the same rows match.
+    int headingLines = 1;
+    const int rows = doc.Rows();
+    QList<int> rowLines(rows, 1);
+    for (int part = 0; part < g.fit.pages.size(); ++part) {
+        const QList<int>& columns = g.fit.pages[part];
+        for (int i = 0; i < columns.size(); ++i) {
+            const double inner = std::max(1.0, g.widths[part][i] - 2 * g.pad);
+            headingLines = std::max(headingLines, lineCount(doc.heads.value(columns[i]), fmBold, inner, em));
+            for (int r = 0; r < rows; ++r)
+                rowLines[r] = std::max(rowLines[r], lineCount(doc.Cell(r, columns[i]), fmBody, inner, em));
+        }
+    }
+    g.headingsH = headingLines * g.lineH + g.vpad;
+
+    // Rows fill the room between the headings and the foot; one taller than
+    // the whole room goes on over the following pages.
+    const double room = std::max(g.lineH + g.vpad, g.footTop - g.mm(2) - g.tableTop - g.headingsH);
+    QList<Slice> page;
+    double used = 0;
+    for (int r = 0; r < rows; ++r) {
+        int from = 0;
+        while (from < rowLines[r]) {
+            const Slice whole{r, from, rowLines[r]};
+            if (used + g.SliceH(whole) <= room) {
+                page << whole;
+                used += g.SliceH(whole);
+                break;
+            }
+            if (page.isEmpty()) {
+                const int fit = std::max(1, int(std::floor((room - g.vpad) / g.lineH)));
+                page << Slice{r, from, from + fit};
+                from += fit;
+            }
+            g.rowPages << page;
+            page.clear();
+            used = 0;
+        }
+    }
+    if (!page.isEmpty() || g.rowPages.isEmpty())
+        g.rowPages << page;
     return g;
 }
 
 void drawPage(QPainter& p, const Geometry& g, const ListDocument& doc, int page)
 {
     const double w = g.area.width();
+    const int part = int(page % g.fit.pages.size());
+    const QList<int>& columns = g.fit.pages[part];
+    const QList<double>& widths = g.widths[part];
+    const QList<Slice>& slices = g.rowPages[page / g.fit.pages.size()];
+    const QFontMetricsF fmBody(g.body, p.device()), fmBold(g.bold, p.device());
+    const double em = g.fit.fontSize * g.dpi / 72.0;
     p.setPen(Qt::black);
 
     p.setFont(g.title);
-    const QString title = QFontMetricsF(g.title, p.device()).elidedText(oneLine(doc.title), Qt::ElideRight, w);
-    p.drawText(QRectF(0, 0, w, g.titleH), Qt::AlignHCenter | Qt::AlignVCenter, title);
+    for (int i = 0; i < g.titleLines.size(); ++i)
+        p.drawText(QRectF(0, g.titleLineH * i, w, g.titleLineH), flags(Qt::AlignHCenter),
+                   g.titleLines[i]);
 
     p.setFont(g.small);
     const QRectF headLine(0, g.headTop, w, g.smallH);
-    p.drawText(headLine, Qt::AlignLeft | Qt::AlignVCenter, oneLine(doc.head));
+    p.drawText(headLine, flags(Qt::AlignLeft), ListOneLine(doc.head));
     if (!doc.operatorName.isEmpty())
-        p.drawText(headLine, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("操作员:") + oneLine(doc.operatorName));
+        p.drawText(headLine.translated(0, g.operatorBelow ? g.smallH : 0), flags(Qt::AlignRight),
+                   QStringLiteral("操作员:") + ListOneLine(doc.operatorName));
 
-    const int first = page * g.rowsPerPage;
-    const int last = std::min(doc.Rows(), first + g.rowsPerPage);
     const double top = g.tableTop;
-    const double bottom = top + g.rowH * (1 + last - first);
-    const double tableW = std::accumulate(g.widths.begin(), g.widths.end(), 0.0);
+    const double tableW = std::accumulate(widths.begin(), widths.end(), 0.0);
+    double bottom = top + g.headingsH;
+    for (const Slice& s : slices)
+        bottom += g.SliceH(s);
 
-    p.fillRect(QRectF(0, top, tableW, g.rowH), QColor(232, 232, 232));
-    auto row = [&](double y, const QFont& font, bool heading, const std::function<QString(int)>& text) {
-        p.setFont(font);
-        const QFontMetricsF fm(font, p.device());
+    // The lines [from, to) of each cell, from y down.
+    auto cells = [&](double y, double height, const QFontMetricsF& fm, const std::function<QString(int)>& text,
+                     const std::function<Qt::Alignment(int)>& align, int from, int to) {
         double x = 0;
-        for (int c = 0; c < g.widths.size(); ++c) {
-            const double cw = g.widths[c];
-            const QRectF cell(x + g.pad, y, std::max(0.0, cw - 2 * g.pad), g.rowH);
-            const Qt::Alignment align = heading               ? Qt::AlignHCenter
-                                        : doc.numeric.value(c) ? Qt::AlignRight
-                                                               : Qt::AlignLeft;
-            p.drawText(cell, align | Qt::AlignVCenter, fm.elidedText(oneLine(text(c)), Qt::ElideRight, cell.width()));
-            x += cw;
+        for (int i = 0; i < columns.size(); ++i) {
+            const double inner = std::max(1.0, widths[i] - 2 * g.pad);
+            const bool heading = align(columns[i]).testFlag(Qt::AlignHCenter);
+            const QStringList lines = heading ? headingLines(text(columns[i]), fm, inner, em)
+                                              : cellLines(text(columns[i]), fm, inner, em);
+            const int shown = std::min(to, int(lines.size())) - from;
+            // Fewer lines than the row: in its middle (headings) or at its top.
+            const double lead = from == 0 && heading
+                                    ? (height - g.vpad - shown * g.lineH) / 2
+                                    : 0;
+            for (int l = from; l < std::min(to, int(lines.size())); ++l)
+                p.drawText(QRectF(x + g.pad, y + g.vpad / 2 + lead + (l - from) * g.lineH, inner, g.lineH),
+                           flags(align(columns[i])), lines[l]);
+            x += widths[i];
         }
     };
-    row(top, g.bold, true, [&](int c) { return doc.heads.value(c); });
-    for (int r = first; r < last; ++r)
-        row(top + g.rowH * (1 + r - first), g.body, false, [&](int c) { return doc.Cell(r, c); });
+
+    p.fillRect(QRectF(0, top, tableW, g.headingsH), QColor(232, 232, 232));
+    p.setFont(g.bold);
+    cells(top, g.headingsH, fmBold, [&](int c) { return doc.heads.value(c); },
+          [](int) { return Qt::AlignHCenter; }, 0, 1 << 20);
+    p.setFont(g.body);
+    double y = top + g.headingsH;
+    QList<double> rules;
+    for (const Slice& s : slices) {
+        cells(y, g.SliceH(s), fmBody, [&](int c) { return doc.Cell(s.row, c); },
+              [&](int c) { return doc.numeric.value(c) ? Qt::AlignRight : Qt::AlignLeft; }, s.from, s.to);
+        y += g.SliceH(s);
+        rules << y;
+    }
 
     // The rules: thin inside, a firmer frame and the line under the headings.
-    QPen thin(Qt::black, g.mm(0.1));
-    p.setPen(thin);
-    for (int i = 2; i <= last - first; ++i)
-        p.drawLine(QPointF(0, top + g.rowH * i), QPointF(tableW, top + g.rowH * i));
+    p.setPen(QPen(Qt::black, g.mm(0.1)));
+    for (int i = 0; i + 1 < rules.size(); ++i)
+        p.drawLine(QPointF(0, rules[i]), QPointF(tableW, rules[i]));
     double x = 0;
-    for (int c = 0; c + 1 < g.widths.size(); ++c) {
-        x += g.widths[c];
+    for (int i = 0; i + 1 < widths.size(); ++i) {
+        x += widths[i];
         p.drawLine(QPointF(x, top), QPointF(x, bottom));
     }
-    QPen firm(Qt::black, g.mm(0.3));
-    p.setPen(firm);
-    p.drawLine(QPointF(0, top + g.rowH), QPointF(tableW, top + g.rowH));
+    p.setPen(QPen(Qt::black, g.mm(0.3)));
+    p.drawLine(QPointF(0, top + g.headingsH), QPointF(tableW, top + g.headingsH));
     p.drawRect(QRectF(0, top, tableW, bottom - top));
 
     p.setPen(Qt::black);
     p.setFont(g.small);
     const QRectF footLine(0, g.footTop, w, g.smallH);
-    p.drawText(footLine, Qt::AlignLeft | Qt::AlignVCenter, oneLine(doc.foot));
-    p.drawText(footLine, Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("第 %1 页 共 %2 页").arg(page + 1).arg(g.pages));
+    p.drawText(footLine, flags(Qt::AlignLeft), ListOneLine(doc.foot));
+    p.drawText(footLine, flags(Qt::AlignRight),
+               QStringLiteral("第 %1 页 共 %2 页").arg(page + 1).arg(g.Pages()));
 }
 
 QString target(QPrinter* printer)
@@ -160,97 +287,30 @@ QString target(QPrinter* printer)
 
 }  // namespace
 
-int ListDocument::Rows() const
+ListFit FitListTo(const ListDocument& doc, const QPrinter* printer)
 {
-    const int n = Columns();
-    return n == 0 ? 0 : int((cells.size() + n - 1) / n);
-}
-
-QString ListDocument::Cell(int row, int column) const
-{
-    return cells.value(qsizetype(row) * Columns() + column);
-}
-
-bool MeasureColumns(ListDocument& doc, const ListProgress& progress)
-{
-    QFont body = face(10, false), bold = face(10, true);
-    body.setPixelSize(int(kMeasurePixels));
-    bold.setPixelSize(int(kMeasurePixels));
-    const QFontMetricsF fmBody(body), fmBold(bold);
-    const int n = doc.Columns();
-    const int rows = doc.Rows();
-    QList<double> widest(n, 1.0);
-    QList<bool> numeric(n, rows > 0);
-    for (int c = 0; c < n; ++c)
-        widest[c] = std::max(widest[c], fmBold.horizontalAdvance(oneLine(doc.heads[c])) / kMeasurePixels);
-    for (int r = 0; r < rows; ++r) {
-        if (progress && r % kProgressStep == 0 && !progress(r, rows))
-            return false;
-        for (int c = 0; c < n; ++c) {
-            const QString text = doc.Cell(r, c);
-            if (numeric[c] && !text.trimmed().isEmpty()) {
-                bool number = false;
-                text.trimmed().toDouble(&number);
-                numeric[c] = number;
-            }
-            // No character of the face is wider than 1.2 em: a text that
-            // short cannot be the widest, and most cells are skipped unmeasured.
-            if (text.size() * 1.2 <= widest[c])
-                continue;
-            widest[c] = std::max(widest[c], fmBody.horizontalAdvance(oneLine(text)) / kMeasurePixels);
-        }
-    }
-    if (progress && !progress(rows, rows))
-        return false;
-    doc.natural = widest;
-    doc.numeric = numeric;
-    return true;
-}
-
-QList<double> FitColumns(const QList<double>& natural, double width)
-{
-    const int n = int(natural.size());
-    if (n == 0)
-        return {};
-    const double total = std::accumulate(natural.begin(), natural.end(), 0.0);
-    QList<double> out(n, width / n);
-    if (total <= 0)
-        return out;
-    if (total <= width) {
-        for (int c = 0; c < n; ++c)
-            out[c] = natural[c] * width / total;
-        return out;
-    }
-    QList<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return natural[a] < natural[b]; });
-    double left = width;
-    for (int i = 0; i < n; ++i) {
-        const double share = left / (n - i);
-        if (natural[order[i]] > share) {
-            for (int j = i; j < n; ++j)
-                out[order[j]] = share;
-            break;
-        }
-        out[order[i]] = natural[order[i]];
-        left -= natural[order[i]];
-    }
-    return out;
+    const QPageLayout layout = printer->pageLayout();
+    const QPageLayout::Orientation o = layout.orientation();
+    QList<ColumnMeasure> measures = doc.measures;
+    measures.resize(doc.Columns());
+    return FitList(measures, doc.fontSize, o, pointsWide(layout, o), pointsWide(layout, otherWay(o)));
 }
 
 int ListPageCount(const ListDocument& doc, QPrinter* printer)
 {
-    return geometry(doc, printer).pages;
+    return geometry(doc, printer).Pages();
 }
 
 void PaintList(const ListDocument& doc, QPrinter* printer)
 {
     const Geometry g = geometry(doc, printer);
+    if (printer->pageLayout().orientation() != g.fit.orientation)
+        printer->setPageOrientation(g.fit.orientation);
     QPainter p;
     if (!p.begin(printer))
         throw NumberedError(482, QStringLiteral("无法打印到%1").arg(target(printer)));
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    for (int page = 0; page < g.pages; ++page) {
+    for (int page = 0; page < g.Pages(); ++page) {
         if (page > 0 && !printer->newPage()) {
             printer->abort();
             p.end();

@@ -2,16 +2,20 @@
 // How a list lies on paper. Every page carries the title (centred), the page
 // head (its items on the left, the operator on the right), the table with
 // its headings and ruled cells, and the page foot (its items on the left,
-// "第 n 页 共 m 页" on the right). The columns share the width between the
-// margins by the widths of their texts: a list narrower than the paper is
-// widened in proportion; a wider one keeps its narrow columns whole and
-// gives the others an equal share, eliding what does not fit ("…").
-// The face is Noto Sans CJK SC, the body at the font size of the settings.
+// "第 n 页 共 m 页" on the right). No text is ever cut: the columns go onto
+// the paper as ListFit.h says (the page turned, the font made smaller,
+// headings and long texts wrapped, column pages), and a row taller than a
+// whole page goes on over the next. With column pages, the pages of the
+// same rows follow one another, each starting with the first column.
+// The face is Noto Sans CJK SC, the body at the font size of the settings
+// or at the smaller one the fit chose.
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+
+#include "platform/listprint/ListFit.h"
 
 class QPrinter;
 
@@ -22,7 +26,7 @@ namespace platform {
 struct ListDocument {
     QStringList heads;        // one per column
     QStringList cells;        // row after row; a short last row reads as blanks
-    QList<double> natural;    // each column's widest text in ems of the body font (heads in bold)
+    QList<ColumnMeasure> measures;   // each column's need in ems of the body font (heads in bold)
     QList<bool> numeric;      // columns whose cells are all numbers (or blank): set to the right
     QString title;
     QString head;             // the left part of the page head ("打印日期:2024-05-10")
@@ -38,21 +42,19 @@ struct ListDocument {
 // Answers false to stop (the operator cancelled); `done` of `total` rows.
 using ListProgress = std::function<bool(int done, int total)>;
 
-// Measures doc.natural (and finds doc.numeric) from the heads and cells, telling `progress` (when
-// given) every few hundred rows. False when progress answered false: the
-// widths are then incomplete.
+// Measures doc.measures (and finds doc.numeric) from the heads and cells,
+// telling `progress` (when given) every few hundred rows. False when progress
+// answered false: the measures are then incomplete.
 bool MeasureColumns(ListDocument& doc, const ListProgress& progress);
 
-// The widths of the columns for a table `width` wide, from their natural
-// widths (same unit): widened in proportion when they fit; otherwise every
-// column narrower than an equal share of what is left keeps its width and
-// the rest share the remainder equally.
-QList<double> FitColumns(const QList<double>& natural, double width);
+// How the list goes onto this printer's page (which it does not change).
+ListFit FitListTo(const ListDocument& doc, const QPrinter* printer);
 
 // The number of pages the list takes on this printer's page.
 int ListPageCount(const ListDocument& doc, QPrinter* printer);
 
-// Draws every page on the printer and ends the job. Throws
+// Draws every page on the printer and ends the job; turns the printer's page
+// first when the fit says so. Throws
 // platform::NumberedError 482 when the printer (or its file) cannot be opened.
 void PaintList(const ListDocument& doc, QPrinter* printer);
 

@@ -92,7 +92,7 @@ bool ListPrint::LoadTable(const QStringList& heads, const QStringList& cells)
     ListDocument doc = m_doc;
     doc.heads = heads;
     doc.cells = cells;
-    doc.natural.clear();
+    doc.measures.clear();
     bool measured = false;
     if (const ListProgress& standIn = progressStandIn()) {
         measured = MeasureColumns(doc, standIn);
@@ -112,7 +112,7 @@ bool ListPrint::LoadTable(const QStringList& heads, const QStringList& cells)
     if (!measured) {
         m_doc.heads.clear();
         m_doc.cells.clear();
-        m_doc.natural.clear();
+        m_doc.measures.clear();
         m_doc.numeric.clear();
         return false;
     }

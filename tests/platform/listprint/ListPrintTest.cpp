@@ -10,6 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -153,8 +154,8 @@ protected:
 
 // Three pages: each carries the title, the head with the date and the
 // operator, the headings, its share of the rows and the foot with its number;
-// every cell is printed once, and a text too long for the page is cut with
-// "…" inside the right margin.
+// every cell is printed once, and a text too long for the page wraps in its
+// column inside the right margin, every character of it printed.
 TEST_F(ListPrintTest, ThreePagesCarryEveryCellOnceUnderTheirHeadings)
 {
     const int rows = rowsForPages(3, dir);
@@ -192,10 +193,25 @@ TEST_F(ListPrintTest, ThreePagesCarryEveryCellOnceUnderTheirHeadings)
             continue;
         EXPECT_EQ(printed[cells[i]], 1) << cells[i].toStdString();
     }
-    bool elided = false;
+    // The long address: its lines one under another in its column, read in
+    // order, nothing left out.
+    const auto page1 = pdfwords::Read(pdf, 1);
+    QString address;
+    double x0 = -1, below = 0;
+    for (const pdfwords::Word& w : page1) {
+        if (x0 < 0 && w.text.startsWith(QStringLiteral("城东新区幸福路"))) {
+            x0 = w.x0;
+        } else if (x0 < 0 || std::abs(w.x0 - x0) > 1 || w.y0 < below) {
+            continue;
+        }
+        if (w.text == QStringLiteral("幸福路4号"))
+            break;
+        address += w.text;
+        below = w.y1 - 1;
+    }
+    EXPECT_EQ(address, longAddress);
     for (const auto& [w, n] : printed)
-        elided = elided || (w.startsWith(QStringLiteral("城东新区幸福路")) && w.endsWith(QStringLiteral("...")));   // "…" folded
-    EXPECT_TRUE(elided);
+        EXPECT_FALSE(w.endsWith(QStringLiteral("..."))) << w.toStdString();   // "…" folded
 }
 
 // Paper, orientation and margins changed in the print dialog or the preview
@@ -255,6 +271,48 @@ TEST_F(ListPrintTest, PageSettingsGoBackForTheTitleOnlyInAdministratorMode)
         EXPECT_EQ(seen.orientation, QPageLayout::Portrait);
         EXPECT_EQ(seen.paper.id(), QPageSize::A4);
         EXPECT_FALSE(platform::ReadListPageSettings(*rs, QStringLiteral("空缺编号")).has_value());
+        EXPECT_TRUE(errors.isEmpty());
+    }
+}
+
+// A list too wide for portrait turns the page by itself, in the print and in
+// every drawing of the preview; an administrator who changed nothing still
+// stores nothing, so the title keeps the page he set.
+TEST_F(ListPrintTest, APageTheListTurnedIsNotStored)
+{
+    QStringList heads, cells;
+    for (int c = 1; c <= 12; ++c) {
+        heads << QStringLiteral("实缴金额%1").arg(c);
+        cells << QStringLiteral("%1.50").arg(c * 100);
+    }
+    const QString title = QStringLiteral("收费资料");
+    for (const bool preview : {false, true}) {
+        SCOPED_TRACE(preview);
+        lp.SetPreview(preview);
+        lp.SetTitle(title);
+        lp.SetAdminMode(true);
+        ASSERT_TRUE(lp.LoadTable(heads, cells));
+        QList<double> widths;
+        const QString pdf = file(QStringLiteral("turned.pdf"));
+        if (preview) {
+            ListPrint::SetDialogs({{}, [&](QPrinter& p, const std::function<void(QPrinter*)>& paint) {
+                                       for (int drawing = 0; drawing < 2; ++drawing) {
+                                           p.setOutputFormat(QPrinter::PdfFormat);
+                                           p.setOutputFileName(pdf);
+                                           paint(&p);
+                                           widths << pdfwords::PageSize(pdf).width();
+                                       }
+                                   }});
+            lp.PageSettings(true, rs, title);
+        } else {
+            printDialog(pdf);
+            lp.PageSettings(true, rs, title);
+            lp.PrintRequest();
+            widths << pdfwords::PageSize(pdf).width();
+        }
+        for (double w : widths)
+            EXPECT_NEAR(w, 297 * pdfwords::kPtPerMm, 1);
+        EXPECT_FALSE(platform::ReadListPageSettings(*rs, title).has_value());
         EXPECT_TRUE(errors.isEmpty());
     }
 }
@@ -387,25 +445,28 @@ TEST_F(ListPrintTest, StoredSettingsReadBackByTitle)
 }
 
 // The widths of the columns: widened in proportion when the list is
-// narrower than the page; otherwise narrow columns keep theirs and the wide
-// ones share the rest.
+// narrower than the page; otherwise the rows on one line first, then the
+// headings; when not even the rows fit, each column its narrowest and a share
+// of the rest; never below the narrowest.
 TEST(ListColumns, FitToThePageWidth)
 {
     const struct {
         const char* name;
-        QList<double> natural;
+        QList<double> one, rows, least;
         double width;
         QList<double> fitted;
     } cases[] = {
-        {"narrower: widened in proportion", {10, 30}, 80, {20, 60}},
-        {"one wide column takes the rest", {10, 20, 200}, 100, {10, 20, 70}},
-        {"two wide columns share the rest", {10, 200, 300}, 100, {10, 45, 45}},
-        {"all wide: equal shares", {50, 60, 70}, 90, {30, 30, 30}},
-        {"no columns", {}, 100, {}},
+        {"narrower: widened in proportion", {10, 30}, {5, 5}, {5, 5}, 80, {20, 60}},
+        {"rows fit: the rest to the headings by what each lacks", {10, 40, 30}, {10, 20, 10}, {10, 10, 10}, 60,
+         {10, 30, 20}},
+        {"rows do not fit: the rest to the rows by what each lacks", {10, 40, 70}, {10, 20, 70}, {10, 10, 20}, 70,
+         {10, 15, 45}},
+        {"no room over the narrowest", {50, 60, 70}, {50, 60, 70}, {30, 30, 40}, 90, {30, 30, 40}},
+        {"no columns", {}, {}, {}, 100, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(platform::FitColumns(c.natural, c.width), c.fitted);
+        EXPECT_EQ(platform::ShareWidth(c.one, c.rows, c.least, c.width), c.fitted);
     }
 }
 

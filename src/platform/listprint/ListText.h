@@ -1,0 +1,25 @@
+#pragma once
+// Where a text of a list may go onto a new line: after a blank, and before
+// and after an ideograph (a closing mark such as "，" or "）" stays with what
+// it closes, an opening mark with what follows). Numbers, dates and Latin
+// words have no such place and stay whole; only a piece wider than its whole
+// column is broken between any two characters. Nothing is ever left out.
+#include <QString>
+#include <QStringList>
+
+class QFontMetricsF;
+
+namespace platform {
+
+// The text cut at every place it may break; each piece keeps the blanks
+// after it, so the pieces joined give the text again.
+QStringList ListPieces(const QString& text);
+
+// The lines of `text` in a column `width` wide (the metrics' unit), each
+// without its trailing blanks; at least one line (an empty one for "").
+QStringList WrapListText(const QString& text, const QFontMetricsF& metrics, double width);
+
+// The text on one line: line breaks and tabs read as blanks.
+QString ListOneLine(QString text);
+
+}  // namespace platform
