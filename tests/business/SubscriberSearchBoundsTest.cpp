@@ -42,7 +42,7 @@ TEST(BoundSearchText, KeepsWhatCanBeFoundAndDropsTheRest)
         {"high half at the end", QStringLiteral("ab") + kHigh, QStringLiteral("ab"), QStringLiteral("ab")},
         {"a run of stars", QStringLiteral("王***明"), QStringLiteral("王*明"), QStringLiteral("王***明")},
         {"16001 stars", QString(16001, QLatin1Char('*')), QStringLiteral("*"), QString(kSearchMaxLength, QLatin1Char('*'))},
-        {"stars at both ends", QStringLiteral("**王*明**"), QStringLiteral("*王*明"), QStringLiteral("**王*明**")},
+        {"stars at both ends", QStringLiteral("**王*明**"), QStringLiteral("*王*明*"), QStringLiteral("**王*明**")},
         {"every inner star kept", QStringLiteral("a*b**c*d"), QStringLiteral("a*b*c*d"), QStringLiteral("a*b**c*d")},
         {"question marks stay", QStringLiteral("a??b"), QStringLiteral("a??b"), QStringLiteral("a??b")},
         {"the longest field", max, max, max},
