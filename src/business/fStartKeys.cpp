@@ -135,14 +135,7 @@ bool fStart::Form_KeyDown(QKeyEvent* e)
             return false;
         // Enter on another button presses that button; anywhere else it
         // presses the default button, 确认.
-        auto* button = qobject_cast<QPushButton*>(focusWidget());
-        if (button && button != cmdOk && isAncestorOf(button)) {
-            if (button->isEnabled())
-                button->click();
-            return true;
-        }
-        if (cmdOk->isEnabled())
-            cmdOk_Click();
+        PressForEnter(this, cmdOk, [this] { cmdOk_Click(); });
         return true;
     }
     default:

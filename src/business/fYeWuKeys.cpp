@@ -103,14 +103,7 @@ bool fYeWu::Form_Enter(Qt::KeyboardModifiers mods)
         DoJianSuoYongHu();
         return true;
     }
-    auto* button = qobject_cast<QPushButton*>(focusWidget());
-    if (button && button != cmdOk && isAncestorOf(button)) {
-        if (button->isEnabled())
-            button->click();
-        return true;
-    }
-    if (cmdOk->isEnabled())
-        cmdOk_Click();
+    PressForEnter(this, cmdOk, [this] { cmdOk_Click(); });
     return true;
 }
 

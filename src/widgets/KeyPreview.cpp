@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QWidget>
 
 KeyPreview::KeyPreview(QWidget* window, std::function<bool(QKeyEvent*)> down)
@@ -36,4 +37,16 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* e)
     if (k->isAutoRepeat())
         return taken_.contains(k->key());
     return taken_.remove(k->key());
+}
+
+void PressForEnter(QWidget* window, QPushButton* ok, const std::function<void()>& confirm)
+{
+    auto* button = qobject_cast<QPushButton*>(window->focusWidget());
+    if (button && button != ok && window->isAncestorOf(button)) {
+        if (button->isEnabled())
+            button->click();
+        return;
+    }
+    if (ok->isEnabled())
+        confirm();
 }

@@ -13,7 +13,13 @@
 #include <functional>
 
 class QKeyEvent;
+class QPushButton;
 class QWidget;
+
+// Enter in a window whose default button is `ok`: another button of the
+// window that has the focus is pressed (when enabled); anywhere else
+// `confirm` runs when `ok` is enabled. The key is the window's either way.
+void PressForEnter(QWidget* window, QPushButton* ok, const std::function<void()>& confirm);
 
 class KeyPreview : public QObject {
 public:

@@ -24,29 +24,6 @@ namespace {
 
 const QString kHistory = QStringLiteral("SELECT * FROM 收费资料 WHERE 用户编号=? ORDER BY 收费日期 DESC,收费编号 DESC");
 
-// True when `text` stands on the page whole: one word, or words one under
-// another (a wrapped text) that read it in order.
-bool whole(const std::vector<pdfwords::Word>& words, const QString& printed)
-{
-    const QString text = pdfwords::Fold(printed);   // as the PDF's text reads
-    const std::function<bool(const pdfwords::Word&, const QString&)> rest = [&](const pdfwords::Word& above,
-                                                                                const QString& left) {
-        if (left.isEmpty())
-            return true;
-        for (const pdfwords::Word& w : words) {
-            const bool below = w.y0 > above.y0 + 1 && w.y0 < above.y1 + (above.y1 - above.y0);
-            const bool overlaps = w.x0 < above.x1 && w.x1 > above.x0;
-            if (below && overlaps && left.startsWith(w.text) && rest(w, left.mid(w.text.size())))
-                return true;
-        }
-        return false;
-    };
-    for (const pdfwords::Word& w : words)
-        if (!w.text.isEmpty() && text.startsWith(w.text) && rest(w, text.mid(w.text.size())))
-            return true;
-    return false;
-}
-
 class ChargeHistoryPrint : public ConnectedDb {
 protected:
     void SetUp() override
@@ -128,7 +105,7 @@ TEST_F(ChargeHistoryPrint, EveryHeadingAndAmountWholeOnPaper)
         // Words of one line end at blanks: a text with blanks is looked for
         // piece by piece.
         for (const QString& piece : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            EXPECT_TRUE(whole(words, piece)) << piece.toStdString();
+            EXPECT_TRUE(pdfwords::Whole(words, piece)) << piece.toStdString();
     }
     for (const pdfwords::Word& word : words)
         EXPECT_FALSE(word.text.contains(QStringLiteral("..."))) << word.text.toStdString();   // "…" folded

@@ -15,7 +15,6 @@ namespace {
 
 using platform::ListPrint;
 
-
 // The words of every page of a PDF.
 QList<std::vector<pdfwords::Word>> pagesOf(const QString& pdf)
 {
@@ -23,29 +22,6 @@ QList<std::vector<pdfwords::Word>> pagesOf(const QString& pdf)
     for (int p = 1; p <= pdfwords::Pages(pdf); ++p)
         pages << pdfwords::Read(pdf, p);
     return pages;
-}
-
-// True when `text` stands on the page whole: one word, or words one under
-// another (a wrapped text) that read it in order.
-bool whole(const std::vector<pdfwords::Word>& words, const QString& printed)
-{
-    const QString text = pdfwords::Fold(printed);   // as the PDF's text reads
-    const std::function<bool(const pdfwords::Word&, const QString&)> rest = [&](const pdfwords::Word& above,
-                                                                                const QString& left) {
-        if (left.isEmpty())
-            return true;
-        for (const pdfwords::Word& w : words) {
-            const bool below = w.y0 > above.y0 + 1 && w.y0 < above.y1 + (above.y1 - above.y0);
-            const bool overlaps = w.x0 < above.x1 && w.x1 > above.x0;
-            if (below && overlaps && left.startsWith(w.text) && rest(w, left.mid(w.text.size())))
-                return true;
-        }
-        return false;
-    };
-    for (const pdfwords::Word& w : words)
-        if (!w.text.isEmpty() && text.startsWith(w.text) && rest(w, text.mid(w.text.size())))
-            return true;
-    return false;
 }
 
 class ListOnPaper : public ::testing::Test {
@@ -145,11 +121,11 @@ TEST_F(ListOnPaper, EveryHeadingAndCellWholeOnThePagesTheListNeeds)
         for (const QString& text : heads + cells) {
             bool found = false;
             for (const auto& words : pages)
-                found = found || whole(words, text);
+                found = found || pdfwords::Whole(words, text);
             EXPECT_TRUE(found) << text.toStdString();
         }
         for (const auto& words : pages) {
-            EXPECT_TRUE(whole(words, heads[0]));   // the first column on every page
+            EXPECT_TRUE(pdfwords::Whole(words, heads[0]));   // the first column on every page
             for (const pdfwords::Word& w : words)
                 EXPECT_FALSE(w.text.contains(QStringLiteral("..."))) << w.text.toStdString();
         }
@@ -171,7 +147,7 @@ TEST_F(ListOnPaper, ARowTallerThanAPageGoesOnOverTheNext)
             if (w.text.count(QChar(u'缴')) == w.text.size())
                 printed += w.text.size();
     EXPECT_EQ(printed, remark.size());
-    EXPECT_TRUE(whole(pages.back(), QStringLiteral("新装")));
+    EXPECT_TRUE(pdfwords::Whole(pages.back(), QStringLiteral("新装")));
 }
 
 }  // namespace

@@ -420,8 +420,9 @@ TEST_F(ListPrintTest, TheRealPrintDialog)
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 5000));
         EXPECT_EQ(QFile::exists(pdf), print);
-        if (print)
+        if (print) {
             EXPECT_TRUE(words(pdf, 1).contains(QStringLiteral("收费统计表")));
+        }
         EXPECT_TRUE(errors.isEmpty());
     }
 }

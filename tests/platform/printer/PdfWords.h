@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <vector>
 
 namespace pdfwords {
@@ -119,6 +120,29 @@ inline int DarkRows(const QImage& image, int x, int from, int to)
         if (qGray(image.pixel(x, y)) < 128)
             ++n;
     return n;
+}
+
+// True when `text` stands on the page whole: one word, or words one under
+// another (a wrapped text) that read it in order.
+inline bool Whole(const std::vector<Word>& words, const QString& printed)
+{
+    const QString text = Fold(printed);   // as the PDF's text reads
+    const std::function<bool(const Word&, const QString&)> rest = [&](const Word& above,
+                                                                                const QString& left) {
+        if (left.isEmpty())
+            return true;
+        for (const Word& w : words) {
+            const bool below = w.y0 > above.y0 + 1 && w.y0 < above.y1 + (above.y1 - above.y0);
+            const bool overlaps = w.x0 < above.x1 && w.x1 > above.x0;
+            if (below && overlaps && left.startsWith(w.text) && rest(w, left.mid(w.text.size())))
+                return true;
+        }
+        return false;
+    };
+    for (const Word& w : words)
+        if (!w.text.isEmpty() && text.startsWith(w.text) && rest(w, text.mid(w.text.size())))
+            return true;
+    return false;
 }
 
 }  // namespace pdfwords
