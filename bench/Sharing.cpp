@@ -321,7 +321,7 @@ int main(int argc, char** argv)
         QFile::remove(target);
         QElapsedTimer all;
         all.start();
-        const double day = msOf([&] { CompactInto(kWork, dated, password); });
+        const double day = msOf([&] { CopyInto(kWork, dated, password); });
         const double compacted = msOf([&] { CompactInto(dated, target, password); });
         return QStringLiteral("the backup: %1 ms (the day's copy %2 ms, its compacted copy %3 ms), %4 MB")
             .arg(all.elapsed())
