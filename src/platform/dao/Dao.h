@@ -433,7 +433,7 @@ using DatabasePtr = std::shared_ptr<Database>;
 // open then is rolled back at once. Write through dao::Transaction below.
 // Keyed files: PRAGMA key, then cipher_page_size 4096, kdf_iter 64000,
 // cipher_use_hmac ON (HMAC-SHA1, PBKDF2-HMAC-SHA1 in this SQLCipher), and
-// cache_size 16 MB; opening a keyed file takes about 50 ms.
+// cache_size 64 MB (2 MB for the copies of the whole file); opening a keyed file takes about 50 ms.
 class Workspace {
 public:
     Workspace();

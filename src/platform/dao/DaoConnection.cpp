@@ -465,7 +465,7 @@ void DatabaseImpl::openOnce(const QString& filePath, const QString& password, bo
         // not count that time against their limit (see WaitLimit).
         if (longReader && seatLock >= 0 && LockByte(seatLock, kLongReadByte, F_RDLCK, false) == 0)
             longReadFd = seatLock;
-        exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kCacheSizeKiB));
+        exec(QStringLiteral("PRAGMA cache_size = -%1").arg(longReader ? kOnePassCacheKiB : kCacheSizeKiB));
         if (!ro)
             exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
         if (exclusive) {

@@ -321,7 +321,21 @@ QStringList Database::IntegrityCheck()
 
 QStringList Database::QuickCheck()
 {
-    return checkWith(live(m_impl), QStringLiteral("PRAGMA quick_check"));
+    DatabaseImpl& d = live(m_impl);
+    // One pass over every page: see kOnePassCacheKiB.
+    const QVariant cache = d.scalar(QStringLiteral("PRAGMA cache_size"));
+    d.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kOnePassCacheKiB));
+    struct Restore {
+        DatabaseImpl& d;
+        qlonglong pages;
+        ~Restore()
+        {
+            if (d.db)
+                sqlite3_exec(d.db, QStringLiteral("PRAGMA cache_size = %1").arg(pages).toUtf8().constData(), nullptr,
+                             nullptr, nullptr);
+        }
+    } restore{d, cache.toLongLong()};
+    return checkWith(d, QStringLiteral("PRAGMA quick_check"));
 }
 
 long Database::RecordsAffected() const

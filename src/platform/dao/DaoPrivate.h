@@ -278,7 +278,15 @@ bool LongReadUnderway(int fd);
 constexpr int kTransactionLevels = 5;
 constexpr int kCipherPageSize = 4096;
 constexpr int kKdfIterations = 64000;
-constexpr int kCacheSizeKiB = 16000;
+// The page cache of a connection. It holds the subscriber tables of a large
+// office (and the pages the count of all charges reads), so a search or a
+// list that scans them again reads them from memory instead of decrypting
+// every page again.
+constexpr int kCacheSizeKiB = 64000;
+// A connection that reads the file once from end to end (a copy, a check)
+// gains nothing from a cache it fills only to throw away, and filling a
+// large one costs time of its own.
+constexpr int kOnePassCacheKiB = 2000;
 extern const char* const kQueryDefsTable;
 
 // Writes a compacted copy of the connection's file into the new file
