@@ -86,7 +86,8 @@ void CheckCopy(const QString& copy, const QSet<QString>& expected, const QString
     // Every page is read back from the disk (and authenticated with the
     // key); that the engine wrote each index to match its table needs no
     // second look row by row, which would take many times as long on a
-    // large file. The compaction has compared the rows of every table.
+    // large file. A compacted copy has had the rows of every table compared
+    // with its source; a byte copy holds the source's own pages.
     QStringList damage;
     try {
         damage = db->QuickCheck();
