@@ -3,19 +3,28 @@
 //
 //   tunvex-bench-sharing /tmp/bench.Dat [SECONDS]
 //
-// The source (made by tunvex-bench-gendb) is copied to /tmp/bench-sharing.Dat
-// and only the copy is written. Two scenarios:
+// The source (made by tunvex-bench-gendb) is copied into a temporary folder
+// of this run's own (so two runs never write each other's copy) and only the
+// copy is written. Three scenarios:
 //   1. one seat writing without pause, three cashiers paying every 250 ms,
 //      for SECONDS (60 by default);
-//   2. two cashiers paying every 250 ms while a backup copies the file
-//      (dao::CompactDatabase, as the backup of the program does).
-// For each: payments, failures (by error number), and the payment times
-// (from the start of its transaction to its commit) as median / p95 / max.
+//   2. two cashiers paying every 250 ms while the backup of the menu runs,
+//      as the backup window does it: the day's copy of the live file, then
+//      the compacted copy of that in the backup folder;
+//   3. the same while the backup on exit compacts the live file straight
+//      into the backup folder.
+// For each: payments, failures (by error number), the payment times (from
+// the start of its transaction to its commit) as median / p95 / max, and the
+// payments that waited more than 2 s. Targets for 2 and 3: no payment fails,
+// none waits more than 2 s, the backup takes at most 15 s.
+#include "core/db/Backup.h"
 #include "core/db/DbPassword.h"
 #include "platform/dao/Dao.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -33,8 +42,8 @@
 
 namespace {
 
-const QString kWork = QStringLiteral("/tmp/bench-sharing.Dat");
-const QString kCopy = QStringLiteral("/tmp/bench-sharing-copy.Dat");
+// The working copy of this run, in its own temporary folder (set in main).
+QString kWork;
 
 struct Result {
     double ms = 0;
@@ -169,11 +178,61 @@ void report(const char* title, std::vector<Result> rs)
     int failed = 0;
     for (auto& f : failures)
         failed += f.second;
+    const long slow = std::count_if(ms.begin(), ms.end(), [](double m) { return m > 2000; });
     std::printf("%s: payments %zu, failed %d", title, rs.size(), failed);
     for (auto& f : failures)
         std::printf(" [%d x%d]", f.first, f.second);
-    std::printf(", time ms median %.0f p95 %.0f max %.0f\n", at(0.5), at(0.95), ms.empty() ? 0.0 : ms.back());
+    std::printf(", time ms median %.0f p95 %.0f max %.0f, over 2 s: %ld\n", at(0.5), at(0.95),
+                ms.empty() ? 0.0 : ms.back(), slow);
     std::fflush(stdout);
+}
+
+// Two cashiers pay every 250 ms from a second before `backup` starts until a
+// second after it ends; prints their payments and what `backup` printed.
+void duringBackup(const char* title, const std::function<QString()>& backup)
+{
+    int go[2];
+    if (pipe(go) != 0)
+        std::abort();
+    std::vector<Seat> cashiers;
+    for (int c = 0; c < 2; ++c)
+        cashiers.push_back(fork_seat([&, c] {
+            ::close(go[1]);
+            // Pays until the parent closes the pipe (the backup is over) plus a second.
+            int fl = fcntl(go[0], F_GETFL);
+            fcntl(go[0], F_SETFL, fl | O_NONBLOCK);
+            qint64 overAt = -1;
+            return cashier(250, [&](qint64 ms) {
+                char b;
+                if (overAt < 0 && read(go[0], &b, 1) == 0)
+                    overAt = ms;
+                return overAt >= 0 && ms > overAt + 1000;
+            }, c + 10);
+        }));
+    ::close(go[0]);
+    QThread::msleep(1000);
+    QString done;
+    try {
+        done = backup();
+    } catch (const dao::DaoError& e) {
+        done = QStringLiteral("failed: %1").arg(QString::fromUtf8(e.what()));
+    }
+    ::close(go[1]);
+    std::vector<Result> all;
+    for (Seat& s : cashiers)
+        for (const Result& r : collect(s))
+            all.push_back(r);
+    report(title, all);
+    std::printf("  %s\n", qPrintable(done));
+    std::fflush(stdout);
+}
+
+double msOf(const std::function<void()>& step)
+{
+    QElapsedTimer t;
+    t.start();
+    step();
+    return double(t.nsecsElapsed()) / 1e6;
 }
 
 }  // namespace
@@ -187,12 +246,17 @@ int main(int argc, char** argv)
         return 2;
     }
     const int seconds = args.size() > 2 ? args.at(2).toInt() : 60;
-    QFile::remove(kWork);
-    QFile::remove(kCopy);
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tunvex-bench-sharing-XXXXXX"));
+    if (!folder.isValid()) {
+        std::fprintf(stderr, "cannot make a temporary folder in %s\n", qPrintable(QDir::tempPath()));
+        return 1;
+    }
+    kWork = folder.filePath(QStringLiteral("tvdata.Dat"));
     if (!QFile::copy(args.at(1), kWork)) {
         std::fprintf(stderr, "cannot copy %s to %s\n", qPrintable(args.at(1)), qPrintable(kWork));
         return 1;
     }
+    QFile::setPermissions(kWork, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     {
         dao::Workspace ws;
         auto db = ws.OpenDatabase(kWork, DbPassword());
@@ -205,9 +269,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no TV records in %s\n", qPrintable(kWork));
         return 1;
     }
+    std::printf("working copy %s (%lld MB)\n", qPrintable(kWork),
+                static_cast<long long>(QFileInfo(kWork).size() >> 20));
 
     // 1. A seat writing without pause and three cashiers.
-    {
+    if (seconds > 0) {
         const qint64 limit = qint64(seconds) * 1000;
         Seat hog = fork_seat([&] {
             dao::Workspace ws;
@@ -243,46 +309,32 @@ int main(int argc, char** argv)
             std::printf("  the writer without pause: %.0f transactions, %d failed\n", h[0].ms, h[0].error);
     }
 
-    // 2. A backup while two cashiers pay.
-    {
-        int go[2];
-        if (pipe(go) != 0)
-            return 1;
-        std::vector<Seat> cashiers;
-        for (int c = 0; c < 2; ++c)
-            cashiers.push_back(fork_seat([&, c] {
-                ::close(go[1]);
-                // Pays until the parent closes the pipe (the backup is over) plus a second.
-                int fl = fcntl(go[0], F_GETFL);
-                fcntl(go[0], F_SETFL, fl | O_NONBLOCK);
-                qint64 overAt = -1;
-                return cashier(250, [&](qint64 ms) {
-                    char b;
-                    if (overAt < 0 && read(go[0], &b, 1) == 0)
-                        overAt = ms;
-                    return overAt >= 0 && ms > overAt + 1000;
-                }, c + 10);
-            }));
-        ::close(go[0]);
-        QThread::msleep(1000);
-        QElapsedTimer t;
-        t.start();
-        int backupError = 0;
-        try {
-            dao::CompactDatabase(kWork, kCopy, DbPassword(), DbPassword());
-        } catch (const dao::DaoError& e) {
-            backupError = e.Number();
-        }
-        const qint64 backupMs = t.elapsed();
-        ::close(go[1]);
-        std::vector<Result> all;
-        for (Seat& s : cashiers)
-            for (const Result& r : collect(s))
-                all.push_back(r);
-        report("backup + 2 cashiers", all);
-        std::printf("  the backup: %lld ms, %s\n", static_cast<long long>(backupMs),
-                    backupError ? qPrintable(QString::number(backupError)) : "ok");
-        QFile::remove(kCopy);
-    }
+    const QString password = DbPassword();
+    const QString dated = folder.filePath(QStringLiteral("day.dat"));
+    const QString backupFolder = folder.filePath(QStringLiteral("backup"));
+    QDir().mkpath(backupFolder);
+    const QString target = QDir(backupFolder).filePath(QStringLiteral("tvdata.dat"));
+
+    // 2. The backup of the menu while two cashiers pay.
+    duringBackup("menu backup + 2 cashiers", [&] {
+        QFile::remove(dated);
+        QFile::remove(target);
+        QElapsedTimer all;
+        all.start();
+        const double day = msOf([&] { CopyInto(kWork, dated, password); });
+        const double compacted = msOf([&] { CompactInto(dated, target, password); });
+        return QStringLiteral("the backup: %1 ms (the day's copy %2 ms, its compacted copy %3 ms), %4 MB")
+            .arg(all.elapsed())
+            .arg(qRound(day))
+            .arg(qRound(compacted))
+            .arg(QFileInfo(target).size() >> 20);
+    });
+
+    // 3. The backup on exit while two cashiers pay.
+    duringBackup("backup on exit + 2 cashiers", [&] {
+        QFile::remove(target);
+        const double ms = msOf([&] { CompactInto(kWork, target, password); });
+        return QStringLiteral("the backup: %1 ms, %2 MB").arg(qRound(ms)).arg(QFileInfo(target).size() >> 20);
+    });
     return 0;
 }

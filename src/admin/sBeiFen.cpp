@@ -241,9 +241,10 @@ void sBeiFen::DoBackup()
     {
         WaitCursor wait;
         try {
-            // Read through a connection of its own, while this and other seats
-            // go on working on the file.
-            CompactInto(sDataPath, dated, password);
+            // The day's copy of the live file as it stands: this and other
+            // seats wait only while its bytes are copied, not for the
+            // compaction that follows.
+            CopyInto(sDataPath, dated, password);
         } catch (const dao::DaoError& e) {
             ShowErr(e);
             Alert(QStringLiteral("取消备份操作到：") + target, sndWarning);

@@ -83,7 +83,17 @@ void CheckCopy(const QString& copy, const QSet<QString>& expected, const QString
     } catch (const dao::DaoError& e) {
         CheckFailed(QStringLiteral("不能用数据库密码打开：%1").arg(e.Description()));
     }
-    const QStringList damage = db->IntegrityCheck();
+    // Every page is read back from the disk (and authenticated with the
+    // key); that the engine wrote each index to match its table needs no
+    // second look row by row, which would take many times as long on a
+    // large file. A compacted copy has had the rows of every table compared
+    // with its source; a byte copy holds the source's own pages.
+    QStringList damage;
+    try {
+        damage = db->QuickCheck();
+    } catch (const dao::DaoError& e) {
+        damage = QStringList{e.Description()};
+    }
     if (!damage.isEmpty())
         CheckFailed(QStringLiteral("数据结构损坏：%1").arg(damage.first()));
     const QSet<QString> found = TableSet(db->TableNames(true));
@@ -183,6 +193,22 @@ void CompactInto(const QString& source, const QString& target, const QString& pa
     const QString temp = NewTempPath(TargetFolder(targetInfo), targetInfo.fileName());
     try {
         dao::CompactDatabase(source, temp, password, password);
+        CheckAndPutInPlace(temp, targetInfo, TablesOf(source, password), password);
+    } catch (...) {
+        RemoveCopy(temp);
+        throw;
+    }
+}
+
+void CopyInto(const QString& source, const QString& target, const QString& password)
+{
+    if (SameFile(source, target))
+        throw dao::DaoError(errBackupRename, QStringLiteral("“%1”就是要复制的数据文件本身！")
+                                                 .arg(QDir::toNativeSeparators(target)));
+    const QFileInfo targetInfo(target);
+    const QString temp = NewTempPath(TargetFolder(targetInfo), targetInfo.fileName());
+    try {
+        dao::CopyDatabase(source, temp, password);
         CheckAndPutInPlace(temp, targetInfo, TablesOf(source, password), password);
     } catch (...) {
         RemoveCopy(temp);

@@ -9,8 +9,9 @@
 // The one way this program writes a copy of its database file: the backup from
 // the menu, the backup on exit, the compaction at the login and the restore.
 //
-// The copy is read through an open connection (SQLCipher's export), never by
-// copying a file that another seat may be writing at that moment. It is first
+// The copy is read through an open connection (SQLCipher's export, or the
+// file's bytes under the engine's shared lock), never by copying a file that
+// another seat may be writing at that moment. It is first
 // written as a temporary file beside the target, then checked, and only then
 // renamed over the target, so a failure at any point leaves the old target
 // (an earlier backup, or the live database) exactly as it was.
@@ -18,8 +19,9 @@
 // Writes a keyed, compacted copy of `source` at `target`, both keyed with
 // `password`:
 //   1. the export goes into a new temporary file in the target's folder;
-//   2. the temporary file must open with the password, pass the integrity
-//      check and hold the same tables as the source;
+//   2. the temporary file must open with the password, hold every table of
+//      the source with as many rows as the source had when it was read, and
+//      every page of it must read back sound (dao::Database::QuickCheck);
 //   3. only then is it renamed over `target` (an existing file there is
 //      replaced at that moment, not before).
 // On any failure the temporary file is removed, the target is left as it was,
@@ -29,6 +31,16 @@
 // When `source` and `target` are one file, this is the compaction of the live
 // database in place, done by ReplaceLiveDatabase.
 void CompactInto(const QString& source, const QString& target, const QString& password);
+
+// Writes a copy of `source` at `target` byte for byte, as the file stands at
+// one moment (the day's copy of the backup from the menu):
+//   1. the copy goes into a new temporary file in the target's folder, read
+//      under the engine's shared lock (dao::CopyDatabase): seats that pay
+//      meanwhile wait only for this copy, about a second for 400 MB;
+//   2. and 3. as in CompactInto: checked with `password`, then renamed.
+// Failures as in CompactInto; a target that is `source` itself is refused
+// (errBackupRename) before anything is written.
+void CopyInto(const QString& source, const QString& target, const QString& password);
 
 // Puts a keyed, compacted copy of `source` in place of the shared database
 // `live` (the compaction at the login passes the live file as `source`, the
@@ -67,8 +79,8 @@ bool OthersHaveItOpen(const QString& path);
 // program folder, today's date as "yymmdd", ".dat".
 QString DatedCopyPath(const QDate& day = QDate::currentDate());
 
-// For tests: called with the temporary file's path after the export and
-// before its check (in ReplaceLiveDatabase while the live file is held), so a
+// For tests: called with the temporary file's path after the export (or the
+// copy of CopyInto) and before its check (in ReplaceLiveDatabase while the live file is held), so a
 // test can damage the new copy and see that the old target survives, or let
 // another seat try to connect at that moment. Pass nullptr to remove it.
 void SetCompactIntoProbe(std::function<void(const QString& tempPath)> probe);

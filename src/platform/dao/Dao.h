@@ -71,10 +71,11 @@
 // The busy timeout is the limit of the whole transaction: the wait for the
 // turn and every wait of its statements (a COMMIT waiting for other seats'
 // reads) share it; past it the statement fails with 3260. A copy of the file
-// being read out (CompactDatabase, which the backups use) holds its read for
-// seconds on a large file and says so: a seat waiting for it waits to its
-// end (up to a minute past the limit) instead of failing. While a seat waits
-// more than a moment the wait cursor shows.
+// being read out (CopyDatabase and CompactDatabase, which the backups use)
+// holds its read for a while and says so: the time a seat waits for it is not
+// counted against its limit (up to a minute past it), and when the copy ends
+// the seat has its whole limit again for the seats ahead of it in line. While
+// a seat waits more than a moment the wait cursor shows.
 //
 // Write every transaction through a dao::Transaction: whatever leaves its
 // scope without Commit() (an error, a return) rolls it back. A Workspace or
@@ -138,6 +139,7 @@ enum ErrorNumber {
     errSyntax = 3075,             // SQL the engine cannot prepare
     errLocked = 3260,             // another seat holds the file past the busy timeout
     errNotADatabase = 3343,       // not a database, or damaged
+    errNotOurDatabase = 4343,     // our own number: a plain (unkeyed) SQLite file where a keyed one of ours was asked for
     errObjectInvalid = 3420,      // used after its database was closed
     errConversion = 3421,         // value does not fit the field's type
     errNoIndex = 3019,            // Seek without SetIndex, or on a non-table recordset
@@ -402,6 +404,12 @@ public:
     bool ReadOnly() const;
     // PRAGMA integrity_check: empty when the file is sound.
     QStringList IntegrityCheck();
+    // PRAGMA quick_check: every page is read (and, in a keyed file,
+    // authenticated) and the structure of every table and index checked, but
+    // index entries are not looked up row by row against their tables, which
+    // makes it many times quicker on a large file. Empty when the file is
+    // sound; a keyed page that fails its authentication throws 3049.
+    QStringList QuickCheck();
     // Rows changed by the last Execute.
     long RecordsAffected() const;
 
@@ -425,7 +433,7 @@ using DatabasePtr = std::shared_ptr<Database>;
 // open then is rolled back at once. Write through dao::Transaction below.
 // Keyed files: PRAGMA key, then cipher_page_size 4096, kdf_iter 64000,
 // cipher_use_hmac ON (HMAC-SHA1, PBKDF2-HMAC-SHA1 in this SQLCipher), and
-// cache_size 16 MB; opening a keyed file takes about 50 ms.
+// cache_size 64 MB (2 MB for the copies of the whole file); opening a keyed file takes about 50 ms.
 class Workspace {
 public:
     Workspace();
@@ -496,11 +504,25 @@ private:
 DatabasePtr CreateDatabase(Workspace& ws, const QString& path, const QString& password);
 
 // Copies srcPath into a NEW file dstPath keyed with newPassword (refuses an
-// existing dst, 3204), through sqlcipher_export in one read transaction, and
-// checks that the new file opens and passes the integrity check (else it is
-// removed and 3049 thrown). The source is opened with password.
+// existing dst, 3204), through sqlcipher_export in one read transaction; the
+// source is opened with password. Every table of the new file must hold as
+// many rows as the source held in that transaction, and the new file must
+// open with newPassword; else it is removed and 3049 thrown. Reading every
+// page of it back (Database::QuickCheck) is the caller's. Where other seats
+// have the source open, it is first copied as it stands (CopyDatabase) into
+// the temporary folder and the export reads that copy: the other seats wait
+// only for that short copy, not for the whole export.
 void CompactDatabase(const QString& srcPath, const QString& dstPath, const QString& password,
                      const QString& newPassword);
+
+// A byte-for-byte copy of srcPath as it stands at one moment, into the NEW
+// file dstPath (3204 when it exists). The file is read under the engine's
+// shared lock, so no seat can change it meanwhile (a seat's commit waits for
+// the copy, about a second for 400 MB on a local disk), and a write that a
+// seat left unfinished is undone before. The source must open with password
+// (3031, 4343, 3343 as for OpenDatabase). A failure removes dstPath. The copy
+// is not synced to the disk: that is the caller's.
+void CopyDatabase(const QString& srcPath, const QString& dstPath, const QString& password);
 
 // ---- Replacing a file that other seats share -------------------------------
 // Holds a database file so that no other seat can have it open while it is

@@ -99,21 +99,39 @@ void destroyFunction(void* p)
     delete static_cast<FunctionContext*>(p);
 }
 
+}  // namespace
+
 // What sits at the head of the file tells a wrong password from a file that
-// is no database at all: SQLCipher writes whole pages of random-looking data.
-int classifyUnreadable(const QString& path, bool keyed)
+// is no database of ours: SQLCipher writes whole pages of random-looking
+// data, a plain SQLite file starts with its name in clear text.
+int ClassifyUnreadable(const QString& path, bool keyed)
 {
     QFile f(path);
     const qint64 size = f.size();
     QByteArray head;
     if (f.open(QIODevice::ReadOnly))
         head = f.read(16);
-    if (head.startsWith(QByteArray("SQLite format 3\0", 16)))
-        return keyed ? errWrongPassword : errNotADatabase;
+    if (head == QByteArray("SQLite format 3\0", 16))
+        return keyed ? errNotOurDatabase : errNotADatabase;
     if (size >= 1024 && size % 1024 == 0)
         return errWrongPassword;
     return errNotADatabase;
 }
+
+[[noreturn]] void ThrowUnreadable(const QString& path, bool keyed)
+{
+    switch (ClassifyUnreadable(path, keyed)) {
+    case errWrongPassword:
+        Throw(errWrongPassword, QStringLiteral("不是有效的密码，无法打开数据库 '%1'。").arg(path));
+    case errNotOurDatabase:
+        Throw(errNotOurDatabase,
+              QStringLiteral("'%1' 是未加密的 SQLite 数据库，不是本系统的加密数据库，无法打开。").arg(path));
+    default:
+        Throw(errNotADatabase, QStringLiteral("不可识别的数据库格式 '%1'。").arg(path));
+    }
+}
+
+namespace {
 
 // Whether this seat may write the file and make its journal beside it.
 bool mayWrite(const QString& path)
@@ -437,22 +455,17 @@ void DatabaseImpl::openOnce(const QString& filePath, const QString& password, bo
                 Throw(errInUse, QStringLiteral("无法打开 '%1'：文件正被其他工作站独占使用。").arg(filePath));
             if (base == SQLITE_CORRUPT)
                 Throw(errCorrupt, damagedText(filePath));
-            if (base == SQLITE_NOTADB) {
-                const int number = classifyUnreadable(filePath, keyed);
-                if (number == errWrongPassword)
-                    Throw(errWrongPassword, QStringLiteral("不是有效的密码，无法打开数据库 '%1'。").arg(filePath));
-                Throw(errNotADatabase, QStringLiteral("不可识别的数据库格式 '%1'。").arg(filePath));
-            }
+            if (base == SQLITE_NOTADB)
+                ThrowUnreadable(filePath, keyed);
             ThrowEngine(db, rc);
         }
         takeSeatLock(exclusive);
-        // A connection that copies the file out into an attached one (the
-        // compaction and the backups) reads it for seconds in one
-        // transaction; it says so, and writers that wait for it wait past
-        // their limit instead of failing (see BusyHandler).
-        if (attachMayCreate && queueFd >= 0)
-            LockByte(queueFd, kLongReadByte, F_RDLCK, false);
-        exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kCacheSizeKiB));
+        // A connection that copies the whole file out (the backups) holds
+        // its read for a while; it says so, and writers that wait for it do
+        // not count that time against their limit (see WaitLimit).
+        if (longReader && seatLock >= 0 && LockByte(seatLock, kLongReadByte, F_RDLCK, false) == 0)
+            longReadFd = seatLock;
+        exec(QStringLiteral("PRAGMA cache_size = -%1").arg(longReader ? kOnePassCacheKiB : kCacheSizeKiB));
         if (!ro)
             exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
         if (exclusive) {
@@ -495,8 +508,10 @@ void DatabaseImpl::close()
         if (auto ws = workspace.lock())
             ws->aborted = true;   // its commit would claim writes that were undone
     abandonTransaction();
-    if (attachMayCreate && queueFd >= 0)
-        UnlockByte(queueFd, kLongReadByte);
+    if (longReadFd >= 0) {
+        UnlockByte(longReadFd, kLongReadByte);
+        longReadFd = -1;
+    }
     queueFd = -1;
     // Released before the engine closes: it may keep the descriptor open a
     // while longer when other connections of this process hold locks.

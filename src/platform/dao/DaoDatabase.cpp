@@ -1,5 +1,5 @@
 // Databases and workspaces: statements, table and query definitions,
-// transactions, creating and compacting keyed files.
+// transactions, creating keyed files (their copies: DaoCopy.cpp).
 #include "platform/dao/DaoPrivate.h"
 
 #include <QFile>
@@ -300,17 +300,42 @@ bool Database::ReadOnly() const
     return live(m_impl).readOnly;
 }
 
-QStringList Database::IntegrityCheck()
+namespace {
+QStringList checkWith(DatabaseImpl& d, const QString& pragma)
 {
-    DatabaseImpl& d = live(m_impl);
     d.drainPending();
     QStringList problems;
-    Stmt st(&d, QStringLiteral("PRAGMA integrity_check"));
+    Stmt st(&d, pragma);
     while (st.step())
         problems.append(st.raw(0).toString());
     if (problems == QStringList{QStringLiteral("ok")})
         problems.clear();
     return problems;
+}
+}  // namespace
+
+QStringList Database::IntegrityCheck()
+{
+    return checkWith(live(m_impl), QStringLiteral("PRAGMA integrity_check"));
+}
+
+QStringList Database::QuickCheck()
+{
+    DatabaseImpl& d = live(m_impl);
+    // One pass over every page: see kOnePassCacheKiB.
+    const QVariant cache = d.scalar(QStringLiteral("PRAGMA cache_size"));
+    d.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kOnePassCacheKiB));
+    struct Restore {
+        DatabaseImpl& d;
+        qlonglong pages;
+        ~Restore()
+        {
+            if (d.db)
+                sqlite3_exec(d.db, QStringLiteral("PRAGMA cache_size = %1").arg(pages).toUtf8().constData(), nullptr,
+                             nullptr, nullptr);
+        }
+    } restore{d, cache.toLongLong()};
+    return checkWith(d, QStringLiteral("PRAGMA quick_check"));
 }
 
 long Database::RecordsAffected() const
@@ -384,69 +409,6 @@ DatabasePtr CreateDatabase(Workspace& ws, const QString& path, const QString& pa
     }
     ws.m_impl->databases.push_back(d);
     return DatabasePtr(new Database(d));
-}
-
-namespace detail {
-
-void ExportInto(DatabaseImpl& c, const QString& newPath, const QString& newPassword)
-{
-    bool attached = false;
-    try {
-        c.exec(QStringLiteral("ATTACH DATABASE ? AS compact KEY ?"), {newPath, newPassword});
-        attached = true;
-        if (!newPassword.isEmpty()) {
-            c.exec(QStringLiteral("PRAGMA compact.cipher_page_size = %1").arg(kCipherPageSize));
-            c.exec(QStringLiteral("PRAGMA compact.kdf_iter = %1").arg(kKdfIterations));
-            c.exec(QStringLiteral("PRAGMA compact.cipher_use_hmac = ON"));
-        }
-        // One read transaction, so the copy is of one moment even while
-        // other seats keep writing.
-        c.exec(QStringLiteral("BEGIN"));
-        c.exec(QStringLiteral("SELECT sqlcipher_export('compact')"));
-        c.exec(QStringLiteral("COMMIT"));
-        attached = false;
-        c.exec(QStringLiteral("DETACH DATABASE compact"));
-    } catch (...) {
-        if (c.db && !sqlite3_get_autocommit(c.db))
-            sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (attached)
-            sqlite3_exec(c.db, "DETACH DATABASE compact", nullptr, nullptr, nullptr);
-        removeFile(newPath);
-        throw;
-    }
-}
-
-}  // namespace detail
-
-void CompactDatabase(const QString& srcPath, const QString& dstPath, const QString& password,
-                     const QString& newPassword)
-{
-    if (QFileInfo::exists(dstPath))
-        Throw(errFileExists, QStringLiteral("数据库 '%1' 已存在。").arg(dstPath));
-    if (!QFileInfo::exists(srcPath))
-        Throw(errFileNotFound, QStringLiteral("找不到文件 '%1'。").arg(srcPath));
-    DatabaseImpl src;
-    src.attachMayCreate = true;
-    src.open(srcPath, password, false, false, kDefaultBusyTimeout, false);
-    try {
-        ExportInto(src, dstPath, newPassword);
-        src.close();
-    } catch (...) {
-        src.close();
-        throw;
-    }
-    // The new file must open with its password and be sound before anyone relies on it.
-    try {
-        DatabaseImpl check;
-        check.open(dstPath, newPassword, false, true, kDefaultBusyTimeout, false);
-        Stmt st(&check, QStringLiteral("PRAGMA integrity_check"));
-        const bool ok = st.step() && st.raw(0).toString() == QLatin1String("ok");
-        if (!ok)
-            Throw(errCorrupt, QStringLiteral("压缩后的数据库 '%1' 未通过完整性检查。").arg(dstPath));
-    } catch (...) {
-        removeFile(dstPath);
-        throw;
-    }
 }
 
 }  // namespace dao

@@ -85,14 +85,9 @@ void ExclusiveFile::key(const QString& password)
     } catch (const DaoError& e) {
         if (e.Number() == errLocked)
             Throw(errInUse, QStringLiteral("无法独占打开 '%1'：文件正被其他工作站使用。").arg(c.path));
-        if (e.Number() == errNotADatabase || e.Number() == errCorrupt) {
-            // A keyed file read with another password looks like a damaged one.
-            QFile f(c.path);
-            const bool plain = f.open(QIODevice::ReadOnly) && f.read(16).startsWith(QByteArray("SQLite format 3"));
-            if (!password.isEmpty() && !plain && f.size() >= 1024 && f.size() % 1024 == 0)
-                Throw(errWrongPassword, QStringLiteral("不是有效的密码，无法打开数据库 '%1'。").arg(c.path));
-            Throw(errNotADatabase, QStringLiteral("不可识别的数据库格式 '%1'。").arg(c.path));
-        }
+        // A keyed file read with another password looks like a damaged one.
+        if (e.Number() == errNotADatabase || e.Number() == errCorrupt)
+            ThrowUnreadable(c.path, !password.isEmpty());
         throw;
     }
 }

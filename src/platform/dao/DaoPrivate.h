@@ -18,6 +18,11 @@ namespace dao::detail {
 QString JetText(int number);
 // Maps an engine result code (extended) to the Jet error it stands for and throws it.
 [[noreturn]] void ThrowEngine(sqlite3* db, int rc, const QString& context = QString());
+// A file the engine could not read as a database, opened with a password
+// (keyed) or without: 3031 for a keyed file and another password, 4343 for a
+// plain SQLite file where a keyed one was asked for, else 3343.
+int ClassifyUnreadable(const QString& path, bool keyed);
+[[noreturn]] void ThrowUnreadable(const QString& path, bool keyed);
 
 // ---- types ----------------------------------------------------------------
 struct TypeInfo {
@@ -128,6 +133,26 @@ struct PendingSource {
 struct RecordsetImpl;
 struct WorkspaceImpl;
 
+// How long a write transaction or a statement may wait for other seats.
+// Behind a copy of the file being read out (a backup) a seat waits for as
+// long as that read lasts, up to kLongReadGraceMs past its own limit, and has
+// its whole limit again when the read ends: the seats ahead of it in line
+// still have to commit then, and giving up at that moment would throw away a
+// payment the cashier has entered.
+class WaitLimit {
+public:
+    void Start(int limitMs);
+    // Called while waiting: a copy being read out renews the limit.
+    void BehindLongRead();
+    qint64 RemainingMs() const { return m_deadline.remainingTime(); }
+    bool Expired() const { return m_deadline.hasExpired(); }
+
+private:
+    int m_ms = 0;
+    QDeadlineTimer m_deadline{0};
+    QDeadlineTimer m_graceEnd{0};
+};
+
 struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     ~DatabaseImpl();
 
@@ -135,12 +160,14 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     QString path;
     bool readOnly = false;
     bool attachMayCreate = false;      // compaction: ATTACH writes a new file
+    bool longReader = false;           // reads the whole file out: says so to the writers (kLongReadByte)
+    int longReadFd = -1;               // the descriptor that lock is on
     int seatLock = -1;                 // the engine's descriptor our seat lock is on (see takeSeatLock)
     int queueFd = -1;                  // the engine's descriptor the writers' queue locks go on (-1: none)
     bool holdsWriter = false;          // this connection's turn to write (see DaoWriterQueue.cpp)
     bool commitFailed = false;         // the last COMMIT was refused; a retry gets a fresh wait limit
-    QDeadlineTimer writeDeadline;      // the wait limit of the write transaction under way
-    QDeadlineTimer statementDeadline;  // the wait limit of a statement outside one
+    WaitLimit writeLimit;              // the wait limit of the write transaction under way
+    WaitLimit statementLimit;          // the wait limit of a statement outside one
     bool waitCursor = false;           // this connection shows the wait cursor
     bool wantsWrite = false;           // a write outside a transaction is about to run
     int busyMs = kDefaultBusyTimeout;  // the wait limit (the workspace's busy timeout)
@@ -184,7 +211,7 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     // After each statement: the turn goes back when the engine has no
     // transaction left, and a wait cursor goes away.
     void statementDone();
-    bool takeTurn();   // waits in line until writeDeadline; true when it is our turn
+    bool takeTurn();   // waits in line within writeLimit; true when it is our turn
     // Ends the engine transaction now (no exception): the workspace or the
     // database goes away in the middle of it.
     void abandonTransaction();
@@ -251,7 +278,15 @@ bool LongReadUnderway(int fd);
 constexpr int kTransactionLevels = 5;
 constexpr int kCipherPageSize = 4096;
 constexpr int kKdfIterations = 64000;
-constexpr int kCacheSizeKiB = 16000;
+// The page cache of a connection. It holds the subscriber tables of a large
+// office (and the pages the count of all charges reads), so a search or a
+// list that scans them again reads them from memory instead of decrypting
+// every page again.
+constexpr int kCacheSizeKiB = 64000;
+// A connection that reads the file once from end to end (a copy, a check)
+// gains nothing from a cache it fills only to throw away, and filling a
+// large one costs time of its own.
+constexpr int kOnePassCacheKiB = 2000;
 extern const char* const kQueryDefsTable;
 
 // Writes a compacted copy of the connection's file into the new file

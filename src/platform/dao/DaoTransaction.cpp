@@ -46,7 +46,7 @@ void Workspace::CommitTrans()
             // Asked again after a refusal: the person waited already and
             // chose to try once more, so the wait limit starts afresh.
             if (d->commitFailed)
-                d->writeDeadline = QDeadlineTimer(d->busyMs);
+                d->writeLimit.Start(d->busyMs);
             try {
                 d->exec(QStringLiteral("COMMIT"));
             } catch (const DaoError&) {

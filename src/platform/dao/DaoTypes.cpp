@@ -145,6 +145,7 @@ QString JetText(int number)
     case errRequired: return QStringLiteral("字段不能包含 Null 值，因为此字段是必填字段。");
     case errValidation: return QStringLiteral("数据违反了表的验证规则。");
     case errNotADatabase: return QStringLiteral("不可识别的数据库格式。");
+    case errNotOurDatabase: return QStringLiteral("不是本系统的加密数据库。");
     case errObjectInvalid: return QStringLiteral("对象无效或不再被设置。");
     case errConversion: return QStringLiteral("数据类型转换错误。");
     case errTypeMismatch: return QStringLiteral("条件表达式中数据类型不匹配。");

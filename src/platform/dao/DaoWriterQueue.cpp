@@ -29,11 +29,12 @@
 // readers to finish) share one deadline. An uncontended turn costs two
 // non-blocking fcntl calls and no thread.
 //
-// A connection that copies the file out (the compaction source) holds a
-// shared lock on kLongReadByte while it is open; a seat that has run out of
-// its limit while such a copy is under way keeps waiting (up to
-// kLongReadGraceMs more): a commit can only follow the end of that read, and
-// failing it would throw away a payment the cashier has entered.
+// A connection that copies the file out (a backup) holds a shared lock on
+// kLongReadByte while it reads; a seat waiting while such a copy is under way
+// does not count that time against its limit (up to kLongReadGraceMs): a
+// commit can only follow the end of that read, and the seats ahead in line
+// still have to commit after it. Failing then would throw away a payment the
+// cashier has entered. See WaitLimit.
 //
 // Where the descriptor cannot be had (another VFS, a read-only open) the
 // connection writes without queueing, as the engine alone would.
@@ -91,10 +92,8 @@ int wakeSignal()
     return sig;
 }
 
-qint64 overdueMs(const QDeadlineTimer& deadline)
-{
-    return QDeadlineTimer::current().deadline() - deadline.deadline();
-}
+// How often a waiting seat looks whether a copy of the file is being read out.
+constexpr qint64 kLongReadLookMs = 50;
 
 // Blocks for the gate (unless held) and then the writer byte on a helper
 // thread; true when both were had before the deadline. On false nothing is
@@ -144,20 +143,30 @@ bool waitInLine(DatabaseImpl& d, bool haveGate)
     {
         std::unique_lock<std::mutex> lock(sh->m);
         auto finished = [&] { return sh->done; };
-        auto left = [&] { return std::chrono::milliseconds(qMax<qint64>(0, d.writeDeadline.remainingTime())); };
-        const auto cursorAt = std::chrono::milliseconds(kWaitCursorAfterMs);
-        if (!sh->cv.wait_for(lock, std::min(cursorAt, left()), finished) && left().count() > 0) {
-            lock.unlock();
-            ShowWaitCursor(d);
-            lock.lock();
-            sh->cv.wait_for(lock, left(), finished);
-        }
-        // The seat ahead is waiting for a copy being read out: wait on.
-        while (!sh->done && LongReadUnderway(fd) && overdueMs(d.writeDeadline) < kLongReadGraceMs) {
-            lock.unlock();
-            ShowWaitCursor(d);
-            lock.lock();
-            sh->cv.wait_for(lock, std::chrono::milliseconds(50), finished);
+        QDeadlineTimer cursorAt(kWaitCursorAfterMs);
+        bool cursor = false;
+        for (;;) {
+            // The seats ahead may be waiting for a copy being read out; it
+            // is looked at now and then, so the limit starts afresh soon
+            // after the copy ends.
+            if (LongReadUnderway(fd))
+                d.writeLimit.BehindLongRead();
+            const qint64 left = d.writeLimit.RemainingMs();
+            if (left <= 0)
+                break;
+            if (!cursor && cursorAt.hasExpired()) {
+                lock.unlock();
+                ShowWaitCursor(d);
+                lock.lock();
+                cursor = true;
+                if (sh->done)
+                    break;
+            }
+            qint64 nap = qMin<qint64>(left, kLongReadLookMs);
+            if (!cursor)
+                nap = qMin<qint64>(nap, qMax<qint64>(1, cursorAt.remainingTime()));
+            if (sh->cv.wait_for(lock, std::chrono::milliseconds(nap), finished))
+                break;
         }
         while (!sh->done) {
             cancel.store(true);
@@ -196,6 +205,22 @@ int engineLock(sqlite3* db)
 }
 
 }  // namespace
+
+void WaitLimit::Start(int limitMs)
+{
+    m_ms = limitMs;
+    m_deadline = QDeadlineTimer(limitMs);
+    m_graceEnd = QDeadlineTimer(qint64(limitMs) + kLongReadGraceMs);
+}
+
+void WaitLimit::BehindLongRead()
+{
+    if (m_graceEnd.hasExpired())
+        return;
+    const QDeadlineTimer renewed(m_ms);
+    if (renewed.deadline() > m_deadline.deadline())
+        m_deadline = renewed;
+}
 
 bool LongReadUnderway(int fd)
 {
@@ -241,7 +266,7 @@ void DatabaseImpl::enterWriters()
 {
     if (holdsWriter)
         return;
-    writeDeadline = QDeadlineTimer(busyMs);
+    writeLimit.Start(busyMs);
     commitFailed = false;
     if (!takeTurn())
         Throw(errLocked);
@@ -280,10 +305,10 @@ void DatabaseImpl::abandonTransaction()
 int BusyHandler(void* p, int count)
 {
     auto* d = static_cast<DatabaseImpl*>(p);
-    // Inside a write transaction the deadline is the transaction's, set when
+    // Inside a write transaction the limit is the transaction's, set when
     // it queued; elsewhere each statement gets the whole limit.
     if (!d->holdsWriter && count == 0)
-        d->statementDeadline = QDeadlineTimer(d->busyMs);
+        d->statementLimit.Start(d->busyMs);
     // A seat that holds no lock of the engine and finds the file busy (a
     // writer in its commit) joins the line too, within its statement's
     // limit, instead of napping and missing every gap between a busy
@@ -293,8 +318,10 @@ int BusyHandler(void* p, int count)
     // commit waiting for readers) must not queue: the seat ahead of it in
     // line may be waiting for that very lock.
     if (!d->holdsWriter && d->queueFd >= 0 && engineLock(d->db) == SQLITE_LOCK_NONE) {
-        d->writeDeadline = d->statementDeadline;
-        if (!d->takeTurn())
+        d->writeLimit = d->statementLimit;
+        const bool turn = d->takeTurn();
+        d->statementLimit = d->writeLimit;   // renewed while it waited behind a copy being read out
+        if (!turn)
             return 0;
         if (d->wantsWrite)
             d->holdsWriter = true;
@@ -302,18 +329,15 @@ int BusyHandler(void* p, int count)
             UnlockByte(d->queueFd, kQueueWriterByte);
         return 1;
     }
-    const QDeadlineTimer& deadline = d->holdsWriter ? d->writeDeadline : d->statementDeadline;
-    const qint64 left = deadline.remainingTime();
-    if (left <= 0) {
-        // A backup reads the file out in one go, for seconds on a large
-        // file: a commit waiting for it waits to its end (within a grace)
-        // rather than fail after the cashier has entered everything.
-        if (d->queueFd < 0 || !LongReadUnderway(d->queueFd) || overdueMs(deadline) >= kLongReadGraceMs)
-            return 0;
-        ShowWaitCursor(*d);
-        QThread::msleep(20);
-        return 1;
-    }
+    WaitLimit& limit = d->holdsWriter ? d->writeLimit : d->statementLimit;
+    // A backup reads the file out in one go: a commit waiting for it waits
+    // to its end and then has its whole limit again, rather than fail after
+    // the cashier has entered everything.
+    if (d->queueFd >= 0 && LongReadUnderway(d->queueFd))
+        limit.BehindLongRead();
+    const qint64 left = limit.RemainingMs();
+    if (left <= 0)
+        return 0;
     // Short naps: the lock is usually a commit or a read of a few ms away.
     static const int naps[] = {1, 2, 5, 10, 10, 20};
     const int nap = count < 6 ? naps[count] : 20;

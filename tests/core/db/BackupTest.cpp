@@ -117,6 +117,14 @@ TEST(CompactInto, ReplacesAnExistingTargetOnceTheNewCopyIsChecked)
     EXPECT_EQ(Leftovers(folder, {QStringLiteral("tvdata.dat")}), QStringList());
 }
 
+// The two ways a copy is written beside the live file: compacted, and byte
+// for byte (the day's copy of the backup from the menu).
+struct Copier {
+    const char* name;
+    void (*copy)(const QString& source, const QString& target, const QString& password);
+};
+const Copier kCopiers[] = {{"CompactInto", CompactInto}, {"CopyInto", CopyInto}};
+
 TEST(CompactInto, AFailureLeavesTheOldTargetAndNoTemporaryFile)
 {
     struct Case {
@@ -141,24 +149,104 @@ TEST(CompactInto, AFailureLeavesTheOldTargetAndNoTemporaryFile)
          nullptr},
         {"new copy emptied", nullptr, overwrite(QByteArray())},
         {"new copy damaged", nullptr, overwrite(QByteArray(16384, '\x5a'))},
+        // The check reads every page back: one spoilt page deep in the file
+        // is found, not only a head that no longer opens.
+        {"one page of the new copy damaged", nullptr,
+         [](const QString& path) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_GE(f.size(), 8 * 4096);
+             f.seek(f.size() - 2 * 4096 + 100);
+             f.write(QByteArray(64, '\x5a'));
+         }},
+        {"source is a plain SQLite file",
+         [](const QString& source) {
+             QFile::remove(source);
+             MakeDatabase(source, 2, QString());
+         },
+         nullptr},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString source = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.Dat"));
-        MakeDatabase(source, 3);
-        if (c.spoilSource)
-            c.spoilSource(source);
-        const QString folder = testenv::NewFolder();
-        const QString target = QDir(folder).filePath(QStringLiteral("tvdata.dat"));
-        MakeDatabase(target, 1);
-        const QByteArray old = Bytes(target);
+    for (const Copier& copier : kCopiers) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(copier.name) + ": " + c.name);
+            const QString source = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.Dat"));
+            MakeDatabase(source, 3);
+            if (c.spoilSource)
+                c.spoilSource(source);
+            const QString folder = testenv::NewFolder();
+            const QString target = QDir(folder).filePath(QStringLiteral("tvdata.dat"));
+            MakeDatabase(target, 1);
+            const QByteArray old = Bytes(target);
 
-        ProbeGuard guard(c.spoilCopy);
-        EXPECT_THROW(CompactInto(source, target, DbPassword()), DaoError);
+            ProbeGuard guard(c.spoilCopy);
+            EXPECT_THROW(copier.copy(source, target, DbPassword()), DaoError);
 
-        EXPECT_EQ(Bytes(target), old);
-        EXPECT_EQ(Areas(target).size(), 1);
-        EXPECT_EQ(Leftovers(folder, {QStringLiteral("tvdata.dat")}), QStringList());
+            EXPECT_EQ(Bytes(target), old);
+            EXPECT_EQ(Areas(target).size(), 1);
+            EXPECT_EQ(Leftovers(folder, {QStringLiteral("tvdata.dat")}), QStringList());
+        }
+    }
+}
+
+TEST(CopyInto, WritesTheFileAsItStandsAndNothingElse)
+{
+    const QString live = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.Dat"));
+    MakeDatabase(live, 3);
+    const QString folder = testenv::NewFolder();
+    const QString target = QDir(folder).filePath(QStringLiteral("140314.dat"));
+    MakeDatabase(target, 1);   // yesterday's copy of the same name goes
+
+    CopyInto(live, target, DbPassword());
+
+    EXPECT_EQ(Bytes(target), Bytes(live));
+    EXPECT_EQ(Areas(target).size(), 3);
+    EXPECT_EQ(Leftovers(folder, {QStringLiteral("140314.dat")}), QStringList());
+
+    // Never onto the file itself, however the path is written.
+    const QByteArray before = Bytes(live);
+    const QString sameFile = QFileInfo(live).absolutePath() + QStringLiteral("/./tvdata.Dat");
+    EXPECT_THROW(CopyInto(live, sameFile, DbPassword()), DaoError);
+    EXPECT_EQ(Bytes(live), before);
+    EXPECT_EQ(Leftovers(QFileInfo(live).absolutePath(), {QStringLiteral("tvdata.Dat")}), QStringList());
+}
+
+// A seat killed in the middle of a transaction leaves its journal and
+// half-written pages in the file. A copy made then holds the file as it was
+// before that transaction, never half of it.
+TEST(CopyInto, ACopyLeavesOutTheHalfTransactionOfAKilledSeat)
+{
+    for (const Copier& copier : kCopiers) {
+        SCOPED_TRACE(copier.name);
+        const QString live = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.Dat"));
+        MakeDatabase(live, 3);
+        testenv::ForkedSeat victim([&](int in, int out) {
+            Workspace ws;
+            DatabasePtr db = ws.OpenDatabase(live, DbPassword());
+            // A small cache makes the engine write changed pages into the
+            // file before the commit.
+            db->Execute(QStringLiteral("PRAGMA cache_size = 8"));
+            dao::Transaction tx(ws);
+            db->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                       "INSERT INTO \"区域代码\" (\"区域代码\", \"区域名称\") "
+                                       "SELECT 'K' || i, '中断' || i FROM n"));
+            testenv::ForkedSeat::Tell(out, 'w');
+            testenv::ForkedSeat::Hear(in);   // killed while waiting here
+            tx.Commit();
+            return 0;
+        });
+        ASSERT_EQ(victim.Receive(), 'w');
+        ASSERT_TRUE(QFileInfo::exists(live + QStringLiteral("-journal")));
+        victim.Kill();
+        victim.Wait();
+
+        const QString target = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.dat"));
+        copier.copy(live, target, DbPassword());
+
+        EXPECT_EQ(Areas(target).size(), 3);
+        Workspace ws;
+        DatabasePtr db = ws.OpenDatabase(target, DbPassword(), false, true);
+        EXPECT_TRUE(db->IntegrityCheck().isEmpty());
+        db->Close();
     }
 }
 

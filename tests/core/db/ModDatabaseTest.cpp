@@ -262,6 +262,13 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     errWrongPassword},
         OpenFailure{"missingFile", [](const QString& p) { QFile::remove(p); }, errFileNotFound},
+        // A database of another program: reported as such, not as a wrong password.
+        OpenFailure{"plainSqliteFile",
+                    [](const QString& p) {
+                        QFile::remove(p);
+                        CreateEmptyDatabase(p, QString());
+                    },
+                    errNotOurDatabase},
         OpenFailure{"notADatabase",
                     [](const QString& p) {
                         QFile::remove(p);

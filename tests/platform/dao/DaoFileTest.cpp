@@ -53,7 +53,7 @@ TEST(DaoFileTest, OpenFailuresHaveTheirOwnNumbers)
         {missing, daotest::kPassword, errFileNotFound},
         {keyed, QStringLiteral("wrong"), errWrongPassword},
         {keyed, QString(), errWrongPassword},
-        {plain, daotest::kPassword, errWrongPassword},
+        {plain, daotest::kPassword, errNotOurDatabase},
         {text, daotest::kPassword, errNotADatabase},
         {text, QString(), errNotADatabase},
         {empty, daotest::kPassword, errNotADatabase},
@@ -69,7 +69,15 @@ TEST(DaoFileTest, OpenFailuresHaveTheirOwnNumbers)
         } catch (const DaoError& e) {
             EXPECT_EQ(e.Number(), c.error);
             EXPECT_FALSE(e.Description().isEmpty());
+            // A plain SQLite file is not taken for a wrong password.
+            EXPECT_EQ(e.Description().contains(QStringLiteral("不是本系统的加密数据库")), c.error == errNotOurDatabase);
+            EXPECT_EQ(e.Description().contains(QStringLiteral("密码")), c.error == errWrongPassword);
         }
+    }
+    // Held alone for a compaction or a restore, the plain file is named the same way.
+    {
+        ExclusiveFile hold(plain);
+        EXPECT_EQ(ErrorOf([&] { hold.TableNames(daotest::kPassword); }), errNotOurDatabase);
     }
     // Opening never makes a file, and an empty file stays empty.
     EXPECT_FALSE(QFileInfo::exists(missing));
@@ -152,6 +160,83 @@ TEST(DaoFileTest, CompactionWritesANewKeyedFile)
               errFileNotFound);
 }
 
+TEST(DaoFileTest, CopyDatabaseWritesTheFileAsItStands)
+{
+    Workspace ws;
+    const QString src = daotest::NewDbPath(QStringLiteral("src"));
+    daotest::CreateFixture(ws, src)->Close();
+    QFile source(src);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+
+    // Another seat has the file open and a transaction under way: the copy
+    // holds what was committed when it was made.
+    Workspace seat;
+    auto open = seat.OpenDatabase(src, daotest::kPassword);
+    seat.BeginTrans();
+    open->Execute(QStringLiteral("INSERT INTO PrintRecord (流水号) VALUES ('LATER1')"));
+    const QString dst = daotest::NewDbPath(QStringLiteral("dst"));
+    CopyDatabase(src, dst, daotest::kPassword);
+    seat.CommitTrans();
+
+    QFile copy(dst);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), bytes);
+    auto db = ws.OpenDatabase(dst, daotest::kPassword);
+    EXPECT_EQ(countRows(*db, QStringLiteral("PrintRecord")), 2);
+    EXPECT_TRUE(db->QuickCheck().isEmpty());
+    db->Close();
+
+    // Never over an existing file; the source must open with the password.
+    struct Case {
+        const char* name;
+        QString from, to, password;
+        int error;
+    };
+    const QString plain = daotest::NewDbPath(QStringLiteral("plain"));
+    daotest::CreateFixture(ws, plain, QString())->Close();
+    const QString none = daotest::NewDbPath(QStringLiteral("none"));
+    const Case cases[] = {
+        {"onto an existing file", src, dst, daotest::kPassword, errFileExists},
+        {"another password", src, none, QStringLiteral("wrong"), errWrongPassword},
+        {"a plain SQLite file", plain, none, daotest::kPassword, errNotOurDatabase},
+        {"no such file", src + QStringLiteral(".none"), none, daotest::kPassword, errFileNotFound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ErrorOf([&] { CopyDatabase(c.from, c.to, c.password); }), c.error);
+        EXPECT_FALSE(QFileInfo::exists(none));
+    }
+    EXPECT_EQ(countRows(*ws.OpenDatabase(dst, daotest::kPassword), QStringLiteral("PrintRecord")), 2);
+}
+
+// While other seats have the file open, the compaction reads a copy of it
+// made in the temporary folder, and leaves nothing there.
+TEST(DaoFileTest, CompactionOfAFileOthersHaveOpenLeavesNoCopyBehind)
+{
+    const QString tmp = QFileInfo(daotest::NewDbPath(QStringLiteral("tmp"))).absolutePath();
+    struct TempFolder {
+        QByteArray old = qgetenv("TMPDIR");
+        explicit TempFolder(const QString& folder) { qputenv("TMPDIR", QFile::encodeName(folder)); }
+        ~TempFolder() { old.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", old); }
+    } tempFolder(tmp);
+    Workspace ws;
+    const QString src = daotest::NewDbPath(QStringLiteral("src"));
+    auto open = daotest::CreateFixture(ws, src);
+    open->Execute(QStringLiteral("DELETE FROM 收费资料 WHERE 收费编号 = 2"));
+    const QString dst = daotest::NewDbPath(QStringLiteral("dst"));
+    CompactDatabase(src, dst, daotest::kPassword, daotest::kPassword);
+
+    EXPECT_EQ(QDir(tmp).entryList(QDir::Files | QDir::Hidden), QStringList());
+    auto copy = ws.OpenDatabase(dst, daotest::kPassword);
+    EXPECT_EQ(countRows(*copy, QStringLiteral("收费资料")), 2);
+    EXPECT_EQ(countRows(*copy, QStringLiteral("用户资料")), 4);
+    EXPECT_TRUE(copy->IntegrityCheck().isEmpty());
+    // The seat that had it open goes on writing the original.
+    open->Execute(QStringLiteral("DELETE FROM 收费资料"));
+    EXPECT_EQ(countRows(*copy, QStringLiteral("收费资料")), 2);
+}
+
 TEST(DaoFileTest, IntegrityCheckFindsADamagedFile)
 {
     // Unkeyed, the check lists what is wrong; keyed, the damaged page fails
@@ -174,13 +259,18 @@ TEST(DaoFileTest, IntegrityCheckFindsADamagedFile)
         f.close();
 
         auto damaged = ws.OpenDatabase(path, password);
-        QStringList problems;
-        const int error = ErrorOf([&] { problems = damaged->IntegrityCheck(); });
-        if (password.isEmpty()) {
-            EXPECT_EQ(error, 0);
-            EXPECT_FALSE(problems.isEmpty());
-        } else {
-            EXPECT_EQ(error, errCorrupt);
+        // The quick check finds it as well as the full one: it reads every page.
+        for (auto check : {&Database::IntegrityCheck, &Database::QuickCheck}) {
+            QStringList problems;
+            const int error = ErrorOf([&] { problems = ((*damaged).*check)(); });
+            if (password.isEmpty()) {
+                EXPECT_EQ(error, 0);
+                EXPECT_FALSE(problems.isEmpty());
+            } else {
+                // Thrown at the first page that fails, or listed page by page
+                // once the engine has given up on that page.
+                EXPECT_TRUE(error == errCorrupt || (error == 0 && !problems.isEmpty())) << error;
+            }
         }
     }
 }

@@ -2,12 +2,14 @@
 // at the same time, hold the file locked, or die in the middle of a
 // transaction. Processes wait for each other through pipes, never by sleeping.
 #include "DaoTestSupport.h"
+#include "platform/dao/DaoPrivate.h"
 #include "support/ForkedSeat.h"
 
 #include <gtest/gtest.h>
 
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QFileInfo>
 
@@ -18,6 +20,7 @@
 #include <csignal>
 #include <thread>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <poll.h>
 #include <sys/wait.h>
@@ -275,6 +278,92 @@ TEST_F(DaoSeatsTest, ACommitRefusedWith3260StaysOpenToRetryOrRollBack)
     EXPECT_EQ(count(*db, QStringLiteral("PrintRecord WHERE 流水号 = 'GIVEUP'")), 0);
     db->Execute(QStringLiteral("INSERT INTO PrintRecord (流水号) VALUES ('AFTER1')"));
     EXPECT_TRUE(db->IntegrityCheck().isEmpty());
+}
+
+// A backup reads the whole file in one go and says so. Seats that wait
+// behind it past their own limit neither fail while it reads nor the moment
+// it is over: the seat ahead still has to commit then, and each gets its
+// whole limit again. Here the backup says it is done a little before it lets
+// go of its read, as a backup that closes its connection does.
+TEST_F(DaoSeatsTest, SeatsWaitingBehindABackupPayOnceItIsOver)
+{
+    constexpr int kLimitMs = 1000;
+    Seat backup([this](int in, int out) {
+        Workspace ws;
+        auto db = ws.OpenDatabase(path, daotest::kPassword);
+        auto* raw = static_cast<sqlite3*>(db->Handle());
+        // Its own descriptor, kept open to the end: closing it would drop
+        // the engine's locks of this process.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        if (fd < 0 || detail::LockByte(fd, detail::kLongReadByte, F_RDLCK, false) != 0)
+            return 1;
+        if (sqlite3_exec(raw, "BEGIN; SELECT count(*) FROM 收费资料;", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return 2;
+        tell(out, 'r');
+        hear(in);
+        detail::UnlockByte(fd, detail::kLongReadByte);
+        tell(out, 'e');
+        hear(in);
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        tell(out, 'c');
+        hear(in);
+        return 0;
+    });
+    ASSERT_EQ(backup.Receive(), 'r');
+    Workspace ws;
+    ws.SetBusyTimeout(kLimitMs);
+    auto db = ws.OpenDatabase(path, daotest::kPassword);
+
+    // The seat ahead: it has written and waits to commit.
+    Seat ahead([this](int in, int out) {
+        Workspace ws;
+        ws.SetBusyTimeout(kLimitMs);
+        auto db = ws.OpenDatabase(path, daotest::kPassword);
+        hear(in);
+        Transaction tx(ws);
+        db->Execute(QStringLiteral("INSERT INTO PrintRecord (流水号) VALUES ('AHEAD1')"));
+        tell(out, 'w');
+        try {
+            tx.Commit();
+        } catch (const DaoError& e) {
+            std::fprintf(stderr, "the seat ahead: %s\n", e.what());
+            return 3;
+        }
+        return 0;
+    });
+    ahead.Send('g');
+    ASSERT_EQ(ahead.Receive(), 'w');
+
+    // This seat queues behind it. Meanwhile another thread plays the backup:
+    // it lets both limits run out, says the read is over, and lets go of the
+    // read half a limit later.
+    QElapsedTimer clock;
+    clock.start();
+    std::thread ender([&] {
+        while (clock.elapsed() < kLimitMs + 200)
+            poll(nullptr, 0, 20);
+        backup.Send('e');
+        EXPECT_EQ(backup.Receive(), 'e');
+        const qint64 over = clock.elapsed();
+        while (clock.elapsed() < over + kLimitMs / 2)
+            poll(nullptr, 0, 20);
+        backup.Send('c');
+        EXPECT_EQ(backup.Receive(), 'c');
+    });
+    int error = 0;
+    try {
+        Transaction tx(ws);
+        db->Execute(QStringLiteral("INSERT INTO PrintRecord (流水号) VALUES ('BEHIND')"));
+        tx.Commit();
+    } catch (const DaoError& e) {
+        error = e.Number();
+    }
+    ender.join();
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(ahead.Wait(), 0);
+    backup.Send('x');
+    EXPECT_EQ(backup.Wait(), 0);
+    EXPECT_EQ(count(*db, QStringLiteral("PrintRecord WHERE 流水号 IN ('AHEAD1', 'BEHIND')")), 2);
 }
 
 TEST_F(DaoSeatsTest, ASeatWritingWithoutPauseDoesNotShutOutThePayingSeats)
