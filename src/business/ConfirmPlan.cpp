@@ -365,14 +365,14 @@ ConfirmPlan BuildPlan(const YeWuValues& v, bool deleteSubscriber)
         if (keepBalance && b.months < 0)
             p.charges.push_back(b.balance(QStringLiteral("电视报停"),
                                           std::max<Fen>(0, -f.sngWeiHuFeiSUM - f.businessFee),
-                                          QStringLiteral("记入暂挂费用的系统自动记录")));
+                                          kBalanceRemarkPending));
         break;
     case 4:
         p.charges.push_back(
             b.charge(QStringLiteral("电视复机"), QStringLiteral("业务费"), f.businessFee, kRemarkZanGua));
         if (keepBalance && f.sngBaoTingYueZu > 0)
             p.charges.push_back(b.balance(QStringLiteral("电视复机"), f.sngBaoTingYueZu,
-                                          QStringLiteral("记入报停期间月租费用的系统自动记录")));
+                                          kBalanceRemarkSuspension));
         break;
     case 5:
         p.charges.push_back(b.charge(QStringLiteral("电视迁移"), QStringLiteral("业务费"), f.businessFee, {}));

@@ -152,7 +152,7 @@ QVariantList ReprintLineContent(const ChargeRow& row)
 
 bool ReprintsAsPayment(const QString& type, const QString& remark)
 {
-    if (remark == QStringLiteral("记入暂挂费用的系统自动记录") || remark == QStringLiteral("记入报停期间月租费用的系统自动记录"))
+    if (remark == kBalanceRemarkPending || remark == kBalanceRemarkSuspension)
         return false;
     static const QStringList kinds{QStringLiteral("电视开户"), QStringLiteral("电视缴费"), QStringLiteral("电视报停"),
                                    QStringLiteral("电视复机"), QStringLiteral("电视增机"), QStringLiteral("电视销户"),

@@ -449,15 +449,20 @@ YingJiaoResult CalcYingJiao(const YingJiaoInput& in)
     }
 }
 
+std::optional<Fen> ReceivedFen(const QString& text)
+{
+    try {
+        return typedFen(vb::Val(text));
+    } catch (const AppError&) {
+        return std::nullopt;
+    }
+}
+
 Fen CalcChange(const YingJiaoInput& in, const YingJiaoResult& fees)
 {
     if (!fees.valid)
         return 0;
-    std::optional<Fen> received;
-    try {
-        received = typedFen(vb::Val(in.txtYWjiaolai));
-    } catch (const AppError&) {
-    }
+    const std::optional<Fen> received = ReceivedFen(in.txtYWjiaolai);
     if (!received)
         return 0;
     Fen change = *received - fees.total + fees.discount;

@@ -250,6 +250,9 @@ YingJiaoResult CalcYingJiao(const YingJiaoInput& in);
 // paid out (taken off). 0 when `fees` is invalid or the received text is
 // beyond the money range.
 Fen CalcChange(const YingJiaoInput& in, const YingJiaoResult& fees);
+// The amount received as typed (read by its leading number), in fen; nullopt
+// when it lies beyond the money range or beyond any number.
+std::optional<Fen> ReceivedFen(const QString& text);
 
 // The period a charge covers, as its row and its documents name it: from
 // periodStart to the new end. A charge that gives paid months back (months

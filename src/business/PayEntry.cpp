@@ -1,9 +1,6 @@
 #include "business/PayEntry.h"
 
-#include "core/common/AppError.h"
-#include "core/common/VbConv.h"
-
-#include <cmath>
+#include "business/FeeCalc.h"
 
 namespace business {
 
@@ -26,15 +23,7 @@ QString TextAfterTyping(const QString& text, int selectionStart, int selectionLe
 
 bool ReceivedBeyondRange(const QString& text)
 {
-    // The largest amount a money value holds, in fen.
-    constexpr double kMaxFen = 92233720368547758.0;
-    double yuan = 0;
-    try {
-        yuan = vb::Val(text);
-    } catch (const AppError&) {
-        return true;
-    }
-    return !std::isfinite(yuan) || std::fabs(yuan) * 100.0 >= kMaxFen;
+    return !ReceivedFen(text).has_value();
 }
 
 }  // namespace business

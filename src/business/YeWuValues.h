@@ -15,6 +15,12 @@
 
 namespace business {
 
+// The 备注 of the rows a confirmation writes by itself to book a balance (a
+// refund kept as pending fees, the rent of a suspension): no payment of the
+// cashier's, so a replaced card never reprints them.
+inline const QString kBalanceRemarkPending = QStringLiteral("记入暂挂费用的系统自动记录");
+inline const QString kBalanceRemarkSuspension = QStringLiteral("记入报停期间月租费用的系统自动记录");
+
 // The TV record (电视资料) as the window loaded it; every field as stored
 // (Null = invalid QVariant). The confirmation compares the fields the fee was
 // computed from with the stored row under the write lock.

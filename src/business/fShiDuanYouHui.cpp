@@ -49,8 +49,6 @@ QDateEdit* datePicker(QWidget* parent, const char* name)
     d->setObjectName(QString::fromLatin1(name));
     // Any date a seat may have stored can be shown.
     d->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
-    // The whole date beside the calendar button, whatever the style.
-    d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("2024-12-31")) + 48);
     return d;
 }
 

@@ -41,11 +41,7 @@ void fStart::BuildControls()
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return l;
     };
-    auto date = [&](const char* name) {
-        auto* d = named(new DateBox(this), name);
-        d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 48);
-        return d;
-    };
+    auto date = [&](const char* name) { return named(new DateBox(this), name); };
     auto combo = [&](const char* name) {
         auto* c = named(new QComboBox(this), name);
         c->setEditable(true);

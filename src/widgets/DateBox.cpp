@@ -68,6 +68,8 @@ DateBox::DateBox(QWidget* parent) : QDateEdit(parent)
 {
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     setCalendarPopup(true);
+    // The whole date beside the calendar button, whatever the style.
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 48);
 }
 
 DateBox::~DateBox()

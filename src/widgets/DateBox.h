@@ -1,6 +1,6 @@
 #pragma once
-// The date box of every entry window: a date picker shown as "yyyy-MM-dd"
-// with its calendar button, stepped section by section with the arrow keys
+// The date box of every entry window: a date picker shown whole as
+// "yyyy-MM-dd" with its calendar button, stepped section by section with the arrow keys
 // as any date picker is.
 //
 // Over a selection that spans more than one part of the date (Ctrl+A, a

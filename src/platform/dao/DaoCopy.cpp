@@ -21,12 +21,6 @@ using namespace detail;
 
 namespace {
 
-void removeCopy(const QString& path)
-{
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
-}
-
 // Whether a connection other than `c` (another seat, or another connection
 // of this process) has c's file open: their seat locks say so. Where there
 // is no seat lock to ask, the file is taken as shared.
@@ -135,6 +129,12 @@ void compareRows(DatabaseImpl& c, const QString& newPath)
 
 namespace detail {
 
+void RemoveWithJournal(const QString& path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
 void ExportInto(DatabaseImpl& c, const QString& newPath, const QString& newPassword)
 {
     bool attached = false;
@@ -164,7 +164,7 @@ void ExportInto(DatabaseImpl& c, const QString& newPath, const QString& newPassw
             sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
         if (attached)
             sqlite3_exec(c.db, "DETACH DATABASE compact", nullptr, nullptr, nullptr);
-        removeCopy(newPath);
+        RemoveWithJournal(newPath);
         throw;
     }
 }
@@ -239,7 +239,7 @@ void CompactDatabase(const QString& srcPath, const QString& dstPath, const QStri
         DatabaseImpl check;
         check.open(dstPath, newPassword, false, true, kDefaultBusyTimeout, false);
     } catch (...) {
-        removeCopy(dstPath);
+        RemoveWithJournal(dstPath);
         throw;
     }
 }

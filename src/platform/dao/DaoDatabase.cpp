@@ -66,12 +66,6 @@ QString queryTable()
     return QuoteIdent(QString::fromLatin1(kQueryDefsTable));
 }
 
-void removeFile(const QString& path)
-{
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
-}
-
 }  // namespace
 
 // ---- Database ---------------------------------------------------------------------------
@@ -404,7 +398,7 @@ DatabasePtr CreateDatabase(Workspace& ws, const QString& path, const QString& pa
         d->ensureQueryDefs();
     } catch (...) {
         d->close();
-        removeFile(path);
+        RemoveWithJournal(path);
         throw;
     }
     ws.m_impl->databases.push_back(d);

@@ -23,6 +23,8 @@ QString JetText(int number);
 // plain SQLite file where a keyed one was asked for, else 3343.
 int ClassifyUnreadable(const QString& path, bool keyed);
 [[noreturn]] void ThrowUnreadable(const QString& path, bool keyed);
+// Removes a database file this layer wrote, with the journal beside it.
+void RemoveWithJournal(const QString& path);
 
 // ---- types ----------------------------------------------------------------
 struct TypeInfo {

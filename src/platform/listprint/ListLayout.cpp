@@ -18,18 +18,10 @@ namespace {
 
 constexpr double kTitleScale = 1.6;
 constexpr double kSmallScale = 0.9;
-constexpr double kWidestChar = 1.2;   // ems; see ListMeasure.cpp
-
 QFont face(double points, bool bold)
 {
-    QFont f(QStringLiteral("Noto Sans CJK SC"));
+    QFont f = ListFace(bold);
     f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    // Shaped glyphs lose their characters in a PDF's text layer (a number
-    // after a letter reads as the letter alone): glyphs straight from the
-    // character map, as on every other paper of the program.
-    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
@@ -79,7 +71,7 @@ struct Geometry {
 // fits is not measured.
 QStringList cellLines(const QString& text, const QFontMetricsF& fm, double inner, double em)
 {
-    if (text.size() * kWidestChar * em <= inner)
+    if (text.size() * kWidestCharEms * em <= inner)
         return {ListOneLine(text)};
     return WrapListText(ListOneLine(text), fm, inner);
 }
@@ -102,7 +94,7 @@ QStringList headingLines(const QString& text, const QFontMetricsF& fm, double in
 
 int lineCount(const QString& text, const QFontMetricsF& fm, double inner, double em)
 {
-    if (text.size() * kWidestChar * em <= inner)
+    if (text.size() * kWidestCharEms * em <= inner)
         return 1;
     const QString line = ListOneLine(text);
     if (fm.horizontalAdvance(line) <= inner)

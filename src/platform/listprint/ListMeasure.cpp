@@ -19,17 +19,10 @@ constexpr double kWrapEms = 20;
 constexpr double kShortEms = 6;
 // A heading is wrapped no narrower than two ideographs a line.
 constexpr double kHeadEms = 2;
-// No character of the face is wider than this (in ems): a text that short
-// cannot be the widest, and most cells are skipped unmeasured.
-constexpr double kWidestChar = 1.2;
-
 QFont measureFace(bool bold)
 {
-    QFont f(QStringLiteral("Noto Sans CJK SC"));
+    QFont f = ListFace(bold);
     f.setPixelSize(int(kMeasurePixels));
-    f.setBold(bold);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
@@ -40,15 +33,15 @@ struct Widths {
 
 void measure(Widths& w, const QString& raw, const QFontMetricsF& fm, double pieceFloor)
 {
-    if (raw.size() * kWidestChar <= std::max(w.piece, pieceFloor) && raw.size() * kWidestChar <= w.one)
+    if (raw.size() * kWidestCharEms <= std::max(w.piece, pieceFloor) && raw.size() * kWidestCharEms <= w.one)
         return;
     const QString text = ListOneLine(raw);
-    if (text.size() * kWidestChar > w.one)
+    if (text.size() * kWidestCharEms > w.one)
         w.one = std::max(w.one, fm.horizontalAdvance(text) / kMeasurePixels);
-    if (text.size() * kWidestChar <= std::max(w.piece, pieceFloor))
+    if (text.size() * kWidestCharEms <= std::max(w.piece, pieceFloor))
         return;
     for (const QString& piece : ListPieces(text)) {
-        if (piece.size() * kWidestChar <= std::max(w.piece, pieceFloor))
+        if (piece.size() * kWidestCharEms <= std::max(w.piece, pieceFloor))
             continue;
         w.piece = std::max(w.piece, fm.horizontalAdvance(piece.trimmed()) / kMeasurePixels);
     }

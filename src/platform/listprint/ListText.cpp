@@ -101,4 +101,13 @@ QString ListOneLine(QString text)
     return text;
 }
 
+QFont ListFace(bool bold)
+{
+    QFont f(QStringLiteral("Noto Sans CJK SC"));
+    f.setBold(bold);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    return f;
+}
+
 }  // namespace platform

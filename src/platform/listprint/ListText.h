@@ -4,6 +4,7 @@
 // it closes, an opening mark with what follows). Numbers, dates and Latin
 // words have no such place and stay whole; only a piece wider than its whole
 // column is broken between any two characters. Nothing is ever left out.
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -21,5 +22,15 @@ QStringList WrapListText(const QString& text, const QFontMetricsF& metrics, doub
 
 // The text on one line: line breaks and tabs read as blanks.
 QString ListOneLine(QString text);
+
+// The face a list is printed and measured in (its size is the caller's).
+// Shaped glyphs lose their characters in a PDF's text layer (a number after a
+// letter reads as the letter alone): glyphs straight from the character map,
+// as on every other paper of the program.
+QFont ListFace(bool bold);
+
+// No character of the face is wider than this (in ems): a text that short
+// cannot be the widest, and most texts are skipped unmeasured.
+constexpr double kWidestCharEms = 1.2;
 
 }  // namespace platform
