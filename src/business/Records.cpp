@@ -1,0 +1,154 @@
+#include "business/Records.h"
+
+#include <QVariant>
+
+#include "platform/dao/Dao.h"
+
+namespace business {
+
+namespace {
+
+QVariant value(const dao::Recordset& rs, const QString& name)
+{
+    const dao::Fields fields = rs.Fields();
+    return fields.Contains(name) ? rs.Value(name) : QVariant();
+}
+
+bool isNull(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+QString text(const QVariant& v)
+{
+    return isNull(v) ? QString() : v.toString();
+}
+
+std::optional<QDate> date(const QVariant& v)
+{
+    if (isNull(v))
+        return std::nullopt;
+    const QDate d = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+std::optional<int> count(const QVariant& v)
+{
+    if (isNull(v))
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !(d >= -2147483648.0 && d <= 2147483647.0))
+        return std::nullopt;
+    return int(d);
+}
+
+std::optional<bool> flag(const QVariant& v)
+{
+    if (isNull(v))
+        return std::nullopt;
+    return v.toBool();
+}
+
+std::optional<Fen> amount(const QVariant& v)
+{
+    if (isNull(v))
+        return std::nullopt;
+    // A Single is read with its own digits (12.1f is 1210 fen, not 1209).
+    if (v.typeId() == QMetaType::Float)
+        return ToFen(double(v.toFloat()));
+    return ToFen(v.toDouble());
+}
+
+QVariant stored(const std::optional<QDate>& d)
+{
+    return d ? QVariant(*d) : QVariant();
+}
+
+QVariant stored(const std::optional<int>& n)
+{
+    return n ? QVariant(*n) : QVariant();
+}
+
+}  // namespace
+
+Subscriber ReadSubscriber(const dao::Recordset& rs)
+{
+    Subscriber s;
+    s.serial = text(value(rs, QStringLiteral("流水号")));
+    s.number = text(value(rs, QStringLiteral("用户编号")));
+    s.name = text(value(rs, QStringLiteral("用户名称")));
+    s.phone = text(value(rs, QStringLiteral("电话号码")));
+    s.formerName = text(value(rs, QStringLiteral("原用户名")));
+    s.idNumber = text(value(rs, QStringLiteral("身份证号")));
+    s.address = text(value(rs, QStringLiteral("用户地址")));
+    s.area = text(value(rs, QStringLiteral("区域名称")));
+    s.openedOn = date(value(rs, QStringLiteral("开户日期")));
+    s.district = text(value(rs, QStringLiteral("小区名称")));
+    return s;
+}
+
+TvRecord ReadTvRecord(const dao::Recordset& rs)
+{
+    TvRecord tv;
+    tv.exists = true;
+    tv.serial = text(value(rs, QStringLiteral("流水号")));
+    tv.level = text(value(rs, QStringLiteral("级别名称")));
+    tv.terminals = count(value(rs, QStringLiteral("终端数量")));
+    tv.enabled = count(value(rs, QStringLiteral("选通数量")));
+    tv.paidOn = date(value(rs, QStringLiteral("缴费日期")));
+    tv.endDate = date(value(rs, QStringLiteral("终止日期")));
+    tv.months = count(value(rs, QStringLiteral("缴费月数")));
+    tv.changedOn = date(value(rs, QStringLiteral("操作时间")));
+    tv.businessType = text(value(rs, QStringLiteral("业务类型")));
+    tv.stopped = flag(value(rs, QStringLiteral("报停状态")));
+    tv.parked = amount(value(rs, QStringLiteral("暂挂费用")));
+    tv.workOrder = text(value(rs, QStringLiteral("施工单号")));
+    tv.remark = text(value(rs, QStringLiteral("备注")));
+    return tv;
+}
+
+bool SameFeeFields(const TvRecord& loaded, const TvRecord& stored)
+{
+    return loaded.exists == stored.exists && loaded.endDate == stored.endDate
+        && loaded.terminals == stored.terminals && loaded.enabled == stored.enabled
+        && loaded.parked == stored.parked && loaded.stopped == stored.stopped
+        && loaded.businessType == stored.businessType && loaded.level == stored.level;
+}
+
+void WriteSubscriber(dao::Recordset& rs, const Subscriber& s, bool withSerial)
+{
+    if (withSerial)
+        rs.SetValue(QStringLiteral("流水号"), s.serial);
+    rs.SetValue(QStringLiteral("用户编号"), s.number);
+    rs.SetValue(QStringLiteral("用户名称"), s.name);
+    rs.SetValue(QStringLiteral("电话号码"), s.phone);
+    rs.SetValue(QStringLiteral("原用户名"), s.formerName);
+    rs.SetValue(QStringLiteral("身份证号"), s.idNumber);
+    rs.SetValue(QStringLiteral("用户地址"), s.address);
+    rs.SetValue(QStringLiteral("区域名称"), s.area);
+    rs.SetValue(QStringLiteral("开户日期"), stored(s.openedOn));
+    rs.SetValue(QStringLiteral("小区名称"), s.district);
+}
+
+void WriteTvRecord(dao::Recordset& rs, const TvRecord& tv, bool withSerial)
+{
+    if (withSerial)
+        rs.SetValue(QStringLiteral("流水号"), tv.serial);
+    rs.SetValue(QStringLiteral("级别名称"), tv.level);
+    rs.SetValue(QStringLiteral("终端数量"), stored(tv.terminals));
+    rs.SetValue(QStringLiteral("选通数量"), stored(tv.enabled));
+    rs.SetValue(QStringLiteral("缴费日期"), stored(tv.paidOn));
+    rs.SetValue(QStringLiteral("终止日期"), stored(tv.endDate));
+    rs.SetValue(QStringLiteral("缴费月数"), stored(tv.months));
+    rs.SetValue(QStringLiteral("操作时间"), stored(tv.changedOn));
+    rs.SetValue(QStringLiteral("业务类型"), tv.businessType);
+    rs.SetValue(QStringLiteral("报停状态"), tv.stopped ? QVariant(*tv.stopped) : QVariant());
+    rs.SetValue(QStringLiteral("暂挂费用"), tv.parked ? QVariant(double(*tv.parked) / 100.0) : QVariant());
+    rs.SetValue(QStringLiteral("施工单号"), tv.workOrder);
+    rs.SetValue(QStringLiteral("备注"), tv.remark);
+}
+
+}  // namespace business
