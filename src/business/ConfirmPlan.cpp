@@ -27,35 +27,28 @@ QVariant yuan(Fen fen)
     return double(fen) / 100.0;
 }
 
-// A typed amount (the discount box) is a Double: to the fen with all its digits.
-Fen typedFen(const QString& box)
+// A date of the session that must be there to be stored.
+QDate dateOf(const QDate& d)
 {
-    QString digits = vb::Format(vb::Val(box), QStringLiteral("0.00"));
-    digits.remove(QLatin1Char('.'));
-    bool ok = false;
-    const Fen fen = digits.toLongLong(&ok);
-    if (!ok)
-        throw AppError(AppError::errOverflow, QStringLiteral("溢出"));
-    return fen;
-}
-
-// A date label read back; a label that holds no date cannot be stored.
-QDate dateOf(const QString& text)
-{
-    const QDate d = yewu::TextDate(text.trimmed());
     if (!d.isValid())
         typeMismatch();
     return d;
 }
 
-// A whole text as a number (an empty or partly numeric text is refused).
-double strictNumber(const QString& text)
+// A typed number read whole (an empty or partly numeric text is refused).
+double strictNumber(const Typed& typed)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    if (!typed.whole)
         typeMismatch();
-    return v;
+    return *typed.whole;
+}
+
+// A typed number by its leading number.
+double leadNumber(const Typed& typed)
+{
+    if (!typed.leadInRange)
+        throw AppError(AppError::errOverflow, QStringLiteral("溢出"));
+    return typed.lead;
 }
 
 void set(Fields& row, const QString& name, const QVariant& value)
@@ -70,12 +63,12 @@ void set(Fields& row, const QString& name, const QVariant& value)
 }
 
 struct Builder {
-    const YeWuValues& v;
+    const Session& v;
     const YingJiaoResult& f;
     int months = 0;           // the months box as a count (tab 2 strictly)
     bool monthsTyped = false; // the months box is not empty
 
-    QDate newEnd() const { return dateOf(v.dtpDSEnd); }
+    QDate newEnd() const { return dateOf(f.newEnd); }
 
     QString period() const
     {
@@ -86,9 +79,9 @@ struct Builder {
             + vb::Format(paid.last, QStringLiteral("yyyy-MM-dd"));
     }
 
-    QString remark() const { return v.txtBeiZhu.left(80); }
+    QString remark() const { return v.entry.remark.left(80); }
 
-    Fen discount() const { return typedFen(v.txtYouHui); }
+    Fen discount() const { return f.discount; }
 
     // The payment fields of the TV record: the paid period moves only when
     // months are charged; the remark is written every time.
@@ -100,15 +93,15 @@ struct Builder {
             tv.append({QStringLiteral("缴费日期"), v.today});
             tv.append({QStringLiteral("缴费月数"), months});
         }
-        tv.append({QStringLiteral("备注"), v.txtBeiZhu});
+        tv.append({QStringLiteral("备注"), v.entry.remark});
         return tv;
     }
 
     Fields head() const
     {
-        return {{QStringLiteral("用户编号"), v.txtBanHao},
-                {QStringLiteral("用户区域"), v.cboQiYi},
-                {QStringLiteral("用户级别"), v.cboDSJiBue}};
+        return {{QStringLiteral("用户编号"), v.entry.number},
+                {QStringLiteral("用户区域"), v.entry.area},
+                {QStringLiteral("用户级别"), v.entry.level}};
     }
 
     // The charge row of a business transaction. Its parts add up to 应收合计:
@@ -132,12 +125,12 @@ struct Builder {
         Fen paid = f.total - discount();
         if (tab == 11)
             paid = 0;
-        else if (tab == 3 && vb::SwitchOn(v.cekBaoTingYeZu) && -f.sngWeiHuFeiSUM - f.businessFee > 0)
+        else if (tab == 3 && v.settings.suspensionBalance && -f.sngWeiHuFeiSUM - f.businessFee > 0)
             paid = 0;   // the refund stays with the subscriber as a balance
         set(row, QStringLiteral("实缴合计"), yuan(paid));
         set(row, QStringLiteral("优惠金额"), yuan(-discount()));
         set(row, QStringLiteral("收费日期"), v.today);
-        set(row, QStringLiteral("操作员"), v.sCaoZuoYuan);
+        set(row, QStringLiteral("操作员"), v.operatorName);
         set(row, QStringLiteral("备注"), remark() + remarkTail);
         return row;
     }
@@ -146,19 +139,19 @@ struct Builder {
     Fields openAccount() const
     {
         Fields row = head();
-        row.append({QStringLiteral("初装费"), yuan(ToFen(v.sngChuZhangFei))});
+        row.append({QStringLiteral("初装费"), yuan(v.fees.chuZhangFei)});
         row.append({QStringLiteral("维护费"), yuan(f.maintenanceWithoutLateFee - f.secondaryTerminalFee)});
         row.append({QStringLiteral("增机费"), yuan(f.sngZengJiFeiSUM)});
         if (monthsTyped)
             row.append({QStringLiteral("付终端费"), yuan(f.secondaryTerminalFee)});
-        if (vb::SwitchOn(v.cekJianSheFei))
+        if (v.settings.constructionFee)
             row.append({QStringLiteral("建设费"), yuan(f.constructionFee)});
         row.append({QStringLiteral("业务类型"), QStringLiteral("电视开户")});
         row.append({QStringLiteral("服务项目"), QStringLiteral("01")});
         row.append({QStringLiteral("应收合计"), yuan(f.total)});
         row.append({QStringLiteral("实缴合计"), yuan(f.total - discount())});
         row.append({QStringLiteral("优惠金额"), yuan(discount())});
-        row.append({QStringLiteral("操作员"), v.sCaoZuoYuan});
+        row.append({QStringLiteral("操作员"), v.operatorName});
         row.append({QStringLiteral("服务期限"), period()});
         row.append({QStringLiteral("收费日期"), v.today});
         row.append({QStringLiteral("备注"), remark()});
@@ -180,84 +173,84 @@ struct Builder {
         row.append({QStringLiteral("实缴合计"), yuan(0)});
         row.append({QStringLiteral("优惠金额"), yuan(0)});
         row.append({QStringLiteral("收费日期"), v.today});
-        row.append({QStringLiteral("操作员"), v.sCaoZuoYuan});
+        row.append({QStringLiteral("操作员"), v.operatorName});
         return row;
     }
 };
 
-int monthsOf(const YeWuValues& v)
+int monthsOf(const Session& v)
 {
     // A payment multiplies the months typed: a text that is no number is refused.
-    const double n = v.tab == 2 ? strictNumber(v.txtYWMonth) : vb::Val(v.txtYWMonth);
+    const double n = v.tab == 2 ? strictNumber(v.entry.months) : leadNumber(v.entry.months);
     return vb::CInt(n);
 }
 
-int countOf(const QString& box, bool strict)
+int countOf(const Typed& typed, bool strict)
 {
-    return vb::CInt(strict ? strictNumber(box) : vb::Val(box));
+    return vb::CInt(strict ? strictNumber(typed) : leadNumber(typed));
 }
 
 }  // namespace
 
-ConfirmPlan BuildPlan(const YeWuValues& v, bool deleteSubscriber)
+ConfirmPlan BuildPlan(const Session& v, bool deleteSubscriber)
 {
     const int tab = v.tab;
     if (tab < 1 || tab > 13 || tab == 9)
         throw AppError(AppError::errInvalidCall, QStringLiteral("无效的过程调用或参数"));
     const bool opening = tab == 1 || tab == 13;
     const bool charges = tab != 7;
-    if (charges && !v.fees.valid)
-        throw AppError(AppError::errInvalidCall, v.fees.reason);
+    if (charges && !v.result.valid)
+        throw AppError(AppError::errInvalidCall, v.result.reason);
     if (!opening && tab != 7 && !v.tv.exists)
         throw dao::DaoError(dao::errNoCurrentRecord, QStringLiteral("没有当前记录。"));
 
-    Builder b{v, v.fees};
+    Builder b{v, v.result};
     if (tab != 7) {
         b.months = monthsOf(v);
-        b.monthsTyped = !v.txtYWMonth.isEmpty();
+        b.monthsTyped = !v.entry.months.empty();
     }
-    const YingJiaoResult& f = v.fees;
-    const bool keepBalance = vb::SwitchOn(v.cekBaoTingYeZu);
+    const YingJiaoResult& f = v.result;
+    const bool keepBalance = v.settings.suspensionBalance;
 
     ConfirmPlan p;
     p.tab = tab;
-    p.serial = !opening && v.tv.exists ? v.tv.serial : v.txtLiuShuiHao;
-    p.number = v.txtBanHao;
+    p.serial = !opening && v.tv.exists ? v.tv.serial : v.entry.serial;
+    p.number = v.entry.number;
     if (!opening && v.tv.exists)
         p.expectTv = v.tv;
 
     // The subscriber row.
     if (tab == 1) {
         p.subscriberOp = RowOp::Add;
-        p.subscriber = {{QStringLiteral("流水号"), v.txtLiuShuiHao},
-                        {QStringLiteral("用户编号"), v.txtBanHao},
-                        {QStringLiteral("用户名称"), v.txtName},
-                        {QStringLiteral("电话号码"), v.txtDianHua},
-                        {QStringLiteral("原用户名"), v.lblYuanYongHu},
-                        {QStringLiteral("身份证号"), v.txtShenFenZheng},
-                        {QStringLiteral("用户地址"), v.txtAddress},
-                        {QStringLiteral("区域名称"), v.cboQiYi},
-                        {QStringLiteral("开户日期"), dateOf(v.lblkaihu)}};
-        if (v.bXiaoQiBanHao) {
-            p.subscriber.append({QStringLiteral("小区名称"), v.xiaoQiMingCheng});
-            p.raiseDistrict = v.txtBanHao.left(4);
+        p.subscriber = {{QStringLiteral("流水号"), v.entry.serial},
+                        {QStringLiteral("用户编号"), v.entry.number},
+                        {QStringLiteral("用户名称"), v.entry.name},
+                        {QStringLiteral("电话号码"), v.entry.phone},
+                        {QStringLiteral("原用户名"), v.formerName},
+                        {QStringLiteral("身份证号"), v.entry.idNumber},
+                        {QStringLiteral("用户地址"), v.entry.address},
+                        {QStringLiteral("区域名称"), v.entry.area},
+                        {QStringLiteral("开户日期"), dateOf(v.openedOn)}};
+        if (v.settings.districtNumbering) {
+            p.subscriber.append({QStringLiteral("小区名称"), v.district});
+            p.raiseDistrict = v.entry.number.left(4);
         }
         p.resetCards = true;
     } else if (tab == 5) {
         p.subscriberOp = RowOp::Edit;
-        p.subscriber = {{QStringLiteral("用户地址"), v.txtAddress},
-                        {QStringLiteral("用户编号"), v.txtBanHao},
-                        {QStringLiteral("区域名称"), v.cboQiYi},
-                        {QStringLiteral("原用户名"), v.lblYuanYongHu}};
-        if (v.bXiaoQiBanHao)
-            p.subscriber.append({QStringLiteral("小区名称"), v.xiaoQiMingCheng});
+        p.subscriber = {{QStringLiteral("用户地址"), v.entry.address},
+                        {QStringLiteral("用户编号"), v.entry.number},
+                        {QStringLiteral("区域名称"), v.entry.area},
+                        {QStringLiteral("原用户名"), v.formerName}};
+        if (v.settings.districtNumbering)
+            p.subscriber.append({QStringLiteral("小区名称"), v.district});
     } else if (tab == 6 || tab == 7) {
         p.subscriberOp = RowOp::Edit;
-        p.subscriber = {{QStringLiteral("用户名称"), v.txtName}, {QStringLiteral("电话号码"), v.txtDianHua}};
+        p.subscriber = {{QStringLiteral("用户名称"), v.entry.name}, {QStringLiteral("电话号码"), v.entry.phone}};
         if (tab == 6)
-            p.subscriber.append({QStringLiteral("原用户名"), v.lblYuanYongHu});
-        p.subscriber.append({QStringLiteral("身份证号"), v.txtShenFenZheng});
-        p.subscriber.append({QStringLiteral("用户地址"), v.txtAddress});
+            p.subscriber.append({QStringLiteral("原用户名"), v.formerName});
+        p.subscriber.append({QStringLiteral("身份证号"), v.entry.idNumber});
+        p.subscriber.append({QStringLiteral("用户地址"), v.entry.address});
     }
 
     // The TV record and the work order.
@@ -273,12 +266,12 @@ ConfirmPlan BuildPlan(const YeWuValues& v, bool deleteSubscriber)
     case 1:
     case 13:
         p.tvOp = RowOp::Add;
-        p.tv = {{QStringLiteral("流水号"), v.txtLiuShuiHao},
+        p.tv = {{QStringLiteral("流水号"), v.entry.serial},
                 {QStringLiteral("操作时间"), v.today},
-                {QStringLiteral("级别名称"), v.cboDSJiBue},
-                {QStringLiteral("终端数量"), countOf(v.txtDSzhongduan, true)},
-                {QStringLiteral("选通数量"), countOf(v.txtDSxuantong, true)},
-                {QStringLiteral("备注"), v.txtBeiZhu}};
+                {QStringLiteral("级别名称"), v.entry.level},
+                {QStringLiteral("终端数量"), countOf(v.entry.terminals, true)},
+                {QStringLiteral("选通数量"), countOf(v.entry.enabled, true)},
+                {QStringLiteral("备注"), v.entry.remark}};
         for (const auto& field : b.payment())
             set(p.tv, field.first, field.second);
         p.tv.append({QStringLiteral("业务类型"), QStringLiteral("开户")});
@@ -315,14 +308,14 @@ ConfirmPlan BuildPlan(const YeWuValues& v, bool deleteSubscriber)
     case 7:
         if (v.tv.exists) {
             p.tvOp = RowOp::Edit;
-            p.tv = {{QStringLiteral("级别名称"), v.cboDSJiBue}};
+            p.tv = {{QStringLiteral("级别名称"), v.entry.level}};
         }
         break;
     case 8:
         p.tvOp = RowOp::Edit;
         p.tv = b.payment();
-        p.tv.append({QStringLiteral("终端数量"), countOf(v.txtDSzhongduan, false)});
-        p.tv.append({QStringLiteral("选通数量"), countOf(v.txtDSxuantong, false)});
+        p.tv.append({QStringLiteral("终端数量"), countOf(v.entry.terminals, false)});
+        p.tv.append({QStringLiteral("选通数量"), countOf(v.entry.enabled, false)});
         p.tv.append({QStringLiteral("业务类型"), QStringLiteral("增机")});
         p.tv.append({QStringLiteral("操作时间"), v.today});
         break;
@@ -331,8 +324,8 @@ ConfirmPlan BuildPlan(const YeWuValues& v, bool deleteSubscriber)
             p.deleteSubscriber = true;
             p.subscriberOp = RowOp::Delete;
             p.tvOp = RowOp::Delete;
-            if (!v.loadedNumber.isEmpty())
-                p.number = v.loadedNumber;
+            if (!v.subscriber.number.isEmpty())
+                p.number = v.subscriber.number;
         } else {
             // Kept: marked cancelled and stopped, its pending charges settled.
             p.tvOp = RowOp::Edit;
@@ -393,9 +386,9 @@ ConfirmPlan BuildPlan(const YeWuValues& v, bool deleteSubscriber)
             settled = (b.remark().isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("结清暂挂费用：")
                 + FenText(f.sngZanGuaFei);
         p.charges.push_back(b.charge(QStringLiteral("电视销户"), QStringLiteral("业务费"), f.businessFee, settled));
-        p.archive = Fields{{QStringLiteral("用户编号"), v.txtBanHao},
-                           {QStringLiteral("原用户"), v.txtName},
-                           {QStringLiteral("原地址"), v.txtAddress},
+        p.archive = Fields{{QStringLiteral("用户编号"), v.entry.number},
+                           {QStringLiteral("原用户"), v.entry.name},
+                           {QStringLiteral("原地址"), v.entry.address},
                            {QStringLiteral("销户日期"), v.today}};
         break;
     }
@@ -410,12 +403,12 @@ ConfirmPlan BuildPlan(const YeWuValues& v, bool deleteSubscriber)
     return p;
 }
 
-Fields CardFeeCharge(const YeWuValues& v)
+Fields CardFeeCharge(const Session& v)
 {
-    const Fen fee = v.fees.valid ? v.fees.total : 0;
+    const Fen fee = v.result.valid ? v.result.total : 0;
     if (fee <= 0)
         return {};
-    Builder b{v, v.fees};
+    Builder b{v, v.result};
     const Fen discount = b.discount();
     Fields row = b.head();
     row.append({QStringLiteral("业务类型"), QStringLiteral("电视补卡")});
@@ -426,7 +419,7 @@ Fields CardFeeCharge(const YeWuValues& v)
     row.append({QStringLiteral("实缴合计"), yuan(fee - discount)});
     row.append({QStringLiteral("优惠金额"), yuan(-discount)});
     row.append({QStringLiteral("收费日期"), v.today});
-    row.append({QStringLiteral("操作员"), v.sCaoZuoYuan});
+    row.append({QStringLiteral("操作员"), v.operatorName});
     row.append({QStringLiteral("备注"), b.remark()});
     return row;
 }

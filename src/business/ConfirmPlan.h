@@ -12,7 +12,7 @@
 // reserved and not used is skipped, as AutoNumbers are).
 //
 // Row writes, per tab (业务类型 of the TV record in quotes; "today" is
-// YeWuValues::today):
+// Session::today):
 //  1 开户   subscriber added (流水号, 用户编号, 用户名称, 电话号码, 原用户名, 身份证号,
 //          用户地址, 区域名称, 开户日期 [, 小区名称]) and, with district numbering,
 //          that district's 最大编号 + 1; TV record added (流水号, 施工单号, 操作时间,
@@ -46,8 +46,8 @@
 //  12 恢复  TV: payment fields, 报停状态 False, "恢复", 操作时间, 暂挂费用 0; work
 //          order; charge "电视恢复" (业务费 = 恢复费 + the 暂挂费用 held; remark +
 //          "已追缴暂挂费用").
-// The payment fields: 终止日期 = dtpDSEnd, 缴费日期 = today, 缴费月数 = the months,
-// when the months are not 0; 备注 = txtBeiZhu always.
+// The payment fields: 终止日期 = the new end of the fee result, 缴费日期 = today, 缴费月数 = the months,
+// when the months are not 0; 备注 = the remark typed, always.
 //
 // Charge rows (收费资料): 用户编号, 用户区域, 用户级别, 业务类型, the fee columns,
 // 服务期限 (periodStart "yyyy-MM-dd" + "至" + new end "yyyy-MM-dd"; months given
@@ -67,7 +67,7 @@
 #include <utility>
 #include <vector>
 
-#include "business/YeWuValues.h"
+#include "business/Session.h"
 
 namespace dao {
 class Database;
@@ -91,7 +91,7 @@ struct ConfirmPlan {
 
     // The TV record must still hold what the fee was computed from (终止日期,
     // 终端数量, 选通数量, 暂挂费用, 报停状态, 业务类型, 级别名称); not on tabs 1 and 13.
-    std::optional<LoadedTv> expectTv;
+    std::optional<TvRecord> expectTv;
 
     RowOp subscriberOp = RowOp::None;
     Fields subscriber;              // Add: every column; Edit: the columns changed (key: serial)
@@ -120,11 +120,11 @@ struct ConfirmPlan {
 // that cannot be converted (an end date that is not a date, tab 2's months
 // that are not a number) throws platform::NumberedError 13 (type mismatch)
 // and nothing has been written. tab 9 has no plan (throws 5).
-ConfirmPlan BuildPlan(const YeWuValues& v, bool deleteSubscriber = false);
+ConfirmPlan BuildPlan(const Session& v, bool deleteSubscriber = false);
 
 // Tab 9: the card-fee row "电视补卡" WriteReprint adds, empty when the fee is
 // not above 0.
-Fields CardFeeCharge(const YeWuValues& v);
+Fields CardFeeCharge(const Session& v);
 
 // ---- Numbers reserved before the documents print -------------------------
 
@@ -187,7 +187,7 @@ void WriteCardCounters(dao::Database& db, const QString& serial, std::optional<i
 // Tab 9: the card-fee row "电视补卡" (业务费 = the fee, 应收合计 = fee, 优惠金额 =
 // −discount, 实缴合计 = fee − discount, 服务期限 "", 服务项目 "01") when the fee
 // is above 0, and PrintRecord.缴费打印 = newLine, in one short write.
-void WriteReprint(dao::Database& db, const YeWuValues& v, int newJiaoFeiLine);
+void WriteReprint(dao::Database& db, const Session& v, int newJiaoFeiLine);
 
 // The undo of the newest charge (the history's Delete key), as the window
 // loaded it: the charge's number, the TV record's serial and the end of its

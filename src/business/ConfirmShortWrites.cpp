@@ -120,9 +120,9 @@ void WriteCardCounters(dao::Database& db, const QString& serial, std::optional<i
     CommitRetried(tx);
 }
 
-void WriteReprint(dao::Database& db, const YeWuValues& v, int newJiaoFeiLine)
+void WriteReprint(dao::Database& db, const Session& v, int newJiaoFeiLine)
 {
-    const QString serial = v.tv.exists ? v.tv.serial : v.txtLiuShuiHao;
+    const QString serial = v.tv.exists ? v.tv.serial : v.entry.serial;
     const Fields row = CardFeeCharge(v);
     dao::Transaction tx(db);
     if (!row.isEmpty())

@@ -55,20 +55,6 @@ namespace {
 const QString kSerial = QStringLiteral("流水号");
 const QString kNumber = QStringLiteral("用户编号");
 
-// The fields the fee was computed from, as loaded and as stored now.
-bool sameTv(const dao::Recordset& tv, const LoadedTv& loaded)
-{
-    const std::pair<const char*, const QVariant*> fields[] = {
-        {"终止日期", &loaded.endDate},    {"终端数量", &loaded.terminals}, {"选通数量", &loaded.enabled},
-        {"暂挂费用", &loaded.parked},     {"报停状态", &loaded.stopped},   {"业务类型", &loaded.businessType},
-        {"级别名称", &loaded.levelName},
-    };
-    for (const auto& [name, value] : fields)
-        if (!SameValue(tv.Value(QString::fromUtf8(name)), *value))
-            return false;
-    return true;
-}
-
 void setAll(dao::Recordset& rs, const Fields& row)
 {
     for (const auto& field : row)
@@ -235,7 +221,7 @@ WriteOutcome WritePlan(dao::Database& db, const ConfirmPlan& plan)
             noCurrentRecord();
         }
         tv->Edit();
-        if (plan.expectTv && !sameTv(*tv, *plan.expectTv))
+        if (plan.expectTv && !SameFeeFields(*plan.expectTv, ReadTvRecord(*tv)))
             return refused(WriteOutcome::TvChanged);
     }
 

@@ -14,7 +14,7 @@ namespace {
 
 const QString kDate = QStringLiteral("yyyy-MM-dd");
 
-// The leading number of a text, 0 when it has none or cannot be read.
+// An amount in yuan to fen, 0 when it cannot be read.
 Fen fenOf(double yuan)
 {
     try {
@@ -24,9 +24,9 @@ Fen fenOf(double yuan)
     }
 }
 
-Fen readFen(const QString& text)
+QString dateText(const QDate& date)
 {
-    return fenOf(yewu::Read(text));
+    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
 double yuan(Fen fen)
@@ -37,20 +37,20 @@ double yuan(Fen fen)
 // What every document prints as the maintenance total: the maintenance with
 // the late fee in it, so that the card line, the voucher and a later reprint
 // of the charge row (维护费 + 付终端费 + 滞纳金) show the same amount.
-Fen maintenanceTotal(const YeWuValues& v)
+Fen maintenanceTotal(const Session& v)
 {
-    return v.fees.maintenanceWithoutLateFee + v.fees.sngXieNaJing;
+    return v.result.maintenanceWithoutLateFee + v.result.sngXieNaJing;
 }
 
 // The voucher's total (合计): the maintenance total, or, when the charge is
 // that maintenance alone (its total due is the maintenance with the late fee)
 // and a discount was given, what was actually taken, as the charge row
 // stores it in 实缴合计; the capitals are made from this figure too.
-Fen voucherTotal(const YeWuValues& v)
+Fen voucherTotal(const Session& v)
 {
     const Fen maintenance = maintenanceTotal(v);
-    const Fen discount = readFen(v.txtYouHui);
-    if (discount != 0 && readFen(v.lblYWjifeiSUM) == maintenance)
+    const Fen discount = v.result.discount;
+    if (discount != 0 && v.result.total == maintenance)
         return maintenance - discount;
     return maintenance;
 }
@@ -112,35 +112,35 @@ int VoucherMode(const QString& cboFaPiao)
     return 8;
 }
 
-QString PeriodText(const YeWuValues& v, const QString& separator)
+QString PeriodText(const Session& v, const QString& separator)
 {
     // Months given back read from the day after the new end to the old end.
-    const QDate newEnd = yewu::TextDate(v.dtpDSEnd.trimmed());
-    const ChargePeriod paid = PeriodOf(v.fees, newEnd);
-    if (newEnd.isValid() && paid.first != v.fees.periodStart)
+    const QDate newEnd = v.result.newEnd;
+    const ChargePeriod paid = PeriodOf(v.result, newEnd);
+    if (newEnd.isValid() && paid.first != v.result.periodStart)
         return paid.first.toString(kDate) + separator + paid.last.toString(kDate);
-    const QString start = v.fees.periodStart.isValid() ? v.fees.periodStart.toString(kDate) : QString();
-    return start + separator + v.dtpDSEnd;
+    return dateText(v.result.periodStart) + separator + dateText(newEnd);
 }
 
-QVariantList RegistrationContent(const YeWuValues& v)
+QVariantList RegistrationContent(const Session& v)
 {
-    return {v.txtLiuShuiHao, v.txtBanHao, v.txtName, v.txtDianHua, v.txtDSzhongduan, v.lblkaihu, v.txtAddress};
+    const Entry& e = v.entry;
+    return {e.serial, e.number, e.name, e.phone, e.terminals.text, dateText(v.openedOn), e.address};
 }
 
-QVariantList BusinessLineContent(const YeWuValues& v, const QString& sYeWu)
+QVariantList BusinessLineContent(const Session& v, const QString& sYeWu)
 {
     return {v.today, sYeWu, QStringLiteral("01")};
 }
 
-QVariantList PaymentLineContent(const YeWuValues& v)
+QVariantList PaymentLineContent(const Session& v)
 {
     return {v.today,
             PeriodText(v, QStringLiteral(" 至 ")),
             QStringLiteral("01"),
             yuan(maintenanceTotal(v)),
-            yuan(v.fees.sngXieNaJing),
-            v.sCaoZuoYuan};
+            yuan(v.result.sngXieNaJing),
+            v.operatorName};
 }
 
 QVariantList ReprintLineContent(const ChargeRow& row)
@@ -160,42 +160,42 @@ bool ReprintsAsPayment(const QString& type, const QString& remark)
     return kinds.contains(type);
 }
 
-QVariantList VoucherContent(const YeWuValues& v)
+QVariantList VoucherContent(const Session& v)
 {
-    return {v.txtBanHao,
-            v.txtName,
-            v.txtDSxuantong,
-            v.txtAddress,
+    return {v.entry.number,
+            v.entry.name,
+            v.entry.enabled.text,
+            v.entry.address,
             PeriodText(v, QStringLiteral(" 至 ")),
             v.today,
-            yuan(v.fees.maintenanceWithoutLateFee),
-            yuan(v.fees.sngXieNaJing),
+            yuan(v.result.maintenanceWithoutLateFee),
+            yuan(v.result.sngXieNaJing),
             yuan(voucherTotal(v)),
-            v.sCaoZuoYuan};
+            v.operatorName};
 }
 
-QVariantList ReceiptContent(const YeWuValues& v)
+QVariantList ReceiptContent(const Session& v)
 {
-    const Fen total = readFen(v.lblYWjifeiSUM);
-    const Fen paid = total - readFen(v.txtYouHui);
-    QVariantList list{v.txtBanHao,
-                      v.txtName,
-                      chargeNumberText(v.sShouFeiBianHao),
-                      v.txtAddress,
-                      v.cboDSJiBue,
+    const YingJiaoResult& f = v.result;
+    const Fen total = f.total;
+    const Fen paid = total - f.discount;
+    QVariantList list{v.entry.number,
+                      v.entry.name,
+                      chargeNumberText(v.chargeNumber),
+                      v.entry.address,
+                      v.entry.level,
                       platform::MoneyToCapital(yuan(paid)),
                       FenText00(paid),
-                      leftCodePoints(v.txtBeiZhu + QLatin1Char(' ') + v.BeiZhu, 50),
-                      v.sCaoZuoYuan};
+                      leftCodePoints(v.entry.remark + QLatin1Char(' ') + v.settings.receiptRemark, 50),
+                      v.operatorName};
 
-    const YingJiaoResult& f = v.fees;
-    if (yewu::Read(v.lblYWjifeiSUM) != 0)
+    if (total != 0)
         addPair(list, QStringLiteral("维护费(") + PeriodText(v, QStringLiteral("至")) + QLatin1Char(')'),
                 FenText00(f.maintenanceWithoutLateFee));
-    const bool jianSheFei = vb::SwitchOn(v.cekJianSheFei);
+    const bool jianSheFei = v.settings.constructionFee;
     switch (v.tab) {
     case 1:
-        addPair(list, QStringLiteral("初装费"), FenText00(fenOf(v.sngChuZhangFei)));
+        addPair(list, QStringLiteral("初装费"), FenText00(v.fees.chuZhangFei));
         if (jianSheFei)
             addPair(list, QStringLiteral("建设费"), FenText00(f.constructionFee));
         break;
@@ -205,7 +205,7 @@ QVariantList ReceiptContent(const YeWuValues& v)
     case 4:
         if (f.businessFee > 0)
             addPair(list, QStringLiteral("复机费"), FenText00(f.businessFee));
-        if (vb::SwitchOn(v.cekBaoTingYeZu)) {
+        if (v.settings.suspensionBalance) {
             if (f.sngBaoTingYueZu > 0)
                 addPair(list, QStringLiteral("报停线路维护费"), FenText00(f.sngBaoTingYueZu));
             addPair(list, QStringLiteral("历史余额"),
@@ -234,35 +234,36 @@ QVariantList ReceiptContent(const YeWuValues& v)
     }
     if (f.sngXieNaJing != 0)
         addPair(list, QStringLiteral("滞纳金"), FenText00(f.sngXieNaJing));
-    if (yewu::Read(v.txtYouHui) != 0)
-        addPair(list, QStringLiteral("优惠金额"), QStringLiteral("-") + v.txtYouHui);
+    if (f.discount != 0)
+        addPair(list, QStringLiteral("优惠金额"), QStringLiteral("-") + v.entry.discount.text);
     return list;
 }
 
-QVariantList WorkOrderContent(const YeWuValues& v)
+QVariantList WorkOrderContent(const Session& v)
 {
-    QVariantList list{v.lblShiGongDan,  QStringLiteral("电视"), v.tabCaption,    v.txtName,
-                      v.txtBanHao,      QString(),              v.txtDianHua,    v.txtDSzhongduan,
-                      v.txtDSxuantong,  v.now,                  v.sCaoZuoYuan};
+    const Entry& e = v.entry;
+    QVariantList list{v.workOrder, QStringLiteral("电视"), v.tabCaption,   e.name,
+                      e.number,    QString(),              e.phone,        e.terminals.text,
+                      e.enabled.text, v.now,               v.operatorName};
     // A relocation's order sends the fitter from the old address to the new.
     if (v.tabCaption == QStringLiteral("迁移"))
-        list << v.sYuanDiZhi;
-    list << v.txtAddress;
+        list << v.oldAddress;
+    list << e.address;
     return list;
 }
 
-basPrintTv::InvoiceValues InvoiceContent(const YeWuValues& v)
+basPrintTv::InvoiceValues InvoiceContent(const Session& v)
 {
     basPrintTv::InvoiceValues in;
-    in.cboQiYi = v.cboQiYi;
-    in.txtDSxuantong = v.txtDSxuantong;
-    in.lblYWjifeiSUM = v.lblYWjifeiSUM;
-    in.txtYouHui = v.txtYouHui;
-    in.dateEnd = v.fees.dateEnd;
-    in.dtpDSEnd = v.dtpDSEnd;
-    in.sngWeiHuFei = v.sngWeiHuFei;
+    in.cboQiYi = v.entry.area;
+    in.txtDSxuantong = v.entry.enabled.text;
+    in.lblYWjifeiSUM = v.result.valid ? v.result.totalText : QString();
+    in.txtYouHui = v.entry.discount.text;
+    in.dateEnd = v.result.dateEnd;
+    in.dtpDSEnd = dateText(v.result.newEnd);
+    in.sngWeiHuFei = yuan(v.fees.weiHuFei);
     in.sngWeiHuFeiSUM = yuan(maintenanceTotal(v));
-    in.sngXieNaJing = yuan(v.fees.sngXieNaJing);
+    in.sngXieNaJing = yuan(v.result.sngXieNaJing);
     return in;
 }
 

@@ -11,7 +11,7 @@
 #include <QVariant>
 #include <QVariantList>
 
-#include "business/YeWuValues.h"
+#include "business/Session.h"
 #include "printing/basPrintTv.h"
 
 namespace business {
@@ -22,20 +22,20 @@ namespace business {
 int VoucherMode(const QString& cboFaPiao);
 
 // The period text of the documents: periodStart "yyyy-MM-dd", the separator,
-// then dtpDSEnd as shown; months given back (PeriodOf) read from the day
+// then the new end; months given back (PeriodOf) read from the day
 // after the new end to the old end, both "yyyy-MM-dd".
-QString PeriodText(const YeWuValues& v, const QString& separator);
+QString PeriodText(const Session& v, const QString& separator);
 
 // Mode 1, the registration form: 流水号, 用户编号, name, phone, terminals,
 // opening date, address.
-QVariantList RegistrationContent(const YeWuValues& v);
+QVariantList RegistrationContent(const Session& v);
 // Mode 2, a business-record card line: today, sYeWu, "01".
-QVariantList BusinessLineContent(const YeWuValues& v, const QString& sYeWu);
+QVariantList BusinessLineContent(const Session& v, const QString& sYeWu);
 // Mode 3, a payment-record card line: today, period (" 至 "), "01", the
 // maintenance total (the late fee included: maintenanceWithoutLateFee +
 // sngXieNaJing, as a reprint of the charge row adds it up), the late fee, the
 // operator.
-QVariantList PaymentLineContent(const YeWuValues& v);
+QVariantList PaymentLineContent(const Session& v);
 // Mode 3 reprint (tab 9): 收费日期, 服务期限, 服务项目, the amount of the line it
 // replaces (维护费 + 付终端费 + 滞纳金 of the row), 滞纳金, 操作员 of a charge row
 // (fields by name; Null amounts count 0).
@@ -49,15 +49,15 @@ QVariantList ReprintLineContent(const ChargeRow& row);
 // a forced stop or a card fee, nor the automatic rows that book a balance.
 bool ReprintsAsPayment(const QString& type, const QString& remark);
 // Mode 9, the maintenance-fee voucher (10 items).
-QVariantList VoucherContent(const YeWuValues& v);
+QVariantList VoucherContent(const Session& v);
 // Modes 4, 8, 10: the nine fixed items (number, name, charge number "000000",
 // address, level, paid in capitals, paid "0.00", remark (50 characters), the
 // operator), then the name/amount pairs of the tab.
-QVariantList ReceiptContent(const YeWuValues& v);
+QVariantList ReceiptContent(const Session& v);
 // Mode 5, the work order: 12 items, 13 on the relocation tab.
-QVariantList WorkOrderContent(const YeWuValues& v);
+QVariantList WorkOrderContent(const Session& v);
 // The business window's values that the invoice (mode 10) reads, bound with
 // the document.
-basPrintTv::InvoiceValues InvoiceContent(const YeWuValues& v);
+basPrintTv::InvoiceValues InvoiceContent(const Session& v);
 
 }  // namespace business

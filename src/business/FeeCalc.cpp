@@ -45,15 +45,6 @@ Fen times(Fen fen, double count)
     return Fen(std::llround(v));
 }
 
-Fen checkedFen(double yuan)
-{
-    try {
-        return ToFen(yuan);
-    } catch (const AppError&) {
-        throw Invalid{overflowReason()};
-    }
-}
-
 // A typed amount is a Double: read with all its digits.
 std::optional<Fen> typedFen(double yuan)
 {
@@ -77,22 +68,18 @@ QDate orElse(const std::optional<QDate>& date, const QDate& fallback)
     return date && date->isValid() ? *date : fallback;
 }
 
-double readNumber(const QString& text)
+double readNumber(const Typed& typed)
 {
-    try {
-        return vb::Val(text);
-    } catch (const AppError&) {
-        throw Invalid{QStringLiteral("数字“%1”超出范围!").arg(text)};
-    }
+    if (!typed.leadInRange)
+        throw Invalid{QStringLiteral("数字“%1”超出范围!").arg(typed.text)};
+    return typed.lead;
 }
 
-std::optional<double> strictNumber(const QString& text)
+// An amount the program computed (a formula's, an authorisation code's, the
+// period discount's) lies between nothing and the whole charge.
+Fen bounded(Fen discount, Fen total)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return std::clamp<Fen>(discount, 0, std::max<Fen>(total, 0));
 }
 
 // A count of months held in 16 bits, as the months of a charge are.
@@ -145,8 +132,8 @@ YingJiaoResult compute(const YingJiaoInput& in, QStringList& formulaErrors)
     if (!today.isValid())
         throw Invalid{QStringLiteral("今天的日期无效!")};
 
-    const Fen weiHu = checkedFen(in.sngWeiHuFei);
-    const Fen fuWeiHu = checkedFen(in.sngFuWeiHuFei);
+    const Fen weiHu = in.sngWeiHuFei;
+    const Fen fuWeiHu = in.sngFuWeiHuFei;
     const bool opening = tab == 1 || tab == 13;
 
     // 1. Where the charge starts.
@@ -158,7 +145,7 @@ YingJiaoResult compute(const YingJiaoInput& in, QStringList& formulaErrors)
     r.dateEnd = start;
 
     // 2. The current month as the first month paid (tabs 1 and 13).
-    bool currentMonth = vb::SwitchOn(in.cekMonth);
+    bool currentMonth = in.cekMonth;
     if (currentMonth && today.day() >= readNumber(in.txtCalcdate))
         currentMonth = false;
     {
@@ -177,7 +164,7 @@ YingJiaoResult compute(const YingJiaoInput& in, QStringList& formulaErrors)
             n = -m;
             r.forcedMonths = n;
         } else {
-            n = months16(readNumber(in.txtYWMonth), QStringLiteral("缴费月数超出范围!"));
+            n = months16(readNumber(in.months), QStringLiteral("缴费月数超出范围!"));
             if (n < 0)
                 throw Invalid{QStringLiteral("缴费月数不能小于0!")};
         }
@@ -192,7 +179,7 @@ YingJiaoResult compute(const YingJiaoInput& in, QStringList& formulaErrors)
         // arrears with no 选通 count cannot be charged until it is put right.
         double count = in.iOldXuanTong;
         if (tab != 8) {
-            const std::optional<double> typed = strictNumber(in.txtDSxuantong);
+            const std::optional<double> typed = in.enabled.whole;
             if (!typed)
                 throw Invalid{QStringLiteral("选通数量不是有效的数字,无法计算滞纳金!")};
             count = *typed;
@@ -207,7 +194,7 @@ YingJiaoResult compute(const YingJiaoInput& in, QStringList& formulaErrors)
     r.sngXieNaJing = late;
 
     // 6. Maintenance and extra terminals.
-    const double x = readNumber(in.txtDSxuantong);
+    const double x = readNumber(in.enabled);
     const int oldZhongDuan = opening ? 1 : in.iOldZhongDuan;
     const Fen base = times(weiHu, k);
     Fen further = 0;
@@ -217,7 +204,7 @@ YingJiaoResult compute(const YingJiaoInput& in, QStringList& formulaErrors)
         further = times(fuWeiHu, (x - 1) * k);
         W += QStringLiteral(" 其它终端: ") + FenText(further);
         extra = std::max<Fen>(
-            0, times(checkedFen(in.sngZengJiFei), readNumber(in.txtDSzhongduan) - oldZhongDuan));
+            0, times(in.sngZengJiFei, readNumber(in.terminals) - oldZhongDuan));
     }
     W += QStringLiteral(" 滞纳金：") + FenText(late);
     Fen S = base + further + late;
@@ -233,7 +220,7 @@ YingJiaoResult compute(const YingJiaoInput& in, QStringList& formulaErrors)
         r.newEnd = eomAfter(start, k);
 
     // 8. The tab's total and breakdown.
-    const Fen Z = checkedFen(in.zanGuaFei.value_or(0));
+    const Fen Z = in.zanGuaFei.value_or(0);
     // The maintenance total as the charge keeps it, and the same without the
     // late fee (what the documents print).
     Fen weiHuSum = 0;
@@ -241,18 +228,18 @@ YingJiaoResult compute(const YingJiaoInput& in, QStringList& formulaErrors)
     bool ownMaintenance = false;
     Fen total = 0;
     QString text;
-    auto fee = [&](double yuan) {
-        r.businessFee = checkedFen(yuan);
+    auto fee = [&](Fen f) {
+        r.businessFee = f;
         return r.businessFee;
     };
     switch (tab) {
     case 1:
     case 13: {
-        const Fen chuZhang = checkedFen(in.sngChuZhangFei);
+        const Fen chuZhang = in.sngChuZhangFei;
         total = chuZhang + extra + S;
         text = QStringLiteral("初装费：") + FenText(chuZhang) + W;
-        if (vb::SwitchOn(in.cekJianSheFei)) {
-            r.constructionFee = checkedFen(in.sngJianSheFei);
+        if (in.cekJianSheFei) {
+            r.constructionFee = in.sngJianSheFei;
             total += r.constructionFee;
             text += QStringLiteral(" 建设费：") + FenText(r.constructionFee);
         }
@@ -271,7 +258,7 @@ YingJiaoResult compute(const YingJiaoInput& in, QStringList& formulaErrors)
         text = W + QStringLiteral(" 报停费：") + FenText(f);
         if (S < 0) {
             const Fen R = -S - f;
-            const bool keep = vb::SwitchOn(in.cekBaoTingYeZu);
+            const bool keep = in.cekBaoTingYeZu;
             if (keep && R > 0)
                 text += QStringLiteral(" (记入维护月租费作余额：") + FenText(R) + QStringLiteral(" 元)");
             else if (keep)
@@ -288,7 +275,7 @@ YingJiaoResult compute(const YingJiaoInput& in, QStringList& formulaErrors)
         r.sngZanGuaFei = Z;
         total = S + f + Z;
         text = W + QStringLiteral(" 复机费：") + FenText(f) + QStringLiteral(" 余额:") + FenText(-Z);
-        if (vb::SwitchOn(in.cekBaoTingYeZu)) {
+        if (in.cekBaoTingYeZu) {
             const QDate stopped = orElse(in.storedEnd, in.dateEnd.isValid() ? in.dateEnd : today);
             const int s = std::max(0, md(today, stopped));
             r.sngBaoTingYueZu = times(checkedTypedFen(readNumber(in.suspendedMonthlyFee)), double(s) * x);
@@ -301,8 +288,8 @@ YingJiaoResult compute(const YingJiaoInput& in, QStringList& formulaErrors)
         const Fen f = fee(in.sngQianYiFei);
         total = S + f;
         text = W + QStringLiteral(" 迁移费：") + FenText(f);
-        if (vb::SwitchOn(in.cekJianSheFei)) {
-            r.constructionFee = std::max<Fen>(0, checkedFen(in.sngJianSheFei) - checkedFen(in.sngOldJianSheFei));
+        if (in.cekJianSheFei) {
+            r.constructionFee = std::max<Fen>(0, in.sngJianSheFei - in.sngOldJianSheFei);
             total += r.constructionFee;
             text += QStringLiteral(" 建设费：") + FenText(r.constructionFee);
         }
@@ -401,14 +388,16 @@ YingJiaoResult compute(const YingJiaoInput& in, QStringList& formulaErrors)
     r.totalText = FenText(total);
     r.breakdown = text;
 
-    // 9. Discount.
+    // 9. Discount. What the program computed is bounded by the charge; only
+    // an amount the cashier typed can be refused.
+    r.discountSource = in.discountSource;
     if (total > 0 && !in.sYouHuiFangShi.trimmed().isEmpty()) {
         const basMoney::Evaluation e = basMoney::EvalYouHuiE(double(total) / 100.0, in.sYouHuiFangShi);
         if (e.error)
             formulaErrors << e.error->Description();
-        const QString amount = vb::Format(e.value, QStringLiteral("0.00"));
-        r.discountText = amount;
-        r.discount = fenOf00(amount);
+        r.discount = bounded(fenOf00(vb::Format(e.value, QStringLiteral("0.00"))), total);
+        r.discountText = FenText00(r.discount);
+        r.discountSource = DiscountSource::Formula;
         if (in.discountSource == DiscountSource::Code)
             r.discountNotice = QStringLiteral("本级别的优惠计算方式已取代授权码的优惠金额!");
         else if (in.discountSource == DiscountSource::Period)
@@ -416,8 +405,21 @@ YingJiaoResult compute(const YingJiaoInput& in, QStringList& formulaErrors)
     } else if (total <= 0) {
         r.discountText = QString();
         r.discount = 0;
+        r.discountSource = DiscountSource::None;
+    } else if (in.offeredDiscount
+               && (in.discountSource == DiscountSource::Code || in.discountSource == DiscountSource::Period)) {
+        // The code's or the period's own amount, bounded again at every run:
+        // a longer payment gets back what a shorter one could not take.
+        r.discount = bounded(*in.offeredDiscount, total);
+        r.discountText = FenText(r.discount);
+    } else if (in.discountSource == DiscountSource::Typed || in.discountSource == DiscountSource::None) {
+        r.discount = checkedTypedFen(readNumber(in.discount));
     } else {
-        r.discount = checkedTypedFen(readNumber(in.txtYouHui));
+        // An amount a formula or a code left in the box.
+        const Fen left = checkedTypedFen(readNumber(in.discount));
+        r.discount = bounded(left, total);
+        if (r.discount != left)
+            r.discountText = FenText(r.discount);
     }
     if (r.discount < 0)
         throw Invalid{QStringLiteral("优惠金额不能小于0!")};
@@ -449,24 +451,38 @@ YingJiaoResult CalcYingJiao(const YingJiaoInput& in)
     }
 }
 
-std::optional<Fen> ReceivedFen(const QString& text)
+std::optional<Fen> ReceivedFen(const Typed& received)
 {
-    try {
-        return typedFen(vb::Val(text));
-    } catch (const AppError&) {
+    if (!received.leadInRange)
         return std::nullopt;
+    return typedFen(received.lead);
+}
+
+Typed Typed::Of(const QString& text)
+{
+    Typed t;
+    t.text = text;
+    try {
+        t.lead = vb::Val(text);
+    } catch (const AppError&) {
+        t.leadInRange = false;
     }
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (ok && std::isfinite(v))
+        t.whole = v;
+    return t;
 }
 
 Fen CalcChange(const YingJiaoInput& in, const YingJiaoResult& fees)
 {
     if (!fees.valid)
         return 0;
-    const std::optional<Fen> received = ReceivedFen(in.txtYWjiaolai);
+    const std::optional<Fen> received = ReceivedFen(in.received);
     if (!received)
         return 0;
     Fen change = *received - fees.total + fees.discount;
-    if (in.tab == 3 && vb::SwitchOn(in.cekBaoTingYeZu)) {
+    if (in.tab == 3 && in.cekBaoTingYeZu) {
         const Fen B = -fees.sngWeiHuFeiSUM - fees.businessFee;
         if (B >= 0)
             change -= B;

@@ -1,8 +1,9 @@
 #pragma once
 // The live fee computation of the business window, as a rule that needs no
-// window: the window gathers its boxes, the settings, the fees of the chosen
-// level and area and the TV record as loaded into a YingJiaoInput, calls
-// CalcYingJiao, and shows what comes back. Nothing here reads the database or
+// window: the window's session (Session.h: what the cashier typed, the
+// settings, the fees of the chosen level and area and the TV record as
+// loaded) gives a YingJiaoInput (FeeInput), CalcYingJiao runs over it, and
+// the window shows what comes back. Nothing here reads the database or
 // the settings store, shows a message or keeps state between runs: every
 // output is computed afresh by every run, so no amount of an earlier run or
 // an earlier subscriber can survive into the next.
@@ -18,7 +19,7 @@
 // month m of year y with m carried into the years around it (EOM(2024, 14) is
 // 2025-02-28, EOM(2024, 0) is 2023-12-31).
 //
-// Number texts read from the boxes and settings: read(t) is the text's
+// Numbers typed into the boxes and read from settings (Typed): read(t) is the text's
 // leading number (vb::Val: "12abc" is 12, "" and "abc" are 0); strict(t) is
 // the whole text as a number, failing for an empty or non-numeric text. A
 // count of months is read(t) rounded to a whole number, ties to even.
@@ -35,7 +36,7 @@
 //  4. Late fee, when m < 0 and the tab charges one (not 7 or 9): Q = the 选通
 //     count * (-m) * sngWeiHuFei, D = the days from the start to today, the
 //     level's late-fee formula over Q and D, rounded to whole yuan with a half
-//     going up, 0 when negative. The 选通 count is strict(txtDSxuantong), and
+//     going up, 0 when negative. The 选通 count is strict(enabled), and
 //     on tab 8 the stored count iOldXuanTong (the 选通 being added owe no
 //     arrears). The count is read strictly also when the level has no
 //     late-fee formula (which charges none).
@@ -45,11 +46,11 @@
 //     which may not be negative. Tabs 7 and 9 charge no months and do not
 //     read the box. k takes the place of n from here on.
 //  6. Maintenance: S = sngWeiHuFei * k + sngFuWeiHuFei * (x - 1) * k + late
-//     fee, x = read(txtDSxuantong); with x = 0 the further-选通 part and the
+//     fee, x = read(enabled); with x = 0 the further-选通 part and the
 //     extra-terminal fee are left out. Its breakdown W is
 //       " 维护费：" + text(sngWeiHuFei * k) [+ " 其它终端: " + text(further)]
 //       + " 滞纳金：" + text(late fee)
-//     and the extra-terminal fee is (read(txtDSzhongduan) - iOldZhongDuan) *
+//     and the extra-terminal fee is (read(terminals) - iOldZhongDuan) *
 //     sngZengJiFei, 0 when negative.
 //  7. New end: tabs 4 and 12 EOM(today + k months); tabs 1 and 13 EOM(today
 //     + k - 1 months) when the current month counts (step 2), else EOM(today
@@ -103,15 +104,19 @@
 //     takes the formula's amount over J = total ("0.00", half up to the fen),
 //     whatever it held (discountNotice tells the operator when that was an
 //     authorisation code's or the period discount's amount); a total of 0 or
-//     below empties the box; otherwise the box keeps read(txtYouHui). The
-//     discount must lie between 0 and the total.
-// 10. Change: read(txtYWjiaolai) - total + discount (CalcChange).
+//     below empties the box; an authorisation code's or the period
+//     discount's amount (offeredDiscount) is taken again; otherwise the box
+//     keeps read(discount). An amount the program computed (the formula's,
+//     the code's, the period discount's, one a formula left in the box) is
+//     bounded to 0 … total, and the box shows the bounded amount; an amount
+//     the cashier typed must lie between 0 and the total.
+// 10. Change: read(received) - total + discount (CalcChange).
 //
 // A step that cannot be computed makes the whole run invalid (valid false,
 // the reason in Chinese, every amount 0 and every text empty): an empty or
 // non-numeric 选通 box where the late fee needs it, a month count beyond 16
 // bits, months typed below 0, a date beyond the year 9999, an amount beyond
-// the money range, a discount below 0 or above the total. A formula the
+// the money range, a typed discount below 0 or above the total. A formula the
 // evaluator refuses is not such a step: it counts as 0 and its description
 // goes to formulaErrors for the window to report.
 #include <QDate>
@@ -141,32 +146,46 @@ QString FenText00(Fen fen);
 // authorised or period discount.
 enum class DiscountSource { None, Typed, Code, Period, Formula };
 
+// A number typed into a box (or a setting's text), as the rules read it:
+// its leading number (vb::Val: "12abc" is 12, "" and "abc" are 0) and the
+// whole text as a number (nullopt for an empty or partly numeric text). The
+// text itself stays with it: a document prints some counts as typed, and a
+// message quotes it.
+struct Typed {
+    QString text;
+    double lead = 0;                 // read(t)
+    bool leadInRange = true;         // false: the leading number lies beyond any number
+    std::optional<double> whole;     // strict(t)
+
+    bool empty() const { return text.isEmpty(); }
+    static Typed Of(const QString& text);
+};
+
 struct YingJiaoInput {
     int tab = 2;                 // 1 … 13 (开户 … 设置); any other is invalid
     QDate today;                 // the program's today (invalid date: the run is invalid)
 
-    // Settings of section System, as their texts (defaults in brackets). A
-    // switch is on for a number other than 0 or "True" (either case).
-    QString cekMonth = "1";          // tabs 1, 13: the current month may be the first paid
-    QString txtCalcdate = "15";      // day from which the current month no longer counts
-    QString cekJianSheFei = "1";     // charge the area's construction fee (tabs 1, 13, 5)
-    QString cekBaoTingYeZu = "0";    // suspension keeps a balance; resumption charges the months stopped
-    QString suspendedMonthlyFee;     // System\<级别名称>: monthly fee per 选通 while suspended (tab 4), read()
+    // Settings of section System (defaults in brackets).
+    bool cekMonth = true;            // tabs 1, 13: the current month may be the first paid [on]
+    Typed txtCalcdate = Typed::Of(QStringLiteral("15"));   // day from which the current month no longer counts, read()
+    bool cekJianSheFei = true;       // charge the area's construction fee (tabs 1, 13, 5) [on]
+    bool cekBaoTingYeZu = false;     // suspension keeps a balance; resumption charges the months stopped [off]
+    Typed suspendedMonthlyFee;       // System\<级别名称>: monthly fee per 选通 while suspended (tab 4), read()
 
-    // The chosen level (电视费用) and the business fees in force for it, in
-    // yuan (a level without its own business fees carries the uniform ones).
-    double sngWeiHuFei = 0;          // monthly maintenance of the first terminal
-    double sngChuZhangFei = 0;       // installation (tabs 1, 13)
-    double sngZengJiFei = 0;         // installation of each further terminal
-    double sngFuWeiHuFei = 0;        // monthly maintenance of each further 选通
+    // The chosen level (电视费用) and the business fees in force for it (a
+    // level without its own business fees carries the uniform ones).
+    Fen sngWeiHuFei = 0;             // monthly maintenance of the first terminal
+    Fen sngChuZhangFei = 0;          // installation (tabs 1, 13)
+    Fen sngZengJiFei = 0;            // installation of each further terminal
+    Fen sngFuWeiHuFei = 0;           // monthly maintenance of each further 选通
     QString sZhiNaJinFangShi;        // late-fee formula over Q and D ("" or blanks = none)
     QString sYouHuiFangShi;          // discount formula over J ("" or blanks = none)
-    double sngBaoTingFei = 0, sngFuJiFei = 0, sngQianYiFei = 0, sngGuoHuFei = 0,
-           sngBuKaFei = 0, sngXiaoHuFei = 0, sngHuiFuFei = 0;   // tabs 3, 4, 5, 6, 9, 10, 12
+    Fen sngBaoTingFei = 0, sngFuJiFei = 0, sngQianYiFei = 0, sngGuoHuFei = 0,
+        sngBuKaFei = 0, sngXiaoHuFei = 0, sngHuiFuFei = 0;   // tabs 3, 4, 5, 6, 9, 10, 12
 
     // Construction fees: of the area chosen now (0 when it matches no area)
     // and, on tab 5, of the subscriber's stored area (0 otherwise).
-    double sngJianSheFei = 0, sngOldJianSheFei = 0;
+    Fen sngJianSheFei = 0, sngOldJianSheFei = 0;
 
     // The TV record as loaded.
     bool hasTvRecord = false;        // informative; the rule reads the fields below
@@ -176,16 +195,20 @@ struct YingJiaoInput {
                                      // then dateEnd stands in): tab 4's suspension, tab 8's E
     int iOldZhongDuan = 1;           // stored 终端数量 (taken as 1 on tabs 1 and 13)
     int iOldXuanTong = 0;            // stored 选通数量 (tab 8)
-    std::optional<double> zanGuaFei; // 暂挂费用 (nullopt: Null, read as 0); > 0 owed, < 0 in the
+    std::optional<Fen> zanGuaFei;    // 暂挂费用 (nullopt: Null, read as 0); > 0 owed, < 0 in the
                                      // subscriber's favour (tabs 4, 10, 12)
 
-    // The boxes, as typed.
-    QString txtDSzhongduan;          // terminals, read()
-    QString txtDSxuantong;           // 选通, read(); strict() for the late fee
-    QString txtYWMonth;              // months to pay (not read on tabs 7 and 9)
-    QString txtYouHui;               // discount box, read()
+    // What the cashier typed.
+    Typed terminals;                 // terminals, read()
+    Typed enabled;                   // 选通, read(); strict() for the late fee
+    Typed months;                    // months to pay (not read on tabs 7 and 9)
+    Typed discount;                  // discount box, read()
     DiscountSource discountSource = DiscountSource::None;   // where its amount came from
-    QString txtYWjiaolai;            // amount received, read()
+    // The amount of the authorisation code or of the period discount that put
+    // the box's amount there (source Code or Period), before it was bounded
+    // by the charge.
+    std::optional<Fen> offeredDiscount;
+    Typed received;                  // amount received, read()
 };
 
 struct YingJiaoResult {
@@ -235,6 +258,7 @@ struct YingJiaoResult {
     // it; otherwise the formula's amount in "0.00" form.
     std::optional<QString> discountText;
     Fen discount = 0;                // the discount in force after the run
+    DiscountSource discountSource = DiscountSource::None;   // where the box's amount comes from after the run
     QString discountNotice;          // said to the operator when a formula replaced a code's or period amount
     Fen change = 0;                  // lblYWZhaoShu
     QString changeText;              // FenText(change) ("" when invalid)
@@ -244,7 +268,7 @@ struct YingJiaoResult {
 // One run of the computation.
 YingJiaoResult CalcYingJiao(const YingJiaoInput& in);
 
-// The change alone (the received box's own handler): read(txtYWjiaolai) −
+// The change alone (the received box's own handler): read(received) −
 // total + discount of `fees`, and on tab 3 with cekBaoTingYeZu on the refund
 // kept as a balance, B = −sngWeiHuFeiSUM − businessFee when 0 or more, is not
 // paid out (taken off). 0 when `fees` is invalid or the received text is
@@ -252,7 +276,7 @@ YingJiaoResult CalcYingJiao(const YingJiaoInput& in);
 Fen CalcChange(const YingJiaoInput& in, const YingJiaoResult& fees);
 // The amount received as typed (read by its leading number), in fen; nullopt
 // when it lies beyond the money range or beyond any number.
-std::optional<Fen> ReceivedFen(const QString& text);
+std::optional<Fen> ReceivedFen(const Typed& received);
 
 // The period a charge covers, as its row and its documents name it: from
 // periodStart to the new end. A charge that gives paid months back (months
@@ -267,7 +291,7 @@ ChargePeriod PeriodOf(const YingJiaoResult& fees, const QDate& newEnd);
 // The period discount, from the months box's key-up handler: the amount text
 // to put in the discount box, or "" to empty it, or nullopt when the period
 // discount is off (the box is left alone). An amount only off tab 11, strictly
-// between the two dates and with read(txtYWMonth) at least `months`.
+// between the two dates and with read(months) at least `months`.
 struct PeriodDiscount {
     bool on = false;                 // System\isYouHui
     QDate from, to;                  // YouHuiDate1, YouHuiDate2 (exclusive both)
@@ -275,7 +299,7 @@ struct PeriodDiscount {
     double amount = 0.1;             // YouHuiE
 };
 std::optional<QString> PeriodDiscountText(const PeriodDiscount& p, int tab, const QDate& today,
-                                          const QString& txtYWMonth);
+                                          const Typed& months);
 
 // What the operator is told when the period discount's text (as
 // PeriodDiscountText gave it) takes away an authorisation code's amount in

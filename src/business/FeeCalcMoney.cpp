@@ -45,16 +45,11 @@ QString FenText00(Fen fen)
 }
 
 std::optional<QString> PeriodDiscountText(const PeriodDiscount& p, int tab, const QDate& today,
-                                          const QString& txtYWMonth)
+                                          const Typed& typedMonths)
 {
     if (!p.on)
         return std::nullopt;
-    double months = 0;
-    try {
-        months = vb::Val(txtYWMonth);
-    } catch (const AppError&) {
-        months = 0;
-    }
+    const double months = typedMonths.leadInRange ? typedMonths.lead : 0;
     if (tab != 11 && today > p.from && today < p.to && months >= p.months) {
         try {
             return FenText(ToFen(p.amount));

@@ -23,7 +23,7 @@ QString TextAfterTyping(const QString& text, int selectionStart, int selectionLe
 
 bool ReceivedBeyondRange(const QString& text)
 {
-    return !ReceivedFen(text).has_value();
+    return !ReceivedFen(Typed::Of(text)).has_value();
 }
 
 }  // namespace business

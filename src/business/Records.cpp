@@ -110,6 +110,11 @@ TvRecord ReadTvRecord(const dao::Recordset& rs)
     return tv;
 }
 
+Fen StoredFen(const QVariant& stored)
+{
+    return amount(stored).value_or(0);
+}
+
 bool SameFeeFields(const TvRecord& loaded, const TvRecord& stored)
 {
     return loaded.exists == stored.exists && loaded.endDate == stored.endDate

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -57,6 +58,10 @@ struct TvRecord {
 // throws AppError 6.
 Subscriber ReadSubscriber(const dao::Recordset& rs);
 TvRecord ReadTvRecord(const dao::Recordset& rs);
+
+// A stored amount (a fee, 暂挂费用) in fen; Null is 0. Throws AppError 6 for an
+// amount beyond the money range.
+Fen StoredFen(const QVariant& stored);
 
 // The fields a fee is computed from: another seat that changed one of them
 // since the record was loaded makes the charge out of date.

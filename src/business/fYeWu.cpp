@@ -157,12 +157,7 @@ bool fYeWu::Form_Load()
         bCancelYouhui = yewu::SystemSwitch(QStringLiteral("CancelYouhui"), QStringLiteral("0"));
         {
             // A setting that cannot be read counts as its default.
-            const business::PeriodDiscount period = business::ReadPeriodDiscount(today);
-            bIsYouHui = period.on;
-            dateYouHui1 = period.from;
-            dateYouHui2 = period.to;
-            iYouHuiMonth = period.months;
-            sngYouHuiE = float(period.amount);
+            periodDiscount = business::ReadPeriodDiscount(today);
         }
 
         rYouHui = dbMain->OpenRecordset(QStringLiteral("youhui"), dao::dbOpenTable);
@@ -196,8 +191,8 @@ bool fYeWu::Form_Load()
             frame->SetPanelText(1, QStringLiteral("就绪"));
         cekPrint->setChecked(yewu::SystemSwitch(QStringLiteral("PrintSet"), QStringLiteral("1")));
         bPrintSetRead = true;
-        if (!dateEnd.isValid())
-            dateEnd = today;
+        if (!session.dateEnd.isValid())
+            session.dateEnd = today;
     } catch (...) {
         ShowErr();
     }
@@ -213,11 +208,12 @@ void fYeWu::ReadUniformFees()
             const QString name = rYeWuFei->Value(QStringLiteral("名称")).toString();
             for (int i = 0; i < 7; ++i)
                 if (name == QString::fromUtf8(items[i]))
-                    uniformFee[i] = rYeWuFei->Value(QStringLiteral("费用")).toFloat();
+                    uniformFee[i] = business::StoredFen(rYeWuFei->Value(QStringLiteral("费用")));
         }
     }
-    float* fees[7] = {&sngBaoTingFei, &sngQianYiFei, &sngGuoHuFei, &sngBuKaFei,
-                      &sngXiaoHuFei,  &sngHuiFuFei,  &sngFuJiFei};
+    business::LevelFees& f = session.fees;
+    business::Fen* fees[7] = {&f.baoTingFei, &f.qianYiFei, &f.guoHuFei, &f.buKaFei,
+                              &f.xiaoHuFei,  &f.huiFuFei,  &f.fuJiFei};
     for (int i = 0; i < 7; ++i)
         *fees[i] = uniformFee[i];
 }
@@ -321,15 +317,15 @@ void fYeWu::TabSwitch()
     txtLiuShuiHao->setEnabled(true);
     Clear();
     clearAllCtltag();
-    sOldAddress.clear();
+    session.oldAddress.clear();
     if (bHasYeWuZiLiao)
         DoSplashYeWuZiLiao();
 
     if (tab == 1) {
-        iOldZhongDuan = 1;
+        session.oldTerminals = 1;
         txtLiuShuiHao->setEnabled(false);
     } else if (tab == 13) {
-        iOldZhongDuan = 1;
+        session.oldTerminals = 1;
     }
     // Refused: the fields keep the state of the tab before.
     if (modFunctions::NoRight(yewu::TabRight(tab)))
@@ -375,7 +371,7 @@ void fYeWu::TabSwitch()
     case 6:
         setYongHuAllowUpdate(false);
         enable({txtName, txtDianHua, txtShenFenZheng, txtAddress});
-        lblYuanYongHu->setText(txtName->text());
+        SetFormerName(txtName->text());
         setJiaoFeiEnabled(true);
         DoCalcYingJiao();
         break;
@@ -467,7 +463,7 @@ void fYeWu::ClearAllCtl()
     CalcMute mute(*this);
     bYongHuLoaded = false;
     txtName->clear();
-    lblYuanYongHu->clear();
+    SetFormerName(QString());
     txtShenFenZheng->clear();
     txtAddress->clear();
     cboQiYi->setEditText(QString());
@@ -475,13 +471,13 @@ void fYeWu::ClearAllCtl()
     cboDSJiBue->setEditText(QString());
     txtDSzhongduan->clear();
     txtDSxuantong->clear();
-    lblkaihu->clear();
+    SetOpenedOn(QDate());
     dtpYWjiaofei->clear();
     dtpDSEnd->clear();
     txtBeiZhu->clear();
     Lvw->clear();
     Clear();
-    iOldZhongDuan = 1;
+    session.oldTerminals = 1;
 }
 
 void fYeWu::Clear()
@@ -494,7 +490,7 @@ void fYeWu::Clear()
         bMonthsForced = false;
         txtYWMonth->setEnabled(bJiaoFeiEnabled);
     }
-    lblShiGongDan->clear();
+    SetWorkOrder(QString());
     txtYWshouCanMa->clear();
     SetYouHui(QString(), business::DiscountSource::None);
     txtYWjiaolai->clear();
@@ -504,10 +500,7 @@ void fYeWu::Clear()
     lblYWYingJiao->clear();
     lblYWYingJiao->setStyleSheet(QString());
     // No amount of an earlier run survives the clearing.
-    yingJiao = business::YingJiaoResult();
-    sngWeiHuFeiSUM = 0;
-    sngXieNaJing = 0;
-    sngZengJiFeiSUM = 0;
+    session.result = business::YingJiaoResult();
 }
 
 void fYeWu::clearAllCtltag()

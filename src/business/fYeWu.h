@@ -19,9 +19,14 @@
 // fYeWuPay.cpp (level and area, payment boxes, the fee computation, print
 // options), fYeWuCheck.cpp (the rights, state and field checks of a
 // confirmation), fYeWuConfirm.cpp (the confirmation itself), fYeWuValues.cpp
-// (the window's values for the rules), fYeWuPrint.cpp (the documents) and
-// fYeWuUndo.cpp (undoing the newest charge). What a confirmation writes is
-// business/ConfirmPlan.h; what a document holds, business/DocContent.h.
+// (the boxes copied into the session), fYeWuPrint.cpp (the documents) and
+// fYeWuUndo.cpp (undoing the newest charge).
+//
+// The window's data is one business::Session (Session.h): the subscriber and
+// TV record as loaded, the fees of the chosen level and area, the settings,
+// what the cashier typed, the last fee result and the reserved numbers. The
+// rules beside the window take it: the fee computation (FeeCalc.h), what a
+// confirmation writes (ConfirmPlan.h), what a document holds (DocContent.h).
 #include <QDate>
 #include <QSet>
 #include <QString>
@@ -30,7 +35,7 @@
 
 #include "business/ConfirmPlan.h"
 #include "business/FeeCalc.h"
-#include "business/YeWuValues.h"
+#include "business/Session.h"
 #include "platform/dao/Dao.h"
 
 #include <memory>
@@ -98,25 +103,22 @@ public:
     QPushButton* cmdOthers = nullptr;
     QLabel* Label20 = nullptr;             // the hint line
 
-    // ---- What the confirmation and the documents read ---------------------
-    QDate dateEnd;                         // end of the loaded subscriber's paid period (today without one)
-    float sngWeiHuFei = 0;                 // the level's monthly fee
-    float sngChuZhangFei = 0;              // the level's installation fee
-    float sngZengJiFei = 0;                // installation fee of a further terminal
-    float sngWeiHuFeiSUM = 0;              // maintenance total of the last run
-    float sngXieNaJing = 0;                // late fee of the last run
-    QVariant sngZengJiFeiSUM = 0;          // extra-terminal installation fee of the last run
+    // ---- The session ----------------------------------------------------
+    // The window's values as they stand (the boxes as last copied in).
+    const business::Session& Values() const { return session; }
+    // Copies the boxes into the session and the settings read now, and gives
+    // it: what a confirmation, a document or the undo works from.
+    const business::Session& Gather();
+    // What the next run of the fee computation is given.
+    business::YingJiaoInput GatherYingJiao();
     // The whole outcome of the last fee computation (reset by Clear).
-    const business::YingJiaoResult& YingJiao() const { return yingJiao; }
+    const business::YingJiaoResult& YingJiao() const { return session.result; }
 
     // ---- State, for the neighbours and the tests ---------------------------
     int YeWuOption() const { return iYeWuOption; }
     bool YongHuLoaded() const { return bYongHuLoaded; }
     bool HasYeWuZiLiao() const { return bHasYeWuZiLiao; }
-    QString OldAddress() const { return sOldAddress; }
-    float OldJianSheFei() const { return sngOldJianSheFei; }
-    float JianSheFei() const { return sngJianSheFei; }
-    business::DiscountSource YouHuiSource() const { return discountSource; }
+    business::DiscountSource YouHuiSource() const { return session.entry.discountSource; }
 
     // ---- Routines ---------------------------------------------------------
     void tbsOptions_Click();
@@ -132,21 +134,13 @@ public:
     void DoSplashYeWuZiLiao();
     void FillDangAn();
     void DoCalcYingJiao();
-    // What the next run of the fee computation is given: the boxes, the
-    // level's and area's fees, the TV record as loaded, the settings now.
-    business::YingJiaoInput GatherYingJiao() const;
-    // The window's values as a confirmation and its documents see them now
-    // (fYeWuValues.cpp).
-    business::YeWuValues GatherValues() const;
 
     // ---- The confirmation (fYeWuConfirm.cpp, checks in fYeWuCheck.cpp) ----
     // False = go on; True = the press stops: the months owed were just
     // filled in for the operator to see, or the operator cancelled the
     // missing end date. An end typed for a record without one is where the
-    // charge counts from (dateEnd).
+    // charge counts from (the session's dateEnd).
     bool bCheckDate();
-    // 收费编号 of the charge row this press writes ("" until it is reserved).
-    QString sShouFeiBianHao;
     bool DoSetupMode() const { return bDoSetup; }
 
     // ---- Documents (fYeWuPrint.cpp) ---------------------------------------
@@ -211,7 +205,12 @@ private:
     // The fee computation: show what the rule gave.
     void ShowYingJiao(const business::YingJiaoResult& r);
     void ShowChange(business::Fen change, bool valid);
-    void SetYouHui(const QString& text, business::DiscountSource source);
+    void SetYouHui(const QString& text, business::DiscountSource source,
+                   std::optional<business::Fen> offered = std::nullopt);
+    // The labels that show values of the session: set together with it.
+    void SetWorkOrder(const QString& number);
+    void SetOpenedOn(const QDate& date);
+    void SetFormerName(const QString& text);
     void LoadLevel(const QString& level);
     void ShowMessage(const QString& text, int sound);
 
@@ -226,7 +225,8 @@ private:
     bool calcRunning = false;
 
     // The documents' tests reach the pending plan, the reserved numbers and
-    // the reprint's line through this one door.
+    // the reprint's line through this one door; the checks' tests reach the
+    // session through fYeWuProbe.
     friend struct fYeWuPrintTestAccess;
 
     // The confirmation.
@@ -279,32 +279,18 @@ private:
     int iYeWuOption = 0;
     bool bYongHuLoaded = false;
     bool bHasYeWuZiLiao = false;
-    int iOldZhongDuan = 1;
-    int iOldXuanTong = 0;
-    QString sOldAddress;
-    float sngOldJianSheFei = 0;
-    float sngJianSheFei = 0;
-    float sngFuWeiHuFei = 0;
-    QString sYouHuiFangShi;
-    QString sZhiNaJinFangShi;
-    // Business fees in force for the chosen level, and the uniform ones of 业务费用.
-    float sngBaoTingFei = 0, sngQianYiFei = 0, sngGuoHuFei = 0, sngBuKaFei = 0, sngXiaoHuFei = 0,
-          sngHuiFuFei = 0, sngFuJiFei = 0;
-    float uniformFee[7] = {};
+    business::Session session;
+    // The uniform business fees of 业务费用 (报停, 迁移, 过户, 补卡, 销户, 恢复, 复机).
+    business::Fen uniformFee[7] = {};
     bool bMoneyEdit = true;
     bool bCancelYouhui = false;
-    bool bIsYouHui = false;
-    QDate dateYouHui1, dateYouHui2;
-    int iYouHuiMonth = 12;
-    float sngYouHuiE = 0.1f;
+    business::PeriodDiscount periodDiscount;
     bool bDoSetup = false;
     bool bJiaoFeiEnabled = true;
     bool bMonthsForced = false;
     bool bPrintSetRead = false;
     bool bUnloaded = false;
 
-    business::YingJiaoResult yingJiao;
-    business::DiscountSource discountSource = business::DiscountSource::None;
     bool writingYouHui = false;
     // The search box was edited by the operator since its text was last
     // looked up: only then does a key's release look it up (a key that typed

@@ -123,8 +123,8 @@ bool fYeWu::CheckYongHu()
         return false;
     if (FocusIfEmpty(txtName) || FocusOnce(txtDianHua) || FocusOnce(txtShenFenZheng) || FocusIfEmpty(txtAddress))
         return false;
-    if (lblkaihu->text().isEmpty())
-        lblkaihu->setText(yewu::DateText(core::Today()));
+    if (!session.openedOn.isValid())
+        SetOpenedOn(core::Today());
     if (FocusOnce(txtBeiZhu))
         return false;
     if (tab == 6)
@@ -157,11 +157,11 @@ bool fYeWu::CheckYeWu()
     if (tab == 1 || tab == 13) {
         if (FocusIfEmpty(cboDSJiBue))
             return false;
-        if (lblkaihu->text().isEmpty())
-            lblkaihu->setText(today);
+        if (!session.openedOn.isValid())
+            SetOpenedOn(core::Today());
         if (dtpDSEnd->text().isEmpty())
             dtpDSEnd->setText(today);
-        dateEnd = core::Today();
+        session.dateEnd = core::Today();
     } else if (!bHasYeWuZiLiao) {
         ShowMessage(QStringLiteral("该用户仍未设置有线电视资料!"), sndWarning);
         SelectTab(13);
@@ -176,7 +176,7 @@ bool fYeWu::CheckYeWu()
         // Adding terminals: the operator looks at the count first, and at the
         // 选通 count once the terminals are settled.
         if (!Visited(txtDSzhongduan)) {
-            if (Count(txtDSzhongduan) == iOldZhongDuan) {
+            if (Count(txtDSzhongduan) == session.oldTerminals) {
                 txtDSzhongduan->selectAll();
                 txtDSzhongduan->setFocus();
                 MarkVisited(txtDSzhongduan);
@@ -277,7 +277,7 @@ bool fYeWu::bCheckDate()
     if (typed) {
         // The charge counts from the end the operator gave, not from today.
         dtpDSEnd->setText(yewu::DateText(end));
-        dateEnd = end;
+        session.dateEnd = end;
     }
 
     const QDate today = core::Today();

@@ -50,7 +50,7 @@ void fYeWu::cmdOk_Click()
 {
     // The receipt prints the number of the charge this press writes, never
     // one of an earlier press.
-    sShouFeiBianHao.clear();
+    session.chargeNumber.clear();
     if (iYeWuOption != 1 && !bYongHuLoaded) {
         DoJianSuoYongHu();
         return;
@@ -77,11 +77,11 @@ void fYeWu::cmdOk_Click()
 bool fYeWu::ConfirmWithPlan()
 {
     const int tab = iYeWuOption;
-    const business::YeWuValues v = GatherValues();
+    const business::Session& v = Gather();
     // Every value is converted here: a date or number that cannot be read
     // ends the press before anything is written.
     business::ConfirmPlan plan = business::BuildPlan(v);
-    const bool owed = yingJiao.sngWeiHuFeiSUM != 0;
+    const bool owed = v.result.sngWeiHuFeiSUM != 0;
 
     if (tab == 1 || tab == 13) {
         // A new record is stored at once; its documents then print with the
@@ -102,11 +102,11 @@ bool fYeWu::ConfirmWithPlan()
         if (reserved.chargeNumber == 0)
             reserved.chargeNumber = business::ReserveChargeNumber(*dbMain);
         plan.chargeNumber = reserved.chargeNumber;
-        sShouFeiBianHao = QString::number(plan.chargeNumber);
+        session.chargeNumber = QString::number(plan.chargeNumber);
     }
     if (!reserved.workOrder.isEmpty() && plan.workOrder != business::WorkOrderOp::None) {
         plan.reservedWorkOrder = reserved.workOrder;
-        lblShiGongDan->setText(reserved.workOrder);
+        SetWorkOrder(reserved.workOrder);
     }
 
     {
@@ -117,7 +117,7 @@ bool fYeWu::ConfirmWithPlan()
     }
 
     if (tab == 10) {
-        const QString name = v.loadedName.isEmpty() ? txtName->text() : v.loadedName;
+        const QString name = v.subscriber.name.isEmpty() ? v.entry.name : v.subscriber.name;
         const QString question = QStringLiteral("删掉用户'") + name + QStringLiteral("'及其收费记录吗？") + QStringLiteral("\r\r")
                                  + QStringLiteral("如果您现在不删除此用户，可以通过点击菜单‘统计’-‘电视已销户查询’找到已销户，"
                                                   "并且同时将其删除！");
@@ -180,9 +180,9 @@ bool fYeWu::WriteConfirmed(const business::ConfirmPlan& plan)
 
     reserved = Reserved();
     if (out.chargeNumber != 0)
-        sShouFeiBianHao = QString::number(out.chargeNumber);
+        session.chargeNumber = QString::number(out.chargeNumber);
     if (!out.workOrder.isEmpty())
-        lblShiGongDan->setText(out.workOrder);
+        SetWorkOrder(out.workOrder);
     if (tab == 1) {
         // The numbers the subscriber was stored under, after any
         // renumbering another seat forced.
@@ -201,6 +201,7 @@ bool fYeWu::WriteConfirmed(const business::ConfirmPlan& plan)
             rDianShi->SetIndex(QStringLiteral("流水号"));
             rDianShi->Seek(QStringLiteral("="), {out.serial});
             bHasYeWuZiLiao = !rDianShi->NoMatch();
+            session.tv = bHasYeWuZiLiao ? business::ReadTvRecord(*rDianShi) : business::TvRecord();
         }
     } else if (tab == 10)
         bHasYeWuZiLiao = false;
@@ -350,7 +351,7 @@ void fYeWu::ConfirmCardReplacement()
     // itself was handed over); the card's next line moves on only when the
     // reprint was confirmed.
     const int line = reprintJiaoFeiLine ? *reprintJiaoFeiLine : CardLine(true);
-    business::WriteReprint(*dbMain, GatherValues(), line);
+    business::WriteReprint(*dbMain, Gather(), line);
     AfterConfirm();
 }
 

@@ -195,29 +195,31 @@ void fYeWu::SplashYongHu()
     }
     const QString serial = txtLiuShuiHao->text();
     bSearchEdited = false;
-    dateEnd = core::Today();
+    session.dateEnd = core::Today();
+    session.subscriber = business::ReadSubscriber(*rYongHu);
+    const business::Subscriber& s = session.subscriber;
 
-    txtBanHao->setText(yewu::Text(rYongHu->Value(QStringLiteral("用户编号"))));
-    txtName->setText(yewu::Text(rYongHu->Value(QStringLiteral("用户名称"))));
-    txtAddress->setText(yewu::Text(rYongHu->Value(QStringLiteral("用户地址"))));
-    lblYuanYongHu->setText(yewu::Text(rYongHu->Value(QStringLiteral("原用户名"))));
-    lblYuanYongHu->setToolTip(lblYuanYongHu->text());
+    txtBanHao->setText(s.number);
+    txtName->setText(s.name);
+    txtAddress->setText(s.address);
+    SetFormerName(s.formerName);
+    lblYuanYongHu->setToolTip(s.formerName);
     if (iYeWuOption == 5 || iYeWuOption == 6)
-        lblYuanYongHu->setText(txtName->text() + QStringLiteral(" 原址:") + txtAddress->text());
-    txtShenFenZheng->setText(yewu::Text(rYongHu->Value(QStringLiteral("身份证号"))));
-    sOldAddress = txtAddress->text();
-    cboQiYi->setEditText(yewu::Text(rYongHu->Value(QStringLiteral("区域名称"))));
+        SetFormerName(s.name + QStringLiteral(" 原址:") + s.address);
+    txtShenFenZheng->setText(s.idNumber);
+    session.oldAddress = s.address;
+    cboQiYi->setEditText(s.area);
     // The construction fee of the stored area, for a relocation's difference;
     // an area no longer in the table costs nothing.
-    sngOldJianSheFei = 0;
+    session.oldConstruction = 0;
     if (iYeWuOption == 5) {
         rQiYi->SetIndex(QStringLiteral("区域名称"));
-        rQiYi->Seek(QStringLiteral("="), {cboQiYi->currentText()});
+        rQiYi->Seek(QStringLiteral("="), {s.area});
         if (!rQiYi->NoMatch())
-            sngOldJianSheFei = rQiYi->Value(QStringLiteral("建设费用")).toFloat();
+            session.oldConstruction = business::StoredFen(rQiYi->Value(QStringLiteral("建设费用")));
     }
-    lblkaihu->setText(yewu::DateText(rYongHu->Value(QStringLiteral("开户日期"))));
-    txtDianHua->setText(yewu::Text(rYongHu->Value(QStringLiteral("电话号码"))));
+    SetOpenedOn(s.openedOn.value_or(QDate()));
+    txtDianHua->setText(s.phone);
 
     cmdOk->setEnabled(iYeWuOption != 1);
     cmdCancel->setEnabled(iYeWuOption != 1);
@@ -246,6 +248,7 @@ void fYeWu::SplashYongHu()
     rDianShi->SetIndex(QStringLiteral("流水号"));
     rDianShi->Seek(QStringLiteral("="), {serial});
     bHasYeWuZiLiao = !rDianShi->NoMatch();
+    session.tv = business::TvRecord();
     if (bHasYeWuZiLiao) {
         DoSplashYeWuZiLiao();
     } else {
@@ -275,35 +278,25 @@ void fYeWu::DoSplashYeWuZiLiao()
 // The end of the paid period as stored shows until the next computation.
 void fYeWu::ShowStoredEnd()
 {
-    if (!bHasYeWuZiLiao || !rDianShi)
+    if (!bHasYeWuZiLiao || !session.tv.exists)
         return;
-    try {
-        dtpDSEnd->setText(yewu::DateText(rDianShi->Value(QStringLiteral("终止日期"))));
-    } catch (...) {
-    }
+    dtpDSEnd->setText(yewu::DateText(session.tv.endDate.value_or(QDate())));
 }
 
 void fYeWu::SplashYeWuZiLiao()
 {
     try {
-        cboDSJiBue->setEditText(yewu::Text(rDianShi->Value(QStringLiteral("级别名称"))));
-        const QVariant terminals = rDianShi->Value(QStringLiteral("终端数量"));
-        iOldZhongDuan = terminals.toInt();
-        txtDSzhongduan->setText(terminals.isNull() || !terminals.isValid() ? QString() : QString::number(iOldZhongDuan));
-        const QVariant enabled = rDianShi->Value(QStringLiteral("选通数量"));
-        iOldXuanTong = enabled.toInt();
-        txtDSxuantong->setText(enabled.isNull() || !enabled.isValid() ? QString() : QString::number(iOldXuanTong));
-        dtpYWjiaofei->setText(yewu::DateText(rDianShi->Value(QStringLiteral("缴费日期"))));
-        const QVariant end = rDianShi->Value(QStringLiteral("终止日期"));
-        if (!end.isValid() || end.isNull() || !end.toDate().isValid()) {
-            dateEnd = core::Today();
-            dtpDSEnd->clear();
-        } else {
-            dateEnd = end.toDate();
-            dtpDSEnd->setText(yewu::DateText(dateEnd));
-        }
-        lblShiGongDan->setText(yewu::Text(rDianShi->Value(QStringLiteral("施工单号"))));
-        txtBeiZhu->setText(yewu::Text(rDianShi->Value(QStringLiteral("备注"))));
+        session.tv = business::ReadTvRecord(*rDianShi);
+        const business::TvRecord& tv = session.tv;
+        cboDSJiBue->setEditText(tv.level);
+        session.oldTerminals = tv.terminals.value_or(0);
+        txtDSzhongduan->setText(tv.terminals ? QString::number(*tv.terminals) : QString());
+        txtDSxuantong->setText(tv.enabled ? QString::number(*tv.enabled) : QString());
+        dtpYWjiaofei->setText(yewu::DateText(tv.paidOn.value_or(QDate())));
+        session.dateEnd = tv.endDate.value_or(core::Today());
+        dtpDSEnd->setText(yewu::DateText(tv.endDate.value_or(QDate())));
+        SetWorkOrder(tv.workOrder);
+        txtBeiZhu->setText(tv.remark);
     } catch (...) {
         ShowErr();
     }

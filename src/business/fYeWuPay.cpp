@@ -24,11 +24,6 @@ using modFunctions::ShowErr;
 
 namespace {
 const QString kRed = QStringLiteral("color: #ff0000;");
-
-float fee(const QVariant& v)
-{
-    return v.isValid() && !v.isNull() ? v.toFloat() : 0.0f;
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -48,10 +43,9 @@ void fYeWu::LoadLevel(const QString& level)
 {
     // A level that is not chosen, or no longer in the table, charges
     // nothing: no fee of the level shown before may carry over.
-    sngWeiHuFei = sngChuZhangFei = sngZengJiFei = sngFuWeiHuFei = 0;
-    sYouHuiFangShi.clear();
-    sZhiNaJinFangShi.clear();
-    float* fees[7] = {&sngBaoTingFei, &sngQianYiFei, &sngGuoHuFei, &sngBuKaFei, &sngXiaoHuFei, &sngHuiFuFei, &sngFuJiFei};
+    business::LevelFees& f = session.fees;
+    f = business::LevelFees();
+    business::Fen* fees[7] = {&f.baoTingFei, &f.qianYiFei, &f.guoHuFei, &f.buKaFei, &f.xiaoHuFei, &f.huiFuFei, &f.fuJiFei};
     for (int i = 0; i < 7; ++i)
         *fees[i] = uniformFee[i];
     if (level.isEmpty() || !rDsFeiYong)
@@ -59,12 +53,13 @@ void fYeWu::LoadLevel(const QString& level)
     rDsFeiYong->FindFirst(QStringLiteral("\"级别名称\" = ?"), {level});
     if (rDsFeiYong->NoMatch())
         return;
-    sngWeiHuFei = fee(rDsFeiYong->Value(QStringLiteral("维护费")));
-    sngChuZhangFei = fee(rDsFeiYong->Value(QStringLiteral("初装费")));
-    sngZengJiFei = fee(rDsFeiYong->Value(QStringLiteral("付终端初装费")));
-    sngFuWeiHuFei = fee(rDsFeiYong->Value(QStringLiteral("付终端维护费")));
-    sYouHuiFangShi = rDsFeiYong->Value(QStringLiteral("优惠额计算方式")).toString();
-    sZhiNaJinFangShi = rDsFeiYong->Value(QStringLiteral("滞纳金计算方式")).toString();
+    using business::StoredFen;
+    f.weiHuFei = StoredFen(rDsFeiYong->Value(QStringLiteral("维护费")));
+    f.chuZhangFei = StoredFen(rDsFeiYong->Value(QStringLiteral("初装费")));
+    f.zengJiFei = StoredFen(rDsFeiYong->Value(QStringLiteral("付终端初装费")));
+    f.fuWeiHuFei = StoredFen(rDsFeiYong->Value(QStringLiteral("付终端维护费")));
+    f.discountFormula = rDsFeiYong->Value(QStringLiteral("优惠额计算方式")).toString();
+    f.lateFeeFormula = rDsFeiYong->Value(QStringLiteral("滞纳金计算方式")).toString();
     if (bTongYiYeWuFei)
         return;
     // Fees per level: a level without its own fee for an item charges the
@@ -73,7 +68,7 @@ void fYeWu::LoadLevel(const QString& level)
     for (int i = 0; i < 7; ++i) {
         const QVariant v = rDsFeiYong->Value(QString::fromUtf8(columns[i]));
         if (v.isValid() && !v.isNull())
-            *fees[i] = v.toFloat();
+            *fees[i] = StoredFen(v);
     }
 }
 
@@ -81,13 +76,13 @@ void fYeWu::cboQiYi_Change()
 {
     // An area that matches no row (a part typed so far, an area since
     // removed) costs no construction fee.
-    sngJianSheFei = 0;
+    session.construction = 0;
     try {
         if (rQiYi) {
             rQiYi->SetIndex(QStringLiteral("区域名称"));
             rQiYi->Seek(QStringLiteral("="), {cboQiYi->currentText()});
             if (!rQiYi->NoMatch())
-                sngJianSheFei = fee(rQiYi->Value(QStringLiteral("建设费用")));
+                session.construction = business::StoredFen(rQiYi->Value(QStringLiteral("建设费用")));
         }
     } catch (...) {
         ShowErr();
@@ -125,21 +120,19 @@ void fYeWu::txtYWMonth_KeyUp()
 {
     try {
         CalcBatch batch(*this);
-        business::PeriodDiscount period;
-        period.on = bIsYouHui;
-        period.from = dateYouHui1;
-        period.to = dateYouHui2;
-        period.months = iYouHuiMonth;
-        period.amount = sngYouHuiE;
+        const business::Session& s = Gather();
         const std::optional<QString> amount =
-            business::PeriodDiscountText(period, iYeWuOption, core::Today(), txtYWMonth->text());
+            business::PeriodDiscountText(periodDiscount, s.tab, s.today, s.entry.months);
         if (amount) {
             // The operator is told when the period rule takes the amount of
             // an authorisation code away.
-            const QString notice = business::PeriodDiscountNotice(discountSource, amount);
+            const QString notice = business::PeriodDiscountNotice(s.entry.discountSource, amount);
             if (!notice.isEmpty())
                 ShowMessage(notice, sndWarning);
-            SetYouHui(*amount, amount->isEmpty() ? DiscountSource::None : DiscountSource::Period);
+            if (amount->isEmpty())
+                SetYouHui(QString(), DiscountSource::None);
+            else
+                SetYouHui(*amount, DiscountSource::Period, business::ToFen(periodDiscount.amount));
         }
         DoCalcYingJiao();
     } catch (...) {
@@ -156,9 +149,9 @@ void fYeWu::txtYWshouCanMa_Change()
             // The code serves the one subscriber it was issued for.
             if (!rYouHui->NoMatch()
                 && rYouHui->Value(QStringLiteral("用户流水号")).toString() == txtLiuShuiHao->text()) {
-                const business::Fen amount = business::ToFen(rYouHui->Value(QStringLiteral("优惠金额")).toDouble());
+                const business::Fen amount = business::StoredFen(rYouHui->Value(QStringLiteral("优惠金额")));
                 CalcBatch batch(*this);
-                SetYouHui(business::FenText(amount), DiscountSource::Code);
+                SetYouHui(business::FenText(amount), DiscountSource::Code, amount);
                 DoCalcYingJiao();
                 return;
             }
@@ -169,9 +162,13 @@ void fYeWu::txtYWshouCanMa_Change()
     SetYouHui(QString(), DiscountSource::None);
 }
 
-void fYeWu::SetYouHui(const QString& text, DiscountSource source)
+void fYeWu::SetYouHui(const QString& text, DiscountSource source, std::optional<business::Fen> offered)
 {
-    discountSource = text.isEmpty() ? DiscountSource::None : source;
+    business::Entry& e = session.entry;
+    e.discountSource = text.isEmpty() ? DiscountSource::None : source;
+    e.offeredDiscount = e.discountSource == DiscountSource::Code || e.discountSource == DiscountSource::Period
+                            ? offered
+                            : std::nullopt;
     if (txtYouHui->text() == text)
         return;
     writingYouHui = true;
@@ -181,8 +178,10 @@ void fYeWu::SetYouHui(const QString& text, DiscountSource source)
 
 void fYeWu::txtYouHui_Change()
 {
-    if (!writingYouHui)
-        discountSource = txtYouHui->text().isEmpty() ? DiscountSource::None : DiscountSource::Typed;
+    if (!writingYouHui) {
+        session.entry.discountSource = txtYouHui->text().isEmpty() ? DiscountSource::None : DiscountSource::Typed;
+        session.entry.offeredDiscount.reset();
+    }
     DoCalcYingJiao();
 }
 
@@ -191,7 +190,8 @@ void fYeWu::txtYWjiaolai_Change()
     if (calcRunning || iYeWuOption == 0)
         return;
     try {
-        ShowChange(business::CalcChange(GatherYingJiao(), yingJiao), yingJiao.valid);
+        const business::YingJiaoInput in = GatherYingJiao();
+        ShowChange(business::CalcChange(in, session.result), session.result.valid);
     } catch (...) {
         ShowErr();
     }
@@ -205,7 +205,7 @@ void fYeWu::ShowChange(business::Fen change, bool valid)
         return;
     }
     // An amount no money value holds gives no change: the label says so.
-    if (business::ReceivedBeyondRange(txtYWjiaolai->text())) {
+    if (!business::ReceivedFen(session.entry.received)) {
         lblYWZhaoShu->setText(business::kReceivedBeyondRange);
         lblYWZhaoShu->setStyleSheet(kRed);
         return;
@@ -229,12 +229,13 @@ void fYeWu::DoCalcYingJiao()
     calcRunning = true;
     try {
         // A months text that is no whole number (pasted) charges nothing.
+        const business::YingJiaoInput in = GatherYingJiao();
         business::YingJiaoResult r;
-        if (iYeWuOption != 7 && iYeWuOption != 9 && !business::WholeMonths(txtYWMonth->text())) {
+        if (iYeWuOption != 7 && iYeWuOption != 9 && !business::WholeMonths(in.months.text)) {
             r.valid = false;
             r.reason = business::kMonthsNotWhole;
         } else {
-            r = business::CalcYingJiao(GatherYingJiao());
+            r = business::CalcYingJiao(in);
         }
         ShowYingJiao(r);
     } catch (...) {
@@ -247,68 +248,9 @@ void fYeWu::DoCalcYingJiao()
         calcRunning = false;
 }
 
-business::YingJiaoInput fYeWu::GatherYingJiao() const
-{
-    business::YingJiaoInput in;
-    in.tab = iYeWuOption;
-    in.today = core::Today();
-    in.cekMonth = yewu::SystemSetting(QStringLiteral("cekMonth"), QStringLiteral("1"));
-    in.txtCalcdate = yewu::SystemSetting(QStringLiteral("txtCalcdate"), QStringLiteral("15"));
-    in.cekJianSheFei = yewu::SystemSetting(QStringLiteral("cekJianSheFei"), QStringLiteral("1"));
-    in.cekBaoTingYeZu = yewu::SystemSetting(QStringLiteral("cekBaoTingYeZu"), QStringLiteral("0"));
-    // The key is the level's name; the settings layer escapes it.
-    in.suspendedMonthlyFee = GetSetting(yewu::kApp, QStringLiteral("System"), cboDSJiBue->currentText());
-
-    in.sngWeiHuFei = sngWeiHuFei;
-    in.sngChuZhangFei = sngChuZhangFei;
-    in.sngZengJiFei = sngZengJiFei;
-    in.sngFuWeiHuFei = sngFuWeiHuFei;
-    in.sZhiNaJinFangShi = sZhiNaJinFangShi;
-    in.sYouHuiFangShi = sYouHuiFangShi;
-    in.sngBaoTingFei = sngBaoTingFei;
-    in.sngFuJiFei = sngFuJiFei;
-    in.sngQianYiFei = sngQianYiFei;
-    in.sngGuoHuFei = sngGuoHuFei;
-    in.sngBuKaFei = sngBuKaFei;
-    in.sngXiaoHuFei = sngXiaoHuFei;
-    in.sngHuiFuFei = sngHuiFuFei;
-    in.sngJianSheFei = sngJianSheFei;
-    in.sngOldJianSheFei = iYeWuOption == 5 ? sngOldJianSheFei : 0;
-
-    // With nothing loaded the charge starts today, without a TV record: no
-    // date or balance of a subscriber shown before counts.
-    const bool loaded = bYongHuLoaded && bHasYeWuZiLiao;
-    in.hasTvRecord = loaded;
-    in.dateEnd = bYongHuLoaded && dateEnd.isValid() ? dateEnd : in.today;
-    in.iOldZhongDuan = bYongHuLoaded ? iOldZhongDuan : 1;
-    in.iOldXuanTong = loaded ? iOldXuanTong : 0;
-    if (loaded && rDianShi) {
-        try {
-            const QVariant end = rDianShi->Value(QStringLiteral("终止日期"));
-            if (end.isValid() && !end.isNull() && end.toDate().isValid())
-                in.storedEnd = end.toDate();
-            const QVariant pending = rDianShi->Value(QStringLiteral("暂挂费用"));
-            if (pending.isValid() && !pending.isNull())
-                in.zanGuaFei = pending.toDouble();
-        } catch (...) {
-            // The record is gone meanwhile: it is read as without these.
-        }
-    }
-    in.txtDSzhongduan = txtDSzhongduan->text();
-    in.txtDSxuantong = txtDSxuantong->text();
-    in.txtYWMonth = txtYWMonth->text();
-    in.txtYouHui = txtYouHui->text();
-    in.discountSource = discountSource;
-    in.txtYWjiaolai = txtYWjiaolai->text();
-    return in;
-}
-
 void fYeWu::ShowYingJiao(const business::YingJiaoResult& r)
 {
-    yingJiao = r;
-    sngWeiHuFeiSUM = float(r.sngWeiHuFeiSUM) / 100.0f;
-    sngXieNaJing = float(r.sngXieNaJing) / 100.0f;
-    sngZengJiFeiSUM = double(r.sngZengJiFeiSUM) / 100.0;
+    session.result = r;
 
     if (r.forcedMonths) {
         // Months paid ahead, given back: the count is the computation's.
@@ -322,14 +264,13 @@ void fYeWu::ShowYingJiao(const business::YingJiaoResult& r)
     }
 
     if (r.discountText)
-        SetYouHui(*r.discountText, DiscountSource::Formula);
+        SetYouHui(*r.discountText, r.discountSource, session.entry.offeredDiscount);
     if (!r.valid) {
         lblYWjifeiSUM->clear();
         lblYWYingJiao->setText(r.reason);
         lblYWYingJiao->setStyleSheet(kRed);
-        const QVariant stored = bYongHuLoaded && bHasYeWuZiLiao && rDianShi ? rDianShi->Value(QStringLiteral("终止日期"))
-                                                                              : QVariant();
-        dtpDSEnd->setText(yewu::DateText(stored));
+        const bool withTv = bYongHuLoaded && bHasYeWuZiLiao && session.tv.exists;
+        dtpDSEnd->setText(yewu::DateText(withTv ? session.tv.endDate.value_or(QDate()) : QDate()));
     } else {
         dtpDSEnd->setText(yewu::DateText(r.newEnd));
         lblYWjifeiSUM->setText(r.totalText);

@@ -109,7 +109,7 @@ void fYeWu::DoPrintYongHu(bool bBuka)
     if (!bDoSetup
         && !platform::AskYesNo(this, bBuka ? QStringLiteral("打印用户证吗?") : QStringLiteral("成功更新用户,打印用户证吗?")))
         return;
-    PrintUntilRight(1, business::RegistrationContent(GatherValues()), 0,
+    PrintUntilRight(1, business::RegistrationContent(Gather()), 0,
                     QStringLiteral("用户证打印正确吗？，如果不正确，请选取“否”重打！"));
 }
 
@@ -119,7 +119,7 @@ void fYeWu::DoPrintYeWuJiLu(const QString& sYeWu)
         return;
     if (!bDoSetup && !platform::AskYesNo(this, QStringLiteral("成功将业务记录保存,打印业务记录吗?")))
         return;
-    const QVariantList content = business::BusinessLineContent(GatherValues(), sYeWu);
+    const QVariantList content = business::BusinessLineContent(Gather(), sYeWu);
     const int line = CardLine(false);
     if (PrintUntilRight(2, content, line, QStringLiteral("业务记录打印正确吗？，如果不正确，请选取“否”重打！")))
         AdvanceCard(false, line);
@@ -135,7 +135,7 @@ void fYeWu::DoPrintJiaoFeiJiLu(bool bBuka, const QVariantList& bukaContent)
         && !platform::AskYesNo(this, bBuka ? QStringLiteral("打印缴费记录吗?")
                                            : QStringLiteral("成功将缴费记录保存,打印维护费缴费记录吗?")))
         return;
-    const QVariantList content = bBuka ? bukaContent : business::PaymentLineContent(GatherValues());
+    const QVariantList content = bBuka ? bukaContent : business::PaymentLineContent(Gather());
     const int line = CardLine(true);
     if (!PrintUntilRight(3, content, line, QStringLiteral("打印正确吗？，如果不正确，请选取“否”重打！")))
         return;
@@ -159,7 +159,7 @@ void fYeWu::DoPrintJiaoFeiPengJu()
         DoPrintJiaoFeiPengJu1();
         return;
     }
-    PrintUntilRight(9, business::VoucherContent(GatherValues()), 0, kVoucherCheck);
+    PrintUntilRight(9, business::VoucherContent(Gather()), 0, kVoucherCheck);
 }
 
 void fYeWu::DoPrintJiaoFeiPengJu1()
@@ -169,7 +169,7 @@ void fYeWu::DoPrintJiaoFeiPengJu1()
         mode = 8;   // this list is the receipt's; the maintenance-fee voucher has its own
     if (!available(mode))
         return;
-    const business::YeWuValues v = GatherValues();
+    const business::Session& v = Gather();
     Printer().invoice = business::InvoiceContent(v);
     PrintUntilRight(mode, business::ReceiptContent(v), 0, kVoucherCheck);
 }
@@ -194,8 +194,8 @@ void fYeWu::DoPrintPaiGongDan()
             pendingPlan->reservedWorkOrder = reserved.workOrder;
         }
         if (pendingPlan && !pendingPlan->reservedWorkOrder.isEmpty())
-            lblShiGongDan->setText(pendingPlan->reservedWorkOrder);
+            SetWorkOrder(pendingPlan->reservedWorkOrder);
     }
-    PrintUntilRight(5, business::WorkOrderContent(GatherValues()), 0,
+    PrintUntilRight(5, business::WorkOrderContent(Gather()), 0,
                     QStringLiteral("派工单打印正确吗？，如果不正确，请选取“否”重打！"));
 }

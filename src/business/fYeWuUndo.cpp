@@ -74,9 +74,9 @@ void fYeWu::Lvw_KeyUp(int key)
         const int periodColumn = columnNamed(Lvw, QStringLiteral("服务期限"));
         // The TV record as the window shows it: the end the question speaks
         // from, which the write checks is still the stored one.
-        const business::LoadedTv tv = GatherValues().tv;
-        const QDate end = business::UndoEnd(periodColumn < 0 ? QString() : Lvw->Text(0, periodColumn),
-                                            tv.exists ? tv.endDate : QVariant());
+        const business::TvRecord tv = Gather().tv;
+        const QVariant shownEnd = tv.endDate ? QVariant(*tv.endDate) : QVariant();
+        const QDate end = business::UndoEnd(periodColumn < 0 ? QString() : Lvw->Text(0, periodColumn), shownEnd);
         const QString question = QStringLiteral("是否删除当前用户最近的收费记录? 提示：删除最近的收费记录后，此用户的期限至")
                                  + yewu::DateText(end) + QStringLiteral("\r\r")
                                  + QStringLiteral("注意了，此操作也一并删除该次的收费记录！");
@@ -113,9 +113,9 @@ void fYeWu::Lvw_KeyUp(int key)
         // record, since the list was filled: then nothing is taken back.
         business::UndoRequest undo;
         undo.chargeNumber = chargeNumber;
-        undo.serial = tv.exists ? tv.serial : txtLiuShuiHao->text();
+        undo.serial = tv.exists ? tv.serial : Values().entry.serial;
         if (tv.exists)
-            undo.loadedEnd = tv.endDate;
+            undo.loadedEnd = shownEnd;
         undo.restoredEnd = end;
         undo.today = today;
         switch (business::WriteUndo(*dbMain, undo)) {

@@ -1,9 +1,7 @@
-// The business window's values as the confirmation and its documents see them
-// at the moment of the press: the boxes and labels as shown, the fees of the
-// chosen level and area, the last run of the fee computation, the settings
-// that bear on the records and documents, and the subscriber and TV record as
-// the window loaded them. Reading them never stops a press: a record that
-// cannot be read is taken as not there.
+// The business window's boxes copied into its session, the one place where
+// what the cashier typed becomes typed values, and the labels that show
+// values of the session. The subscriber, the TV record, the fees and the fee
+// result are put into the session where they are loaded or computed.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +11,7 @@
 #include "business/fYeWuPrivate.h"
 #include "core/common/Today.h"
 #include "core/common/basGlobal.h"
+#include "platform/settings/Settings.h"
 
 namespace {
 
@@ -44,81 +43,70 @@ QString districtName(const QString& number)
 
 }  // namespace
 
-business::YeWuValues fYeWu::GatherValues() const
+const business::Session& fYeWu::Gather()
 {
-    business::YeWuValues v;
-    v.tab = iYeWuOption;
-    if (iYeWuOption >= 1 && iYeWuOption <= tbsOptions->count())
-        v.tabCaption = tbsOptions->tabText(iYeWuOption - 1);
-    v.today = core::Today();
-    v.now = QDateTime(v.today, QTime::currentTime());
-    v.sCaoZuoYuan = sCaoZuoYuan;
+    business::Session& s = session;
+    s.tab = iYeWuOption;
+    s.tabCaption = iYeWuOption >= 1 && iYeWuOption <= tbsOptions->count() ? tbsOptions->tabText(iYeWuOption - 1)
+                                                                          : QString();
+    s.today = core::Today();
+    s.now = QDateTime(s.today, QTime::currentTime());
+    s.operatorName = sCaoZuoYuan;
+    s.loaded = bYongHuLoaded;
+    if (!bYongHuLoaded)
+        s.subscriber = business::Subscriber();
+    if (!bYongHuLoaded || !bHasYeWuZiLiao)
+        s.tv = business::TvRecord();
 
-    v.txtLiuShuiHao = txtLiuShuiHao->text();
-    v.txtBanHao = txtBanHao->text();
-    v.txtName = txtName->text();
-    v.txtDianHua = txtDianHua->text();
-    v.txtShenFenZheng = txtShenFenZheng->text();
-    v.txtAddress = txtAddress->text();
-    v.cboQiYi = cboQiYi->currentText();
-    v.cboDSJiBue = cboDSJiBue->currentText();
-    v.txtDSzhongduan = txtDSzhongduan->text();
-    v.txtDSxuantong = txtDSxuantong->text();
-    v.txtYWMonth = txtYWMonth->text();
-    v.txtYouHui = txtYouHui->text();
-    v.txtBeiZhu = txtBeiZhu->text();
-    v.lblkaihu = lblkaihu->text();
-    v.lblYuanYongHu = lblYuanYongHu->text();
-    v.lblShiGongDan = lblShiGongDan->text();
-    v.lblYWjifeiSUM = lblYWjifeiSUM->text();
-    v.dtpDSEnd = dtpDSEnd->text();
+    business::Entry& e = s.entry;
+    e.serial = txtLiuShuiHao->text();
+    e.number = txtBanHao->text();
+    e.name = txtName->text();
+    e.phone = txtDianHua->text();
+    e.idNumber = txtShenFenZheng->text();
+    e.address = txtAddress->text();
+    e.area = cboQiYi->currentText();
+    e.level = cboDSJiBue->currentText();
+    e.terminals = business::Typed::Of(txtDSzhongduan->text());
+    e.enabled = business::Typed::Of(txtDSxuantong->text());
+    e.months = business::Typed::Of(txtYWMonth->text());
+    e.code = txtYWshouCanMa->text();
+    e.discount = business::Typed::Of(txtYouHui->text());
+    e.received = business::Typed::Of(txtYWjiaolai->text());
+    e.remark = txtBeiZhu->text();
 
-    v.sngWeiHuFei = sngWeiHuFei;
-    v.sngChuZhangFei = sngChuZhangFei;
-    v.sngZengJiFei = sngZengJiFei;
-    v.sngFuWeiHuFei = sngFuWeiHuFei;
-    v.sngJianSheFei = sngJianSheFei;
-    v.sngOldJianSheFei = iYeWuOption == 5 ? sngOldJianSheFei : 0;
-    v.fees = yingJiao;
+    business::RunSettings& set = s.settings;
+    set.currentMonth = yewu::SystemSwitch(QStringLiteral("cekMonth"), QStringLiteral("1"));
+    set.calcDay = business::Typed::Of(yewu::SystemSetting(QStringLiteral("txtCalcdate"), QStringLiteral("15")));
+    set.constructionFee = yewu::SystemSwitch(QStringLiteral("cekJianSheFei"), QStringLiteral("1"));
+    set.suspensionBalance = yewu::SystemSwitch(QStringLiteral("cekBaoTingYeZu"), QStringLiteral("0"));
+    // The key is the level's name; the settings layer escapes it.
+    set.suspendedMonthlyFee = business::Typed::Of(GetSetting(yewu::kApp, QStringLiteral("System"), e.level));
+    set.receiptRemark = yewu::SystemSetting(QStringLiteral("BeiZhu"), QString());
+    set.districtNumbering = bXiaoQiBanHao;
+    s.district = bXiaoQiBanHao ? districtName(e.number) : QString();
+    return s;
+}
 
-    v.cekJianSheFei = yewu::SystemSetting(QStringLiteral("cekJianSheFei"), QStringLiteral("1"));
-    v.cekBaoTingYeZu = yewu::SystemSetting(QStringLiteral("cekBaoTingYeZu"), QStringLiteral("0"));
-    v.BeiZhu = yewu::SystemSetting(QStringLiteral("BeiZhu"), QString());
+business::YingJiaoInput fYeWu::GatherYingJiao()
+{
+    return business::FeeInput(Gather());
+}
 
-    v.bXiaoQiBanHao = bXiaoQiBanHao;
-    if (bXiaoQiBanHao)
-        v.xiaoQiMingCheng = districtName(v.txtBanHao);
+void fYeWu::SetWorkOrder(const QString& number)
+{
+    session.workOrder = number;
+    lblShiGongDan->setText(number);
+}
 
-    v.sYuanDiZhi = sOldAddress;
-    if (bYongHuLoaded && rYongHu) {
-        try {
-            v.loadedNumber = yewu::Text(rYongHu->Value(QStringLiteral("用户编号")));
-            v.loadedName = yewu::Text(rYongHu->Value(QStringLiteral("用户名称")));
-        } catch (...) {
-            v.loadedNumber.clear();
-            v.loadedName.clear();
-        }
-    }
-    if (bYongHuLoaded && bHasYeWuZiLiao && rDianShi) {
-        try {
-            business::LoadedTv tv;
-            tv.serial = yewu::Text(rDianShi->Value(QStringLiteral("流水号")));
-            tv.levelName = rDianShi->Value(QStringLiteral("级别名称"));
-            tv.terminals = rDianShi->Value(QStringLiteral("终端数量"));
-            tv.enabled = rDianShi->Value(QStringLiteral("选通数量"));
-            tv.paidOn = rDianShi->Value(QStringLiteral("缴费日期"));
-            tv.endDate = rDianShi->Value(QStringLiteral("终止日期"));
-            tv.months = rDianShi->Value(QStringLiteral("缴费月数"));
-            tv.businessType = rDianShi->Value(QStringLiteral("业务类型"));
-            tv.stopped = rDianShi->Value(QStringLiteral("报停状态"));
-            tv.parked = rDianShi->Value(QStringLiteral("暂挂费用"));
-            tv.workOrder = rDianShi->Value(QStringLiteral("施工单号"));
-            tv.exists = true;
-            v.tv = tv;
-        } catch (...) {
-            // The record went away under the window: taken as not there.
-        }
-    }
-    v.sShouFeiBianHao = sShouFeiBianHao;
-    return v;
+void fYeWu::SetOpenedOn(const QDate& date)
+{
+    session.openedOn = date;
+    lblkaihu->setText(yewu::DateText(date));
+}
+
+void fYeWu::SetFormerName(const QString& text)
+{
+    session.formerName = text;
+    lblYuanYongHu->setText(text);
 }
