@@ -38,66 +38,46 @@ using namespace bench;
 
 // The window's values for a payment of 3 months (or another tab with the
 // same boxes), from the stored rows.
-business::YeWuValues valuesOf(dao::Database& db, const QString& serial, const QDate& today, int tab = 2)
+business::Session valuesOf(dao::Database& db, const QString& serial, const QDate& today, int tab = 2)
 {
     using namespace business;
     dao::RecordsetPtr yh = db.OpenRecordset(QStringLiteral(R"(SELECT * FROM "用户资料" WHERE "流水号" = ?)"),
                                             dao::dbOpenSnapshot, {serial});
     dao::RecordsetPtr tv = db.OpenRecordset(QStringLiteral(R"(SELECT * FROM "电视资料" WHERE "流水号" = ?)"),
                                             dao::dbOpenSnapshot, {serial});
-    const QString level = tv->Value(QStringLiteral("级别名称")).toString();
-    dao::RecordsetPtr fee = db.OpenRecordset(QStringLiteral(R"(SELECT * FROM "电视费用" WHERE "级别名称" = ?)"),
-                                             dao::dbOpenSnapshot, {level});
-    YeWuValues v;
+    Session v;
     v.tab = tab;
     v.today = today;
     v.now = QDateTime(today, QTime(10, 0));
-    v.sCaoZuoYuan = QStringLiteral("张丽");
-    v.txtLiuShuiHao = serial;
-    v.txtBanHao = v.loadedNumber = yh->Value(QStringLiteral("用户编号")).toString();
-    v.txtName = v.loadedName = yh->Value(QStringLiteral("用户名称")).toString();
-    v.txtAddress = yh->Value(QStringLiteral("用户地址")).toString();
-    v.cboQiYi = yh->Value(QStringLiteral("区域名称")).toString();
-    v.cboDSJiBue = level;
-    v.txtDSzhongduan = tv->Value(QStringLiteral("终端数量")).toString();
-    v.txtDSxuantong = tv->Value(QStringLiteral("选通数量")).toString();
-    v.txtYWMonth = QStringLiteral("3");
-    v.sngWeiHuFei = fee->Value(QStringLiteral("维护费")).toDouble();
-    v.sngFuWeiHuFei = fee->Value(QStringLiteral("付终端维护费")).toDouble();
-    LoadedTv& t = v.tv;
-    t.exists = true;
-    t.serial = serial;
-    t.levelName = tv->Value(QStringLiteral("级别名称"));
-    t.terminals = tv->Value(QStringLiteral("终端数量"));
-    t.enabled = tv->Value(QStringLiteral("选通数量"));
-    t.paidOn = tv->Value(QStringLiteral("缴费日期"));
-    t.endDate = tv->Value(QStringLiteral("终止日期"));
-    t.months = tv->Value(QStringLiteral("缴费月数"));
-    t.businessType = tv->Value(QStringLiteral("业务类型"));
-    t.stopped = tv->Value(QStringLiteral("报停状态"));
-    t.parked = tv->Value(QStringLiteral("暂挂费用"));
-    t.workOrder = tv->Value(QStringLiteral("施工单号"));
+    v.operatorName = QStringLiteral("张丽");
+    v.loaded = true;
+    v.subscriber = ReadSubscriber(*yh);
+    v.tv = ReadTvRecord(*tv);
+    const TvRecord& t = v.tv;
+    dao::RecordsetPtr fee = db.OpenRecordset(QStringLiteral(R"(SELECT * FROM "电视费用" WHERE "级别名称" = ?)"),
+                                             dao::dbOpenSnapshot, {t.level});
+    Entry& e = v.entry;
+    e.serial = serial;
+    e.number = v.subscriber.number;
+    e.name = v.subscriber.name;
+    e.address = v.subscriber.address;
+    e.area = v.subscriber.area;
+    e.level = t.level;
+    e.terminals = Typed::Of(t.terminals ? QString::number(*t.terminals) : QString());
+    e.enabled = Typed::Of(t.enabled ? QString::number(*t.enabled) : QString());
+    e.months = Typed::Of(QStringLiteral("3"));
+    e.received = Typed::Of(QStringLiteral("0"));
+    v.fees.weiHuFei = StoredFen(fee->Value(QStringLiteral("维护费")));
+    v.fees.fuWeiHuFei = StoredFen(fee->Value(QStringLiteral("付终端维护费")));
+    v.fees.lateFeeFormula = fee->Value(QStringLiteral("滞纳金计算方式")).toString();
+    v.fees.baoTingFei = 1000;
+    v.settings.constructionFee = false;
+    v.oldTerminals = t.terminals.value_or(0);
+    v.dateEnd = t.endDate.value_or(today);
 
-    YingJiaoInput in;
-    in.tab = tab;
-    in.today = today;
-    in.sngBaoTingFei = 10;
-    in.sngWeiHuFei = v.sngWeiHuFei;
-    in.sngFuWeiHuFei = v.sngFuWeiHuFei;
-    in.sZhiNaJinFangShi = fee->Value(QStringLiteral("滞纳金计算方式")).toString();
-    in.hasTvRecord = true;
-    in.dateEnd = t.endDate.toDate().isValid() ? t.endDate.toDate() : today;
-    in.iOldZhongDuan = t.terminals.toInt();
-    in.iOldXuanTong = t.enabled.toInt();
-    in.txtDSzhongduan = v.txtDSzhongduan;
-    in.txtDSxuantong = v.txtDSxuantong;
-    in.txtYWMonth = v.txtYWMonth;
-    in.txtYWjiaolai = QStringLiteral("0");
-    v.fees = CalcYingJiao(in);
-    v.dtpDSEnd = v.fees.newEnd.toString(QStringLiteral("yyyy-MM-dd"));
-    v.lblYWjifeiSUM = v.fees.totalText;
-    if (v.fees.forcedMonths)
-        v.txtYWMonth = QString::number(*v.fees.forcedMonths);
+    v.result = CalcYingJiao(FeeInput(v));
+    if (v.result.forcedMonths)
+        e.months = Typed::Of(QString::number(*v.result.forcedMonths));
     return v;
 }
 
@@ -135,8 +115,8 @@ int main(int argc, char** argv)
     int refused = 0;
     for (int i = 0; i < kPayments; ++i) {
         const QString serial = serials[rng() % serials.size()];
-        const business::YeWuValues v = valuesOf(*db, serial, today);
-        if (!v.fees.valid) {
+        const business::Session v = valuesOf(*db, serial, today);
+        if (!v.result.valid) {
             ++refused;
             continue;
         }
@@ -162,8 +142,8 @@ int main(int argc, char** argv)
     const auto suspensions = [&](int count) {
         std::vector<double> ms;
         for (int i = 0; i < count; ++i) {
-            const business::YeWuValues v = valuesOf(*db, serials[rng() % serials.size()], today, 3);
-            if (!v.fees.valid)
+            const business::Session v = valuesOf(*db, serials[rng() % serials.size()], today, 3);
+            if (!v.result.valid)
                 continue;
             const business::ConfirmPlan plan = business::BuildPlan(v);
             QElapsedTimer t;

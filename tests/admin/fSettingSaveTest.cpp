@@ -156,9 +156,9 @@ TEST_F(SettingsDialog, TheSuspensionFeeOfALevelIsReadByTheBusinessWindow)
     fYeWu* yw = fYeWu::Instance();
     ASSERT_NE(yw, nullptr);
     yw->cboDSJiBue->setCurrentText(kOddLevel);
-    EXPECT_EQ(yw->GatherYingJiao().suspendedMonthlyFee, QStringLiteral("12.5"));
+    EXPECT_EQ(yw->GatherYingJiao().suspendedMonthlyFee.text, QStringLiteral("12.5"));
     yw->cboDSJiBue->setCurrentText(QStringLiteral("普通"));
-    EXPECT_EQ(yw->GatherYingJiao().suspendedMonthlyFee, QString());
+    EXPECT_EQ(yw->GatherYingJiao().suspendedMonthlyFee.text, QString());
     delete yw;
 }
 

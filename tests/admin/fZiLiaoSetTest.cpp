@@ -412,8 +412,8 @@ TEST_F(GridWindow, AFeeChangedHereIsWhatTheBusinessWindowChargesNext)
     ASSERT_NE(yewu, nullptr);
     yewu->cboDSJiBue->setEditText(U("普通"));
     const business::YingJiaoInput input = yewu->GatherYingJiao();
-    EXPECT_DOUBLE_EQ(input.sngWeiHuFei, 30);
-    EXPECT_DOUBLE_EQ(input.sngGuoHuFei, 15);
+    EXPECT_EQ(input.sngWeiHuFei, 3000);
+    EXPECT_EQ(input.sngGuoHuFei, 1500);
     delete fYeWu::Instance();
     delete fPayFind::Instance();
     delete fPrint::Instance();

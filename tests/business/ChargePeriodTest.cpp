@@ -49,7 +49,7 @@ TEST(ChargePeriod, RowsAndPapersNameThePeriodForwards)
         f.end = c.end;
         f.months = QString::fromUtf8(c.months);
         f.cekBaoTingYeZu = QString::fromUtf8(c.keepBalance);
-        const YeWuValues v = Make(f);
+        const Session v = Make(f);
         const QString period = QString::fromUtf8(c.period);
 
         const ConfirmPlan p = BuildPlan(v);
@@ -63,7 +63,7 @@ TEST(ChargePeriod, RowsAndPapersNameThePeriodForwards)
         EXPECT_EQ(VoucherContent(v).value(4).toString(),
                   QString(period).replace(QStringLiteral("至"), QStringLiteral(" 至 ")));
         const QVariantList receipt = ReceiptContent(v);
-        if (v.fees.total != 0) {
+        if (v.result.total != 0) {
             EXPECT_TRUE(receipt.contains(QStringLiteral("维护费(") + period + QLatin1Char(')')))
                 << receipt.value(9).toString().toStdString();
         }
@@ -91,10 +91,10 @@ TEST(ChargePeriod, TakingAChargeBackSetsTheOldEnd)
         f.tab = c.tab;
         f.end = c.end;
         f.months = QString::fromUtf8(c.months);
-        const YeWuValues v = Make(f);
+        const Session v = Make(f);
         const ConfirmPlan p = BuildPlan(v);
         // What the record ends on after the charge.
-        const QDate after = v.fees.monthsCharged != 0 ? v.fees.newEnd : c.end;
+        const QDate after = v.result.monthsCharged != 0 ? v.result.newEnd : c.end;
         EXPECT_EQ(UndoEnd(periodOn(p.charges.front()), after), c.end);
     }
 }

@@ -149,7 +149,7 @@ TEST(ConfirmPlan, EveryTabWritesItsRowsFieldsAndValues)
          [](const ConfirmPlan& p) {
              ExpectWorkOrder(p, WorkOrderOp::None, false);
              ASSERT_TRUE(p.expectTv);
-             EXPECT_EQ(p.expectTv->endDate.toDate(), QDate(2024, 5, 31));
+             EXPECT_EQ(p.expectTv->endDate, QDate(2024, 5, 31));
          }},
         {"缴费 in arrears: the late fee in its own column, the parts add up", 2,
          [](Form& f) {
@@ -363,13 +363,13 @@ TEST(ConfirmPlan, ValuesThatCannotBeConvertedAreRefused)
     const struct {
         const char* name;
         int tab;
-        std::function<void(YeWuValues&)> set;
+        std::function<void(Session&)> set;
         int number;
     } cases[] = {
-        {"缴费 months not a number", 2, [](YeWuValues& v) { v.txtYWMonth = "3个"; }, 13},
-        {"缴费 months empty", 2, [](YeWuValues& v) { v.txtYWMonth = ""; }, 13},
-        {"an end date that is no date", 2, [](YeWuValues& v) { v.dtpDSEnd = ""; }, 13},
-        {"an opening date that is no date", 1, [](YeWuValues& v) { v.lblkaihu = "2024-13-01"; }, 13},
+        {"缴费 months not a number", 2, [](Session& v) { v.entry.months = business::Typed::Of("3个"); }, 13},
+        {"缴费 months empty", 2, [](Session& v) { v.entry.months = business::Typed::Of(""); }, 13},
+        {"an end date that is no date", 2, [](Session& v) { v.result.newEnd = QDate(); }, 13},
+        {"an opening date that is no date", 1, [](Session& v) { v.openedOn = QDate(); }, 13},
         {"补卡 writes through WriteReprint", 9, nullptr, 5},
     };
     for (const auto& c : cases) {
@@ -377,7 +377,7 @@ TEST(ConfirmPlan, ValuesThatCannotBeConvertedAreRefused)
         Form f;
         f.tab = c.tab == 9 ? 2 : c.tab;
         f.months = "3";
-        YeWuValues v = Make(f);
+        Session v = Make(f);
         v.tab = c.tab;
         if (c.set)
             c.set(v);
@@ -391,8 +391,8 @@ TEST(ConfirmPlan, ValuesThatCannotBeConvertedAreRefused)
     // Another tab reads the months as their leading number.
     Form f;
     f.tab = 3;
-    YeWuValues v = Make(f);
-    v.txtYWMonth = "0个";
+    Session v = Make(f);
+    v.entry.months = business::Typed::Of("0个");
     EXPECT_NO_THROW(BuildPlan(v));
 }
 

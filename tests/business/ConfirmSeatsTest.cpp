@@ -17,12 +17,12 @@ namespace {
 
 // The neighbour 000200 / 01010004 as the window loads him (his TV record is
 // the same as 000123's).
-YeWuValues Neighbour(Form f)
+Session Neighbour(Form f)
 {
-    YeWuValues v = Make(f);
-    v.txtLiuShuiHao = v.tv.serial = QStringLiteral("000200");
-    v.txtBanHao = v.loadedNumber = QStringLiteral("01010004");
-    v.txtName = v.loadedName = QStringLiteral("李四");
+    Session v = Make(f);
+    v.entry.serial = v.tv.serial = QStringLiteral("000200");
+    v.entry.number = v.subscriber.number = QStringLiteral("01010004");
+    v.entry.name = v.subscriber.name = QStringLiteral("李四");
     return v;
 }
 

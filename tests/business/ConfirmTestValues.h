@@ -18,7 +18,8 @@
 
 #include "business/ConfirmPlan.h"
 #include "business/FeeCalc.h"
-#include "business/YeWuValues.h"
+#include "business/Session.h"
+#include "core/common/VbConv.h"
 
 namespace confirmtest {
 
@@ -48,104 +49,90 @@ struct Form {
     QString businessType = QStringLiteral("缴费");
 };
 
-inline business::YeWuValues Make(const Form& f)
+inline business::Session Make(const Form& f)
 {
     using namespace business;
     const bool opening = f.tab == 1 || f.tab == 13;
-    YingJiaoInput in;
-    in.tab = f.tab;
-    in.today = kToday;
-    in.cekJianSheFei = f.cekJianSheFei;
-    in.cekBaoTingYeZu = f.cekBaoTingYeZu;
-    in.suspendedMonthlyFee = f.suspendedMonthlyFee;
-    in.sngWeiHuFei = f.weiHu;
-    in.sngChuZhangFei = f.chuZhang;
-    in.sngZengJiFei = f.zengJi;
-    in.sngFuWeiHuFei = f.fuWeiHu;
-    in.sZhiNaJinFangShi = f.lateFormula;
-    in.sngBaoTingFei = f.baoTing;
-    in.sngFuJiFei = f.fuJi;
-    in.sngQianYiFei = f.qianYi;
-    in.sngGuoHuFei = f.guoHu;
-    in.sngBuKaFei = f.buKa;
-    in.sngXiaoHuFei = f.xiaoHu;
-    in.sngHuiFuFei = f.huiFu;
-    in.sngJianSheFei = f.jianShe;
-    in.sngOldJianSheFei = f.oldJianShe;
-    in.hasTvRecord = !opening;
-    if (!opening && f.end.isValid()) {
-        in.dateEnd = f.end.toDate();
-        in.storedEnd = f.end.toDate();
-    } else {
-        in.dateEnd = kToday;
-    }
-    in.iOldZhongDuan = f.oldTerminals;
-    in.iOldXuanTong = f.oldXuanTong;
-    if (f.parked.isValid())
-        in.zanGuaFei = f.parked.toDouble();
-    in.txtDSzhongduan = f.terminals;
-    in.txtDSxuantong = f.xuantong;
-    in.txtYWMonth = f.months;
-    in.txtYouHui = f.discount;
-    in.txtYWjiaolai = QStringLiteral("0");
-
-    YeWuValues v;
+    Session v;
     v.tab = f.tab;
     v.today = kToday;
     v.now = QDateTime(kToday, QTime(9, 30));
-    v.sCaoZuoYuan = QStringLiteral("王芳");
-    v.txtLiuShuiHao = QStringLiteral("000123");
-    v.txtBanHao = f.number;
-    v.txtName = QStringLiteral("张三");
-    v.txtDianHua = QStringLiteral("5551234");
-    v.txtShenFenZheng = QStringLiteral("110101199001011234");
-    v.txtAddress = QStringLiteral("一街1号");
-    v.cboQiYi = f.area;
-    v.cboDSJiBue = QStringLiteral("普通");
-    v.txtDSzhongduan = f.terminals;
-    v.txtDSxuantong = f.xuantong;
-    v.txtYWMonth = f.months;
-    v.txtYouHui = f.discount;
-    v.txtBeiZhu = f.remark;
-    v.lblkaihu = opening ? QStringLiteral("2024-05-10") : QStringLiteral("2020-03-01");
-    v.lblYuanYongHu = QStringLiteral("前户主");
-    v.sngWeiHuFei = f.weiHu;
-    v.sngChuZhangFei = f.chuZhang;
-    v.sngZengJiFei = f.zengJi;
-    v.sngFuWeiHuFei = f.fuWeiHu;
-    v.sngJianSheFei = f.jianShe;
-    v.sngOldJianSheFei = f.oldJianShe;
-    v.cekJianSheFei = f.cekJianSheFei;
-    v.cekBaoTingYeZu = f.cekBaoTingYeZu;
-    v.bXiaoQiBanHao = f.district;
-    v.xiaoQiMingCheng = f.district ? QStringLiteral("幸福小区") : QString();
+    v.operatorName = QStringLiteral("王芳");
+    v.settings.constructionFee = vb::SwitchOn(f.cekJianSheFei);
+    v.settings.suspensionBalance = vb::SwitchOn(f.cekBaoTingYeZu);
+    v.settings.suspendedMonthlyFee = Typed::Of(f.suspendedMonthlyFee);
+    v.settings.districtNumbering = f.district;
+    v.district = f.district ? QStringLiteral("幸福小区") : QString();
+
+    v.fees.weiHuFei = ToFen(f.weiHu);
+    v.fees.chuZhangFei = ToFen(f.chuZhang);
+    v.fees.zengJiFei = ToFen(f.zengJi);
+    v.fees.fuWeiHuFei = ToFen(f.fuWeiHu);
+    v.fees.lateFeeFormula = f.lateFormula;
+    v.fees.baoTingFei = ToFen(f.baoTing);
+    v.fees.fuJiFei = ToFen(f.fuJi);
+    v.fees.qianYiFei = ToFen(f.qianYi);
+    v.fees.guoHuFei = ToFen(f.guoHu);
+    v.fees.buKaFei = ToFen(f.buKa);
+    v.fees.xiaoHuFei = ToFen(f.xiaoHu);
+    v.fees.huiFuFei = ToFen(f.huiFu);
+    v.construction = ToFen(f.jianShe);
+    v.oldConstruction = ToFen(f.oldJianShe);
+
+    Entry& e = v.entry;
+    e.serial = QStringLiteral("000123");
+    e.number = f.number;
+    e.name = QStringLiteral("张三");
+    e.phone = QStringLiteral("5551234");
+    e.idNumber = QStringLiteral("110101199001011234");
+    e.address = QStringLiteral("一街1号");
+    e.area = f.area;
+    e.level = QStringLiteral("普通");
+    e.terminals = Typed::Of(f.terminals);
+    e.enabled = Typed::Of(f.xuantong);
+    e.months = Typed::Of(f.months);
+    e.discount = Typed::Of(f.discount);
+    e.discountSource = f.discount.isEmpty() ? DiscountSource::None : DiscountSource::Typed;
+    e.received = Typed::Of(QStringLiteral("0"));
+    e.remark = f.remark;
+    v.openedOn = opening ? QDate(2024, 5, 10) : QDate(2020, 3, 1);
+    v.formerName = QStringLiteral("前户主");
+
+    v.dateEnd = kToday;
     if (!opening) {
-        v.loadedNumber = QStringLiteral("01010005");
-        v.loadedName = QStringLiteral("张三");
-        v.sYuanDiZhi = QStringLiteral("一街1号");
+        v.loaded = true;
+        v.oldTerminals = f.oldTerminals;
+        if (f.end.isValid())
+            v.dateEnd = f.end.toDate();
+        v.subscriber.serial = QStringLiteral("000123");
+        v.subscriber.number = QStringLiteral("01010005");
+        v.subscriber.name = QStringLiteral("张三");
+        v.subscriber.address = QStringLiteral("一街1号");
+        v.oldAddress = QStringLiteral("一街1号");
         v.tv.exists = true;
         v.tv.serial = QStringLiteral("000123");
-        v.tv.levelName = QStringLiteral("普通");
+        v.tv.level = QStringLiteral("普通");
         v.tv.terminals = f.oldTerminals;
         v.tv.enabled = f.oldXuanTong;
         v.tv.paidOn = QDate(2024, 2, 3);
-        v.tv.endDate = f.end;
+        if (f.end.isValid())
+            v.tv.endDate = f.end.toDate();
         v.tv.months = 3;
         v.tv.businessType = f.businessType;
-        v.tv.stopped = f.stopped;
-        v.tv.parked = f.parked.isValid() ? QVariant(float(f.parked.toDouble())) : QVariant();
+        if (f.stopped.isValid())
+            v.tv.stopped = f.stopped.toBool();
+        if (f.parked.isValid())
+            v.tv.parked = ToFen(double(float(f.parked.toDouble())));
         v.tv.workOrder = QStringLiteral("77");
     }
 
     // What the window shows after the run.
-    v.fees = CalcYingJiao(in);
-    EXPECT_TRUE(v.fees.valid) << v.fees.reason.toStdString();
-    v.dtpDSEnd = v.fees.newEnd.toString(QStringLiteral("yyyy-MM-dd"));
-    v.lblYWjifeiSUM = v.fees.totalText;
-    if (v.fees.forcedMonths)
-        v.txtYWMonth = QString::number(*v.fees.forcedMonths);
-    if (v.fees.discountText)
-        v.txtYouHui = *v.fees.discountText;
+    v.result = CalcYingJiao(FeeInput(v));
+    EXPECT_TRUE(v.result.valid) << v.result.reason.toStdString();
+    if (v.result.forcedMonths)
+        e.months = Typed::Of(QString::number(*v.result.forcedMonths));
+    if (v.result.discountText)
+        e.discount = Typed::Of(*v.result.discountText);
     return v;
 }
 

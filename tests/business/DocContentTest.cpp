@@ -14,7 +14,7 @@
 #include "business/ConfirmPlan.h"
 #include "business/DocContent.h"
 
-using business::YeWuValues;
+using business::Session;
 
 // Items show as their text when a comparison fails.
 static void PrintTo(const QVariant& item, std::ostream* os)
@@ -25,32 +25,32 @@ static void PrintTo(const QVariant& item, std::ostream* os)
 namespace {
 
 // A payment of three months from June (维护费 20 a month) by 王五.
-YeWuValues Payment(int tab = 2)
+Session Payment(int tab = 2)
 {
-    YeWuValues v;
+    Session v;
     v.tab = tab;
     v.tabCaption = QStringLiteral("缴费");
     v.today = QDate(2024, 5, 10);
     v.now = QDateTime(v.today, QTime(9, 30, 5));
-    v.sCaoZuoYuan = QStringLiteral("王五");
-    v.txtLiuShuiHao = QStringLiteral("000001");
-    v.txtBanHao = QStringLiteral("A0010001");
-    v.txtName = QStringLiteral("张三");
-    v.txtDianHua = QStringLiteral("5551234");
-    v.txtAddress = QStringLiteral("东街1号");
-    v.cboDSJiBue = QStringLiteral("普通");
-    v.txtDSzhongduan = QStringLiteral("2");
-    v.txtDSxuantong = QStringLiteral("1");
-    v.lblkaihu = QStringLiteral("2020-03-01");
-    v.lblShiGongDan = QStringLiteral("101");
-    v.lblYWjifeiSUM = QStringLiteral("60");
-    v.dtpDSEnd = QStringLiteral("2024-08-31");
-    v.sShouFeiBianHao = QStringLiteral("124");
-    v.fees.periodStart = QDate(2024, 6, 1);
-    v.fees.dateEnd = QDate(2024, 5, 31);
-    v.fees.maintenanceWithoutLateFee = 6000;
-    v.fees.sngWeiHuFeiSUM = 6000;
-    v.fees.total = 6000;
+    v.operatorName = QStringLiteral("王五");
+    v.entry.serial = QStringLiteral("000001");
+    v.entry.number = QStringLiteral("A0010001");
+    v.entry.name = QStringLiteral("张三");
+    v.entry.phone = QStringLiteral("5551234");
+    v.entry.address = QStringLiteral("东街1号");
+    v.entry.level = QStringLiteral("普通");
+    v.entry.terminals = business::Typed::Of(QStringLiteral("2"));
+    v.entry.enabled = business::Typed::Of(QStringLiteral("1"));
+    v.openedOn = QDate(2020, 3, 1);
+    v.workOrder = QStringLiteral("101");
+    v.result.total = 6000;
+    v.result.newEnd = QDate(2024, 8, 31);
+    v.chargeNumber = QStringLiteral("124");
+    v.result.periodStart = QDate(2024, 6, 1);
+    v.result.dateEnd = QDate(2024, 5, 31);
+    v.result.maintenanceWithoutLateFee = 6000;
+    v.result.sngWeiHuFeiSUM = 6000;
+    v.result.total = 6000;
     return v;
 }
 
@@ -81,10 +81,11 @@ TEST(DocContent, VoucherModeFollowsTheSettingAsText)
 
 TEST(DocContent, ReceiptFixedItems)
 {
-    YeWuValues v = Payment();
-    v.txtYouHui = QStringLiteral("5.00");
-    v.txtBeiZhu = QStringLiteral("abc");
-    v.BeiZhu = QStringLiteral("谢谢");
+    Session v = Payment();
+    v.entry.discount = business::Typed::Of(QStringLiteral("5.00"));
+    v.result.discount = 500;
+    v.entry.remark = QStringLiteral("abc");
+    v.settings.receiptRemark = QStringLiteral("谢谢");
     const QVariantList r = business::ReceiptContent(v);
     ASSERT_GE(r.size(), 9);
     EXPECT_EQ(r.mid(0, 9), L({QStringLiteral("A0010001"), QStringLiteral("张三"), QStringLiteral("000124"),
@@ -92,7 +93,7 @@ TEST(DocContent, ReceiptFixedItems)
                               QStringLiteral("55.00"), QStringLiteral("abc 谢谢"), QStringLiteral("王五")}));
 
     // Nothing filled in: every fixed position is still there.
-    const QVariantList empty = business::ReceiptContent(YeWuValues());
+    const QVariantList empty = business::ReceiptContent(Session());
     EXPECT_EQ(empty, L({QString(), QString(), QString(), QString(), QString(), QStringLiteral("零元整"),
                         QStringLiteral("0.00"), QStringLiteral(" "), QString()}));
 
@@ -102,7 +103,7 @@ TEST(DocContent, ReceiptFixedItems)
         const char* printed;
     } numbers[] = {{"124", "000124"}, {"", ""}, {"1234567", "1234567"}, {"0", "000000"}};
     for (const auto& c : numbers) {
-        v.sShouFeiBianHao = QString::fromUtf8(c.number);
+        v.chargeNumber = QString::fromUtf8(c.number);
         EXPECT_EQ(business::ReceiptContent(v).at(2).toString(), QString::fromUtf8(c.printed)) << c.number;
     }
 }
@@ -124,9 +125,9 @@ TEST(DocContent, ReceiptRemarkIsCutAtFiftyCharacters)
          ext.repeated(25) + QLatin1Char(' ') + QString(24, QChar(u'谢'))},
     };
     for (const auto& c : cases) {
-        YeWuValues v = Payment();
-        v.txtBeiZhu = c.typed;
-        v.BeiZhu = c.standing;
+        Session v = Payment();
+        v.entry.remark = c.typed;
+        v.settings.receiptRemark = c.standing;
         const QString printed = business::ReceiptContent(v).at(7).toString();
         EXPECT_EQ(printed, c.printed) << c.name;
         EXPECT_LE(printed.toUcs4().size(), 50) << c.name;
@@ -138,80 +139,83 @@ TEST(DocContent, ReceiptPairsByTab)
     const struct {
         const char* name;
         int tab;
-        std::function<void(YeWuValues&)> set;
+        std::function<void(Session&)> set;
         QVariantList pairs;
     } cases[] = {
-        {"payment", 2, [](YeWuValues&) {}, L({kMaint, QStringLiteral("60.00")})},
-        {"discount 5.00", 2, [](YeWuValues& v) { v.txtYouHui = QStringLiteral("5.00"); },
+        {"payment", 2, [](Session&) {}, L({kMaint, QStringLiteral("60.00")})},
+        {"discount 5.00", 2, [](Session& v) { v.entry.discount = business::Typed::Of(QStringLiteral("5.00"));
+    v.result.discount = 500; },
          L({kMaint, QStringLiteral("60.00"), QStringLiteral("优惠金额"), QStringLiteral("-5.00")})},
-        {"discount 0", 2, [](YeWuValues& v) { v.txtYouHui = QStringLiteral("0.00"); }, L({kMaint, QStringLiteral("60.00")})},
-        {"total 0", 2, [](YeWuValues& v) { v.lblYWjifeiSUM = QStringLiteral("0"); }, L({})},
+        {"discount 0", 2, [](Session& v) { v.entry.discount = business::Typed::Of(QStringLiteral("0.00"));
+    v.result.discount = 0; }, L({kMaint, QStringLiteral("60.00")})},
+        {"total 0", 2, [](Session& v) { v.result.total = 0; }, L({})},
         {"late fee", 2,
-         [](YeWuValues& v) {
-             v.fees.sngXieNaJing = 300;
-             v.lblYWjifeiSUM = QStringLiteral("63");
+         [](Session& v) {
+             v.result.sngXieNaJing = 300;
+             v.result.total = 6300;
          },
          L({kMaint, QStringLiteral("60.00"), QStringLiteral("滞纳金"), QStringLiteral("3.00")})},
         {"opening", 1,
-         [](YeWuValues& v) {
-             v.sngChuZhangFei = 100;
-             v.fees.constructionFee = 15000;
+         [](Session& v) {
+             v.fees.chuZhangFei = 10000;
+             v.result.constructionFee = 15000;
          },
          L({kMaint, QStringLiteral("60.00"), QStringLiteral("初装费"), QStringLiteral("100.00"), QStringLiteral("建设费"),
             QStringLiteral("150.00")})},
         {"opening without construction", 1,
-         [](YeWuValues& v) {
-             v.sngChuZhangFei = 100;
-             v.cekJianSheFei = QStringLiteral("0");
+         [](Session& v) {
+             v.fees.chuZhangFei = 10000;
+             v.settings.constructionFee = false;
          },
          L({kMaint, QStringLiteral("60.00"), QStringLiteral("初装费"), QStringLiteral("100.00")})},
-        {"suspension", 3, [](YeWuValues& v) { v.fees.businessFee = 1000; },
+        {"suspension", 3, [](Session& v) { v.result.businessFee = 1000; },
          L({kMaint, QStringLiteral("60.00"), QStringLiteral("报停费"), QStringLiteral("10.00")})},
-        {"resumption", 4, [](YeWuValues& v) { v.fees.businessFee = 800; },
+        {"resumption", 4, [](Session& v) { v.result.businessFee = 800; },
          L({kMaint, QStringLiteral("60.00"), QStringLiteral("复机费"), QStringLiteral("8.00")})},
-        {"resumption free", 4, [](YeWuValues&) {}, L({kMaint, QStringLiteral("60.00")})},
+        {"resumption free", 4, [](Session&) {}, L({kMaint, QStringLiteral("60.00")})},
         {"resumption with balance", 4,
-         [](YeWuValues& v) {
-             v.cekBaoTingYeZu = QStringLiteral("1");
-             v.fees.businessFee = 800;
-             v.fees.sngBaoTingYueZu = 1200;
-             v.lblYWjifeiSUM = QStringLiteral("50");   // 60 + 8 + 12 − 30 kept from the suspension
+         [](Session& v) {
+             v.settings.suspensionBalance = true;
+             v.result.businessFee = 800;
+             v.result.sngBaoTingYueZu = 1200;
+             v.result.total = 5000;   // 60 + 8 + 12 − 30 kept from the suspension
          },
          L({kMaint, QStringLiteral("60.00"), QStringLiteral("复机费"), QStringLiteral("8.00"),
             QStringLiteral("报停线路维护费"), QStringLiteral("12.00"), QStringLiteral("历史余额"),
             QStringLiteral("-30.00")})},
         {"relocation", 5,
-         [](YeWuValues& v) {
-             v.fees.businessFee = 2000;
-             v.fees.constructionFee = 7000;
+         [](Session& v) {
+             v.result.businessFee = 2000;
+             v.result.constructionFee = 7000;
          },
          L({kMaint, QStringLiteral("60.00"), QStringLiteral("迁移费"), QStringLiteral("20.00"), QStringLiteral("建设费"),
             QStringLiteral("70.00")})},
-        {"relocation, same area", 5, [](YeWuValues& v) { v.fees.businessFee = 2000; },
+        {"relocation, same area", 5, [](Session& v) { v.result.businessFee = 2000; },
          L({kMaint, QStringLiteral("60.00"), QStringLiteral("迁移费"), QStringLiteral("20.00")})},
-        {"transfer", 6, [](YeWuValues& v) { v.fees.businessFee = 1500; },
+        {"transfer", 6, [](Session& v) { v.result.businessFee = 1500; },
          L({kMaint, QStringLiteral("60.00"), QStringLiteral("过户费"), QStringLiteral("15.00")})},
-        {"extra terminal", 8, [](YeWuValues& v) { v.fees.sngZengJiFeiSUM = 5000; },
+        {"extra terminal", 8, [](Session& v) { v.result.sngZengJiFeiSUM = 5000; },
          L({kMaint, QStringLiteral("60.00"), QStringLiteral("增机费"), QStringLiteral("50.00")})},
         {"restoration", 12,
-         [](YeWuValues& v) {
-             v.fees.businessFee = 600;
-             v.fees.sngZanGuaFei = 4550;
+         [](Session& v) {
+             v.result.businessFee = 600;
+             v.result.sngZanGuaFei = 4550;
          },
          L({kMaint, QStringLiteral("60.00"), QStringLiteral("恢复费"), QStringLiteral("6.00"), QStringLiteral("历欠"), 45.5})},
         // Setting up a TV record shows maintenance, late fee and discount only.
         {"setup", 13,
-         [](YeWuValues& v) {
-             v.sngChuZhangFei = 100;
-             v.fees.constructionFee = 15000;
-             v.fees.sngXieNaJing = 200;
-             v.txtYouHui = QStringLiteral("5");
+         [](Session& v) {
+             v.fees.chuZhangFei = 10000;
+             v.result.constructionFee = 15000;
+             v.result.sngXieNaJing = 200;
+             v.entry.discount = business::Typed::Of(QStringLiteral("5"));
+    v.result.discount = 500;
          },
          L({kMaint, QStringLiteral("60.00"), QStringLiteral("滞纳金"), QStringLiteral("2.00"), QStringLiteral("优惠金额"),
             QStringLiteral("-5")})},
     };
     for (const auto& c : cases) {
-        YeWuValues v = Payment(c.tab);
+        Session v = Payment(c.tab);
         c.set(v);
         EXPECT_EQ(Pairs(business::ReceiptContent(v)), c.pairs) << c.name;
     }
@@ -219,9 +223,9 @@ TEST(DocContent, ReceiptPairsByTab)
 
 TEST(DocContent, CardLinesVoucherAndForm)
 {
-    YeWuValues v = Payment();
-    v.fees.sngXieNaJing = 300;
-    v.fees.sngWeiHuFeiSUM = 6300;
+    Session v = Payment();
+    v.result.sngXieNaJing = 300;
+    v.result.sngWeiHuFeiSUM = 6300;
 
     EXPECT_EQ(business::PeriodText(v, QStringLiteral(" 至 ")), QStringLiteral("2024-06-01 至 2024-08-31"));
     EXPECT_EQ(business::BusinessLineContent(v, QStringLiteral("报停")),
@@ -238,7 +242,7 @@ TEST(DocContent, CardLinesVoucherAndForm)
     // Tab 8 in arrears keeps the late fee out of its maintenance total; the
     // card still prints the maintenance with the late fee in it.
     v.tab = 8;
-    v.fees.sngWeiHuFeiSUM = 6000;
+    v.result.sngWeiHuFeiSUM = 6000;
     EXPECT_EQ(business::PaymentLineContent(v).at(3), QVariant(63.0));
     EXPECT_EQ(business::VoucherContent(v).at(8), QVariant(63.0));
 
@@ -284,7 +288,7 @@ TEST(DocContent, VoucherTotalIsWhatTheMaintenanceChargeTook)
     for (const auto& c : cases) {
         Form f;
         c.set(f);
-        const YeWuValues v = confirmtest::Make(f);
+        const Session v = confirmtest::Make(f);
         const QVariantList voucher = business::VoucherContent(v);
         ASSERT_EQ(voucher.size(), 10) << c.name;
         EXPECT_EQ(voucher.at(6), QVariant(c.maintenance)) << c.name;
@@ -366,9 +370,9 @@ TEST(DocContent, ReprintTakesOnlyRowsOfAPaymentLine)
 
 TEST(DocContent, WorkOrderHoldsTheOldAddressOnlyOnRelocation)
 {
-    YeWuValues v = Payment(3);
+    Session v = Payment(3);
     v.tabCaption = QStringLiteral("报停");
-    v.sYuanDiZhi = QStringLiteral("西街9号");
+    v.oldAddress = QStringLiteral("西街9号");
     const QVariantList common{QStringLiteral("101"),     QStringLiteral("电视"),    QStringLiteral("报停"),
                               QStringLiteral("张三"),    QStringLiteral("A0010001"), QString(),
                               QStringLiteral("5551234"), QStringLiteral("2"),       QStringLiteral("1"),

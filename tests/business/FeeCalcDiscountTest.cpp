@@ -19,7 +19,7 @@ namespace {
 // 缴费 of twelve months: a total of 240.
 void Year(YingJiaoInput& in)
 {
-    in.txtYWMonth = "12";
+    in.months = business::Typed::Of("12");
 }
 
 struct DiscountCase {
@@ -35,22 +35,22 @@ struct DiscountCase {
 TEST(FeeCalc, DiscountAndChange)
 {
     const DiscountCase cases[] = {
-        {"a typed discount stays", [](YingJiaoInput& in) { Year(in); in.txtYouHui = "5"; in.txtYWjiaolai = "300"; },
+        {"a typed discount stays", [](YingJiaoInput& in) { Year(in); in.discount = business::Typed::Of("5"); in.received = business::Typed::Of("300"); },
          std::nullopt, 500, "", 6500},
         {"the formula replaces a typed amount silently",
          [](YingJiaoInput& in) {
              Year(in);
              in.sYouHuiFangShi = "J*0.05";
-             in.txtYouHui = "5";
+             in.discount = business::Typed::Of("5");
              in.discountSource = DiscountSource::Typed;
-             in.txtYWjiaolai = "300";
+             in.received = business::Typed::Of("300");
          },
          "12.00", 1200, "", 7200},
         {"the formula replaces an authorisation code's amount, and says so",
          [](YingJiaoInput& in) {
              Year(in);
              in.sYouHuiFangShi = "j*0.05";
-             in.txtYouHui = "5";
+             in.discount = business::Typed::Of("5");
              in.discountSource = DiscountSource::Code;
          },
          "12.00", 1200, "本级别的优惠计算方式已取代授权码的优惠金额!", -22800},
@@ -58,7 +58,7 @@ TEST(FeeCalc, DiscountAndChange)
          [](YingJiaoInput& in) {
              Year(in);
              in.sYouHuiFangShi = "J*0.05";
-             in.txtYouHui = "12";
+             in.discount = business::Typed::Of("12");
              in.discountSource = DiscountSource::Period;
          },
          "12.00", 1200, "本级别的优惠计算方式已取代时段优惠金额!", -22800},
@@ -66,25 +66,25 @@ TEST(FeeCalc, DiscountAndChange)
          [](YingJiaoInput& in) { Year(in); in.sYouHuiFangShi = "J/1920"; },
          "0.13", 13, "", -23987},
         {"a formula error is 0 and told",
-         [](YingJiaoInput& in) { Year(in); in.sYouHuiFangShi = "Q*0.1"; in.txtYouHui = "5"; },
+         [](YingJiaoInput& in) { Year(in); in.sYouHuiFangShi = "Q*0.1"; in.discount = business::Typed::Of("5"); },
          "0.00", 0, "", -24000, 1},
         {"a total of 0 empties a code's amount",
-         [](YingJiaoInput& in) { in.txtYouHui = "5"; in.discountSource = DiscountSource::Code; },
+         [](YingJiaoInput& in) { in.discount = business::Typed::Of("5"); in.discountSource = DiscountSource::Code; },
          "", 0, "", 0},
         {"a total of 0 empties the box whatever the formula",
-         [](YingJiaoInput& in) { in.sYouHuiFangShi = "J+1"; in.txtYouHui = "5"; },
+         [](YingJiaoInput& in) { in.sYouHuiFangShi = "J+1"; in.discount = business::Typed::Of("5"); },
          "", 0, "", 0},
-        {"a discount equal to the total", [](YingJiaoInput& in) { Year(in); in.txtYouHui = "240"; },
+        {"a discount equal to the total", [](YingJiaoInput& in) { Year(in); in.discount = business::Typed::Of("240"); },
          std::nullopt, 24000, "", 0},
         {"received 100, total 85, discount 5: change 20",
          [](YingJiaoInput& in) {
-             in.sngWeiHuFei = 85;
-             in.txtYWMonth = "1";
-             in.txtYouHui = "5";
-             in.txtYWjiaolai = "100";
+             in.sngWeiHuFei = business::ToFen(85);
+             in.months = business::Typed::Of("1");
+             in.discount = business::Typed::Of("5");
+             in.received = business::Typed::Of("100");
          },
          std::nullopt, 500, "", 2000},
-        {"received with cents", [](YingJiaoInput& in) { Year(in); in.txtYWjiaolai = "240.05"; },
+        {"received with cents", [](YingJiaoInput& in) { Year(in); in.received = business::Typed::Of("240.05"); },
          std::nullopt, 0, "", 5},
     };
     for (const DiscountCase& c : cases) {
@@ -106,34 +106,72 @@ TEST(FeeCalc, DiscountAndChange)
     }
 }
 
+// What the program computes (a formula's, a code's, the period discount's
+// amount) is bounded by the charge; only what the cashier typed is refused.
+// One month at 20: the total is 20.
 TEST(FeeCalc, DiscountBounds)
 {
-    feecase::RunCases({
-        {"a discount above the total", 2, [](YingJiaoInput& in) { in.txtYWMonth = "1"; in.txtYouHui = "25"; },
-         nullptr, "优惠金额不能大于合计缴纳的金额!", {}},
-        {"a negative discount", 2, [](YingJiaoInput& in) { in.txtYWMonth = "1"; in.txtYouHui = "-1"; },
-         nullptr, "优惠金额不能小于0!", {}},
-        {"a formula giving more than the total", 2,
-         [](YingJiaoInput& in) { in.txtYWMonth = "1"; in.sYouHuiFangShi = "J*2"; },
-         nullptr, "优惠金额不能大于合计缴纳的金额!", {}},
-        {"a formula giving less than 0", 2,
-         [](YingJiaoInput& in) { in.txtYWMonth = "1"; in.sYouHuiFangShi = "-J"; },
-         nullptr, "优惠金额不能小于0!", {}},
-    });
+    using business::Typed;
+    struct Case {
+        const char* name;
+        const char* months;
+        const char* formula;
+        DiscountSource source;
+        const char* box;                    // the discount box before the run
+        std::optional<business::Fen> offered;
+        const char* refused;                // the reason, or null when the run is valid
+        business::Fen discount;
+        std::optional<const char*> boxAfter;   // what the box shows after the run (nullopt: left)
+    };
+    const Case cases[] = {
+        {"typed above the total", "1", "", DiscountSource::Typed, "25", {}, "优惠金额不能大于合计缴纳的金额!", 0, {}},
+        {"typed below 0", "1", "", DiscountSource::Typed, "-1", {}, "优惠金额不能小于0!", 0, {}},
+        {"typed, the whole total", "1", "", DiscountSource::Typed, "20", {}, nullptr, 2000, {}},
+        {"a formula above the total", "1", "J*2", DiscountSource::None, "", {}, nullptr, 2000, "20.00"},
+        {"a formula below 0", "1", "-J", DiscountSource::None, "", {}, nullptr, 0, "0.00"},
+        {"a formula of -3 on a charge of 20", "1", "-3", DiscountSource::Typed, "5", {}, nullptr, 0, "0.00"},
+        {"a code above the total", "1", "", DiscountSource::Code, "50", 5000, nullptr, 2000, "20"},
+        {"a code below 0", "1", "", DiscountSource::Code, "-5", -500, nullptr, 0, "0"},
+        {"a code within the total", "1", "", DiscountSource::Code, "12", 1200, nullptr, 1200, "12"},
+        {"the period discount above the total", "1", "", DiscountSource::Period, "50", 5000, nullptr, 2000, "20"},
+        {"the period discount after a longer payment", "3", "", DiscountSource::Period, "20", 5000, nullptr, 5000,
+         "50"},
+        {"a formula's amount left in the box", "1", "", DiscountSource::Formula, "30.00", {}, nullptr, 2000, "20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        YingJiaoInput in = feecase::Base(2);
+        in.months = Typed::Of(QString::fromUtf8(c.months));
+        in.sYouHuiFangShi = QString::fromUtf8(c.formula);
+        in.discountSource = c.source;
+        in.discount = Typed::Of(QString::fromUtf8(c.box));
+        in.offeredDiscount = c.offered;
+        const YingJiaoResult r = business::CalcYingJiao(in);
+        if (c.refused) {
+            EXPECT_FALSE(r.valid);
+            EXPECT_EQ(u(r.reason), c.refused);
+            continue;
+        }
+        ASSERT_TRUE(r.valid) << u(r.reason);
+        EXPECT_EQ(r.discount, c.discount);
+        ASSERT_EQ(r.discountText.has_value(), c.boxAfter.has_value());
+        if (c.boxAfter)
+            EXPECT_EQ(u(*r.discountText), *c.boxAfter);
+    }
 }
 
 // The received box's own handler, after a run.
 TEST(FeeCalc, ChangeAlone)
 {
     YingJiaoInput in = feecase::Base(2);
-    in.txtYWMonth = "12";
-    in.txtYouHui = "10";
+    in.months = business::Typed::Of("12");
+    in.discount = business::Typed::Of("10");
     const YingJiaoResult r = business::CalcYingJiao(in);
     ASSERT_TRUE(r.valid);
     EXPECT_EQ(r.change, -23000);
     EXPECT_TRUE(r.changeNegative);
     for (const auto& [received, change] : {std::pair{"250", 2000}, {"0", -23000}, {"", -23000}, {"abc", -23000}}) {
-        in.txtYWjiaolai = received;
+        in.received = business::Typed::Of(received);
         EXPECT_EQ(business::CalcChange(in, r), change) << received;
     }
 
@@ -141,11 +179,11 @@ TEST(FeeCalc, ChangeAlone)
     YingJiaoInput stop = feecase::Base(3);
     stop.today = D(2024, 5, 10);
     feecase::LoadedUntil(stop, D(2024, 8, 31));
-    stop.cekBaoTingYeZu = "1";
+    stop.cekBaoTingYeZu = true;
     const YingJiaoResult kept = business::CalcYingJiao(stop);
-    stop.txtYWjiaolai = "7";
+    stop.received = business::Typed::Of("7");
     EXPECT_EQ(business::CalcChange(stop, kept), 700);
-    stop.cekBaoTingYeZu = "0";
+    stop.cekBaoTingYeZu = false;
     EXPECT_EQ(business::CalcChange(stop, business::CalcYingJiao(stop)), 5700);
 
     YingJiaoResult refused;
@@ -179,7 +217,7 @@ TEST(FeeCalc, PeriodDiscount)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<QString> got = business::PeriodDiscountText(c.p, c.tab, c.today, c.months);
+        const std::optional<QString> got = business::PeriodDiscountText(c.p, c.tab, c.today, business::Typed::Of(c.months));
         ASSERT_EQ(got.has_value(), c.text.has_value());
         if (got) {
             EXPECT_EQ(u(*got), *c.text);

@@ -2,6 +2,7 @@
 // month of a new subscriber, late fees from the level's formula, and the runs
 // it refuses. Amounts are in fen in the result, in yuan in the texts.
 #include "FeeCalcFixture.h"
+#include "core/common/VbConv.h"
 
 using business::YingJiaoInput;
 using business::YingJiaoResult;
@@ -17,7 +18,7 @@ TEST(FeeCalc, MonthsAndEndDates)
 {
     feecase::RunCases({
         {"缴费 twelve months across the year end", 2,
-         [](YingJiaoInput& in) { LoadedUntil(in, D(2024, 11, 30)); in.txtYWMonth = "12"; },
+         [](YingJiaoInput& in) { LoadedUntil(in, D(2024, 11, 30)); in.months = business::Typed::Of("12"); },
          "240", " 维护费：240 其它终端: 0 滞纳金：0", D(2025, 11, 30),
          [](const YingJiaoResult& r) {
              EXPECT_EQ(r.monthsOwed, 7);
@@ -28,40 +29,40 @@ TEST(FeeCalc, MonthsAndEndDates)
              EXPECT_FALSE(r.forcedMonths);
          }},
         {"缴费 months 0 keeps the end", 2,
-         [](YingJiaoInput& in) { LoadedUntil(in, D(2024, 11, 30)); in.txtYWMonth = "0"; },
+         [](YingJiaoInput& in) { LoadedUntil(in, D(2024, 11, 30)); in.months = business::Typed::Of("0"); },
          "0", kOneTerminal, D(2024, 11, 30)},
         {"缴费 an empty months box counts 0", 2, nullptr, "0", kOneTerminal, D(2024, 4, 30)},
         {"缴费 an end inside a month moves to the month's last day", 2,
-         [](YingJiaoInput& in) { LoadedUntil(in, D(2024, 4, 15)); in.txtYWMonth = "1"; },
+         [](YingJiaoInput& in) { LoadedUntil(in, D(2024, 4, 15)); in.months = business::Typed::Of("1"); },
          "20", " 维护费：20 其它终端: 0 滞纳金：0", D(2024, 5, 31)},
         {"缴费 into a leap February", 2,
-         [](YingJiaoInput& in) { in.today = D(2024, 1, 20); LoadedUntil(in, D(2024, 1, 31)); in.txtYWMonth = "1"; },
+         [](YingJiaoInput& in) { in.today = D(2024, 1, 20); LoadedUntil(in, D(2024, 1, 31)); in.months = business::Typed::Of("1"); },
          "20", " 维护费：20 其它终端: 0 滞纳金：0", D(2024, 2, 29)},
         {"缴费 into a common February", 2,
-         [](YingJiaoInput& in) { in.today = D(2023, 1, 20); LoadedUntil(in, D(2023, 1, 31)); in.txtYWMonth = "1"; },
+         [](YingJiaoInput& in) { in.today = D(2023, 1, 20); LoadedUntil(in, D(2023, 1, 31)); in.months = business::Typed::Of("1"); },
          "20", " 维护费：20 其它终端: 0 滞纳金：0", D(2023, 2, 28)},
         {"缴费 from December over the year end", 2,
-         [](YingJiaoInput& in) { in.today = D(2023, 12, 5); LoadedUntil(in, D(2023, 12, 31)); in.txtYWMonth = "2"; },
+         [](YingJiaoInput& in) { in.today = D(2023, 12, 5); LoadedUntil(in, D(2023, 12, 31)); in.months = business::Typed::Of("2"); },
          "40", " 维护费：40 其它终端: 0 滞纳金：0", D(2024, 2, 29)},
         {"缴费 a second 选通 at the further fee", 2,
-         [](YingJiaoInput& in) { in.txtDSxuantong = "2"; in.txtYWMonth = "3"; },
+         [](YingJiaoInput& in) { in.enabled = business::Typed::Of("2"); in.months = business::Typed::Of("3"); },
          "75", " 维护费：60 其它终端: 15 滞纳金：0", D(2024, 7, 31),
          [](const YingJiaoResult& r) {
              EXPECT_EQ(r.secondaryTerminalFee, 1500);
              EXPECT_EQ(r.maintenanceWithoutLateFee, 7500);
          }},
         {"缴费 an empty 选通 box has no further part and no extra terminals", 2,
-         [](YingJiaoInput& in) { in.txtDSxuantong = ""; in.txtDSzhongduan = "3"; in.txtYWMonth = "2"; },
+         [](YingJiaoInput& in) { in.enabled = business::Typed::Of(""); in.terminals = business::Typed::Of("3"); in.months = business::Typed::Of("2"); },
          "40", " 维护费：40 滞纳金：0", D(2024, 6, 30),
          [](const YingJiaoResult& r) { EXPECT_EQ(r.sngZengJiFeiSUM, 0); }},
         {"缴费 a Single fee shows no binary noise", 2,
-         [](YingJiaoInput& in) { in.sngWeiHuFei = double(320.1f); in.txtYWMonth = "1"; },
+         [](YingJiaoInput& in) { in.sngWeiHuFei = business::ToFen(double(320.1f)); in.months = business::Typed::Of("1"); },
          "320.1", " 维护费：320.1 其它终端: 0 滞纳金：0", D(2024, 5, 31)},
         {"缴费 half a month rounds to the even count (2.5)", 2,
-         [](YingJiaoInput& in) { in.txtYWMonth = "2.5"; },
+         [](YingJiaoInput& in) { in.months = business::Typed::Of("2.5"); },
          "40", " 维护费：40 其它终端: 0 滞纳金：0", D(2024, 6, 30)},
         {"缴费 half a month rounds to the even count (3.5)", 2,
-         [](YingJiaoInput& in) { in.txtYWMonth = "3.5"; },
+         [](YingJiaoInput& in) { in.months = business::Typed::Of("3.5"); },
          "80", " 维护费：80 其它终端: 0 滞纳金：0", D(2024, 8, 31)},
     });
 }
@@ -70,37 +71,37 @@ TEST(FeeCalc, NewSubscriberStartsToday)
 {
     feecase::RunCases({
         {"开户 before the calculation day the current month is the first paid", 1,
-         [](YingJiaoInput& in) { in.today = D(2024, 5, 14); in.txtYWMonth = "3"; },
+         [](YingJiaoInput& in) { in.today = D(2024, 5, 14); in.months = business::Typed::Of("3"); },
          "460", "初装费：300 维护费：60 其它终端: 0 滞纳金：0 建设费：100", D(2024, 7, 31),
          [](const YingJiaoResult& r) {
              EXPECT_EQ(r.dateEnd, D(2024, 5, 14));
              EXPECT_EQ(r.constructionFee, 10000);
          }},
         {"开户 on the calculation day the current month is free", 1,
-         [](YingJiaoInput& in) { in.today = D(2024, 5, 15); in.txtYWMonth = "3"; },
+         [](YingJiaoInput& in) { in.today = D(2024, 5, 15); in.months = business::Typed::Of("3"); },
          "460", "初装费：300 维护费：60 其它终端: 0 滞纳金：0 建设费：100", D(2024, 8, 31)},
         {"开户 calculation day 1 never counts the current month", 1,
-         [](YingJiaoInput& in) { in.today = D(2024, 5, 1); in.txtCalcdate = "1"; in.txtYWMonth = "3"; },
+         [](YingJiaoInput& in) { in.today = D(2024, 5, 1); in.txtCalcdate = business::Typed::Of("1"); in.months = business::Typed::Of("3"); },
          "460", "初装费：300 维护费：60 其它终端: 0 滞纳金：0 建设费：100", D(2024, 8, 31)},
         {"开户 cekMonth 0 never counts the current month", 1,
-         [](YingJiaoInput& in) { in.today = D(2024, 5, 2); in.cekMonth = "0"; in.txtYWMonth = "3"; },
+         [](YingJiaoInput& in) { in.today = D(2024, 5, 2); in.cekMonth = false; in.months = business::Typed::Of("3"); },
          "460", "初装费：300 维护费：60 其它终端: 0 滞纳金：0 建设费：100", D(2024, 8, 31)},
         {"开户 cekMonth True counts it", 1,
-         [](YingJiaoInput& in) { in.today = D(2024, 5, 2); in.cekMonth = "True"; in.txtYWMonth = "3"; },
+         [](YingJiaoInput& in) { in.today = D(2024, 5, 2); in.cekMonth = vb::SwitchOn(QStringLiteral("True")); in.months = business::Typed::Of("3"); },
          "460", "初装费：300 维护费：60 其它终端: 0 滞纳金：0 建设费：100", D(2024, 7, 31)},
         {"开户 in late December the month is free and the end is in January", 1,
-         [](YingJiaoInput& in) { in.today = D(2024, 12, 20); in.txtYWMonth = "1"; },
+         [](YingJiaoInput& in) { in.today = D(2024, 12, 20); in.months = business::Typed::Of("1"); },
          "420", "初装费：300 维护费：20 其它终端: 0 滞纳金：0 建设费：100", D(2025, 1, 31)},
         {"开户 early January with two months ends in a leap February", 1,
-         [](YingJiaoInput& in) { in.today = D(2024, 1, 10); in.txtYWMonth = "2"; },
+         [](YingJiaoInput& in) { in.today = D(2024, 1, 10); in.months = business::Typed::Of("2"); },
          "440", "初装费：300 维护费：40 其它终端: 0 滞纳金：0 建设费：100", D(2024, 2, 29)},
         {"开户 three terminals, two 选通, twelve months", 1,
          [](YingJiaoInput& in) {
              in.today = D(2024, 5, 10);
-             in.sngWeiHuFei = 15;
-             in.txtDSzhongduan = "3";
-             in.txtDSxuantong = "2";
-             in.txtYWMonth = "12";
+             in.sngWeiHuFei = business::ToFen(15);
+             in.terminals = business::Typed::Of("3");
+             in.enabled = business::Typed::Of("2");
+             in.months = business::Typed::Of("12");
          },
          "740", "初装费：300 维护费：180 其它终端: 60 滞纳金：0 建设费：100 增机费：100", D(2025, 4, 30),
          [](const YingJiaoResult& r) {
@@ -113,8 +114,8 @@ TEST(FeeCalc, NewSubscriberStartsToday)
              LoadedUntil(in, D(2020, 1, 31));
              in.sZhiNaJinFangShi = "Q*0.05";
              in.iOldZhongDuan = 3;
-             in.txtDSzhongduan = "3";
-             in.txtYWMonth = "1";
+             in.terminals = business::Typed::Of("3");
+             in.months = business::Typed::Of("1");
          },
          "520", "初装费：300 维护费：20 其它终端: 0 滞纳金：0 建设费：100 增机费：100", D(2024, 5, 31),
          [](const YingJiaoResult& r) {
@@ -123,11 +124,11 @@ TEST(FeeCalc, NewSubscriberStartsToday)
              EXPECT_EQ(r.dateEnd, D(2024, 5, 10));
          }},
         {"开户 without the construction fee", 1,
-         [](YingJiaoInput& in) { in.today = D(2024, 5, 10); in.cekJianSheFei = "0"; in.txtYWMonth = "1"; },
+         [](YingJiaoInput& in) { in.today = D(2024, 5, 10); in.cekJianSheFei = false; in.months = business::Typed::Of("1"); },
          "320", "初装费：300 维护费：20 其它终端: 0 滞纳金：0", D(2024, 5, 31),
          [](const YingJiaoResult& r) { EXPECT_EQ(r.constructionFee, 0); }},
         {"设置 charges as 开户", 13,
-         [](YingJiaoInput& in) { in.today = D(2024, 5, 20); LoadedUntil(in, D(2023, 1, 31)); in.txtYWMonth = "2"; },
+         [](YingJiaoInput& in) { in.today = D(2024, 5, 20); LoadedUntil(in, D(2023, 1, 31)); in.months = business::Typed::Of("2"); },
          "440", "初装费：300 维护费：40 其它终端: 0 滞纳金：0 建设费：100", D(2024, 7, 31)},
     });
 }
@@ -137,8 +138,8 @@ TEST(FeeCalc, NewSubscriberStartsToday)
 void InArrears(YingJiaoInput& in, const char* formula)
 {
     LoadedUntil(in, D(2024, 1, 31));
-    in.txtDSxuantong = "2";
-    in.txtYWMonth = "3";
+    in.enabled = business::Typed::Of("2");
+    in.months = business::Typed::Of("3");
     in.sZhiNaJinFangShi = QString::fromUtf8(formula);
 }
 
@@ -194,12 +195,12 @@ TEST(FeeCalc, LateFee)
              InArrears(in, "Q*0.05");
              in.today = D(2024, 2, 5);
              LoadedUntil(in, D(2023, 11, 30));
-             in.txtDSxuantong = "1";
+             in.enabled = business::Typed::Of("1");
          },
          "63", " 维护费：60 其它终端: 0 滞纳金：3", D(2024, 2, 29),
          [](const YingJiaoResult& r) { EXPECT_EQ(r.monthsOwed, -3); }},
         {"an end earlier in the current month owes no months", 2,
-         [](YingJiaoInput& in) { InArrears(in, "Q*0.05+1"); LoadedUntil(in, D(2024, 4, 5)); in.txtYWMonth = "0"; },
+         [](YingJiaoInput& in) { InArrears(in, "Q*0.05+1"); LoadedUntil(in, D(2024, 4, 5)); in.months = business::Typed::Of("0"); },
          "0", " 维护费：0 其它终端: 0 滞纳金：0", end},
     });
 }
@@ -208,29 +209,29 @@ TEST(FeeCalc, RefusedRuns)
 {
     feecase::RunCases({
         {"an empty 选通 box where the late fee needs it", 2,
-         [](YingJiaoInput& in) { InArrears(in, "Q*0.05"); in.txtDSxuantong = ""; },
+         [](YingJiaoInput& in) { InArrears(in, "Q*0.05"); in.enabled = business::Typed::Of(""); },
          nullptr, "选通数量不是有效的数字,无法计算滞纳金!", {}},
         {"an empty 选通 box in arrears, also without a formula", 2,
-         [](YingJiaoInput& in) { InArrears(in, ""); in.txtDSxuantong = ""; },
+         [](YingJiaoInput& in) { InArrears(in, ""); in.enabled = business::Typed::Of(""); },
          nullptr, "选通数量不是有效的数字,无法计算滞纳金!", {}},
         {"a 选通 box that is not a number", 2,
-         [](YingJiaoInput& in) { InArrears(in, "Q*0.05"); in.txtDSxuantong = "2a"; },
+         [](YingJiaoInput& in) { InArrears(in, "Q*0.05"); in.enabled = business::Typed::Of("2a"); },
          nullptr, "选通数量不是有效的数字,无法计算滞纳金!", {}},
-        {"months below 0 on 缴费", 2, [](YingJiaoInput& in) { in.txtYWMonth = "-1"; },
+        {"months below 0 on 缴费", 2, [](YingJiaoInput& in) { in.months = business::Typed::Of("-1"); },
          nullptr, "缴费月数不能小于0!", {}},
-        {"months below 0 on 报停 when nothing is paid ahead", 3, [](YingJiaoInput& in) { in.txtYWMonth = "-2"; },
+        {"months below 0 on 报停 when nothing is paid ahead", 3, [](YingJiaoInput& in) { in.months = business::Typed::Of("-2"); },
          nullptr, "缴费月数不能小于0!", {}},
-        {"months below 0 on 恢复", 12, [](YingJiaoInput& in) { in.txtYWMonth = "-1"; },
+        {"months below 0 on 恢复", 12, [](YingJiaoInput& in) { in.months = business::Typed::Of("-1"); },
          nullptr, "缴费月数不能小于0!", {}},
-        {"months below 0 on 开户", 1, [](YingJiaoInput& in) { in.txtYWMonth = "-3"; },
+        {"months below 0 on 开户", 1, [](YingJiaoInput& in) { in.months = business::Typed::Of("-3"); },
          nullptr, "缴费月数不能小于0!", {}},
-        {"months beyond 16 bits", 2, [](YingJiaoInput& in) { in.txtYWMonth = "40000"; },
+        {"months beyond 16 bits", 2, [](YingJiaoInput& in) { in.months = business::Typed::Of("40000"); },
          nullptr, "缴费月数超出范围!", {}},
         {"months owed beyond 16 bits", 2,
          [](YingJiaoInput& in) { in.today = D(9000, 1, 10); LoadedUntil(in, D(100, 1, 31)); },
          nullptr, "欠费月数超出范围!", {}},
         {"an end beyond the year 9999", 2,
-         [](YingJiaoInput& in) { in.today = D(9999, 6, 10); LoadedUntil(in, D(9999, 12, 31)); in.txtYWMonth = "1"; },
+         [](YingJiaoInput& in) { in.today = D(9999, 6, 10); LoadedUntil(in, D(9999, 12, 31)); in.months = business::Typed::Of("1"); },
          nullptr, "服务期限超出日期范围!", {}},
         {"a tab that does not exist", 14, nullptr, nullptr, "没有第14项业务!", {}},
     });
@@ -244,12 +245,12 @@ TEST(FeeCalc, EveryRunStartsAfresh)
     YingJiaoInput a = feecase::Base(4);
     LoadedUntil(a, D(2024, 1, 31));
     a.sZhiNaJinFangShi = "Q*0.05";
-    a.zanGuaFei = 30;
-    a.txtYWMonth = "2";
+    a.zanGuaFei = business::ToFen(30);
+    a.months = business::Typed::Of("2");
     YingJiaoInput other = feecase::Base(2);
     InArrears(other, "Q*0.05");
     YingJiaoInput refused = other;
-    refused.txtDSxuantong = "";
+    refused.enabled = business::Typed::Of("");
 
     const YingJiaoResult first = business::CalcYingJiao(a);
     ASSERT_TRUE(first.valid);

@@ -16,6 +16,7 @@ class fYeWuProbe {
 public:
     static bool Press(fYeWu* w) { return w->StateChecks(); }
     static bool CheckYeWu(fYeWu* w) { return w->CheckYeWu(); }
+    static business::Session& Values(fYeWu* w) { return w->session; }
 };
 
 namespace checktest {

@@ -76,7 +76,7 @@ TEST_F(Cancel, KeepingTheSubscriberMarksTheServiceCancelledAndChargesTheCancella
     const QString remark = charges[1].at(s("备注")).toString();
     EXPECT_TRUE(remark.startsWith(QStringLiteral("备注一")) && remark.contains(QStringLiteral("暂挂费用"))) << remark.toStdString();
     EXPECT_TRUE(SameRow(charges[1],
-                        Charge({{s("收费编号"), w->sShouFeiBianHao.toLongLong()}, {s("用户编号"), kNumber},
+                        Charge({{s("收费编号"), w->Values().chargeNumber.toLongLong()}, {s("用户编号"), kNumber},
                                 {s("用户区域"), s("城东")}, {s("用户级别"), s("普通")}, {s("业务类型"), s("电视销户")},
                                 {s("业务费"), 15}, {s("维护费"), -40}, {s("付终端费"), 0}, {s("滞纳金"), 0},
                                 {s("应收合计"), -20}, {s("优惠金额"), 0}, {s("实缴合计"), -20},
@@ -113,7 +113,7 @@ TEST_F(Cancel, DeletingTheSubscriberTakesEveryRowOfHisButTheArchiveAndTheCancell
     ASSERT_EQ(charges.size(), 1u);
     const QString remark = charges[0].at(s("备注")).toString();
     EXPECT_TRUE(SameRow(charges[0],
-                        Charge({{s("收费编号"), w->sShouFeiBianHao.toLongLong()}, {s("用户编号"), kNumber},
+                        Charge({{s("收费编号"), w->Values().chargeNumber.toLongLong()}, {s("用户编号"), kNumber},
                                 {s("用户区域"), s("城东")}, {s("用户级别"), s("普通")}, {s("业务类型"), s("电视销户")},
                                 {s("业务费"), 15}, {s("维护费"), -40}, {s("付终端费"), 0}, {s("滞纳金"), 0},
                                 {s("应收合计"), -20}, {s("优惠金额"), 0}, {s("实缴合计"), -20},

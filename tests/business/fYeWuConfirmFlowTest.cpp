@@ -2,6 +2,7 @@
 // numbers on paper are reserved once per subscriber and tab, a record another
 // seat changed is not overwritten, a printer that fails leaves nothing
 // written, and no question ever waits with the file locked.
+#include "fYeWuCheckSupport.h"
 #include "fYeWuConfirmSupport.h"
 
 #include <QTabBar>
@@ -54,9 +55,9 @@ TEST_F(Flow, APressWithoutASubscriberSearchesAndDoesNothingElse)
     fYeWu* w = Open(2);
     Desk desk;
     const std::string before = Everything();
-    w->sShouFeiBianHao = QStringLiteral("42");
+    fYeWuProbe::Values(w).chargeNumber = QStringLiteral("42");
     w->cmdOk_Click();
-    EXPECT_TRUE(w->sShouFeiBianHao.isEmpty());
+    EXPECT_TRUE(w->Values().chargeNumber.isEmpty());
     EXPECT_FALSE(w->YongHuLoaded());
 
     w->txtLiuShuiHao->setText(kS1);
@@ -78,7 +79,7 @@ TEST_F(Flow, ReservedNumbersServeTheSameSubscriberAndTabOnly)
     Desk desk;
     desk.finalYes = false;
     ASSERT_GT(Confirm(w, desk), 0);
-    const QString number = w->sShouFeiBianHao;
+    const QString number = w->Values().chargeNumber;
     ASSERT_FALSE(number.isEmpty());
     EXPECT_EQ(w->lblShiGongDan->text(), QStringLiteral("100"));
     EXPECT_EQ(SystemValue("ShiGongDan").toInt(), 101);
@@ -105,7 +106,7 @@ TEST_F(Flow, ReservedNumbersServeTheSameSubscriberAndTabOnly)
     w = Ready(3, QStringLiteral("000002"));
     desk.finalYes = false;
     ASSERT_GT(Confirm(w, desk), 0);
-    const QString left = w->sShouFeiBianHao;
+    const QString left = w->Values().chargeNumber;
     EXPECT_NE(left, number);
     EXPECT_EQ(w->lblShiGongDan->text(), QStringLiteral("101"));
     w->tbsOptions->setCurrentIndex(1);
@@ -138,12 +139,12 @@ TEST_F(Flow, ARecordChangedMeanwhileIsNotOverwritten)
     EXPECT_EQ(w->txtName->text(), QStringLiteral("张三"));
     EXPECT_TRUE(w->lblYWjifeiSUM->text().isEmpty());
     EXPECT_TRUE(w->cmdOk->isEnabled());
-    const QString number = w->sShouFeiBianHao;
+    const QString number = w->Values().chargeNumber;
 
     desk.atFinal = nullptr;
     Key(w, Qt::Key_F3);
     ASSERT_TRUE(w->YongHuLoaded());
-    EXPECT_EQ(w->dateEnd, QDate(2024, 9, 30));
+    EXPECT_EQ(w->Values().dateEnd, QDate(2024, 9, 30));
     w->txtYWMonth->setFocus();
     QTest::keyClicks(w->txtYWMonth, QStringLiteral("3"));
     ASSERT_GT(Confirm(w, desk), 0);
@@ -167,7 +168,7 @@ TEST_F(Flow, APrinterThatFailsLeavesNothingWritten)
     EXPECT_TRUE(notices.HasStart(QStringLiteral("打印机没有就绪"))) << notices.Texts().join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(Everything(), before);
     EXPECT_TRUE(w->YongHuLoaded());
-    const QString number = w->sShouFeiBianHao;
+    const QString number = w->Values().chargeNumber;
 
     desk.printerFault = nullptr;
     ASSERT_GT(Confirm(w, desk, 1), 0);

@@ -80,7 +80,7 @@ TEST_F(NewRecord, OpeningAnAccountStoresSubscriberServiceAndChargeThenPrints)
     const std::vector<Row> charges = Charges(QStringLiteral("A0010007"));
     ASSERT_EQ(charges.size(), 1u);
     EXPECT_TRUE(SameRow(charges[0],
-                        Charge({{s("收费编号"), w->sShouFeiBianHao.toLongLong()}, {s("用户编号"), s("A0010007")},
+                        Charge({{s("收费编号"), w->Values().chargeNumber.toLongLong()}, {s("用户编号"), s("A0010007")},
                                 {s("用户区域"), s("城东")}, {s("用户级别"), s("普通")}, {s("业务类型"), s("电视开户")},
                                 {s("初装费"), 100}, {s("维护费"), 240}, {s("增机费"), 50}, {s("付终端费"), 60},
                                 {s("建设费"), 150}, {s("应收合计"), 600}, {s("优惠金额"), 0}, {s("实缴合计"), 600},
@@ -134,7 +134,7 @@ TEST_F(NewRecord, SettingUpTheServiceOfASubscriberWithoutOne)
     const std::vector<Row> charges = Charges(QStringLiteral("A0010003"));
     ASSERT_EQ(charges.size(), 1u);
     EXPECT_TRUE(SameRow(charges[0],
-                        Charge({{s("收费编号"), w->sShouFeiBianHao.toLongLong()}, {s("用户编号"), s("A0010003")},
+                        Charge({{s("收费编号"), w->Values().chargeNumber.toLongLong()}, {s("用户编号"), s("A0010003")},
                                 {s("用户区域"), s("城东")}, {s("用户级别"), s("普通")}, {s("业务类型"), s("电视开户")},
                                 {s("初装费"), 100}, {s("维护费"), 60}, {s("增机费"), 50}, {s("付终端费"), 15},
                                 {s("建设费"), 150}, {s("应收合计"), 375}, {s("优惠金额"), 0}, {s("实缴合计"), 375},

@@ -295,7 +295,7 @@ TEST_P(Tabs, YesWritesEveryRowOfTheTransaction)
         Row expected = c.charges[i];
         // The main row carries the number its voucher printed.
         expected[QStringLiteral("收费编号")] =
-            i == 0 ? QVariant(w->sShouFeiBianHao.toLongLong()) : written[i].at(QStringLiteral("收费编号"));
+            i == 0 ? QVariant(w->Values().chargeNumber.toLongLong()) : written[i].at(QStringLiteral("收费编号"));
         EXPECT_TRUE(SameRow(written[i], expected));
     }
     if (std::count(c.documents.begin(), c.documents.end(), 8)) {
@@ -357,7 +357,7 @@ TEST_P(Tabs, NoWritesNothingAndKeepsTheWindowAndItsNumbers)
         return out;
     };
     const QStringList window = state();
-    const QString number = w->sShouFeiBianHao;
+    const QString number = w->Values().chargeNumber;
     const QString workOrder = w->lblShiGongDan->text();
     documents.printed.clear();
 
@@ -368,7 +368,7 @@ TEST_P(Tabs, NoWritesNothingAndKeepsTheWindowAndItsNumbers)
     EXPECT_EQ(Tables({"用户资料", "电视资料", "收费资料", "销户资料", "PrintRecord"}), before);
     EXPECT_EQ(state(), window);
     // The same numbers went on the papers again, and no number more was taken.
-    EXPECT_EQ(w->sShouFeiBianHao, number);
+    EXPECT_EQ(w->Values().chargeNumber, number);
     EXPECT_EQ(w->lblShiGongDan->text(), workOrder);
     EXPECT_EQ(number.isEmpty(), c.charges.empty());
     const bool workOrderPrinted = std::count(c.documents.begin(), c.documents.end(), 5) > 0;

@@ -59,7 +59,7 @@ TEST_F(YeWuWindow, ASerialTypedInFullLoadsAtItsSixthCharacter)
     EXPECT_EQ(w->txtBanHao->text(), QStringLiteral("A0010001"));
     EXPECT_EQ(w->txtName->text(), QStringLiteral("张三"));
     EXPECT_EQ(w->txtAddress->text(), QStringLiteral("城东路1号"));
-    EXPECT_EQ(w->OldAddress(), QStringLiteral("城东路1号"));
+    EXPECT_EQ(w->Values().oldAddress, QStringLiteral("城东路1号"));
     EXPECT_EQ(w->txtDianHua->text(), QStringLiteral("5550001"));
     EXPECT_EQ(w->txtShenFenZheng->text(), QString());   // Null
     EXPECT_EQ(w->cboQiYi->currentText(), QStringLiteral("城东"));
@@ -249,9 +249,9 @@ TEST_F(YeWuWindow, WhatALoadShowsDependsOnTheTab)
         EXPECT_EQ(w->lblYuanYongHu->text(),
                   tab == 2 ? QStringLiteral("前户主") : QStringLiteral("张三 原址:城东路1号"));
         EXPECT_EQ(w->lblYuanYongHu->toolTip(), QStringLiteral("前户主"));
-        EXPECT_EQ(w->OldJianSheFei(), tab == 5 ? 150.0f : 0.0f);
+        EXPECT_EQ(w->Values().oldConstruction, tab == 5 ? 15000 : 0);
         EXPECT_EQ(w->dtpDSEnd->text(), QString());
-        EXPECT_EQ(w->dateEnd, kToday);
+        EXPECT_EQ(w->Values().dateEnd, kToday);
         EXPECT_TRUE(w->Lvw->topLevelItemCount() == 0);
         Key(w->txtLiuShuiHao, Qt::Key_F9);
     }

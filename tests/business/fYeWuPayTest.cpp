@@ -96,12 +96,12 @@ TEST_F(Pay, TheFeeFollowsLevelAreaTerminalsAndTypedDiscount)
 
     // A level chosen from the list takes its fees and recomputes.
     w->cboDSJiBue->setCurrentIndex(w->cboDSJiBue->findText(QStringLiteral("高级")));
-    EXPECT_EQ(w->GatherYingJiao().sngWeiHuFei, 25.0);
+    EXPECT_EQ(w->GatherYingJiao().sngWeiHuFei, 2500);
     EXPECT_NE(w->lblYWjifeiSUM->text(), before);
     ExpectShowsTheRuleNow(w);
 
     Retype(w->txtDSxuantong, QStringLiteral("2"));
-    EXPECT_EQ(w->GatherYingJiao().txtDSxuantong, QStringLiteral("2"));
+    EXPECT_EQ(w->GatherYingJiao().enabled.text, QStringLiteral("2"));
     EXPECT_TRUE(w->lblYWYingJiao->text().contains(QStringLiteral(" 其它终端: 24")));
     ExpectShowsTheRuleNow(w);
     Retype(w->txtDSzhongduan, QStringLiteral("3"));
@@ -109,10 +109,10 @@ TEST_F(Pay, TheFeeFollowsLevelAreaTerminalsAndTypedDiscount)
 
     // An area the table does not know costs no construction fee.
     w->cboQiYi->setEditText(QStringLiteral("城西"));
-    EXPECT_EQ(w->JianSheFei(), 80.0f);
+    EXPECT_EQ(w->Values().construction, 8000);
     ExpectShowsTheRuleNow(w);
     w->cboQiYi->setEditText(QStringLiteral("城"));
-    EXPECT_EQ(w->JianSheFei(), 0.0f);
+    EXPECT_EQ(w->Values().construction, 0);
     ExpectShowsTheRuleNow(w);
 
     Retype(w->txtYouHui, QStringLiteral("2.5"));
@@ -262,13 +262,13 @@ TEST_F(Pay, TheRuleIsGivenTheSettingsAndFeesInForceNow)
     EXPECT_EQ(in.today, kToday);
     EXPECT_FALSE(in.hasTvRecord);
     EXPECT_EQ(in.dateEnd, kToday);
-    EXPECT_EQ(in.cekMonth, QStringLiteral("1"));
-    EXPECT_EQ(in.txtCalcdate, QStringLiteral("15"));
+    EXPECT_TRUE(in.cekMonth);
+    EXPECT_EQ(in.txtCalcdate.text, QStringLiteral("15"));
     SetSystem(QStringLiteral("cekMonth"), QStringLiteral("0"));
     SetSystem(QStringLiteral("txtCalcdate"), QStringLiteral("1"));
     in = w->GatherYingJiao();
-    EXPECT_EQ(in.cekMonth, QStringLiteral("0"));
-    EXPECT_EQ(in.txtCalcdate, QStringLiteral("1"));
+    EXPECT_FALSE(in.cekMonth);
+    EXPECT_EQ(in.txtCalcdate.text, QStringLiteral("1"));
 
     struct Level {
         const char* name;
@@ -284,10 +284,10 @@ TEST_F(Pay, TheRuleIsGivenTheSettingsAndFeesInForceNow)
         SCOPED_TRACE(l.name);
         w->cboDSJiBue->setEditText(QString::fromUtf8(l.name));
         in = w->GatherYingJiao();
-        EXPECT_DOUBLE_EQ(in.sngBaoTingFei, l.baoTing);
-        EXPECT_DOUBLE_EQ(in.sngQianYiFei, l.qianYi);
-        EXPECT_DOUBLE_EQ(in.sngWeiHuFei, l.weiHu);
-        EXPECT_EQ(in.suspendedMonthlyFee, QString::fromLatin1(l.suspended));
+        EXPECT_EQ(in.sngBaoTingFei, business::ToFen(l.baoTing));
+        EXPECT_EQ(in.sngQianYiFei, business::ToFen(l.qianYi));
+        EXPECT_EQ(in.sngWeiHuFei, business::ToFen(l.weiHu));
+        EXPECT_EQ(in.suspendedMonthlyFee.text, QString::fromLatin1(l.suspended));
     }
 
     // Loaded: the record as stored, its pending charges included.
@@ -299,10 +299,10 @@ TEST_F(Pay, TheRuleIsGivenTheSettingsAndFeesInForceNow)
     ASSERT_TRUE(in.storedEnd.has_value());
     EXPECT_EQ(*in.storedEnd, QDate(2024, 5, 31));
     ASSERT_TRUE(in.zanGuaFei.has_value());
-    EXPECT_DOUBLE_EQ(*in.zanGuaFei, -30.0);
+    EXPECT_EQ(*in.zanGuaFei, -3000);
     EXPECT_EQ(in.iOldXuanTong, 1);
-    EXPECT_DOUBLE_EQ(in.sngJianSheFei, 150.0);
-    EXPECT_DOUBLE_EQ(in.sngOldJianSheFei, 0.0);
+    EXPECT_EQ(in.sngJianSheFei, 15000);
+    EXPECT_EQ(in.sngOldJianSheFei, 0);
 }
 
 TEST_F(Pay, MonthsGivenBackAreTheRulesOnlyWhileTheyApply)

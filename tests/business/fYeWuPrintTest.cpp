@@ -189,7 +189,7 @@ TEST_F(Docs, EachNoPrintsAgainOnTheSameLineAndTheCounterMovesOnce)
     ASSERT_EQ(g_runs.size(), 4u);
     for (const Printed& run : g_runs) {
         EXPECT_EQ(run.line, 7);
-        EXPECT_EQ(run.items, business::PaymentLineContent(w->GatherValues()));
+        EXPECT_EQ(run.items, business::PaymentLineContent(w->Gather()));
     }
     EXPECT_EQ(g_runs[0].items.at(1), QVariant(QStringLiteral("2024-06-01 至 2024-08-31")));
     EXPECT_EQ(g_runs[0].items.at(3), QVariant(60.0));
@@ -223,7 +223,7 @@ TEST_F(Docs, SetupModeAsksNothingAndMovesNoCounter)
     w->DoPrintPaiGongDan();
     // The settings window shows what the document holds now.
     EXPECT_EQ(w->Printer().iPrintTvMode, 5);
-    EXPECT_EQ(w->Printer().cContent.mid(1, 8), business::WorkOrderContent(w->GatherValues()).mid(1, 8));
+    EXPECT_EQ(w->Printer().cContent.mid(1, 8), business::WorkOrderContent(w->Gather()).mid(1, 8));
 
     EXPECT_TRUE(d.Requests().isEmpty());
     EXPECT_TRUE(g_runs.empty());
@@ -284,7 +284,7 @@ TEST_F(Docs, TheVoucherPrintsInTheLayoutTheSettingChooses)
         ASSERT_EQ(g_runs.size(), 1u) << c.cboFaPiao;
         EXPECT_EQ(g_runs[0].mode, c.mode) << c.cboFaPiao;
         EXPECT_EQ(g_runs[0].items.size(), c.items) << c.cboFaPiao;
-        const business::YeWuValues v = w->GatherValues();
+        const business::Session v = w->Gather();
         EXPECT_EQ(g_runs[0].items, c.mode == 9 ? business::VoucherContent(v) : business::ReceiptContent(v))
             << c.cboFaPiao;
     }
@@ -411,54 +411,54 @@ TEST_F(Docs, TheWindowHandsOverItsValuesAsShownAndLoaded)
     SetSystem(QStringLiteral("cekBaoTingYeZu"), QStringLiteral("1"));
     fYeWu* w = OpenPaying();
     w->txtBeiZhu->setText(QStringLiteral("abc"));
-    const business::YeWuValues v = w->GatherValues();
+    const business::Session v = w->Gather();
     EXPECT_EQ(v.tab, 2);
     EXPECT_EQ(v.tabCaption, QStringLiteral("缴费"));
     EXPECT_EQ(v.today, kToday);
     EXPECT_EQ(v.now.date(), kToday);
-    EXPECT_EQ(v.sCaoZuoYuan, QStringLiteral("管理员"));
-    EXPECT_EQ(v.txtLiuShuiHao, QStringLiteral("000001"));
-    EXPECT_EQ(v.txtBanHao, QStringLiteral("A0010001"));
-    EXPECT_EQ(v.txtAddress, QStringLiteral("东街1号"));
-    EXPECT_EQ(v.cboDSJiBue, QStringLiteral("普通"));
-    EXPECT_EQ(v.lblYWjifeiSUM, QStringLiteral("60"));
-    EXPECT_EQ(v.dtpDSEnd, QStringLiteral("2024-08-31"));
-    EXPECT_EQ(v.lblShiGongDan, QStringLiteral("77"));
-    EXPECT_EQ(v.txtBeiZhu, QStringLiteral("abc"));
-    EXPECT_EQ(v.sngWeiHuFei, 20.0);
-    EXPECT_EQ(v.sngJianSheFei, 150.0);
-    EXPECT_EQ(v.sngOldJianSheFei, 0.0);   // read on the relocation tab only
-    EXPECT_EQ(v.fees.total, 6000);
-    EXPECT_EQ(v.fees.periodStart, QDate(2024, 6, 1));
-    EXPECT_EQ(v.BeiZhu, QStringLiteral("谢谢惠顾"));
-    EXPECT_EQ(v.cekBaoTingYeZu, QStringLiteral("1"));
-    EXPECT_EQ(v.cekJianSheFei, QStringLiteral("1"));
-    EXPECT_TRUE(v.bXiaoQiBanHao);
-    EXPECT_EQ(v.xiaoQiMingCheng, QStringLiteral("东苑"));
-    EXPECT_EQ(v.loadedNumber, QStringLiteral("A0010001"));
-    EXPECT_EQ(v.loadedName, QStringLiteral("张三"));
-    EXPECT_EQ(v.sYuanDiZhi, QStringLiteral("东街1号"));
+    EXPECT_EQ(v.operatorName, QStringLiteral("管理员"));
+    EXPECT_EQ(v.entry.serial, QStringLiteral("000001"));
+    EXPECT_EQ(v.entry.number, QStringLiteral("A0010001"));
+    EXPECT_EQ(v.entry.address, QStringLiteral("东街1号"));
+    EXPECT_EQ(v.entry.level, QStringLiteral("普通"));
+    EXPECT_EQ(v.result.totalText, QStringLiteral("60"));
+    EXPECT_EQ(v.result.newEnd, QDate(2024, 8, 31));
+    EXPECT_EQ(v.workOrder, QStringLiteral("77"));
+    EXPECT_EQ(v.entry.remark, QStringLiteral("abc"));
+    EXPECT_EQ(v.fees.weiHuFei, 2000);
+    EXPECT_EQ(v.construction, 15000);
+    EXPECT_EQ(business::FeeInput(v).sngOldJianSheFei, 0);   // read on the relocation tab only
+    EXPECT_EQ(v.result.total, 6000);
+    EXPECT_EQ(v.result.periodStart, QDate(2024, 6, 1));
+    EXPECT_EQ(v.settings.receiptRemark, QStringLiteral("谢谢惠顾"));
+    EXPECT_TRUE(v.settings.suspensionBalance);
+    EXPECT_TRUE(v.settings.constructionFee);
+    EXPECT_TRUE(v.settings.districtNumbering);
+    EXPECT_EQ(v.district, QStringLiteral("东苑"));
+    EXPECT_EQ(v.subscriber.number, QStringLiteral("A0010001"));
+    EXPECT_EQ(v.subscriber.name, QStringLiteral("张三"));
+    EXPECT_EQ(v.oldAddress, QStringLiteral("东街1号"));
     ASSERT_TRUE(v.tv.exists);
     EXPECT_EQ(v.tv.serial, QStringLiteral("000001"));
-    EXPECT_EQ(v.tv.levelName, QVariant(QStringLiteral("普通")));
-    EXPECT_EQ(v.tv.terminals.toInt(), 2);
-    EXPECT_EQ(v.tv.endDate.toDate(), QDate(2024, 5, 31));
-    EXPECT_EQ(v.tv.workOrder, QVariant(QStringLiteral("77")));
-    EXPECT_TRUE(v.tv.parked.isNull() || !v.tv.parked.isValid());
+    EXPECT_EQ(v.tv.level, QStringLiteral("普通"));
+    EXPECT_EQ(v.tv.terminals, 2);
+    EXPECT_EQ(v.tv.endDate, QDate(2024, 5, 31));
+    EXPECT_EQ(v.tv.workOrder, QStringLiteral("77"));
+    EXPECT_FALSE(v.tv.parked.has_value());
 
     // What the operator typed is what the documents get, not what was stored.
     w->txtName->setText(QStringLiteral("张三丰"));
-    EXPECT_EQ(w->GatherValues().txtName, QStringLiteral("张三丰"));
-    EXPECT_EQ(w->GatherValues().loadedName, QStringLiteral("张三"));
+    EXPECT_EQ(w->Gather().entry.name, QStringLiteral("张三丰"));
+    EXPECT_EQ(w->Gather().subscriber.name, QStringLiteral("张三"));
 
     // Relocation: the construction fee of the stored area comes along.
     fYeWu* moving = OpenPaying(5);
-    EXPECT_EQ(moving->GatherValues().sngOldJianSheFei, 150.0);
-    EXPECT_EQ(moving->GatherValues().tabCaption, QStringLiteral("迁移"));
+    EXPECT_EQ(moving->Gather().oldConstruction, 15000);
+    EXPECT_EQ(moving->Gather().tabCaption, QStringLiteral("迁移"));
 
     // Nothing loaded: no subscriber and no TV record.
     moving->ClearAllCtl();
-    const business::YeWuValues none = moving->GatherValues();
+    const business::Session none = moving->Gather();
     EXPECT_FALSE(none.tv.exists);
-    EXPECT_TRUE(none.loadedNumber.isEmpty());
+    EXPECT_TRUE(none.subscriber.number.isEmpty());
 }

@@ -66,7 +66,7 @@ TEST_F(SetupCombo, EachDocumentOpensTheSettingsWindowOnWhatItHoldsNow)
     fYeWu* w = Open(3);
     Load(w, QStringLiteral("000001"));
     ASSERT_TRUE(w->YongHuLoaded());
-    const business::YeWuValues v = w->GatherValues();
+    const business::Session v = w->Gather();
     const struct {
         const char* item;
         int mode;

@@ -73,7 +73,7 @@ TEST_F(Undo, TheNewestChargeOfTodayGoesAndThePeriodEndsWhereItEndedBefore)
     EXPECT_EQ(w->Lvw->Text(0, 0), QString::number(older));
     EXPECT_TRUE(notices.Has(QStringLiteral("成功撤消上一次操作！"), sndWarning));
     // The window reckons the next charge from the period as it now ends.
-    EXPECT_EQ(w->dateEnd, QDate(2024, 3, 31));
+    EXPECT_EQ(w->Values().dateEnd, QDate(2024, 3, 31));
     w->txtYWMonth->setFocus();
     QTest::keyClicks(w->txtYWMonth, QStringLiteral("2"));
     EXPECT_EQ(w->dtpDSEnd->text(), QStringLiteral("2024-05-31"));

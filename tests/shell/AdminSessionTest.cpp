@@ -442,7 +442,7 @@ TEST_F(AdminSession, AnAdministratorsDay)
     QTest::keyClicks(yw->txtLiuShuiHao, U("000001"));
     ASSERT_TRUE(yw->YongHuLoaded());
     Retype(yw->txtYWMonth, U("3"));
-    EXPECT_DOUBLE_EQ(yw->GatherYingJiao().sngWeiHuFei, 20);
+    EXPECT_EQ(yw->GatherYingJiao().sngWeiHuFei, 2000);
     EXPECT_EQ(yw->lblYWjifeiSUM->text(), U("60")) << "three months at the old 维护费";
     {
         const Rows feesBefore = Table(U("电视费用"));
@@ -472,7 +472,7 @@ TEST_F(AdminSession, AnAdministratorsDay)
         ASSERT_TRUE(yw->YongHuLoaded());
         EXPECT_EQ(yw->txtYWMonth->text(), U("3")) << "what the cashier typed stays";
         EXPECT_EQ(yw->cboDSJiBue->currentText(), U("普通")) << "the subscriber's level stays shown";
-        EXPECT_DOUBLE_EQ(yw->GatherYingJiao().sngWeiHuFei, 30);
+        EXPECT_EQ(yw->GatherYingJiao().sngWeiHuFei, 3000);
         EXPECT_EQ(yw->lblYWjifeiSUM->text(), U("90")) << "three months at the new 维护费";
         EXPECT_EQ(yw->lblYWjifeiSUM->text(), business::CalcYingJiao(yw->GatherYingJiao()).totalText);
         QTest::keyClick(yw->txtLiuShuiHao, Qt::Key_Escape);
