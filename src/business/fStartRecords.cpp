@@ -1,5 +1,6 @@
-// Showing and checking a subscriber and the TV record in the initial-entry
-// window (the writes are fStartWrite.cpp).
+// Loading and checking a subscriber and the TV record in the initial-entry
+// window (the boxes and the values they show are fStartEntry.cpp, the writes
+// fStartWrite.cpp).
 //
 // The checks walk the fields as every entry form of the program does: a
 // required field stops each press while it is empty, an optional one stops
@@ -66,7 +67,7 @@ QString DateText(const QDate& d)
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Showing
+// Loading
 
 void fStart::DoSplashYongHu()
 {
