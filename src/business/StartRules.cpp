@@ -22,12 +22,6 @@ double Leading(const QString& text)
     }
 }
 
-// A count as the checks compare it: the whole number at the start.
-double Whole(const QString& text)
-{
-    return std::trunc(Leading(text));
-}
-
 bool StartsWithNumber(const QString& text)
 {
     const QString t = text.trimmed();
@@ -62,68 +56,57 @@ StoredState StoreState(const QString& status, const QDate& stopDate, const QDate
     return s;
 }
 
-std::optional<double> ArrearsToWrite(const QString& status, const QString& box, bool newRecord)
+QDate ShownDate(const std::optional<QDate>& stored, const QDate& fallback)
 {
-    if (status == kForcedStop) {
-        const double d = Leading(box);
-        return std::isfinite(d) ? d : 0.0;
-    }
-    if (newRecord)
-        return 0.0;
-    return std::nullopt;
+    return stored && stored->isValid() ? *stored : fallback;
 }
 
-QDate ShownDate(const QVariant& stored, const QDate& fallback)
+QString ArrearsText(const std::optional<Fen>& stored)
 {
-    const QDate d = stored.toDate();
-    return d.isValid() ? d : fallback;
+    return stored ? FenText(*stored) : QString();
 }
 
-QString ArrearsText(const QVariant& stored)
-{
-    if (!stored.isValid() || stored.isNull())
-        return QString();
-    return vb::CStr(stored.toFloat());
-}
-
-ShownState ShowState(const QVariant& baoTing, const QVariant& leiXing, const QVariant& caoZuo,
-                     const QString& arrearsText)
+ShownState ShowState(const TvRecord& tv)
 {
     ShownState s;
-    if (baoTing.isValid() && !baoTing.isNull() && baoTing.toBool()) {
+    if (tv.stopped.value_or(false)) {
         s.status = kSuspended;
-        s.stopDate = ShownDate(caoZuo, kNoDate);
+        s.stopDate = ShownDate(tv.changedOn, kNoDate);
     } else {
         s.status = kRunning;
         s.stopDate = kNotStopped;
     }
-    if (leiXing.toString() == QStringLiteral("强停") || Leading(arrearsText) > 0)
+    if (tv.businessType == QStringLiteral("强停") || tv.parked.value_or(0) > 0)
         s.status = kForcedStop;
     return s;
 }
 
-std::optional<StartFault> Check(StartCheck check, const StartValues& v, const QDate& today)
+std::optional<StartFault> Check(StartCheck check, const StartEntry& e, const QDate& today)
 {
+    const Subscriber& s = e.subscriber;
+    const TvRecord& tv = e.tv;
+    const QDate lastPayment = tv.paidOn.value_or(QDate());
+    const QDate serviceEnd = tv.endDate.value_or(QDate());
     switch (check) {
     case StartCheck::Serial:
-        if (!StartsWithNumber(v.serial))
+        if (!StartsWithNumber(s.serial))
             return Silent(StartField::Serial);
         break;
     case StartCheck::Number:
-        if (v.number.isEmpty())
+        if (s.number.isEmpty())
             return Silent(StartField::Number);
         break;
     case StartCheck::Name:
-        if (v.name.isEmpty())
+        if (s.name.isEmpty())
             return Silent(StartField::Name);
         break;
     case StartCheck::Address:
-        if (v.address.isEmpty())
+        if (s.address.isEmpty())
             return Silent(StartField::Address);
         break;
     case StartCheck::Level:
-        if (v.level.isEmpty()) {
-            if (v.levelCount > 0)
+        if (tv.level.isEmpty()) {
+            if (e.levelCount > 0)
                 return Silent(StartField::Level);
             return StartFault{StartField::Level,
                               QStringLiteral("您没有设置电视用户的级别！请点击‘设置’-‘电视费用’设置一个电视级别！"),
@@ -131,47 +114,47 @@ std::optional<StartFault> Check(StartCheck check, const StartValues& v, const QD
         }
         break;
     case StartCheck::Counts:
-        if (!StartsWithNumber(v.terminals))
+        if (!tv.terminals)
             return Silent(StartField::Terminals);
-        if (!StartsWithNumber(v.xuantong))
+        if (!tv.enabled)
             return Silent(StartField::XuanTong);
         break;
     case StartCheck::XuanTong:
-        if (Whole(v.xuantong) > Whole(v.terminals))
+        if (tv.enabled.value_or(0) > tv.terminals.value_or(0))
             return StartFault{StartField::XuanTong, QStringLiteral("选通的数量不能大于终端!"), sndWarning, QString()};
         break;
     case StartCheck::Status:
-        if (!v.statusChosen)
+        if (!e.statusChosen)
             return Silent(StartField::Status);
         break;
     case StartCheck::StopDates:
-        if (!Stopped(v.status))
+        if (!Stopped(e.status))
             break;
-        if (v.stopDate > today)
+        if (e.stopDate > today)
             return Said(StartField::StopDate, QStringLiteral("停机操作时间大于今天！"), false);
-        if (v.serviceEnd > today)
+        if (serviceEnd > today)
             return Said(StartField::ServiceEnd, QStringLiteral("该用户已停，其服务期限不能超过今天！"), true);
         break;
     case StartCheck::Payment:
-        if (v.lastPayment > today)
+        if (lastPayment > today)
             return Said(StartField::LastPayment, QStringLiteral("上次交费日期大于今天日期!"), true);
-        if (v.lastPayment > v.serviceEnd)
+        if (lastPayment > serviceEnd)
             return Said(StartField::LastPayment, QStringLiteral("上次交费日期大于期限日期!"), true);
         break;
     }
     return std::nullopt;
 }
 
-std::optional<StartFault> EditFault(const StartValues& v, bool hasTv, const QDate& today)
+std::optional<StartFault> EditFault(const StartEntry& e, bool hasTv, const QDate& today)
 {
     for (StartCheck c : {StartCheck::Serial, StartCheck::Number, StartCheck::Name, StartCheck::Address})
-        if (auto f = Check(c, v, today))
+        if (auto f = Check(c, e, today))
             return f;
     if (!hasTv)
         return std::nullopt;
     for (StartCheck c : {StartCheck::Level, StartCheck::Counts, StartCheck::XuanTong, StartCheck::Status,
                          StartCheck::StopDates, StartCheck::Payment})
-        if (auto f = Check(c, v, today))
+        if (auto f = Check(c, e, today))
             return f;
     return std::nullopt;
 }

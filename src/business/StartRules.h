@@ -4,9 +4,10 @@
 // tab), and the serial change of a stored subscriber.
 #include <QDate>
 #include <QString>
-#include <QVariant>
 
 #include <optional>
+
+#include "business/StartEntry.h"
 
 namespace dao {
 class Database;
@@ -39,19 +40,12 @@ struct StoredState {
 };
 StoredState StoreState(const QString& status, const QDate& stopDate, const QDate& lastPayment);
 
-// The 暂挂费用 to write: under 已强停 the leading number of the arrears box
-// (0 without one); under any other status nothing is written to a stored
-// record (nullopt: its value stays, the arrears a suspension kept included)
-// and a new record gets 0. The box keeps its text when the status changes,
-// so its text alone says nothing.
-std::optional<double> ArrearsToWrite(const QString& status, const QString& box, bool newRecord);
-
 // ---- Showing a stored record ------------------------------------------------
 
 // A stored date as the pickers show it, `fallback` when it is empty.
-QDate ShownDate(const QVariant& stored, const QDate& fallback);
+QDate ShownDate(const std::optional<QDate>& stored, const QDate& fallback);
 // 暂挂费用 as the arrears box shows it ("" for Null, "35.5", "0").
-QString ArrearsText(const QVariant& stored);
+QString ArrearsText(const std::optional<Fen>& stored);
 
 // The status and the stop date a stored TV record shows: 报停状态 True shows
 // 已报停 with 操作时间 (2000-01-01 when the stored one is empty, so that the
@@ -61,27 +55,9 @@ struct ShownState {
     QString status;
     QDate stopDate;
 };
-ShownState ShowState(const QVariant& baoTing, const QVariant& leiXing, const QVariant& caoZuo,
-                     const QString& arrearsText);
+ShownState ShowState(const TvRecord& tv);
 
 // ---- The checks no confirmation passes ----------------------------------------
-
-// The fields of the window as they stand at a confirmation.
-struct StartValues {
-    QString serial;
-    QString number;
-    QString name;
-    QString address;
-    QString level;
-    int levelCount = 0;        // entries of the level list
-    QString terminals;
-    QString xuantong;
-    QString status;            // the status box's text
-    bool statusChosen = true;  // one of its three entries is chosen
-    QDate stopDate;
-    QDate lastPayment;
-    QDate serviceEnd;
-};
 
 enum class StartField { Serial, Number, Name, Address, Level, Terminals, XuanTong, Status, StopDate, ServiceEnd, LastPayment };
 
@@ -95,14 +71,15 @@ struct StartFault {
     QString panel;
 };
 
-// The checks, each on its own, so that the walk of a new subscriber can run
-// them between the fields it offers once:
-//   Serial      the serial box holds no number (the edit tab)
+// The checks of the entry as it stands at a confirmation, each on its own,
+// so that the walk of a new subscriber can run them between the fields it
+// offers once:
+//   Serial      the serial holds no number at its start (the edit tab)
 //   Number, Name, Address   empty (silent)
 //   Level       empty; with an empty level list the alert that no level is set
-//   Counts      a count box without a number at its start (silent)
-//   XuanTong    选通 above the terminals, both read as the whole number at the
-//               start of their text: "选通的数量不能大于终端!"
+//   Counts      a count missing (silent)
+//   XuanTong    选通 above the terminals, a missing count read as 0:
+//               "选通的数量不能大于终端!"
 //   Status      none of the three entries chosen (silent)
 //   StopDates   stopped (已报停, 已强停) only: a stop date after today (panel
 //               "停机操作时间大于今天！", no alert), then a service end after
@@ -111,12 +88,12 @@ struct StartFault {
 //               after the service end ("上次交费日期大于期限日期!"), panel and alert
 // Alerts carry the warning sound (102).
 enum class StartCheck { Serial, Number, Name, Address, Level, Counts, XuanTong, Status, StopDates, Payment };
-std::optional<StartFault> Check(StartCheck check, const StartValues& v, const QDate& today);
+std::optional<StartFault> Check(StartCheck check, const StartEntry& e, const QDate& today);
 
 // The checks of a correction, in the order of the fields: serial, number,
 // name, address and, when the subscriber has a TV record, level, counts,
 // 选通, status, stop dates and payment dates. The first fault, or none.
-std::optional<StartFault> EditFault(const StartValues& v, bool hasTv, const QDate& today);
+std::optional<StartFault> EditFault(const StartEntry& e, bool hasTv, const QDate& today);
 
 // ---- The serial of a stored subscriber ----------------------------------------
 

@@ -17,10 +17,13 @@
 // and their arrangement), fStart.cpp (load and unload, tabs, enabling,
 // clearing, the count label, 查看, the settings button, 启用),
 // fStartKeys.cpp (the keys, the search chain, the serial and number boxes,
-// status, remaining months, focus highlight), fStartRecords.cpp (showing
-// and checking a subscriber and a TV record), fStartWrite.cpp (writing them)
-// and fStartConfirm.cpp (the confirmation of each tab). The rules that need no widget are
-// business/StartRules.h.
+// status, remaining months, focus highlight), fStartEntry.cpp (the boxes
+// copied into one business::StartEntry, and a stored subscriber and TV
+// record shown in them), fStartRecords.cpp (loading and checking a
+// subscriber and a TV record), fStartWrite.cpp (writing them) and
+// fStartConfirm.cpp (the confirmation of each tab). The rules that need no
+// widget are business/StartRules.h, the values and their stores
+// business/StartEntry.h.
 #include <QDate>
 #include <QList>
 #include <QSet>
@@ -36,6 +39,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabBar;
+
+namespace business {
+struct StartEntry;
+struct Subscriber;
+struct TvRecord;
+}  // namespace business
 
 class fStart : public QWidget {
     Q_OBJECT
@@ -135,6 +144,14 @@ public:
     void dtpDSEnd_Change();
     void txtAddress_Click();
     void F5NewSubscriber();
+
+    // ---- The entry (fStartEntry.cpp) ----------------------------------------
+    // What the boxes hold, as the checks and the stores take it: the one
+    // place the window reads what was typed.
+    business::StartEntry Entry() const;
+    // The one place a stored subscriber and a stored TV record are shown.
+    void ShowSubscriber(const business::Subscriber& s);
+    void ShowTvRecord(const business::TvRecord& tv);
 
     // ---- Records (fStartRecords.cpp, the writes in fStartWrite.cpp) --------
     void DoSplashYongHu();

@@ -58,7 +58,7 @@ void fStart::ConfirmBase()
         return;
     if (!dbMain)
         throw AppError(AppError::errObjectNotSet, QStringLiteral("对象变量未设置"));
-    if (ModDatabase::NumberTaken(*dbMain, txtBanHao->text())) {
+    if (ModDatabase::NumberTaken(*dbMain, Entry().subscriber.number)) {
         ShowMessage(QStringLiteral("用户编号重复！请重设用户编号！"), sndInfo);
         return;
     }
@@ -80,9 +80,10 @@ void fStart::ConfirmTv()
 {
     if (!CheckYeWu())
         return;
-    if (dtpBaoTing->date() != business::kNotStopped) {
-        const QString question = QStringLiteral("该用户的") + cboStatus->currentText() + QStringLiteral(",操作时间为'")
-                                 + dtpBaoTing->date().toString(QStringLiteral("yyyy-MM-dd"))
+    const business::StartEntry typed = Entry();
+    if (typed.stopDate != business::kNotStopped) {
+        const QString question = QStringLiteral("该用户的") + typed.status + QStringLiteral(",操作时间为'")
+                                 + typed.stopDate.toString(QStringLiteral("yyyy-MM-dd"))
                                  + QStringLiteral("' (如果未停请将报停设置为默认2049年12月31日) ");
         if (!platform::AskYesNo(this, question, platform::MsgIcon::None)) {
             dtpBaoTing->setDate(business::kNotStopped);
@@ -97,13 +98,15 @@ void fStart::ConfirmTv()
     if (!DoUpdateYeWu())
         return;
     ShowMessage(QStringLiteral("成功新增资料! 回车继续新增！ "), sndInfo);
-    if (const int level = cboDSJiBue->findText(cboDSJiBue->currentText(), Qt::MatchFixedString);
-        !cboDSJiBue->currentText().isEmpty() && level >= 0)
+    // What was stored is the next subscriber's proposal.
+    const business::StartEntry stored = Entry();
+    if (const int level = cboDSJiBue->findText(stored.tv.level, Qt::MatchFixedString);
+        !stored.tv.level.isEmpty() && level >= 0)
         iJiBue = level;
-    if (!txtAddress->text().isEmpty())
-        sDiZhi = txtAddress->text();
-    if (!cboQiYi->currentText().isEmpty())
-        sQiYi = cboQiYi->currentText();
+    if (!stored.subscriber.address.isEmpty())
+        sDiZhi = stored.subscriber.address;
+    if (!stored.subscriber.area.isEmpty())
+        sQiYi = stored.subscriber.area;
     ShowPanel(QStringLiteral("成功新增,回车继续!"));
     cmdOkTag = QStringLiteral("New");
     SelectTab(TabBase);
@@ -115,7 +118,7 @@ void fStart::ConfirmEdit()
 {
     if (!CheckEdit())
         return;
-    const QString gap = business::SerialGapQuestion(txtLiuShuiHao->text(), sngLiuShuiHao);
+    const QString gap = business::SerialGapQuestion(Entry().subscriber.serial, sngLiuShuiHao);
     if (!gap.isEmpty() && !platform::AskYesNoDefaultNo(this, gap, platform::MsgIcon::Exclamation))
         return;
     OpenYongHu(false);

@@ -1,5 +1,6 @@
-// Showing and checking a subscriber and the TV record in the initial-entry
-// window (the writes are fStartWrite.cpp).
+// Loading and checking a subscriber and the TV record in the initial-entry
+// window (the boxes and the values they show are fStartEntry.cpp, the writes
+// fStartWrite.cpp).
 //
 // The checks walk the fields as every entry form of the program does: a
 // required field stops each press while it is empty, an optional one stops
@@ -27,42 +28,8 @@ using business::StartField;
 using modFunctions::FocusOnce;
 
 using startwin::Need;
-using startwin::Text;
 
 namespace {
-
-const QString kSerial = QStringLiteral("流水号");
-const QString kNumber = QStringLiteral("用户编号");
-
-
-// A stored level the list does not hold is still shown (the list position
-// follows the text where it can).
-void ShowInCombo(QComboBox* combo, const QString& text)
-{
-    combo->setCurrentIndex(combo->findText(text, Qt::MatchFixedString));
-    if (combo->isEditable())
-        combo->setEditText(text);
-}
-
-business::StartValues Values(const fStart& w)
-{
-    business::StartValues v;
-    v.serial = w.txtLiuShuiHao->text();
-    v.number = w.txtBanHao->text();
-    v.name = w.txtName->text();
-    v.address = w.txtAddress->text();
-    v.level = w.cboDSJiBue->currentText();
-    v.levelCount = w.cboDSJiBue->count();
-    v.terminals = w.txtDSzhongduan->text();
-    v.xuantong = w.txtDSxuantong->text();
-    v.status = w.cboStatus->currentText();
-    const int chosen = v.status.isEmpty() ? -1 : w.cboStatus->findText(v.status, Qt::MatchExactly);
-    v.statusChosen = chosen >= 0 && chosen < 3;
-    v.stopDate = w.dtpBaoTing->date();
-    v.lastPayment = w.dtpYWjiaofei->date();
-    v.serviceEnd = w.dtpDSEnd->date();
-    return v;
-}
 
 QWidget* Control(const fStart& w, StartField field)
 {
@@ -100,7 +67,7 @@ QString DateText(const QDate& d)
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Showing
+// Loading
 
 void fStart::DoSplashYongHu()
 {
@@ -122,16 +89,10 @@ void fStart::DoSplashYongHu()
         ClearAllCtl();
         return;
     }
-    txtBanHao->setText(Text(rs.Value(kNumber)));
-    txtName->setText(Text(rs.Value(QStringLiteral("用户名称"))));
-    txtYuanYongHu->setText(Text(rs.Value(QStringLiteral("原用户名"))));
-    txtShenFenZheng->setText(Text(rs.Value(QStringLiteral("身份证号"))));
-    txtAddress->setText(Text(rs.Value(QStringLiteral("用户地址"))));
-    cboQiYi->setCurrentText(Text(rs.Value(QStringLiteral("区域名称"))));
-    txtDianHua->setText(Text(rs.Value(QStringLiteral("电话号码"))));
-    dtpkaihu->setDate(business::ShownDate(rs.Value(QStringLiteral("开户日期")), business::kNoDate));
+    const business::Subscriber shown = business::ReadSubscriber(rs);
+    ShowSubscriber(shown);
 
-    if (SeekYeWu(Text(rs.Value(kSerial)))) {
+    if (SeekYeWu(shown.serial)) {
         DoSplashYeWuZiLiao();
         ShowPanel(QStringLiteral("该用户已设置该项业务资料!"));
     } else {
@@ -147,26 +108,7 @@ void fStart::DoSplashYongHu()
 
 void fStart::DoSplashYeWuZiLiao()
 {
-    dao::Recordset& rs = Need(rYeWu);
-    ShowInCombo(cboDSJiBue, Text(rs.Value(QStringLiteral("级别名称"))));
-    dtpYWjiaofei->setDate(business::ShownDate(rs.Value(QStringLiteral("缴费日期")), business::kNoDate));
-    dtpDSEnd->setDate(business::ShownDate(rs.Value(QStringLiteral("终止日期")), QDate(core::Today().year(), 12, 31)));
-    txtQianFei->setText(business::ArrearsText(rs.Value(QStringLiteral("暂挂费用"))));
-    txtBeiZhu->setText(Text(rs.Value(QStringLiteral("备注"))));
-    txtDSzhongduan->setText(Text(rs.Value(QStringLiteral("终端数量"))));
-    txtDSxuantong->setText(Text(rs.Value(QStringLiteral("选通数量"))));
-    const business::ShownState st = business::ShowState(rs.Value(QStringLiteral("报停状态")),
-                                                        rs.Value(QStringLiteral("业务类型")),
-                                                        rs.Value(QStringLiteral("操作时间")), txtQianFei->text());
-    dtpBaoTing->setDate(st.stopDate);
-    cboStatus->setCurrentIndex(cboStatus->findText(st.status, Qt::MatchExactly));
-    // The stop date and the arrears box follow the status shown, so that a
-    // stopped subscriber's date can be corrected without choosing the
-    // status again.
-    cboStatus_Click();
-    // The end date was set while the previous subscriber's status stood:
-    // the remaining months are counted again under the status shown.
-    dtpDSEnd_Change();
+    ShowTvRecord(business::ReadTvRecord(Need(rYeWu)));
 }
 
 // ---------------------------------------------------------------------------
@@ -190,7 +132,7 @@ bool fStart::CheckYongHu()
     txtLiuShuiHao->setText(ModDatabase::SerialText(sngLiuShuiHao));
     const QDate today = core::Today();
     const auto stop = [&](StartCheck check) {
-        const auto f = business::Check(check, Values(*this), today);
+        const auto f = business::Check(check, Entry(), today);
         if (f)
             StopAt(Control(*this, f->field), f->alert, f->sound, f->panel);
         return bool(f);
@@ -224,13 +166,13 @@ bool fStart::CheckYeWu()
         return false;
     const QDate today = core::Today();
     const auto stop = [&](StartCheck check) {
-        const auto f = business::Check(check, Values(*this), today);
+        const auto f = business::Check(check, Entry(), today);
         if (f)
             StopAt(Control(*this, f->field), f->alert, f->sound, f->panel);
         return f;
     };
 
-    if (business::Check(StartCheck::Level, Values(*this), today)) {
+    if (business::Check(StartCheck::Level, Entry(), today)) {
         // The level of the last subscriber stored is the likeliest one.
         if (cboDSJiBue->count() > 0)
             cboDSJiBue->setCurrentIndex(iJiBue >= 0 && iJiBue < cboDSJiBue->count() ? iJiBue : 0);
@@ -243,13 +185,15 @@ bool fStart::CheckYeWu()
         return false;
     if (stop(StartCheck::XuanTong))
         return false;
-    if (business::Check(StartCheck::Status, Values(*this), today)) {
+    if (business::Check(StartCheck::Status, Entry(), today)) {
         cboStatus->setCurrentIndex(0);
         cboStatus->setFocus();
         return false;
     }
 
-    const QString status = cboStatus->currentText();
+    const business::StartEntry entry = Entry();
+    const QString& status = entry.status;
+    const QDate serviceEnd = entry.tv.endDate.value_or(QDate());
     if (status == business::kRunning) {
         dtpDSEnd_Change();
     } else {
@@ -268,11 +212,11 @@ bool fStart::CheckYeWu()
     if (status == business::kForcedStop) {
         if (FocusOnce(txtQianFei))
             return false;
-    } else if (status == business::kRunning && !Visited(cboStatus) && dtpDSEnd->date() < today) {
+    } else if (status == business::kRunning && !Visited(cboStatus) && serviceEnd < today) {
         // Asked once per subscriber: a running subscriber whose service
         // ended is one who owes, or a date typed wrong.
         MarkVisited(cboStatus);
-        const QString question = QStringLiteral("未停机用户的最后服务期限确实是") + DateText(dtpDSEnd->date())
+        const QString question = QStringLiteral("未停机用户的最后服务期限确实是") + DateText(serviceEnd)
                                  + QStringLiteral(" 吗？ 注意：如果是，您输入的服务期限内容表明此用户尚未交费，"
                                                   "如果否，请重设设服务期限！");
         if (!platform::AskYesNo(this, question, platform::MsgIcon::Exclamation)) {
@@ -287,7 +231,7 @@ bool fStart::CheckEdit()
 {
     const QDate today = core::Today();
     const bool hasTv = SeekYeWu(ShownSerial());
-    const auto f = business::EditFault(Values(*this), hasTv, today);
+    const auto f = business::EditFault(Entry(), hasTv, today);
     if (!f)
         return true;
     if (f->field == StartField::Level && cboDSJiBue->count() > 0)

@@ -149,8 +149,9 @@ bool fStart::StoreNewYongHu()
         }
         try {
             dao::Recordset& rs = Need(rYongHu);
-            rs.SetValue(kSerial, txtLiuShuiHao->text());
-            rs.SetValue(kNumber, txtBanHao->text());
+            const business::Subscriber renumbered = Entry().subscriber;
+            rs.SetValue(kSerial, renumbered.serial);
+            rs.SetValue(kNumber, renumbered.number);
         } catch (...) {
             modFunctions::ShowErr();
             return false;
@@ -184,58 +185,38 @@ bool fStart::doUpdateYongHuZiLiao()
     if (bXiaoQiBanHao && ModDatabase::GetXiaoQiMaxNo(txtBanHao) == -1)
         return false;
     bool adding = false;
-    QString serial = txtLiuShuiHao->text();
+    business::Subscriber s = Entry().subscriber;
     try {
         dao::Recordset& rs = Need(rYongHu);
         adding = rs.EditMode() == dao::dbEditAdd;
         if (!adding) {
             // Asked before anything is written: no question waits while
             // the transaction of the change holds the file.
-            serial = business::EditedSerial(txtLiuShuiHao->text(), sEditSerial);
+            QString serial = business::EditedSerial(s.serial, sEditSerial);
             if (serial != sEditSerial
                 && !platform::AskYesNo(this, QStringLiteral("用户的原流水号与现流水号不同，是否更改？"),
                                        platform::MsgIcon::Exclamation))
                 serial = sEditSerial;
+            s.serial = serial;
             txtLiuShuiHao->setText(serial);
         }
-        rs.SetValue(kSerial, serial);
-        rs.SetValue(kNumber, txtBanHao->text());
-        rs.SetValue(QStringLiteral("用户名称"), txtName->text());
-        rs.SetValue(QStringLiteral("原用户名"), txtYuanYongHu->text());
-        rs.SetValue(QStringLiteral("身份证号"), txtShenFenZheng->text());
-        rs.SetValue(QStringLiteral("用户地址"), txtAddress->text());
-        rs.SetValue(QStringLiteral("区域名称"), cboQiYi->currentText());
-        rs.SetValue(QStringLiteral("电话号码"), txtDianHua->text());
-        rs.SetValue(QStringLiteral("开户日期"), dtpkaihu->date());
+        business::WriteStartSubscriber(rs, s);
         if (bXiaoQiBanHao)
             rs.SetValue(QStringLiteral("小区名称"), Need(rXiaoQi).Value(QStringLiteral("小区名称")));
     } catch (...) {
         modFunctions::ShowErr();
         return false;
     }
-    return adding ? StoreNewYongHu() : StoreEditedYongHu(serial);
+    return adding ? StoreNewYongHu() : StoreEditedYongHu(s.serial);
 }
 
 bool fStart::DoUpdateYeWu()
 {
     try {
         dao::Recordset& rs = Need(rYeWu);
-        const QString status = cboStatus->currentText();
-        rs.SetValue(kSerial, txtLiuShuiHao->text());
-        rs.SetValue(QStringLiteral("级别名称"), cboDSJiBue->currentText());
-        // The counts go in as typed: a box without a number is refused by
-        // the field (3421) and reported.
-        rs.SetValue(QStringLiteral("终端数量"), txtDSzhongduan->text());
-        rs.SetValue(QStringLiteral("选通数量"), txtDSxuantong->text());
-        const business::StoredState st = business::StoreState(status, dtpBaoTing->date(), dtpYWjiaofei->date());
-        rs.SetValue(QStringLiteral("业务类型"), st.leiXing);
-        rs.SetValue(QStringLiteral("终止日期"), dtpDSEnd->date());
-        rs.SetValue(QStringLiteral("缴费日期"), dtpYWjiaofei->date());
-        if (const auto arrears = business::ArrearsToWrite(status, txtQianFei->text(), rs.EditMode() == dao::dbEditAdd))
-            rs.SetValue(QStringLiteral("暂挂费用"), *arrears);
-        rs.SetValue(QStringLiteral("备注"), txtBeiZhu->text());
-        rs.SetValue(QStringLiteral("操作时间"), st.caoZuo);
-        rs.SetValue(QStringLiteral("报停状态"), st.baoTing);
+        // A count box without a number, or arrears beyond the money range,
+        // is refused here and reported.
+        business::WriteStartTv(rs, Entry());
         rs.Update();
     } catch (...) {
         // The row stays open: the next press writes it again.

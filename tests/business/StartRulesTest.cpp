@@ -50,127 +50,121 @@ TEST(StartRules, EachStatusIsStoredWithItsBusinessStopFlagAndOperationDate)
     }
 }
 
-// The arrears box keeps its text when the status leaves 已强停, so only a
-// forced stop takes it; a stored record keeps what it has (a suspension's
-// kept balance), a new one starts at 0.
-TEST(StartRules, ArrearsAreTakenFromTheBoxOnlyUnderAForcedStop)
-{
-    struct Case {
-        const char* name;
-        QString status;
-        const char* box;
-        bool newRecord;
-        std::optional<double> written;
-    };
-    const Case cases[] = {
-        {"forced stop", kForcedStop, "35.5", false, 35.5},
-        {"forced stop, new", kForcedStop, "35.5", true, 35.5},
-        {"forced stop, empty box", kForcedStop, "", true, 0.0},
-        {"forced stop, number then text", kForcedStop, "12元", false, 12.0},
-        {"suspended keeps the stored value", kSuspended, "35.5", false, std::nullopt},
-        {"running keeps the stored value", kRunning, "35.5", false, std::nullopt},
-        {"suspended, new record", kSuspended, "35.5", true, 0.0},
-        {"running, new record", kRunning, "", true, 0.0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ArrearsToWrite(c.status, s(c.box), c.newRecord), c.written) << c.name;
-}
-
 TEST(StartRules, AStoredRecordShowsItsStatusAndStopDate)
 {
     struct Case {
         const char* name;
-        QVariant baoTing, leiXing, caoZuo;
-        QVariant arrears;
+        std::optional<bool> baoTing;
+        const char* leiXing;
+        std::optional<QDate> caoZuo;
+        std::optional<Fen> arrears;
         QString status;
         QDate stop;
     };
-    const QVariant day(QDate(2024, 2, 1));
+    const QDate day(2024, 2, 1);
     const Case cases[] = {
-        {"running", false, s("开户"), day, 0.0f, kRunning, kNotStopped},
-        {"stop flag empty (written by the business window)", QVariant(), s("缴费"), day, QVariant(), kRunning, kNotStopped},
-        {"suspended", true, s("报停"), day, QVariant(), kSuspended, QDate(2024, 2, 1)},
-        {"forced stop by its business", true, s("强停"), day, 0.0f, kForcedStop, QDate(2024, 2, 1)},
-        {"arrears above 0", false, s("开户"), day, 12.5f, kForcedStop, kNotStopped},
-        {"stopped without a date stays stopped", true, s("报停"), QVariant(), QVariant(), kSuspended, kNoDate},
+        {"running", false, "开户", day, 0, kRunning, kNotStopped},
+        {"stop flag empty (written by the business window)", std::nullopt, "缴费", day, std::nullopt, kRunning,
+         kNotStopped},
+        {"suspended", true, "报停", day, std::nullopt, kSuspended, QDate(2024, 2, 1)},
+        {"forced stop by its business", true, "强停", day, 0, kForcedStop, QDate(2024, 2, 1)},
+        {"arrears above 0", false, "开户", day, 1250, kForcedStop, kNotStopped},
+        {"arrears in the subscriber's favour", false, "开户", day, -500, kRunning, kNotStopped},
+        {"stopped without a date stays stopped", true, "报停", std::nullopt, std::nullopt, kSuspended, kNoDate},
     };
     for (const Case& c : cases) {
-        const ShownState st = ShowState(c.baoTing, c.leiXing, c.caoZuo, ArrearsText(c.arrears));
+        TvRecord tv;
+        tv.exists = true;
+        tv.stopped = c.baoTing;
+        tv.businessType = s(c.leiXing);
+        tv.changedOn = c.caoZuo;
+        tv.parked = c.arrears;
+        const ShownState st = ShowState(tv);
         EXPECT_EQ(st.status, c.status) << c.name;
         EXPECT_EQ(st.stopDate, c.stop) << c.name;
     }
-    EXPECT_EQ(ArrearsText(QVariant()), QString());
-    EXPECT_EQ(ArrearsText(35.5f), s("35.5"));
-    EXPECT_EQ(ArrearsText(0.0), s("0"));
-    EXPECT_EQ(ShownDate(QVariant(), kNoDate), kNoDate);
+    EXPECT_EQ(ArrearsText(std::nullopt), QString());
+    EXPECT_EQ(ArrearsText(Fen(3550)), s("35.5"));
+    EXPECT_EQ(ArrearsText(Fen(0)), s("0"));
+    EXPECT_EQ(ShownDate(std::nullopt, kNoDate), kNoDate);
     EXPECT_EQ(ShownDate(QDate(2020, 3, 1), kNoDate), QDate(2020, 3, 1));
 }
 
 // Every check on a set of fields that passes them all, changed in one field.
 TEST(StartRules, TheChecksStopAtTheirFieldWithTheirTexts)
 {
-    StartValues good;
-    good.serial = s("000007");
-    good.number = s("01010003");
-    good.name = s("张三");
-    good.address = s("东街1号");
-    good.level = s("普通");
+    StartEntry good;
+    good.subscriber.serial = s("000007");
+    good.subscriber.number = s("01010003");
+    good.subscriber.name = s("张三");
+    good.subscriber.address = s("东街1号");
+    good.tv.level = s("普通");
     good.levelCount = 2;
-    good.terminals = s("2");
-    good.xuantong = s("2");
+    good.tv.terminals = 2;
+    good.tv.enabled = 2;
     good.status = kSuspended;
     good.stopDate = QDate(2024, 4, 1);
-    good.lastPayment = QDate(2024, 1, 10);
-    good.serviceEnd = QDate(2024, 4, 30);
+    good.tv.paidOn = QDate(2024, 1, 10);
+    good.tv.endDate = QDate(2024, 4, 30);
 
     struct Case {
         const char* name;
         StartCheck check;
-        std::function<void(StartValues&)> change;
+        std::function<void(StartEntry&)> change;
         StartField field;
         const char* alert;   // "" none
         const char* panel;   // "" none
     };
     const char* noLevel = "您没有设置电视用户的级别！请点击‘设置’-‘电视费用’设置一个电视级别！";
     const Case cases[] = {
-        {"serial empty", StartCheck::Serial, [](StartValues& v) { v.serial.clear(); }, StartField::Serial, "", ""},
-        {"number empty", StartCheck::Number, [](StartValues& v) { v.number.clear(); }, StartField::Number, "", ""},
-        {"name empty", StartCheck::Name, [](StartValues& v) { v.name.clear(); }, StartField::Name, "", ""},
-        {"address empty", StartCheck::Address, [](StartValues& v) { v.address.clear(); }, StartField::Address, "", ""},
-        {"level empty, list filled", StartCheck::Level, [](StartValues& v) { v.level.clear(); }, StartField::Level, "", ""},
+        {"serial empty", StartCheck::Serial, [](StartEntry& e) { e.subscriber.serial.clear(); }, StartField::Serial, "",
+         ""},
+        {"number empty", StartCheck::Number, [](StartEntry& e) { e.subscriber.number.clear(); }, StartField::Number, "",
+         ""},
+        {"name empty", StartCheck::Name, [](StartEntry& e) { e.subscriber.name.clear(); }, StartField::Name, "", ""},
+        {"address empty", StartCheck::Address, [](StartEntry& e) { e.subscriber.address.clear(); }, StartField::Address,
+         "", ""},
+        {"level empty, list filled", StartCheck::Level, [](StartEntry& e) { e.tv.level.clear(); }, StartField::Level, "",
+         ""},
         {"level empty, no levels", StartCheck::Level,
-         [](StartValues& v) {
-             v.level.clear();
-             v.levelCount = 0;
+         [](StartEntry& e) {
+             e.tv.level.clear();
+             e.levelCount = 0;
          },
          StartField::Level, noLevel, ""},
-        {"terminals empty", StartCheck::Counts, [](StartValues& v) { v.terminals.clear(); }, StartField::Terminals, "", ""},
-        {"选通 empty", StartCheck::Counts, [](StartValues& v) { v.xuantong = s("x"); }, StartField::XuanTong, "", ""},
+        {"terminals empty", StartCheck::Counts, [](StartEntry& e) { e.tv.terminals = CountFromBox(QString()); },
+         StartField::Terminals, "", ""},
+        {"选通 empty", StartCheck::Counts, [](StartEntry& e) { e.tv.enabled = CountFromBox(s("x")); },
+         StartField::XuanTong, "", ""},
         {"选通 above the terminals", StartCheck::XuanTong,
-         [](StartValues& v) {
-             v.terminals = s("2");
-             v.xuantong = s("3");
+         [](StartEntry& e) {
+             e.tv.terminals = 2;
+             e.tv.enabled = 3;
          },
          StartField::XuanTong, "选通的数量不能大于终端!", ""},
-        {"status not chosen", StartCheck::Status, [](StartValues& v) { v.statusChosen = false; }, StartField::Status, "", ""},
-        {"suspended, stop date still 2049-12-31", StartCheck::StopDates, [](StartValues& v) { v.stopDate = kNotStopped; },
+        {"选通 beyond any count", StartCheck::XuanTong,
+         [](StartEntry& e) { e.tv.enabled = CountFromBox(s("99999999999")); }, StartField::XuanTong,
+         "选通的数量不能大于终端!", ""},
+        {"status not chosen", StartCheck::Status, [](StartEntry& e) { e.statusChosen = false; }, StartField::Status, "",
+         ""},
+        {"suspended, stop date still 2049-12-31", StartCheck::StopDates, [](StartEntry& e) { e.stopDate = kNotStopped; },
          StartField::StopDate, "", "停机操作时间大于今天！"},
         {"forced stop, service end next month", StartCheck::StopDates,
-         [](StartValues& v) {
-             v.status = kForcedStop;
-             v.serviceEnd = QDate(2024, 6, 30);
+         [](StartEntry& e) {
+             e.status = kForcedStop;
+             e.tv.endDate = QDate(2024, 6, 30);
          },
          StartField::ServiceEnd, "该用户已停，其服务期限不能超过今天！", "该用户已停，其服务期限不能超过今天！"},
-        {"payment after today", StartCheck::Payment, [](StartValues& v) { v.lastPayment = kToday.addDays(1); },
+        {"payment after today", StartCheck::Payment, [](StartEntry& e) { e.tv.paidOn = kToday.addDays(1); },
          StartField::LastPayment, "上次交费日期大于今天日期!", "上次交费日期大于今天日期!"},
-        {"payment after the service end", StartCheck::Payment, [](StartValues& v) { v.lastPayment = QDate(2024, 5, 1); },
+        {"payment after the service end", StartCheck::Payment, [](StartEntry& e) { e.tv.paidOn = QDate(2024, 5, 1); },
          StartField::LastPayment, "上次交费日期大于期限日期!", "上次交费日期大于期限日期!"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(Check(c.check, good, kToday)) << c.name << ": passes unchanged";
-        StartValues v = good;
-        c.change(v);
-        const std::optional<StartFault> f = Check(c.check, v, kToday);
+        StartEntry e = good;
+        c.change(e);
+        const std::optional<StartFault> f = Check(c.check, e, kToday);
         ASSERT_TRUE(f) << c.name;
         EXPECT_EQ(f->field, c.field) << c.name;
         EXPECT_EQ(f->alert, s(c.alert)) << c.name;
@@ -178,45 +172,45 @@ TEST(StartRules, TheChecksStopAtTheirFieldWithTheirTexts)
         EXPECT_EQ(f->panel, s(c.panel)) << c.name;
     }
 
-    // The counts compare as the whole numbers at their start; a running
-    // subscriber's dates in the future are no stop-date fault.
-    StartValues v = good;
-    v.terminals = s("3.9");
-    v.xuantong = s("3");
-    EXPECT_FALSE(Check(StartCheck::XuanTong, v, kToday));
-    v.status = kRunning;
-    v.stopDate = kNotStopped;
-    v.serviceEnd = QDate(2025, 1, 31);
-    EXPECT_FALSE(Check(StartCheck::StopDates, v, kToday));
+    // As many 选通 as terminals pass; a running subscriber's dates in the
+    // future are no stop-date fault.
+    StartEntry e = good;
+    e.tv.terminals = CountFromBox(s("3"));
+    e.tv.enabled = CountFromBox(s("03"));
+    EXPECT_FALSE(Check(StartCheck::XuanTong, e, kToday));
+    e.status = kRunning;
+    e.stopDate = kNotStopped;
+    e.tv.endDate = QDate(2025, 1, 31);
+    EXPECT_FALSE(Check(StartCheck::StopDates, e, kToday));
 }
 
 TEST(StartRules, ACorrectionStopsAtTheFirstFaultAndSkipsTheTvFieldsWithoutARecord)
 {
-    StartValues v;
-    v.serial = s("000007");
-    v.number = s("A1");
-    v.name = s("李四");
-    v.address = s("西街");
-    v.levelCount = 1;                 // level empty
-    v.terminals = s("1");
-    v.xuantong = s("4");              // above the terminals
-    v.status = kRunning;
-    v.stopDate = kNotStopped;
-    v.lastPayment = QDate(2024, 6, 1); // after today
-    v.serviceEnd = QDate(2024, 12, 31);
+    StartEntry e;
+    e.subscriber.serial = s("000007");
+    e.subscriber.number = s("A1");
+    e.subscriber.name = s("李四");
+    e.subscriber.address = s("西街");
+    e.levelCount = 1;                    // level empty
+    e.tv.terminals = 1;
+    e.tv.enabled = 4;                    // above the terminals
+    e.status = kRunning;
+    e.stopDate = kNotStopped;
+    e.tv.paidOn = QDate(2024, 6, 1);     // after today
+    e.tv.endDate = QDate(2024, 12, 31);
 
-    EXPECT_FALSE(EditFault(v, false, kToday));
-    ASSERT_TRUE(EditFault(v, true, kToday));
-    EXPECT_EQ(EditFault(v, true, kToday)->field, StartField::Level);
-    v.level = s("普通");
-    EXPECT_EQ(EditFault(v, true, kToday)->field, StartField::XuanTong);
-    v.xuantong = s("1");
-    EXPECT_EQ(EditFault(v, true, kToday)->alert, s("上次交费日期大于今天日期!"));
-    v.lastPayment = QDate(2024, 5, 1);
-    EXPECT_FALSE(EditFault(v, true, kToday));
-    v.name.clear();
-    v.number.clear();
-    EXPECT_EQ(EditFault(v, true, kToday)->field, StartField::Number);
+    EXPECT_FALSE(EditFault(e, false, kToday));
+    ASSERT_TRUE(EditFault(e, true, kToday));
+    EXPECT_EQ(EditFault(e, true, kToday)->field, StartField::Level);
+    e.tv.level = s("普通");
+    EXPECT_EQ(EditFault(e, true, kToday)->field, StartField::XuanTong);
+    e.tv.enabled = 1;
+    EXPECT_EQ(EditFault(e, true, kToday)->alert, s("上次交费日期大于今天日期!"));
+    e.tv.paidOn = QDate(2024, 5, 1);
+    EXPECT_FALSE(EditFault(e, true, kToday));
+    e.subscriber.name.clear();
+    e.subscriber.number.clear();
+    EXPECT_EQ(EditFault(e, true, kToday)->field, StartField::Number);
 }
 
 TEST(StartRules, TheEditedSerialAndTheGapQuestion)
