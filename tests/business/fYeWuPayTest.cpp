@@ -141,6 +141,37 @@ TEST_F(Pay, AFormulaThatReplacesACodesAmountIsSaid)
     EXPECT_EQ(notices.list.size(), 1u);
 }
 
+// A discount the program puts in the box (a code's amount, a formula's) is
+// bounded by the charge instead of making the charge impossible.
+TEST_F(Pay, ACodeOrAFormulaBeyondTheChargeIsBoundedNotRefused)
+{
+    Exec(R"(INSERT INTO "youhui" ("授权码","用户流水号","优惠金额","备注") VALUES ('05000','000001',50,'z'))");
+    fYeWu* w = OpenLoaded(2);
+    Retype(w->txtYWMonth, QStringLiteral("1"));
+    Retype(w->txtYWshouCanMa, QStringLiteral("05000"));
+    EXPECT_EQ(w->lblYWjifeiSUM->text(), QStringLiteral("20"));
+    EXPECT_EQ(w->txtYouHui->text(), QStringLiteral("20"));
+    EXPECT_EQ(w->YouHuiSource(), DiscountSource::Code);
+    EXPECT_TRUE(w->YingJiao().valid);
+    ExpectShowsTheRuleNow(w);
+    // A longer payment takes the code's whole amount (typed over the count,
+    // which never goes through an empty box and a charge of nothing).
+    w->txtYWMonth->setFocus();
+    w->txtYWMonth->selectAll();
+    Type(w->txtYWMonth, QStringLiteral("3"));
+    EXPECT_EQ(w->txtYouHui->text(), QStringLiteral("50"));
+    EXPECT_EQ(w->YingJiao().discount, 5000);
+    ExpectShowsTheRuleNow(w);
+
+    // A level whose formula gives less than nothing on one month.
+    Exec(R"(UPDATE "电视费用" SET "优惠额计算方式" = '-3' WHERE "级别名称" = '普通')");
+    w->ReloadFeeTables();
+    Retype(w->txtYWMonth, QStringLiteral("1"));
+    EXPECT_TRUE(w->YingJiao().valid) << w->YingJiao().reason.toStdString();
+    EXPECT_EQ(w->txtYouHui->text(), QStringLiteral("0.00"));
+    ExpectShowsTheRuleNow(w);
+}
+
 TEST_F(Pay, AnInvalidChargeShowsWhyAndNoAmounts)
 {
     fYeWu* w = OpenLoaded(2);
