@@ -19,7 +19,7 @@
 // fYeWuPay.cpp (level and area, payment boxes, the fee computation, print
 // options), fYeWuCheck.cpp (the rights, state and field checks of a
 // confirmation), fYeWuConfirm.cpp (the confirmation itself), fYeWuValues.cpp
-// (the boxes copied into the session), fYeWuPrint.cpp (the documents) and
+// (the boxes copied into the session, and the session shown), fYeWuPrint.cpp (the documents) and
 // fYeWuUndo.cpp (undoing the newest charge).
 //
 // The window's data is one business::Session (Session.h): the subscriber and
@@ -207,6 +207,9 @@ private:
     void ShowChange(business::Fen change, bool valid);
     void SetYouHui(const QString& text, business::DiscountSource source,
                    std::optional<business::Fen> offered = std::nullopt);
+    // The subscriber and the TV record of the session shown in the boxes.
+    void ShowSubscriber();
+    void ShowTvRecord();
     // The labels that show values of the session: set together with it.
     void SetWorkOrder(const QString& number);
     void SetOpenedOn(const QDate& date);

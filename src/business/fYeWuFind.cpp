@@ -198,17 +198,7 @@ void fYeWu::SplashYongHu()
     session.dateEnd = core::Today();
     session.subscriber = business::ReadSubscriber(*rYongHu);
     const business::Subscriber& s = session.subscriber;
-
-    txtBanHao->setText(s.number);
-    txtName->setText(s.name);
-    txtAddress->setText(s.address);
-    SetFormerName(s.formerName);
-    lblYuanYongHu->setToolTip(s.formerName);
-    if (iYeWuOption == 5 || iYeWuOption == 6)
-        SetFormerName(s.name + QStringLiteral(" 原址:") + s.address);
-    txtShenFenZheng->setText(s.idNumber);
     session.oldAddress = s.address;
-    cboQiYi->setEditText(s.area);
     // The construction fee of the stored area, for a relocation's difference;
     // an area no longer in the table costs nothing.
     session.oldConstruction = 0;
@@ -218,8 +208,7 @@ void fYeWu::SplashYongHu()
         if (!rQiYi->NoMatch())
             session.oldConstruction = business::StoredFen(rQiYi->Value(QStringLiteral("建设费用")));
     }
-    SetOpenedOn(s.openedOn.value_or(QDate()));
-    txtDianHua->setText(s.phone);
+    ShowSubscriber();
 
     cmdOk->setEnabled(iYeWuOption != 1);
     cmdCancel->setEnabled(iYeWuOption != 1);
@@ -287,16 +276,9 @@ void fYeWu::SplashYeWuZiLiao()
 {
     try {
         session.tv = business::ReadTvRecord(*rDianShi);
-        const business::TvRecord& tv = session.tv;
-        cboDSJiBue->setEditText(tv.level);
-        session.oldTerminals = tv.terminals.value_or(0);
-        txtDSzhongduan->setText(tv.terminals ? QString::number(*tv.terminals) : QString());
-        txtDSxuantong->setText(tv.enabled ? QString::number(*tv.enabled) : QString());
-        dtpYWjiaofei->setText(yewu::DateText(tv.paidOn.value_or(QDate())));
-        session.dateEnd = tv.endDate.value_or(core::Today());
-        dtpDSEnd->setText(yewu::DateText(tv.endDate.value_or(QDate())));
-        SetWorkOrder(tv.workOrder);
-        txtBeiZhu->setText(tv.remark);
+        session.oldTerminals = session.tv.terminals.value_or(0);
+        session.dateEnd = session.tv.endDate.value_or(core::Today());
+        ShowTvRecord();
     } catch (...) {
         ShowErr();
     }

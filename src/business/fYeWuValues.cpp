@@ -1,7 +1,8 @@
-// The business window's boxes copied into its session, the one place where
-// what the cashier typed becomes typed values, and the labels that show
-// values of the session. The subscriber, the TV record, the fees and the fee
-// result are put into the session where they are loaded or computed.
+// The business window's boxes and its session: Gather copies the boxes into
+// the session, the one place where what the cashier typed becomes typed
+// values; ShowSubscriber and ShowTvRecord show what was loaded, and the
+// Set… routines show the values the labels hold. The fees and the fee result
+// are put into the session where they are read or computed (fYeWuPay.cpp).
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,6 +92,35 @@ const business::Session& fYeWu::Gather()
 business::YingJiaoInput fYeWu::GatherYingJiao()
 {
     return business::FeeInput(Gather());
+}
+
+void fYeWu::ShowSubscriber()
+{
+    const business::Subscriber& s = session.subscriber;
+    txtBanHao->setText(s.number);
+    txtName->setText(s.name);
+    txtAddress->setText(s.address);
+    SetFormerName(s.formerName);
+    lblYuanYongHu->setToolTip(s.formerName);
+    // A relocation and a transfer show who and where the subscriber was.
+    if (iYeWuOption == 5 || iYeWuOption == 6)
+        SetFormerName(s.name + QStringLiteral(" 原址:") + s.address);
+    txtShenFenZheng->setText(s.idNumber);
+    cboQiYi->setEditText(s.area);
+    SetOpenedOn(s.openedOn.value_or(QDate()));
+    txtDianHua->setText(s.phone);
+}
+
+void fYeWu::ShowTvRecord()
+{
+    const business::TvRecord& tv = session.tv;
+    cboDSJiBue->setEditText(tv.level);
+    txtDSzhongduan->setText(tv.terminals ? QString::number(*tv.terminals) : QString());
+    txtDSxuantong->setText(tv.enabled ? QString::number(*tv.enabled) : QString());
+    dtpYWjiaofei->setText(yewu::DateText(tv.paidOn.value_or(QDate())));
+    dtpDSEnd->setText(yewu::DateText(tv.endDate.value_or(QDate())));
+    SetWorkOrder(tv.workOrder);
+    txtBeiZhu->setText(tv.remark);
 }
 
 void fYeWu::SetWorkOrder(const QString& number)
