@@ -2,7 +2,7 @@
 
 #include "core/common/AppError.h"
 #include "core/common/VbConv.h"
-#include "core/common/modFunctions.h"
+#include "core/common/ShowErr.h"
 
 namespace basMoney {
 

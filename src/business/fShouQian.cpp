@@ -10,8 +10,10 @@
 
 #include "business/fPayFind.h"
 #include "core/common/AppError.h"
+#include "core/common/MainWindow.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/EntryForm.h"
+#include "core/common/ShowErr.h"
 #include "widgets/DialogPlace.h"
 
 using modFunctions::ShowErr;

@@ -7,7 +7,7 @@
 #include "business/fPayFind.h"
 #include "business/fShouQian.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/ShowErr.h"
 #include "platform/Dialogs.h"
 #include "widgets/ListView.h"
 #include "widgets/cMsg.h"

@@ -18,7 +18,7 @@
 #include "core/common/AppError.h"
 #include "core/common/Today.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/EntryForm.h"
 #include "core/db/Numbering.h"
 #include "platform/Dialogs.h"
 

@@ -22,7 +22,7 @@
 #include "business/fYeWuPrivate.h"
 #include "core/Frame.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/ShowErr.h"
 #include "core/db/Numbering.h"
 #include "platform/Dialogs.h"
 #include "printing/basPrintTv.h"

@@ -23,7 +23,7 @@
 #include "core/common/ListFill.h"
 #include "core/common/VbConv.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/ShowErr.h"
 #include "core/db/Numbering.h"
 #include "widgets/ListView.h"
 #include "widgets/cMsg.h"

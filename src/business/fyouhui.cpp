@@ -14,7 +14,8 @@
 
 #include "business/fMoneyMode.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/EntryForm.h"
+#include "core/common/ShowErr.h"
 #include "widgets/ShadowHeading.h"
 #include "platform/Dialogs.h"
 #include "platform/dao/Dao.h"

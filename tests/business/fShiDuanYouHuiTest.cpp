@@ -17,6 +17,7 @@
 #include "business/fShiDuanYouHui.h"
 #include "business/fShiDuanYouHuiRules.h"
 #include "core/common/Today.h"
+#include "core/common/MainWindow.h"
 #include "core/common/basGlobal.h"
 #include "platform/settings/Settings.h"
 #include "support/Notices.h"

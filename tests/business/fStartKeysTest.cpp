@@ -7,6 +7,7 @@
 #include <QClipboard>
 
 #include "business/StartKeysRules.h"
+#include "core/common/EntryForm.h"
 
 using namespace starttest;
 

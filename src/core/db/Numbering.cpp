@@ -5,8 +5,9 @@
 #include "platform/dao/Dao.h"
 #include "core/common/AppError.h"
 #include "core/common/VbConv.h"
+#include "core/common/MainWindow.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/ShowErr.h"
 #include "widgets/cMsg.h"
 
 namespace ModDatabase {

@@ -1,0 +1,10 @@
+#pragma once
+#include <QString>
+
+namespace modFunctions {
+
+// The operator firm's name (setting System\FirmName), shown in the splash,
+// the main window's caption, the About box and at the head of documents.
+QString FirmName();
+
+}  // namespace modFunctions
