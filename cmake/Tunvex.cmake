@@ -25,8 +25,12 @@ function(tunvex_library name)
 endfunction()
 
 # One test program per test folder; every TEST in it is its own ctest case.
+# SUPPORT names the library with its main() (test_support: a QApplication).
 function(tunvex_test name)
-  cmake_parse_arguments(ARG "" "" "DIRS;FILES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SUPPORT" "DIRS;FILES;DEPS" ${ARGN})
+  if(NOT ARG_SUPPORT)
+    set(ARG_SUPPORT test_support)
+  endif()
   set(srcs)
   foreach(pattern ${ARG_FILES})
     file(GLOB found CONFIGURE_DEPENDS ${pattern})
@@ -40,7 +44,7 @@ function(tunvex_test name)
     return()
   endif()
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${ARG_SUPPORT} GTest::gtest GTest::gmock)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 LABELS ${name})

@@ -12,7 +12,7 @@
 #include <QVariantList>
 
 #include "business/YeWuValues.h"
-#include "printing/basPrintTv.h"
+#include "printing/DocValues.h"
 
 namespace business {
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabBar>
 
+#include "business/NumberBox.h"
 #include "core/Frame.h"
 #include "core/common/AppError.h"
 #include "core/common/Today.h"
@@ -93,7 +94,7 @@ void fStart::Form_Load()
     try {
         resize(platform::TwipsRect(0, 0, 12000, 9000).size());
         ShowPanel(QStringLiteral("正在读取业务数据..."));
-        ModDatabase::InitLiuShuiHao();
+        NumberBox::InitLiuShuiHao();
         rYongHu = dbMain->OpenRecordset(QStringLiteral("用户资料"), dao::dbOpenDynaset);
         if (!(rYongHu->Bof() && rYongHu->Eof()))
             rYongHu->MoveLast();

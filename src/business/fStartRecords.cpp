@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "business/NumberBox.h"
 #include "business/StartRules.h"
 #include "business/fStartPrivate.h"
 #include "core/common/AppError.h"
@@ -21,6 +22,7 @@
 #include "core/common/EntryForm.h"
 #include "core/db/Numbering.h"
 #include "platform/Dialogs.h"
+#include "platform/sound/AlertSound.h"
 
 using business::StartCheck;
 using business::StartField;
@@ -34,6 +36,10 @@ namespace {
 const QString kSerial = QStringLiteral("流水号");
 const QString kNumber = QStringLiteral("用户编号");
 
+int Sound(business::StartSound sound)
+{
+    return sound == business::StartSound::Warning ? int(sndWarning) : 0;
+}
 
 // A stored level the list does not hold is still shown (the list position
 // follows the text where it can).
@@ -192,14 +198,14 @@ bool fStart::CheckYongHu()
     const auto stop = [&](StartCheck check) {
         const auto f = business::Check(check, Values(*this), today);
         if (f)
-            StopAt(Control(*this, f->field), f->alert, f->sound, f->panel);
+            StopAt(Control(*this, f->field), f->alert, Sound(f->sound), f->panel);
         return bool(f);
     };
     if (stop(StartCheck::Number))
         return false;
     // The district warns and takes the focus itself; the district it finds
     // stays current in rXiaoQi for the write.
-    if (bXiaoQiBanHao && ModDatabase::GetXiaoQiMaxNo(txtBanHao) == -1)
+    if (bXiaoQiBanHao && NumberBox::GetXiaoQiMaxNo(txtBanHao) == -1)
         return false;
     if (stop(StartCheck::Name))
         return false;
@@ -226,7 +232,7 @@ bool fStart::CheckYeWu()
     const auto stop = [&](StartCheck check) {
         const auto f = business::Check(check, Values(*this), today);
         if (f)
-            StopAt(Control(*this, f->field), f->alert, f->sound, f->panel);
+            StopAt(Control(*this, f->field), f->alert, Sound(f->sound), f->panel);
         return f;
     };
 
@@ -294,6 +300,6 @@ bool fStart::CheckEdit()
         cboDSJiBue->setCurrentIndex(iJiBue >= 0 && iJiBue < cboDSJiBue->count() ? iJiBue : 0);
     else if (f->field == StartField::Status)
         cboStatus->setCurrentIndex(0);
-    StopAt(Control(*this, f->field), f->alert, f->sound, f->panel);
+    StopAt(Control(*this, f->field), f->alert, Sound(f->sound), f->panel);
     return false;
 }

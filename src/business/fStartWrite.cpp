@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "business/NumberBox.h"
 #include "business/StartRules.h"
 #include "business/fStartPrivate.h"
 #include "core/common/AppError.h"
@@ -136,7 +137,7 @@ bool fStart::StoreNewYongHu()
             return false;
         }
         const QString before = txtBanHao->text();
-        const float maxNo = ModDatabase::GetXiaoQiMaxNo(txtBanHao);
+        const float maxNo = NumberBox::GetXiaoQiMaxNo(txtBanHao);
         if (maxNo == -1)
             return false;
         txtBanHao->setText(before.left(4) + vb::Format(maxNo, QStringLiteral("0000")));
@@ -181,7 +182,7 @@ bool fStart::StoreEditedYongHu(const QString& newSerial)
 
 bool fStart::doUpdateYongHuZiLiao()
 {
-    if (bXiaoQiBanHao && ModDatabase::GetXiaoQiMaxNo(txtBanHao) == -1)
+    if (bXiaoQiBanHao && NumberBox::GetXiaoQiMaxNo(txtBanHao) == -1)
         return false;
     bool adding = false;
     QString serial = txtLiuShuiHao->text();

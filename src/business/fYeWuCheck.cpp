@@ -17,6 +17,7 @@
 
 #include <cmath>
 
+#include "business/NumberBox.h"
 #include "business/PayEntry.h"
 #include "business/fYeWu.h"
 #include "business/fYeWuPrivate.h"
@@ -121,7 +122,7 @@ bool fYeWu::CheckYongHu()
         return false;
     // The district warns and takes the focus itself; a district it finds
     // stays current in rXiaoQi for the writes.
-    if (bXiaoQiBanHao && ModDatabase::GetXiaoQiMaxNo(txtBanHao) == -1)
+    if (bXiaoQiBanHao && NumberBox::GetXiaoQiMaxNo(txtBanHao) == -1)
         return false;
     if (FocusIfEmpty(txtName) || FocusOnce(txtDianHua) || FocusOnce(txtShenFenZheng) || FocusIfEmpty(txtAddress))
         return false;
@@ -360,7 +361,7 @@ bool fYeWu::StateChecks()
                 return stop(alertB, sndWarning);
             if (tv.Is(kQiangTing))
                 return stop(alertA, sndError);
-            if (bXiaoQiBanHao && ModDatabase::GetXiaoQiMaxNo(txtBanHao) == -1)
+            if (bXiaoQiBanHao && NumberBox::GetXiaoQiMaxNo(txtBanHao) == -1)
                 return false;
             if (cboQiYi->currentText().isEmpty()) {
                 cboQiYi->setFocus();
@@ -374,7 +375,7 @@ bool fYeWu::StateChecks()
                 return false;
             if (!CheckYongHu())
                 return false;
-            if (bXiaoQiBanHao && ModDatabase::GetXiaoQiMaxNo(txtBanHao) == -1)
+            if (bXiaoQiBanHao && NumberBox::GetXiaoQiMaxNo(txtBanHao) == -1)
                 return false;
             return CheckYeWu() && !bCheckDate();
         case 7:
