@@ -19,7 +19,6 @@ class Recordset;
 
 namespace modFunctions {
 
-//
 // Controls are Qt widgets: a text box is a QLineEdit (or a QPlainTextEdit /
 // QTextEdit), a combo box a QComboBox, a date picker a QDateEdit. "Locked"
 // is read-only (see IsLocked). The visit mark of a field is its dynamic

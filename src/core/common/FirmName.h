@@ -1,4 +1,5 @@
 #pragma once
+// The operator firm's name, a setting read without a screen.
 #include <QString>
 
 namespace modFunctions {
