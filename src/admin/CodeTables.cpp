@@ -9,7 +9,8 @@
 #include "admin/fZiLiaoSet.h"
 #include "core/Frame.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/Rights.h"
+#include "core/common/ShowErr.h"
 #include "widgets/cMsg.h"
 
 namespace admin {

@@ -6,7 +6,7 @@
 #include <QTableWidget>
 
 #include "admin/fZiLiaoSet.h"
-#include "core/common/modFunctions.h"
+#include "core/common/ShowErr.h"
 #include "printing/modPrintOut.h"
 
 fMenu::fMenu(fZiLiaoSet* owner) : QObject(owner), editor(owner)

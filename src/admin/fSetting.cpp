@@ -1,7 +1,7 @@
 #include "admin/AdminCommands.h"
 
 #include "admin/fSetting.h"
-#include "core/common/modFunctions.h"
+#include "core/common/ShowErr.h"
 
 namespace admin {
 

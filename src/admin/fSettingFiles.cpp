@@ -10,7 +10,8 @@
 
 #include "core/db/DataIni.h"
 #include "core/Frame.h"
-#include "core/common/modFunctions.h"
+#include "core/common/EntryForm.h"
+#include "core/common/ShowErr.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
 #include "platform/settings/Settings.h"

@@ -19,7 +19,7 @@
 #include <functional>
 
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/EntryForm.h"
 
 namespace {
 

@@ -11,7 +11,8 @@
 
 #include "core/common/basGlobal.h"
 #include "core/db/ModDatabase.h"
-#include "core/common/modFunctions.h"
+#include "core/common/EntryForm.h"
+#include "core/common/ShowErr.h"
 #include "platform/AppPath.h"
 #include "platform/settings/Settings.h"
 #include "widgets/cMsg.h"

@@ -9,7 +9,8 @@
 
 #include "core/common/AppError.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/OperationLog.h"
+#include "core/common/ShowErr.h"
 #include "platform/Dialogs.h"
 #include "platform/settings/Settings.h"
 #include "widgets/cMsg.h"

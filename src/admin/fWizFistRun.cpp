@@ -28,7 +28,9 @@
 #include "platform/settings/Settings.h"
 #include "widgets/Pictograms.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/EntryForm.h"
+#include "core/common/Rights.h"
+#include "core/common/ShowErr.h"
 #include "widgets/cMsg.h"
 
 namespace {

@@ -16,7 +16,8 @@
 #include "platform/Dialogs.h"
 #include "core/db/ModDatabase.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/EntryForm.h"
+#include "core/common/ShowErr.h"
 #include "widgets/cMsg.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "admin/fMenu.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/ShowErr.h"
 #include "widgets/cMsg.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "admin/fChuShiMiMa.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/ShowErr.h"
 #include "core/db/OperatorPassword.h"
 #include "widgets/cMsg.h"
 

@@ -17,7 +17,7 @@
 #include "platform/Twips.h"
 #include "platform/dao/Dao.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/ShowErr.h"
 #include "core/db/Backup.h"
 #include "core/db/ModDatabase.h"
 #include "core/db/DbPassword.h"

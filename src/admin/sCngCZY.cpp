@@ -20,7 +20,8 @@
 #include "core/db/ModDatabase.h"
 #include "core/Frame.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/OperationLog.h"
+#include "core/common/ShowErr.h"
 #include "core/db/OperatorPassword.h"
 #include "widgets/cMsg.h"
 

@@ -10,7 +10,7 @@
 #include "platform/Twips.h"
 #include "platform/dao/Dao.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/ShowErr.h"
 #include "core/db/DbPassword.h"
 #include "admin/sRepairReport.h"
 #include "widgets/cMsg.h"

@@ -12,7 +12,7 @@
 #include <QVariantList>
 
 #include "business/Session.h"
-#include "printing/basPrintTv.h"
+#include "printing/DocValues.h"
 
 namespace business {
 

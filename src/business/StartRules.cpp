@@ -5,7 +5,6 @@
 #include "core/common/VbConv.h"
 #include "core/db/Numbering.h"
 #include "platform/dao/Dao.h"
-#include "platform/sound/AlertSound.h"
 
 namespace business {
 
@@ -30,12 +29,12 @@ bool StartsWithNumber(const QString& text)
 
 StartFault Silent(StartField field)
 {
-    return StartFault{field, QString(), 0, QString()};
+    return StartFault{field, QString(), StartSound::None, QString()};
 }
 
 StartFault Said(StartField field, const QString& text, bool alert)
 {
-    return StartFault{field, alert ? text : QString(), alert ? int(sndWarning) : 0, text};
+    return StartFault{field, alert ? text : QString(), alert ? StartSound::Warning : StartSound::None, text};
 }
 
 bool Stopped(const QString& status)
@@ -110,7 +109,7 @@ std::optional<StartFault> Check(StartCheck check, const StartEntry& e, const QDa
                 return Silent(StartField::Level);
             return StartFault{StartField::Level,
                               QStringLiteral("您没有设置电视用户的级别！请点击‘设置’-‘电视费用’设置一个电视级别！"),
-                              sndWarning, QString()};
+                              StartSound::Warning, QString()};
         }
         break;
     case StartCheck::Counts:
@@ -121,7 +120,7 @@ std::optional<StartFault> Check(StartCheck check, const StartEntry& e, const QDa
         break;
     case StartCheck::XuanTong:
         if (tv.enabled.value_or(0) > tv.terminals.value_or(0))
-            return StartFault{StartField::XuanTong, QStringLiteral("选通的数量不能大于终端!"), sndWarning, QString()};
+            return StartFault{StartField::XuanTong, QStringLiteral("选通的数量不能大于终端!"), StartSound::Warning, QString()};
         break;
     case StartCheck::Status:
         if (!e.statusChosen)

@@ -64,10 +64,12 @@ enum class StartField { Serial, Number, Name, Address, Level, Terminals, XuanTon
 // Where a confirmation stops and what it says: an alert over the window with
 // its sound when `alert` is not empty, the status panel when `panel` is not
 // empty, and the focus on `field`. A fault without texts stops silently.
+// The sound of the alert, which the window plays.
+enum class StartSound { None, Warning };
 struct StartFault {
     StartField field = StartField::Number;
     QString alert;
-    int sound = 0;
+    StartSound sound = StartSound::None;
     QString panel;
 };
 
@@ -86,7 +88,7 @@ struct StartFault {
 //               today (panel and alert "该用户已停，其服务期限不能超过今天！")
 //   Payment     a last payment after today ("上次交费日期大于今天日期!"), then
 //               after the service end ("上次交费日期大于期限日期!"), panel and alert
-// Alerts carry the warning sound (102).
+// Alerts carry the warning sound.
 enum class StartCheck { Serial, Number, Name, Address, Level, Counts, XuanTong, Status, StopDates, Payment };
 std::optional<StartFault> Check(StartCheck check, const StartEntry& e, const QDate& today);
 

@@ -1,4 +1,5 @@
 #include "business/SubscriberSearch.h"
+#include "core/common/StoredText.h"
 
 #include <algorithm>
 #include <limits>
@@ -92,7 +93,7 @@ FirstMatch FindFirstSubscriber(dao::Database& db, const QString& column, const Q
     }
     m.found = true;
     const QVariant serial = rs->Value(0);
-    m.serial = serial.isValid() && !serial.isNull() ? serial.toString() : QString();
+    m.serial = core::Text(serial);
     long walked = 0;
     for (; !rs->Eof(); rs->MoveNext())
         ++walked;

@@ -48,11 +48,6 @@ double Read(const QString& text)
     }
 }
 
-QString Text(const QVariant& value)
-{
-    return value.isValid() && !value.isNull() ? value.toString() : QString();
-}
-
 QString TabRight(int tab)
 {
     static const char* const rights[14] = {nullptr,    "开户业务", "缴费业务", "报停业务", "复机业务",

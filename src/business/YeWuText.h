@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/common/StoredText.h"
+
 namespace yewu {
 
 inline const QString kApp = QStringLiteral("Kestrune");
@@ -25,7 +27,7 @@ QDate TextDate(const QString& text);
 double Read(const QString& text);
 
 // A stored value as text: Null gives "".
-QString Text(const QVariant& value);
+using core::Text;
 
 // The right a tab needs (1 … 13); 强停 and 恢复 go with 报停 and 复机.
 QString TabRight(int tab);

@@ -2,7 +2,6 @@
 
 #include "core/common/AppError.h"
 #include "core/common/VbConv.h"
-#include "core/common/modFunctions.h"
 
 namespace basMoney {
 
@@ -28,15 +27,6 @@ Evaluation evaluate(const QString& sExpr, const std::vector<platform::ExprVariab
     return out;
 }
 
-double reported(const Evaluation& e)
-{
-    if (e.error) {
-        modFunctions::ShowErr(*e.error);
-        return 0;
-    }
-    return e.value;
-}
-
 } // namespace
 
 Evaluation EvalZhiNaJin(double Q, float D, const QString& sExpr)
@@ -47,16 +37,6 @@ Evaluation EvalZhiNaJin(double Q, float D, const QString& sExpr)
 Evaluation EvalYouHuiE(double J, const QString& sExpr)
 {
     return evaluate(sExpr, {{QStringLiteral("J"), J}});
-}
-
-double CalcZhiNaJin(double Q, float D, const QString& sExpr)
-{
-    return reported(EvalZhiNaJin(Q, D, sExpr));
-}
-
-double CalcYouHuiE(double J, const QString& sExpr)
-{
-    return reported(EvalYouHuiE(J, sExpr));
 }
 
 } // namespace basMoney

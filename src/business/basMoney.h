@@ -23,8 +23,6 @@ struct Evaluation {
 Evaluation EvalZhiNaJin(double Q, float D, const QString& sExpr);
 Evaluation EvalYouHuiE(double J, const QString& sExpr);
 
-// The same, reporting an error through ShowErr; 0 after an error.
-double CalcZhiNaJin(double Q, float D, const QString& sExpr);
-double CalcYouHuiE(double J, const QString& sExpr);
+// The forms that report an error to the operator are in basMoneyCalc.h.
 
 }  // namespace basMoney

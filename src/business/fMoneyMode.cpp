@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "business/basMoney.h"
+#include "business/basMoneyCalc.h"
 #include "widgets/cMsg.h"
 
 namespace {

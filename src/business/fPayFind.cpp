@@ -8,8 +8,9 @@
 #include <QPushButton>
 
 #include "platform/Twips.h"
+#include "core/common/MainWindow.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/ShowErr.h"
 #include "widgets/DialogPlace.h"
 #include "widgets/ListView.h"
 

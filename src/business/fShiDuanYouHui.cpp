@@ -16,8 +16,10 @@
 #include "core/common/AppError.h"
 #include "core/common/Today.h"
 #include "core/common/VbConv.h"
+#include "core/common/MainWindow.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/EntryForm.h"
+#include "core/common/ShowErr.h"
 #include "widgets/DateBox.h"
 #include "widgets/DialogPlace.h"
 

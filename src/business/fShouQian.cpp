@@ -10,8 +10,11 @@
 
 #include "business/fPayFind.h"
 #include "core/common/AppError.h"
+#include "core/common/MainWindow.h"
+#include "core/common/StoredText.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/EntryForm.h"
+#include "core/common/ShowErr.h"
 #include "widgets/DialogPlace.h"
 
 using modFunctions::ShowErr;
@@ -26,10 +29,7 @@ QPointer<fShouQian>& theWindow()
 const QString kCode = QStringLiteral("授权码");
 const QString kSerial = QStringLiteral("流水号");
 
-QString Text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
+using core::Text;
 }  // namespace
 
 fShouQian::fShouQian(QWidget* owner) : QWidget(owner, Qt::Window)

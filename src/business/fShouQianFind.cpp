@@ -6,8 +6,9 @@
 
 #include "business/fPayFind.h"
 #include "business/fShouQian.h"
+#include "core/common/StoredText.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/ShowErr.h"
 #include "platform/Dialogs.h"
 #include "widgets/ListView.h"
 #include "widgets/cMsg.h"
@@ -18,10 +19,7 @@ namespace {
 const QString kSerial = QStringLiteral("流水号");
 const QString kCode = QStringLiteral("授权码");
 
-QString Text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
+using core::Text;
 }  // namespace
 
 void fShouQian::txtEnter_Change()

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "business/fShouQian.h"
-#include "core/common/modFunctions.h"
+#include "core/common/EntryForm.h"
 #include "widgets/ShadowHeading.h"
 
 namespace {

@@ -13,11 +13,15 @@
 #include <QPushButton>
 #include <QTabBar>
 
+#include "business/NumberBox.h"
 #include "core/Frame.h"
 #include "core/common/AppError.h"
 #include "core/common/Today.h"
+#include "core/common/MainWindow.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/EntryForm.h"
+#include "core/common/Rights.h"
+#include "core/common/ShowErr.h"
 #include "core/db/Numbering.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
@@ -90,7 +94,7 @@ void fStart::Form_Load()
     try {
         resize(platform::TwipsRect(0, 0, 12000, 9000).size());
         ShowPanel(QStringLiteral("正在读取业务数据..."));
-        ModDatabase::InitLiuShuiHao();
+        NumberBox::InitLiuShuiHao();
         rYongHu = dbMain->OpenRecordset(QStringLiteral("用户资料"), dao::dbOpenDynaset);
         if (!(rYongHu->Bof() && rYongHu->Eof()))
             rYongHu->MoveLast();

@@ -13,7 +13,7 @@
 #include "business/StartRules.h"
 #include "core/common/AppError.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/ShowErr.h"
 #include "core/db/Numbering.h"
 #include "platform/Dialogs.h"
 #include "widgets/cMsg.h"

@@ -21,8 +21,9 @@
 #include "core/common/AppError.h"
 #include "core/common/Today.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
-#include "core/db/Numbering.h"
+#include "core/common/EntryForm.h"
+#include "core/common/ShowErr.h"
+#include "business/NumberBox.h"
 #include "widgets/KeyPreview.h"
 #include "widgets/cMsg.h"
 
@@ -308,7 +309,7 @@ void fStart::txtBanHao_KeyUp(int key)
         bFind = false;
         ClearAllCtl();
         if (baseTab && number.size() >= 4)
-            ModDatabase::ProposeNumber(txtBanHao, key == Qt::Key_Backspace);
+            NumberBox::ProposeNumber(txtBanHao, key == Qt::Key_Backspace);
     } catch (...) {
         ShowErr();
     }

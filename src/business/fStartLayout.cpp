@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "business/fStart.h"
-#include "core/common/modFunctions.h"
+#include "core/common/EntryForm.h"
 #include "widgets/DateBox.h"
 
 fStart::fStart() : QWidget(nullptr)

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/common/AppError.h"
+#include "core/common/StoredText.h"
 
 namespace startwin {
 
@@ -19,9 +20,6 @@ T& Need(const std::shared_ptr<T>& p)
 }
 
 // A stored text, "" for Null.
-inline QString Text(const QVariant& v)
-{
-    return v.isValid() && !v.isNull() ? v.toString() : QString();
-}
+using core::Text;
 
 }  // namespace startwin

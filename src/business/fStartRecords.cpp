@@ -14,14 +14,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "business/NumberBox.h"
 #include "business/StartRules.h"
 #include "business/fStartPrivate.h"
 #include "core/common/AppError.h"
 #include "core/common/Today.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/EntryForm.h"
 #include "core/db/Numbering.h"
 #include "platform/Dialogs.h"
+#include "platform/sound/AlertSound.h"
 
 using business::StartCheck;
 using business::StartField;
@@ -30,6 +32,11 @@ using modFunctions::FocusOnce;
 using startwin::Need;
 
 namespace {
+
+int Sound(business::StartSound sound)
+{
+    return sound == business::StartSound::Warning ? int(sndWarning) : 0;
+}
 
 QWidget* Control(const fStart& w, StartField field)
 {
@@ -134,14 +141,14 @@ bool fStart::CheckYongHu()
     const auto stop = [&](StartCheck check) {
         const auto f = business::Check(check, Entry(), today);
         if (f)
-            StopAt(Control(*this, f->field), f->alert, f->sound, f->panel);
+            StopAt(Control(*this, f->field), f->alert, Sound(f->sound), f->panel);
         return bool(f);
     };
     if (stop(StartCheck::Number))
         return false;
     // The district warns and takes the focus itself; the district it finds
     // stays current in rXiaoQi for the write.
-    if (bXiaoQiBanHao && ModDatabase::GetXiaoQiMaxNo(txtBanHao) == -1)
+    if (bXiaoQiBanHao && NumberBox::GetXiaoQiMaxNo(txtBanHao) == -1)
         return false;
     if (stop(StartCheck::Name))
         return false;
@@ -168,7 +175,7 @@ bool fStart::CheckYeWu()
     const auto stop = [&](StartCheck check) {
         const auto f = business::Check(check, Entry(), today);
         if (f)
-            StopAt(Control(*this, f->field), f->alert, f->sound, f->panel);
+            StopAt(Control(*this, f->field), f->alert, Sound(f->sound), f->panel);
         return f;
     };
 
@@ -238,6 +245,6 @@ bool fStart::CheckEdit()
         cboDSJiBue->setCurrentIndex(iJiBue >= 0 && iJiBue < cboDSJiBue->count() ? iJiBue : 0);
     else if (f->field == StartField::Status)
         cboStatus->setCurrentIndex(0);
-    StopAt(Control(*this, f->field), f->alert, f->sound, f->panel);
+    StopAt(Control(*this, f->field), f->alert, Sound(f->sound), f->panel);
     return false;
 }

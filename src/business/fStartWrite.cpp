@@ -8,12 +8,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "business/NumberBox.h"
 #include "business/StartRules.h"
 #include "business/fStartPrivate.h"
 #include "core/common/AppError.h"
 #include "core/common/VbConv.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/ShowErr.h"
 #include "core/db/Numbering.h"
 #include "platform/Dialogs.h"
 #include "widgets/cMsg.h"
@@ -136,7 +137,7 @@ bool fStart::StoreNewYongHu()
             return false;
         }
         const QString before = txtBanHao->text();
-        const float maxNo = ModDatabase::GetXiaoQiMaxNo(txtBanHao);
+        const float maxNo = NumberBox::GetXiaoQiMaxNo(txtBanHao);
         if (maxNo == -1)
             return false;
         txtBanHao->setText(before.left(4) + vb::Format(maxNo, QStringLiteral("0000")));
@@ -182,7 +183,7 @@ bool fStart::StoreEditedYongHu(const QString& newSerial)
 
 bool fStart::doUpdateYongHuZiLiao()
 {
-    if (bXiaoQiBanHao && ModDatabase::GetXiaoQiMaxNo(txtBanHao) == -1)
+    if (bXiaoQiBanHao && NumberBox::GetXiaoQiMaxNo(txtBanHao) == -1)
         return false;
     bool adding = false;
     business::Subscriber s = Entry().subscriber;

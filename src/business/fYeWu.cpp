@@ -15,6 +15,7 @@
 #include <QTabBar>
 
 #include "core/common/Today.h"
+#include "business/NumberBox.h"
 #include "business/fPayFind.h"
 #include "business/fShiDuanYouHuiRules.h"
 #include "business/fYeWuPrivate.h"
@@ -22,7 +23,9 @@
 #include "core/Frame.h"
 #include "core/common/VbConv.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/EntryForm.h"
+#include "core/common/Rights.h"
+#include "core/common/ShowErr.h"
 #include "core/db/Numbering.h"
 #include "platform/Twips.h"
 #include "platform/settings/Settings.h"
@@ -161,7 +164,7 @@ bool fYeWu::Form_Load()
         }
 
         rYouHui = dbMain->OpenRecordset(QStringLiteral("youhui"), dao::dbOpenTable);
-        ModDatabase::InitLiuShuiHao();
+        NumberBox::InitLiuShuiHao();
         rYongHu = dbMain->OpenRecordset(QStringLiteral("用户资料"), dao::dbOpenTable);
         rDianShi = dbMain->OpenRecordset(QStringLiteral("电视资料"), dao::dbOpenTable);
         rShouFei = dbMain->OpenRecordset(QStringLiteral("收费资料"), dao::dbOpenTable);

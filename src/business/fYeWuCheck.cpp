@@ -17,12 +17,15 @@
 
 #include <cmath>
 
+#include "business/NumberBox.h"
 #include "business/PayEntry.h"
 #include "business/fYeWu.h"
 #include "business/fYeWuPrivate.h"
 #include "core/common/Today.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/EntryForm.h"
+#include "core/common/Rights.h"
+#include "core/common/ShowErr.h"
 #include "core/db/Numbering.h"
 #include "platform/Dialogs.h"
 #include "widgets/cMsg.h"
@@ -119,7 +122,7 @@ bool fYeWu::CheckYongHu()
         return false;
     // The district warns and takes the focus itself; a district it finds
     // stays current in rXiaoQi for the writes.
-    if (bXiaoQiBanHao && ModDatabase::GetXiaoQiMaxNo(txtBanHao) == -1)
+    if (bXiaoQiBanHao && NumberBox::GetXiaoQiMaxNo(txtBanHao) == -1)
         return false;
     if (FocusIfEmpty(txtName) || FocusOnce(txtDianHua) || FocusOnce(txtShenFenZheng) || FocusIfEmpty(txtAddress))
         return false;
@@ -358,7 +361,7 @@ bool fYeWu::StateChecks()
                 return stop(alertB, sndWarning);
             if (tv.Is(kQiangTing))
                 return stop(alertA, sndError);
-            if (bXiaoQiBanHao && ModDatabase::GetXiaoQiMaxNo(txtBanHao) == -1)
+            if (bXiaoQiBanHao && NumberBox::GetXiaoQiMaxNo(txtBanHao) == -1)
                 return false;
             if (cboQiYi->currentText().isEmpty()) {
                 cboQiYi->setFocus();
@@ -372,7 +375,7 @@ bool fYeWu::StateChecks()
                 return false;
             if (!CheckYongHu())
                 return false;
-            if (bXiaoQiBanHao && ModDatabase::GetXiaoQiMaxNo(txtBanHao) == -1)
+            if (bXiaoQiBanHao && NumberBox::GetXiaoQiMaxNo(txtBanHao) == -1)
                 return false;
             return CheckYeWu() && !bCheckDate();
         case 7:

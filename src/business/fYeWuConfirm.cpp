@@ -22,8 +22,8 @@
 #include "business/fYeWuPrivate.h"
 #include "core/Frame.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
-#include "core/db/Numbering.h"
+#include "core/common/ShowErr.h"
+#include "business/NumberBox.h"
 #include "platform/Dialogs.h"
 #include "printing/basPrintTv.h"
 #include "widgets/cMsg.h"
@@ -169,7 +169,7 @@ bool fYeWu::WriteConfirmed(const business::ConfirmPlan& plan)
     case WriteOutcome::DistrictMissing:
         // The district of the number is gone: its own warning says so and
         // puts the focus back on the number.
-        if (ModDatabase::GetXiaoQiMaxNo(txtBanHao) != -1)
+        if (NumberBox::GetXiaoQiMaxNo(txtBanHao) != -1)
             ShowErr(dao::errDuplicateKey, QStringLiteral("由于号码重复等原因,导致不能更新记录!"));
         return false;
     case WriteOutcome::GaveUp:

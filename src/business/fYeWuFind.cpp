@@ -23,8 +23,8 @@
 #include "core/common/ListFill.h"
 #include "core/common/VbConv.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
-#include "core/db/Numbering.h"
+#include "core/common/ShowErr.h"
+#include "business/NumberBox.h"
 #include "widgets/ListView.h"
 #include "widgets/cMsg.h"
 
@@ -161,7 +161,7 @@ void fYeWu::txtBanHao_KeyUp(int key)
             ClearAllCtl();
         }
         if ((tab == 1 || tab == 5) && number.size() >= 4)
-            ModDatabase::ProposeNumber(txtBanHao, key == Qt::Key_Backspace);
+            NumberBox::ProposeNumber(txtBanHao, key == Qt::Key_Backspace);
     } catch (...) {
         ShowErr();
     }

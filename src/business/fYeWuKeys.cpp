@@ -12,7 +12,8 @@
 #include <QTabBar>
 
 #include "business/fYeWuPrivate.h"
-#include "core/common/modFunctions.h"
+#include "core/common/EntryForm.h"
+#include "core/common/ShowErr.h"
 #include "widgets/ListView.h"
 #include "widgets/KeyPreview.h"
 #include "widgets/cMsg.h"

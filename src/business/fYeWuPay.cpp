@@ -15,7 +15,8 @@
 #include "business/fYeWu.h"
 #include "business/fYeWuPrivate.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/EntryForm.h"
+#include "core/common/ShowErr.h"
 #include "platform/settings/Settings.h"
 #include "widgets/cMsg.h"
 

@@ -17,7 +17,7 @@
 #include "business/UndoRules.h"
 #include "core/common/Today.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/ShowErr.h"
 #include "platform/Dialogs.h"
 #include "widgets/ListView.h"
 #include "widgets/cMsg.h"

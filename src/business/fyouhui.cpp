@@ -13,8 +13,10 @@
 #include <QVBoxLayout>
 
 #include "business/fMoneyMode.h"
+#include "core/common/StoredText.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/EntryForm.h"
+#include "core/common/ShowErr.h"
 #include "widgets/ShadowHeading.h"
 #include "platform/Dialogs.h"
 #include "platform/dao/Dao.h"
@@ -29,10 +31,7 @@ const QString kYouHui = QStringLiteral("优惠额计算方式");
 const QString kXueNaJing = QStringLiteral("滞纳金计算方式");
 
 
-QString Text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
+using core::Text;
 
 // An empty box is no formula: stored as Null, never as empty text.
 QVariant Stored(const QString& formula)

@@ -5,7 +5,7 @@
 #include "core/common/AppError.h"
 #include "core/common/Today.h"
 #include "core/common/VbConv.h"
-#include "core/common/modFunctions.h"
+#include "core/common/FirmName.h"
 #include "platform/money/Money.h"
 #include "platform/printer/Printer.h"
 #include "platform/settings/Settings.h"

@@ -23,26 +23,13 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include "printing/DocValues.h"
+
 namespace platform {
 class Printer;
 }
 
 namespace basPrintTv {
-
-// The values of the business window that the invoice reads, copied when the
-// document is bound so that a preview or a later print never reads a closed
-// or cleared window.
-struct InvoiceValues {
-    QString cboQiYi;          // area
-    QString txtDSxuantong;    // 选通 count
-    QString lblYWjifeiSUM;    // total due, as shown
-    QString txtYouHui;        // discount, as typed
-    QDate dateEnd;            // paid-through date before the charge
-    QString dtpDSEnd;         // new paid-through date, as shown
-    double sngWeiHuFei = 0;   // the level's monthly fee
-    double sngWeiHuFeiSUM = 0;
-    double sngXieNaJing = 0;
-};
 
 // ---- The bound document --------------------------------------------------
 extern QVariantList cItems;        // content items, position 1 = cItems[0]

@@ -6,7 +6,7 @@
 
 #include "core/common/Today.h"
 #include "core/common/VbConv.h"
-#include "core/common/modFunctions.h"
+#include "core/common/ShowErr.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
 #include "platform/printer/Printer.h"

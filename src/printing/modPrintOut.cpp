@@ -4,8 +4,10 @@
 #include <QHeaderView>
 
 #include "core/common/Today.h"
+#include "core/common/MainWindow.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/Rights.h"
+#include "core/common/ShowErr.h"
 #include "platform/listprint/ListPrint.h"
 #include "widgets/ListView.h"
 #include "widgets/cMsg.h"

@@ -4,7 +4,8 @@
 
 #include "core/common/AppError.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/Rights.h"
+#include "core/common/ShowErr.h"
 #include "queries/fPView.h"
 
 int ShowQuery(const QString& sSql, const QString& sTitle, int iListSUM, int iListSum1, int iListSum2,

@@ -11,7 +11,7 @@
 #include "core/Frame.h"
 #include "core/common/VbConv.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/ShowErr.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
 #include "printing/modPrintOut.h"

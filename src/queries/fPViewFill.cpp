@@ -17,7 +17,7 @@
 #include "core/common/Today.h"
 #include "core/common/VbConv.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/ShowErr.h"
 #include "widgets/ListView.h"
 
 namespace {

@@ -7,8 +7,9 @@
 #include <QWidget>
 
 #include "core/Frame.h"
+#include "core/common/MainWindow.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/ShowErr.h"
 #include "core/db/ModDatabase.h"
 #include "widgets/cMsg.h"
 

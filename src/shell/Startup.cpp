@@ -14,7 +14,7 @@
 #include "shell/ClockGuard.h"
 #include "core/common/VbConv.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/ShowErr.h"
 #include "core/db/Backup.h"
 #include "core/db/DbPassword.h"
 #include "core/db/ModDatabase.h"

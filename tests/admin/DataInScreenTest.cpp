@@ -16,6 +16,7 @@
 #include "admin/DataInTestSupport.h"
 #include "admin/sRepair.h"
 #include "platform/Dialogs.h"
+#include "core/common/MainWindow.h"
 #include "core/common/basGlobal.h"
 #include "support/FakeFrame.h"
 #include "support/ModalHand.h"

@@ -18,7 +18,6 @@
 #include "admin/fMenu.h"
 #include "admin/fZiLiaoSet.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
 #include "core/db/DbPassword.h"
 #include "core/db/ModDatabase.h"
 #include "core/db/Schema.h"

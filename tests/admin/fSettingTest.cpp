@@ -8,7 +8,7 @@
 #include "admin/AdminCommands.h"
 #include "admin/fSettingTestSupport.h"
 #include "platform/AppPath.h"
-#include "core/common/modFunctions.h"
+#include "core/common/EntryForm.h"
 #include "support/ModalHand.h"
 #include "widgets/cMsg.h"
 

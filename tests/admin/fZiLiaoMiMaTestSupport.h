@@ -20,6 +20,7 @@
 
 #include <map>
 
+#include "core/common/MainWindow.h"
 #include "core/common/basGlobal.h"
 #include "core/db/DbPassword.h"
 #include "core/db/ModDatabase.h"

@@ -8,6 +8,7 @@
 #include "GridTestSupport.h"
 #include "admin/AdminCommands.h"
 #include "business/fPayFind.h"
+#include "core/common/Rights.h"
 #include "business/fYeWu.h"
 #include "platform/listprint/ListPrint.h"
 #include "printing/modPrintOut.h"

@@ -12,7 +12,8 @@
 #include <memory>
 
 #include "admin/AdminCommands.h"
-#include "core/common/modFunctions.h"
+#include "core/common/OperationLog.h"
+#include "core/common/Rights.h"
 #include "fZiLiaoMiMaTestSupport.h"
 #include "shell/fMain.h"
 #include "support/FakeFrame.h"

@@ -13,6 +13,7 @@
 
 #include "business/fShiDuanYouHui.h"
 #include "core/common/Today.h"
+#include "core/common/MainWindow.h"
 #include "core/common/basGlobal.h"
 #include "support/ScreenCheck.h"
 #include "support/TestEnv.h"

@@ -1,7 +1,7 @@
-// The period-discount window and the rules it shares with the business
-// window: what a stored text reads as, what the window shows of the stored
-// settings (and of one it cannot read), what OK stores and what it refuses,
-// and that it is one modeless window over the main window.
+// The period-discount window: what it shows of the stored settings (and of
+// one it cannot read), what OK stores and what it refuses, and that it is one
+// modeless window over the main window. The rules it shares with the
+// business window are tried in tests/rules/fShiDuanYouHuiRulesTest.cpp.
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -17,6 +17,7 @@
 #include "business/fShiDuanYouHui.h"
 #include "business/fShiDuanYouHuiRules.h"
 #include "core/common/Today.h"
+#include "core/common/MainWindow.h"
 #include "core/common/basGlobal.h"
 #include "platform/settings/Settings.h"
 #include "support/Notices.h"
@@ -47,89 +48,6 @@ void StoreAll(const QStringList& values)
 {
     for (int i = 0; i < kKeys.size(); ++i)
         Store(kKeys[i], values[i]);
-}
-
-TEST(PeriodDiscountRules, MonthCountsAndAmounts)
-{
-    struct Case {
-        const char* text;
-        std::optional<int> months;
-        std::optional<double> amount;
-    } cases[] = {
-        {"12", 12, 12},
-        {"1", 1, 1},
-        {" 24 ", 24, 24},
-        {"12.0", 12, 12},
-        {"12.", 12, 12},
-        {"0.5", {}, 0.5},   // half a yuan is an amount, not a month count
-        {".5", {}, 0.5},
-        {"0", {}, 0},
-        {"1.5", {}, 1.5},
-        {"", {}, {}},
-        {"abc", {}, {}},
-        {".", {}, {}},
-        {"-1", {}, {}},
-        {"1.2.3", {}, {}},
-        {"1e3", {}, {}},
-        {"12abc", {}, {}},
-        {"99999999999", {}, 99999999999.0},   // beyond any month count
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(business::YouHuiMonth(QString::fromUtf8(c.text)), c.months);
-        EXPECT_EQ(business::YouHuiAmount(QString::fromUtf8(c.text)), c.amount);
-    }
-}
-
-TEST(PeriodDiscountRules, StoredDates)
-{
-    struct Case {
-        const char* text;
-        QDate date;   // invalid: cannot be read
-    } cases[] = {
-        {"2024-03-01", QDate(2024, 3, 1)},
-        {"2024-3-1", QDate(2024, 3, 1)},
-        {"2024/3/1", QDate(2024, 3, 1)},
-        {" 2024.12.31 ", QDate(2024, 12, 31)},
-        {"2024-02-30", QDate()},
-        {"abc", QDate()},
-        {"", QDate()},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(business::YouHuiDate(QString::fromUtf8(c.text)), c.date) << c.text;
-    EXPECT_EQ(business::YouHuiDateText(QDate(2024, 3, 1)), QStringLiteral("2024-03-01"));
-}
-
-TEST(PeriodDiscountRules, TheBusinessWindowReadsEachUnreadableValueAsItsDefault)
-{
-    struct Case {
-        const char* name;
-        QStringList stored;   // as kKeys; kNone: not stored
-        business::PeriodDiscount read;
-    } cases[] = {
-        {"nothing stored", {kNone, kNone, kNone, kNone, kNone}, {false, QDate(2024, 1, 1), QDate(2024, 12, 1), 12, 0.1}},
-        {"all readable", {"2024-02-01", "2024/11/30", "6", "0.5", "True"}, {true, QDate(2024, 2, 1), QDate(2024, 11, 30), 6, 0.5}},
-        {"months abc", {"2024-02-01", "2024-11-30", "abc", "5", "True"}, {true, QDate(2024, 2, 1), QDate(2024, 11, 30), 12, 5}},
-        {"months 0", {"2024-02-01", "2024-11-30", "0", "5", "1"}, {true, QDate(2024, 2, 1), QDate(2024, 11, 30), 12, 5}},
-        {"months 1.5", {"2024-02-01", "2024-11-30", "1.5", "5", "1"}, {true, QDate(2024, 2, 1), QDate(2024, 11, 30), 12, 5}},
-        {"amount abc", {"2024-02-01", "2024-11-30", "3", "abc", "True"}, {true, QDate(2024, 2, 1), QDate(2024, 11, 30), 3, 0.1}},
-        {"amount -1", {"2024-02-01", "2024-11-30", "3", "-1", "True"}, {true, QDate(2024, 2, 1), QDate(2024, 11, 30), 3, 0.1}},
-        {"dates abc", {"abc", "2024-13-01", "3", "0", "False"}, {false, QDate(2024, 1, 1), QDate(2024, 12, 1), 3, 0}},
-        {"switch abc", {"2024-02-01", "2024-11-30", "3", "2", "abc"}, {false, QDate(2024, 2, 1), QDate(2024, 11, 30), 3, 2}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        testenv::ClearSettings();
-        for (int i = 0; i < kKeys.size(); ++i)
-            if (c.stored[i] != kNone)
-                Store(kKeys[i], c.stored[i]);
-        const business::PeriodDiscount p = business::ReadPeriodDiscount(kToday);
-        EXPECT_EQ(p.on, c.read.on);
-        EXPECT_EQ(p.from, c.read.from);
-        EXPECT_EQ(p.to, c.read.to);
-        EXPECT_EQ(p.months, c.read.months);
-        EXPECT_DOUBLE_EQ(p.amount, c.read.amount);
-    }
 }
 
 class ShiDuan : public ::testing::Test {

@@ -16,6 +16,7 @@
 
 #include "business/fPayFind.h"
 #include "business/fShouQian.h"
+#include "core/common/MainWindow.h"
 #include "core/common/basGlobal.h"
 #include "core/db/DbPassword.h"
 #include "core/db/Schema.h"

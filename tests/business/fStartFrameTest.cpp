@@ -1,6 +1,7 @@
 // The initial-entry window's frame: the controls as the operator meets them,
 // the load, the tabs, the enabling, the clearing, the count, 查看 and 启用.
 #include "fStartTestSupport.h"
+#include "core/common/EntryForm.h"
 
 #include <QMdiSubWindow>
 

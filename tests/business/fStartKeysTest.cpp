@@ -6,7 +6,7 @@
 
 #include <QClipboard>
 
-#include "business/StartKeysRules.h"
+#include "core/common/EntryForm.h"
 
 using namespace starttest;
 
@@ -17,64 +17,6 @@ using InitialEntryKeys = StartWindow;
 QString serial(int n)
 {
     return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
-}
-
-// ---------------------------------------------------------------------------
-// Rules
-
-TEST(StartKeysRules, RemainingMonthsCountWholeMonthsOfARunningSubscriber)
-{
-    struct Case {
-        const char* status;
-        QDate end, today;
-        int months;
-    } const cases[] = {
-        {"未报停", {2024, 3, 31}, {2023, 11, 15}, 4},
-        {"未报停", {2024, 4, 1}, {2024, 5, 31}, -1},     // days do not count
-        {"未报停", {2024, 5, 1}, {2024, 5, 31}, 0},
-        {"未报停", {2025, 12, 31}, {2024, 5, 10}, 19},
-        {"已报停", {2025, 12, 31}, {2024, 5, 10}, 0},
-        {"已强停", {2023, 12, 31}, {2024, 5, 10}, 0},
-        {"", {2025, 12, 31}, {2024, 5, 10}, 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(business::RemainingMonths(QString::fromUtf8(c.status), c.end, c.today), c.months)
-            << c.status << " " << c.end.toString(Qt::ISODate).toStdString();
-}
-
-TEST(StartKeysRules, TheSearchChainTriesTheGivenBoxesInItsOrder)
-{
-    using business::SearchStep;
-    const auto text = [](const QList<SearchStep>& steps) {
-        QStringList out;
-        for (const SearchStep& s : steps)
-            out << s.column + (s.contains ? QStringLiteral("~") : QStringLiteral("=")) + s.value;
-        return out.join(QLatin1Char(' ')).toStdString();
-    };
-    EXPECT_EQ(text(business::SearchChainSteps({})), "用户编号= 流水号= 用户名称=");
-    EXPECT_EQ(text(business::SearchChainSteps({QStringLiteral("0101"), QStringLiteral("000003"), QStringLiteral("张"),
-                                               QStringLiteral("139"), QStringLiteral("4301"), QStringLiteral("幸福路")})),
-              "用户编号=0101 流水号=000003 用户名称=张 电话号码=139 身份证号=4301 用户名称~张 用户地址~幸福路");
-    EXPECT_EQ(text(business::SearchChainSteps({{}, {}, {}, {}, {}, QStringLiteral("路")})),
-              "用户编号= 流水号= 用户名称= 用户地址~路");
-}
-
-TEST(StartKeysRules, KeysThatAreNoEditOfTheBoxes)
-{
-    struct Case {
-        Qt::Key key;
-        bool serialIgnores, numberIgnores;
-    } const cases[] = {
-        {Qt::Key_Return, true, true}, {Qt::Key_Enter, true, true},   {Qt::Key_Escape, true, true},
-        {Qt::Key_Space, true, true},  {Qt::Key_Left, true, false},   {Qt::Key_Up, true, true},
-        {Qt::Key_Right, true, true},  {Qt::Key_Down, true, true},    {Qt::Key_Select, true, true},
-        {Qt::Key_0, false, false},    {Qt::Key_Backspace, false, false}, {Qt::Key_Delete, false, false},
-        {Qt::Key_Shift, false, false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(business::SerialBoxIgnores(c.key), c.serialIgnores) << c.key;
-        EXPECT_EQ(business::NumberBoxIgnores(c.key), c.numberIgnores) << c.key;
-    }
 }
 
 // ---------------------------------------------------------------------------

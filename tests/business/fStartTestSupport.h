@@ -20,7 +20,6 @@
 #include "business/fStart.h"
 #include "core/common/Today.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
 #include "core/db/DbPassword.h"
 #include "core/db/ModDatabase.h"
 #include "core/db/Schema.h"

@@ -31,7 +31,7 @@
 #include "business/fYeWu.h"
 #include "core/common/Today.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/Rights.h"
 #include "core/db/DbPassword.h"
 #include "core/db/ModDatabase.h"
 #include "core/db/OperatorPassword.h"

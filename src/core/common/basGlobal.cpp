@@ -1,10 +1,5 @@
 #include "core/common/basGlobal.h"
 
-#include <QPointer>
-#include <QWidget>
-
-#include "widgets/cMsg.h"
-
 std::shared_ptr<dao::Workspace> wsMain;
 std::shared_ptr<dao::Database> dbMain;
 
@@ -23,26 +18,6 @@ bool bXiaoQiBanHao = false;
 bool bTongYiYeWuFei = false;
 bool bBeiFen = false;
 bool bPrintSetup = false;
-
-namespace {
-// Guarded: the window may be gone while a late notice still asks for it.
-QPointer<QWidget>& mainWindowRef()
-{
-    static QPointer<QWidget> window;
-    return window;
-}
-}
-
-QWidget* MainWindow()
-{
-    return mainWindowRef().data();
-}
-
-void SetMainWindow(QWidget* window)
-{
-    mainWindowRef() = window;
-    SetAlertMainWindow(window);
-}
 
 QList<bool> bHideCol;
 ListView* objLvw = nullptr;

@@ -9,8 +9,6 @@
 
 #include "platform/dao/Dao.h"
 
-class QWidget;
-
 // The connection (ConnectDb opens both).
 extern std::shared_ptr<dao::Workspace> wsMain;
 extern std::shared_ptr<dao::Database> dbMain;
@@ -45,8 +43,3 @@ extern std::shared_ptr<dao::Recordset> rJiBue;
 // The mode of the column picker: "fPView" (the result list) or "IsQuery"
 // (the saved-query window), set by the window that shows it.
 extern QString sListMode;
-
-// The main window (fMain): the owner of the program-wide notices. Setting it
-// also makes it the window over which modal notices are shown.
-QWidget* MainWindow();
-void SetMainWindow(QWidget* window);

@@ -1,23 +1,14 @@
 #include "core/db/Numbering.h"
 
-#include <QLineEdit>
-
 #include "platform/dao/Dao.h"
 #include "core/common/AppError.h"
 #include "core/common/VbConv.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
-#include "widgets/cMsg.h"
 
 namespace ModDatabase {
 
 namespace {
 const QString kMaxNo = QStringLiteral("最大编号");
-
-void warn(const QString& text)
-{
-    objMsg()->DisplayAlert(MainWindow(), text, 3000, sndWarning);
-}
 
 bool hasRow(dao::Database& db, const QString& sql, const QString& value)
 {
@@ -40,20 +31,18 @@ float HighestSerial(dao::Database& db)
     return rs->Eof() ? 0.0f : float(rs->Value(0).toDouble());
 }
 
-bool InitLiuShuiHao()
+SerialStart InitLiuShuiHao()
 {
     if (sngLiuShuiHao != 0)
-        return false;
+        return SerialStart::Known;
     bool noAreas = true;
     try {
         noAreas = !rQiYi || rQiYi->RecordCount() == 0;
     } catch (...) {
         // An area table that cannot be read is as good as an empty one.
     }
-    if (noAreas) {
-        warn(QStringLiteral("请设置区域初始资料!"));
-        return false;
-    }
+    if (noAreas)
+        return SerialStart::NoAreas;
     try {
         if (dbMain)
             sngLiuShuiHao = HighestSerial(*dbMain);
@@ -62,32 +51,26 @@ bool InitLiuShuiHao()
         // free-serial step skips whatever is taken.
     }
     sngLiuShuiHao += 1;
-    return true;
+    return SerialStart::Found;
 }
 
-float GetXiaoQiMaxNo(QLineEdit* txt)
+XiaoQiMaxNo GetXiaoQiMaxNo(const QString& number)
 {
-    const QString code = txt ? txt->text().left(4) : QString();
-    bool found = false;
+    XiaoQiMaxNo out;
+    out.code = number.left(4);
     try {
         if (!rXiaoQi)
             throw AppError(AppError::errObjectNotSet, QStringLiteral("对象变量未设置"));
         rXiaoQi->SetIndex(QStringLiteral("小区代码"));
-        rXiaoQi->Seek(QStringLiteral("="), {code});
-        found = !rXiaoQi->NoMatch();
+        rXiaoQi->Seek(QStringLiteral("="), {out.code});
+        out.found = !rXiaoQi->NoMatch();
     } catch (...) {
         // A seek that failed leaves NoMatch from an earlier seek: the
         // district counts as not found rather than another one's row.
-        modFunctions::ShowErr();
+        out.errors.push_back(std::current_exception());
     }
-    if (!found) {
-        warn(QStringLiteral("没有找到小区代码'") + code
-             + QStringLiteral("', 您设定的编号方法是：小区代码(四位数)+用户在该小区唯一的编号组成!"
-                              "请再设置小区代码或设定用户编号方法!"));
-        if (txt)
-            txt->setFocus();
-        return -1;
-    }
+    if (!out.found)
+        return out;
 
     try {
         if (!rXiaoQi->Value(kMaxNo).isValid()) {
@@ -96,7 +79,7 @@ float GetXiaoQiMaxNo(QLineEdit* txt)
             rXiaoQi->Update();
         }
     } catch (...) {
-        modFunctions::ShowErr();
+        out.errors.push_back(std::current_exception());
         try {
             if (rXiaoQi->EditMode() != dao::dbEditNone)
                 rXiaoQi->CancelUpdate();
@@ -104,11 +87,12 @@ float GetXiaoQiMaxNo(QLineEdit* txt)
         }
     }
     try {
-        return rXiaoQi->Value(kMaxNo).toFloat();
+        out.maxNo = rXiaoQi->Value(kMaxNo).toFloat();
     } catch (...) {
-        modFunctions::ShowErr();
-        return 0;
+        out.errors.push_back(std::current_exception());
+        out.maxNo = 0;
     }
+    return out;
 }
 
 QString ProposedNumber(const QString& box, float maxNo, bool backspace)
@@ -116,19 +100,6 @@ QString ProposedNumber(const QString& box, float maxNo, bool backspace)
     if (box.size() != 4 || backspace)
         return box;
     return box + vb::Format(maxNo, QStringLiteral("0000"));
-}
-
-void ProposeNumber(QLineEdit* txt, bool backspace)
-{
-    const QString number = txt->text();
-    const float next = GetXiaoQiMaxNo(txt);
-    if (next == -1)
-        return;
-    const QString proposed = ProposedNumber(number, next, backspace);
-    if (proposed != number) {
-        txt->setText(proposed);
-        txt->setCursorPosition(int(proposed.size()));
-    }
 }
 
 bool NumberTaken(dao::Database& db, const QString& number)

@@ -5,7 +5,8 @@
 // district code followed by the district's 最大编号 as "0000").
 #include <QString>
 
-class QLineEdit;
+#include <exception>
+#include <vector>
 
 namespace dao {
 class Database;
@@ -13,17 +14,35 @@ class Database;
 
 namespace ModDatabase {
 
-// Finds the next serial once per run: while sngLiuShuiHao is 0, an empty
-// 区域代码 (rQiYi) warns "请设置区域初始资料!" and answers False; otherwise
-// sngLiuShuiHao becomes the highest numeric 流水号 + 1 and the answer is True.
-// Later calls answer False and change nothing.
-bool InitLiuShuiHao();
+// What InitLiuShuiHao found.
+enum class SerialStart {
+    Known,     // found earlier in this run: nothing changed
+    NoAreas,   // 区域代码 (rQiYi) is empty or unreadable: the window warns "请设置区域初始资料!"
+    Found,     // sngLiuShuiHao is now the highest numeric 流水号 + 1
+};
 
-// Looks the district of the subscriber number in `txt` up (its first four
-// characters) in rXiaoQi and leaves rXiaoQi on that row: its 最大编号 (an empty
-// one is stored as 0 first), or -1 after the warning "没有找到小区代码'…" with
-// the focus back in the box. Database errors go to ShowErr.
-float GetXiaoQiMaxNo(QLineEdit* txt);
+// Finds the next serial once per run: while sngLiuShuiHao is 0, an empty
+// 区域代码 (rQiYi) answers NoAreas; otherwise sngLiuShuiHao becomes the
+// highest numeric 流水号 + 1 (Found). Later calls answer Known and change
+// nothing. The window's warning is NumberBox::InitLiuShuiHao.
+SerialStart InitLiuShuiHao();
+
+// The district of a subscriber number as GetXiaoQiMaxNo found it.
+struct XiaoQiMaxNo {
+    QString code;        // the district code looked up: the number's first four characters
+    bool found = false;
+    float maxNo = 0;     // the district's 最大编号, when found
+    // The database failures met on the way, in the order met, for ShowErr:
+    // a failed seek counts as not found; a 最大编号 that could not be stored
+    // or read still answers what could be read (0 when nothing).
+    std::vector<std::exception_ptr> errors;
+};
+
+// Looks the district of `number` up (its first four characters) in rXiaoQi
+// and leaves rXiaoQi on that row: its 最大编号, an empty one stored as 0
+// first. The window's warning for an unknown code, with the focus back in
+// the box, is NumberBox::GetXiaoQiMaxNo.
+XiaoQiMaxNo GetXiaoQiMaxNo(const QString& number);
 
 // ---- the steps the windows run around a new subscriber, as plain code ------
 
@@ -35,15 +54,9 @@ QString SerialText(float serial);
 float HighestSerial(dao::Database& db);
 
 // What the number box holds after a key released in it, given the district's
-// 最大编号 from GetXiaoQiMaxNo (not -1): exactly four characters and a key
+// 最大编号 from GetXiaoQiMaxNo (when found): exactly four characters and a key
 // other than Backspace get the number as "0000" appended; anything else stays.
 QString ProposedNumber(const QString& box, float maxNo, bool backspace);
-
-// The proposal in the number box after a key released in it (four or more
-// characters typed): the district is looked up (GetXiaoQiMaxNo, with its
-// warning for an unknown code) and the box takes ProposedNumber, the caret
-// at its end, when that differs from what it holds.
-void ProposeNumber(QLineEdit* txt, bool backspace);
 
 // The duplicate-number check: True when a subscriber has the number already.
 bool NumberTaken(dao::Database& db, const QString& number);

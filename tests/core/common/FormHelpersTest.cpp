@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 #include "core/common/basGdi.h"
-#include "core/common/modFunctions.h"
+#include "core/common/EntryForm.h"
 #include "support/TestEnv.h"
 
 using namespace modFunctions;

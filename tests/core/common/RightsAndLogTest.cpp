@@ -7,7 +7,10 @@
 #include "support/Notices.h"
 #include "platform/dao/Dao.h"
 #include "core/common/basGlobal.h"
-#include "core/common/modFunctions.h"
+#include "core/common/EntryForm.h"
+#include "core/common/AppError.h"
+#include "core/common/OperationLog.h"
+#include "core/common/Rights.h"
 #include "core/db/Schema.h"
 #include "support/TestEnv.h"
 

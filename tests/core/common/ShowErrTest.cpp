@@ -7,7 +7,7 @@
 #include "platform/expr/Expr.h"
 #include "platform/sound/Sound.h"
 #include "core/common/AppError.h"
-#include "core/common/modFunctions.h"
+#include "core/common/ShowErr.h"
 
 using modFunctions::ShowErr;
 

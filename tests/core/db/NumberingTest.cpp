@@ -10,20 +10,14 @@
 #include "support/Notices.h"
 #include "support/TestEnv.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QLineEdit>
-#include <QTest>
-#include <QVBoxLayout>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
 using namespace dao;
+using ModDatabase::SerialStart;
 
 namespace {
-
-const QString kNoAreas = QStringLiteral("请设置区域初始资料!");
 
 class Numbering : public ::testing::Test {
 protected:
@@ -69,7 +63,7 @@ struct SerialCase {
     const char* name;
     bool areas;
     QStringList serials;
-    bool answer;
+    SerialStart answer;
     float next;
 };
 
@@ -91,22 +85,19 @@ TEST_P(InitSerial, IsTheHighestNumericSerialPlusOne)
 
     EXPECT_EQ(ModDatabase::InitLiuShuiHao(), c.answer);
     EXPECT_EQ(sngLiuShuiHao, c.next);
+    EXPECT_TRUE(notices.list.empty());   // the warning is the window's
     if (c.areas) {
-        EXPECT_TRUE(notices.list.empty());
         // Found once per run: a second load changes nothing, even when
         // another seat stored a higher serial meanwhile.
         addSubscriber(QStringLiteral("999999"), QStringLiteral("later"));
-        EXPECT_FALSE(ModDatabase::InitLiuShuiHao());
+        EXPECT_EQ(ModDatabase::InitLiuShuiHao(), SerialStart::Known);
         EXPECT_EQ(sngLiuShuiHao, c.next);
     } else {
-        EXPECT_TRUE(notices.Has(kNoAreas, 102));
         EXPECT_EQ(ModDatabase::SerialText(sngLiuShuiHao), QStringLiteral("000000"));
-        // Each load tries again and warns again, until there are areas.
-        notices.Restart();
-        EXPECT_FALSE(ModDatabase::InitLiuShuiHao());
-        EXPECT_TRUE(notices.Has(kNoAreas, 102));
+        // Each load tries again, until there are areas.
+        EXPECT_EQ(ModDatabase::InitLiuShuiHao(), SerialStart::NoAreas);
         addArea();
-        EXPECT_TRUE(ModDatabase::InitLiuShuiHao());
+        EXPECT_EQ(ModDatabase::InitLiuShuiHao(), SerialStart::Found);
         EXPECT_GE(sngLiuShuiHao, 1.0f);
     }
 }
@@ -114,14 +105,14 @@ TEST_P(InitSerial, IsTheHighestNumericSerialPlusOne)
 INSTANTIATE_TEST_SUITE_P(
     Serial, InitSerial,
     ::testing::Values(
-        SerialCase{"emptyTable", true, {}, true, 1},
-        SerialCase{"highestNotLast", true, {"000007", "000123", "000045"}, true, 124},
-        SerialCase{"nonNumericPassedOver", true, {"000010", "00020A", "ABC", "12 3", "-500", "9.5E3", ""}, true, 11},
-        SerialCase{"onlyNonNumeric", true, {"X00001"}, true, 1},
-        SerialCase{"sevenDigits", true, {"000099", "1234567"}, true, 1234568},
+        SerialCase{"emptyTable", true, {}, SerialStart::Found, 1},
+        SerialCase{"highestNotLast", true, {"000007", "000123", "000045"}, SerialStart::Found, 124},
+        SerialCase{"nonNumericPassedOver", true, {"000010", "00020A", "ABC", "12 3", "-500", "9.5E3", ""}, SerialStart::Found, 11},
+        SerialCase{"onlyNonNumeric", true, {"X00001"}, SerialStart::Found, 1},
+        SerialCase{"sevenDigits", true, {"000099", "1234567"}, SerialStart::Found, 1234568},
         // Text order would put "99" above "100".
-        SerialCase{"numericNotTextOrder", true, {"99", "100"}, true, 101},
-        SerialCase{"noAreas", false, {"000007"}, false, 0}),
+        SerialCase{"numericNotTextOrder", true, {"99", "100"}, SerialStart::Found, 101},
+        SerialCase{"noAreas", false, {"000007"}, SerialStart::NoAreas, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Numbering, SerialTextHasAtLeastSixDigits)
@@ -131,28 +122,12 @@ TEST_F(Numbering, SerialTextHasAtLeastSixDigits)
     EXPECT_EQ(ModDatabase::SerialText(1234567), QStringLiteral("1234567"));
 }
 
-// A box of a shown window, so that the focus can be watched.
-struct Box {
-    QWidget window;
-    QLineEdit* other = new QLineEdit(&window);
-    QLineEdit* box = new QLineEdit(&window);
-    Box()
-    {
-        auto* layout = new QVBoxLayout(&window);
-        layout->addWidget(other);
-        layout->addWidget(box);
-        window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        other->setFocus();
-    }
-};
-
 struct DistrictCase {
     const char* name;
-    const char* box;
-    float result;
-    const char* warnedCode;   // nullptr: no warning
+    const char* number;
+    bool found;
+    float maxNo;
+    const char* code;
 };
 
 void PrintTo(const DistrictCase& c, std::ostream* os)
@@ -162,44 +137,37 @@ void PrintTo(const DistrictCase& c, std::ostream* os)
 
 class DistrictNumber : public Numbering, public ::testing::WithParamInterface<DistrictCase> {};
 
-TEST_P(DistrictNumber, IsTheDistrictsMaxNoOrAWarning)
+TEST_P(DistrictNumber, IsTheDistrictsMaxNoOrNotFound)
 {
     const DistrictCase& c = GetParam();
     addDistrict(QStringLiteral("0101"), 12);
     addDistrict(QStringLiteral("0102"), QVariant());   // never counted yet
     addDistrict(QStringLiteral("A001"), 37);
-    Box b;
-    b.box->setText(QString::fromUtf8(c.box));
 
-    EXPECT_EQ(ModDatabase::GetXiaoQiMaxNo(b.box), c.result);
-    if (c.warnedCode) {
-        const QString text = QStringLiteral("没有找到小区代码'") + QString::fromUtf8(c.warnedCode)
-                             + QStringLiteral("', 您设定的编号方法是：小区代码(四位数)+用户在该小区唯一的编号组成!"
-                                              "请再设置小区代码或设定用户编号方法!");
-        EXPECT_TRUE(notices.Has(text, 102)) << notices.Texts().join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(b.box->hasFocus());
-    } else {
-        EXPECT_TRUE(notices.list.empty());
-        EXPECT_TRUE(b.other->hasFocus());
+    const ModDatabase::XiaoQiMaxNo district = ModDatabase::GetXiaoQiMaxNo(QString::fromUtf8(c.number));
+    EXPECT_EQ(district.found, c.found);
+    EXPECT_EQ(district.code, QString::fromUtf8(c.code));
+    EXPECT_TRUE(district.errors.empty());
+    EXPECT_TRUE(notices.list.empty());   // warnings and focus are the window's
+    if (c.found) {
+        EXPECT_EQ(district.maxNo, c.maxNo);
         // rXiaoQi stands on the district, for the steps that follow.
-        EXPECT_EQ(rXiaoQi->Value(QStringLiteral("小区代码")).toString().toUpper(),
-                  QString::fromUtf8(c.box).left(4).toUpper());
-        EXPECT_EQ(storedMaxNo(rXiaoQi->Value(QStringLiteral("小区代码")).toString()), QVariant(int(c.result)));
+        EXPECT_EQ(rXiaoQi->Value(QStringLiteral("小区代码")).toString().toUpper(), QString::fromUtf8(c.code).toUpper());
+        EXPECT_EQ(storedMaxNo(rXiaoQi->Value(QStringLiteral("小区代码")).toString()), QVariant(int(c.maxNo)));
     }
-    EXPECT_EQ(b.box->text(), QString::fromUtf8(c.box));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     District, DistrictNumber,
     ::testing::Values(
-        DistrictCase{"exactCode", "0101", 12, nullptr},
-        DistrictCase{"codeWithNumber", "01010099", 12, nullptr},
-        DistrictCase{"emptyMaxNoStoredAsZero", "0102", 0, nullptr},
-        DistrictCase{"caseIgnored", "a0010001", 37, nullptr},
-        DistrictCase{"unknownDistrict", "9999", -1, "9999"},
-        DistrictCase{"unknownNamesFourCharacters", "02010012", -1, "0201"},
-        DistrictCase{"shortText", "01", -1, "01"},
-        DistrictCase{"quoteIsACharacter", "01'0", -1, "01'0"}),
+        DistrictCase{"exactCode", "0101", true, 12, "0101"},
+        DistrictCase{"codeWithNumber", "01010099", true, 12, "0101"},
+        DistrictCase{"emptyMaxNoStoredAsZero", "0102", true, 0, "0102"},
+        DistrictCase{"caseIgnored", "a0010001", true, 37, "a001"},
+        DistrictCase{"unknownDistrict", "9999", false, 0, "9999"},
+        DistrictCase{"unknownNamesFourCharacters", "02010012", false, 0, "0201"},
+        DistrictCase{"shortText", "01", false, 0, "01"},
+        DistrictCase{"quoteIsACharacter", "01'0", false, 0, "01'0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // After an unknown code the next look-up finds its own district, not the
@@ -207,17 +175,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Numbering, AFailedLookUpDoesNotLeaveTheOldDistrict)
 {
     addDistrict(QStringLiteral("0101"), 12);
-    Box b;
-    b.box->setText(QStringLiteral("0101"));
-    EXPECT_EQ(ModDatabase::GetXiaoQiMaxNo(b.box), 12);
-    b.box->setText(QStringLiteral("0103"));
-    EXPECT_EQ(ModDatabase::GetXiaoQiMaxNo(b.box), -1);
-    rXiaoQi->Close();   // a recordset that fails: reported, and not found
-    notices.Restart();
-    b.box->setText(QStringLiteral("0101"));
-    EXPECT_EQ(ModDatabase::GetXiaoQiMaxNo(b.box), -1);
-    EXPECT_TRUE(notices.HasStart(QStringLiteral("没有找到小区代码'0101'")));
-    EXPECT_GE(notices.list.size(), 2u);   // the error, then the warning
+    EXPECT_TRUE(ModDatabase::GetXiaoQiMaxNo(QStringLiteral("0101")).found);
+    EXPECT_FALSE(ModDatabase::GetXiaoQiMaxNo(QStringLiteral("0103")).found);
+    rXiaoQi->Close();   // a recordset that fails: the error handed back, and not found
+    const ModDatabase::XiaoQiMaxNo district = ModDatabase::GetXiaoQiMaxNo(QStringLiteral("0101"));
+    EXPECT_FALSE(district.found);
+    EXPECT_EQ(district.code, QStringLiteral("0101"));
+    EXPECT_EQ(district.errors.size(), 1u);
 }
 
 TEST_F(Numbering, ProposalAppendsTheMaxNoToFourCharacters)

@@ -1,10 +1,8 @@
-#include "core/common/modFunctions.h"
+#include "core/common/EntryForm.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDateTime>
-#include <QDebug>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -14,41 +12,17 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QValidator>
-
-#include <functional>
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/dao/Dao.h"
-#include "platform/settings/Settings.h"
-#include "core/common/basGlobal.h"
-#include "widgets/cMsg.h"
+#include "core/common/AppError.h"
 
 namespace modFunctions {
 
 namespace {
-
-constexpr int kNoticeMs = 3000;
-
-QString contactSupplier()
-{
-    return QStringLiteral("如有问题，请与程序供应商联系!");
-}
-
-// Shows a program-wide notice; answers the failure text when it could not be
-// shown (empty on success).
-QString notice(const QString& text, int sound)
-{
-    try {
-        return objMsg()->DisplayAlert(MainWindow(), text, kNoticeMs, sound);
-    } catch (const std::exception& e) {
-        const QString what = QString::fromUtf8(e.what());
-        return what.isEmpty() ? QStringLiteral("不能显示提示") : what;
-    } catch (...) {
-        return QStringLiteral("不能显示提示");
-    }
-}
 
 // The background colour a text or combo box had before HighLight painted it
 // green. One for the whole program: a field's lost-focus handler runs before
@@ -269,160 +243,6 @@ private:
 };
 
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// Errors
-
-void ShowErr(int number, const QString& description)
-{
-    if (description.isEmpty())
-        return;
-    if (number == 364)
-        return;
-
-    QString text;
-    switch (number) {
-    case dao::errFieldTooSmall: text = QStringLiteral("记录内容太多!"); break;
-    case dao::errNoCurrentRecord: text = QStringLiteral("没有当前记录!"); break;
-    case dao::errDuplicateKey: text = QStringLiteral("由于号码重复等原因,导致不能更新记录!"); break;
-    case dao::errConversion: text = QStringLiteral("由于数据类型不同或转换错误，导致更新数据失败!"); break;
-    default: text = description + contactSupplier(); break;
-    }
-    const QString failure = notice(text, sndWarning);
-    if (!failure.isEmpty())
-        notice(failure + contactSupplier(), sndError);
-}
-
-void ShowErr(const platform::NumberedError& e)
-{
-    // The statement goes to the program's log for whoever looks into the
-    // failure; the operator's notice never shows it.
-    if (const auto* dao = dynamic_cast<const dao::DaoError*>(&e); dao && !dao->Statement().isEmpty())
-        qWarning().noquote() << "DAO" << e.Number() << e.Description() << "in:" << dao->Statement();
-    ShowErr(e.Number(), e.Description());
-}
-
-void ShowErr(const std::exception& e)
-{
-    if (const auto* numbered = dynamic_cast<const platform::NumberedError*>(&e)) {
-        ShowErr(*numbered);
-        return;
-    }
-    ShowErr(0, QString::fromUtf8(e.what()));
-}
-
-void ShowErr(const std::exception_ptr& error)
-{
-    if (!error)
-        return;
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        ShowErr(e);
-    } catch (...) {
-        ShowErr(0, QStringLiteral("未知错误!"));
-    }
-}
-
-void ShowErr()
-{
-    ShowErr(std::current_exception());
-}
-
-// ---------------------------------------------------------------------------
-// Rights and the log
-
-namespace {
-
-enum class RightState { Granted, NoLevel, Refused };
-
-RightState rightState(const QString& sRight, QString& level)
-{
-    try {
-        if (!dbMain || !rSysUser)
-            return RightState::Refused;
-        // The operator's level and the level's rights as the file holds them
-        // now, not as they stood when this seat connected: a change saved at
-        // any seat counts at the next check. One look-up of two tiny tables
-        // by their indexes; the operator's key is bound.
-        const QVariant key = rSysUser->Value(QStringLiteral("编号"));
-        auto rights = dbMain->OpenRecordset(
-            QStringLiteral(R"(SELECT u."权限级别" AS "__operator_level", p."编号" AS "__level_row", p.*
-                              FROM "SysUser" u LEFT JOIN "权限设置" p ON p."权限级别" = u."权限级别"
-                              WHERE u."编号" = ?)"),
-            dao::dbOpenSnapshot, {key});
-        if (rights->Eof())
-            return RightState::Refused;   // the operator's row is gone
-        // A Null level reads as the empty text, which names no level.
-        level = rights->Value(QStringLiteral("__operator_level")).toString();
-        const QVariant levelRow = rights->Value(QStringLiteral("__level_row"));
-        if (!levelRow.isValid() || levelRow.isNull())
-            return RightState::NoLevel;
-        if (rights->Fields().Contains(sRight)) {
-            const QVariant allowed = rights->Value(sRight);
-            if (allowed.isValid() && !allowed.isNull() && allowed.toBool())
-                return RightState::Granted;
-        }
-    } catch (...) {
-        // Fails closed: a check that cannot be made refuses the command.
-    }
-    return RightState::Refused;
-}
-
-}  // namespace
-
-bool NoRight(const QString& sRight)
-{
-    QString level;
-    switch (rightState(sRight, level)) {
-    case RightState::Granted:
-        return false;
-    case RightState::NoLevel:
-        notice(QStringLiteral("没有权限为 '") + level, sndWarning);
-        return true;
-    case RightState::Refused:
-        break;
-    }
-    notice(QStringLiteral("对不起，您无'") + sRight + QStringLiteral("'权限!请通过管理员为您设置该权限!"),
-           sndError);
-    return true;
-}
-
-bool HasRight(const QString& sRight)
-{
-    QString level;
-    return rightState(sRight, level) == RightState::Granted;
-}
-
-QString FirmName()
-{
-    return GetSetting(QStringLiteral("Kestrune"), QStringLiteral("System"), QStringLiteral("FirmName"),
-                      QStringLiteral("有线电视收费系统"));
-}
-
-bool WriteLog(const QString& sOperation, bool bDone)
-{
-    try {
-        if (!rRiZhi)
-            throw AppError(AppError::errInvalidCall, QStringLiteral("日志记录集没有打开!"));
-        // A row left pending by a failed call is completed, not doubled.
-        if (rRiZhi->EditMode() == dao::dbEditNone)
-            rRiZhi->AddNew();
-        rRiZhi->SetValue(QStringLiteral("操作员"), sCaoZuoYuan);
-        rRiZhi->SetValue(QStringLiteral("操作"), sOperation);
-        rRiZhi->SetValue(QStringLiteral("是否完成"), bDone);
-        rRiZhi->SetValue(QStringLiteral("时间"), QDateTime::currentDateTime());
-        rRiZhi->Update();
-        return true;
-    } catch (...) {
-        ShowErr();
-        notice(QStringLiteral("不能更新日志文件!"), sndError);
-        return false;
-    }
-}
-
-// ---------------------------------------------------------------------------
-// Entry-form helpers
 
 QChar KeyFilter(QChar key, const QString& allowed, bool allowBackspace)
 {

@@ -1,9 +1,8 @@
 // The fee formulas: the letters bound as values, the money amount of four
-// decimals, and the errors reported to the operator.
+// decimals, and the errors handed back.
 #include <gtest/gtest.h>
 
 #include "business/basMoney.h"
-#include "support/Notices.h"
 
 #include <optional>
 
@@ -78,25 +77,6 @@ TEST(basMoney, FourDecimalsTiesToEven)
     } cases[] = {{1, 0.0312}, {3, 0.0938}, {5, 0.1562}, {-1, -0.0312}, {0.0032, 0.0001}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(basMoney::EvalYouHuiE(c.J, QStringLiteral("J/32")).value, c.value) << c.J;
-}
-
-// The reporting forms tell the operator and give 0; a good or empty formula
-// tells nothing.
-TEST(basMoney, ReportedErrorsGiveZero)
-{
-    testenv::Notices notices;
-    EXPECT_DOUBLE_EQ(basMoney::CalcZhiNaJin(120, 70, QStringLiteral("Q*0.05")), 6);
-    EXPECT_DOUBLE_EQ(basMoney::CalcZhiNaJin(120, 70, QString()), 0);
-    EXPECT_DOUBLE_EQ(basMoney::CalcYouHuiE(240, QStringLiteral("J*0.05")), 12);
-    EXPECT_TRUE(notices.Take().empty());
-
-    EXPECT_DOUBLE_EQ(basMoney::CalcZhiNaJin(120, 70, QStringLiteral("2Q")), 0);
-    EXPECT_DOUBLE_EQ(basMoney::CalcYouHuiE(240, QStringLiteral("D*2")), 0);
-    const auto shown = notices.Take();
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("表达式“2Q”"))) << shown[0].text.toStdString();
-    EXPECT_TRUE(shown[1].text.startsWith(QStringLiteral("表达式“D*2”中的“D”"))) << shown[1].text.toStdString();
-    EXPECT_EQ(shown[0].sound, 102);
 }
 
 }  // namespace

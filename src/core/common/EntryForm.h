@@ -1,18 +1,14 @@
 #pragma once
-// The shared procedures every window calls: the error reporter, the rights
-// check, the operation log, and the helpers that give every entry form the
-// same feel (key filter, combo completion and filling, the walk through the
-// fields of a confirmation, the focus highlight, locking a field).
+// The helpers that give every entry form the same feel: the key filter,
+// combo completion and filling, the walk through the fields of a
+// confirmation, the focus highlight, locking a field.
 #include <QChar>
 #include <QColor>
 #include <QObject>
 #include <QString>
 
-#include <exception>
 #include <functional>
 #include <memory>
-
-#include "core/common/AppError.h"
 
 class QComboBox;
 class QWidget;
@@ -23,57 +19,6 @@ class Recordset;
 
 namespace modFunctions {
 
-// ---------------------------------------------------------------------------
-// Errors
-
-// Reports an error to the operator as a notice over the main window (3000 ms):
-// nothing for an empty description (whatever the number) or for 364 (a window
-// closed while it loaded); the fixed texts for the database errors 3017, 3021,
-// 3022 and 3421; otherwise the description followed by "如有问题，请与程序供应商联系!". All
-// with the warning sound. It never throws: when the notice itself cannot be
-// shown, the failure is shown instead with the error sound.
-// A numbered error (DaoError, AppError, ExprError, SoundError) by its number
-// and description; a DaoError's failing statement goes to the program's log
-// (qWarning), never into the notice.
-void ShowErr(int number, const QString& description);
-void ShowErr(const platform::NumberedError& e);
-// A numbered error as above; any other: number 0, its what() as the description.
-void ShowErr(const std::exception& e);
-// A caught error handed on (nothing for a null one).
-void ShowErr(const std::exception_ptr& error);
-// The error being handled, from inside a catch block: `catch (...) { ShowErr(); }`.
-// Outside a catch block it shows nothing.
-void ShowErr();
-
-// ---------------------------------------------------------------------------
-// Rights and the log (on the standing recordsets of basGlobal)
-
-// True = refused (the notice is already on screen; the caller abandons the
-// command quietly). The logged-in operator's level is read afresh from the
-// operator's row (SysUser by the 编号 of rSysUser's current row), the level's
-// row afresh from 权限设置, and its Boolean column named sRight decides, so a
-// change of rights or level made at any seat counts at the next check. No row for the level:
-// "没有权限为 '" + level (warning). A right that is False, empty or missing,
-// and any failure of the check: "对不起，您无'" + sRight +
-// "'权限!请通过管理员为您设置该权限!" (error sound).
-bool NoRight(const QString& sRight);
-// The same look-up without a notice: true only when the operator's level
-// exists and grants sRight. Any failure answers false.
-bool HasRight(const QString& sRight);
-
-// The operator firm's name (setting System\FirmName), shown in the splash,
-// the main window's caption, the About box and at the head of documents.
-QString FirmName();
-
-// Appends one row to 上机日志 through rRiZhi: the operator sCaoZuoYuan,
-// sOperation, bDone and the time now. True when stored. On failure: ShowErr,
-// then "不能更新日志文件!" (error sound), False; the unfinished row stays
-// pending and the next call completes it with its own values.
-bool WriteLog(const QString& sOperation, bool bDone);
-
-// ---------------------------------------------------------------------------
-// Entry-form helpers
-//
 // Controls are Qt widgets: a text box is a QLineEdit (or a QPlainTextEdit /
 // QTextEdit), a combo box a QComboBox, a date picker a QDateEdit. "Locked"
 // is read-only (see IsLocked). The visit mark of a field is its dynamic

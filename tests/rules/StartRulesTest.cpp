@@ -9,7 +9,6 @@
 #include "core/db/Schema.h"
 #include "platform/dao/Dao.h"
 #include "support/TestEnv.h"
-#include "widgets/cMsg.h"
 
 using namespace business;
 
@@ -168,7 +167,7 @@ TEST(StartRules, TheChecksStopAtTheirFieldWithTheirTexts)
         ASSERT_TRUE(f) << c.name;
         EXPECT_EQ(f->field, c.field) << c.name;
         EXPECT_EQ(f->alert, s(c.alert)) << c.name;
-        EXPECT_EQ(f->sound, f->alert.isEmpty() ? 0 : int(sndWarning)) << c.name;
+        EXPECT_EQ(f->sound, f->alert.isEmpty() ? StartSound::None : StartSound::Warning) << c.name;
         EXPECT_EQ(f->panel, s(c.panel)) << c.name;
     }
 
