@@ -207,6 +207,9 @@ private:
     void ShowChange(business::Fen change, bool valid);
     void SetYouHui(const QString& text, business::DiscountSource source,
                    std::optional<business::Fen> offered = std::nullopt);
+    // The boxes and the settings of this run copied into the session (Gather
+    // without the district's look-up).
+    void CopyBoxes();
     // The subscriber and the TV record of the session shown in the boxes.
     void ShowSubscriber();
     void ShowTvRecord();

@@ -121,7 +121,8 @@ void fYeWu::txtYWMonth_KeyUp()
 {
     try {
         CalcBatch batch(*this);
-        const business::Session& s = Gather();
+        CopyBoxes();
+        const business::Session& s = session;
         const std::optional<QString> amount =
             business::PeriodDiscountText(periodDiscount, s.tab, s.today, s.entry.months);
         if (amount) {

@@ -46,6 +46,15 @@ QString districtName(const QString& number)
 
 const business::Session& fYeWu::Gather()
 {
+    CopyBoxes();
+    // The district is looked up in the file: only for what is written or
+    // printed, not at every run of the fee computation.
+    session.district = bXiaoQiBanHao ? districtName(session.entry.number) : QString();
+    return session;
+}
+
+void fYeWu::CopyBoxes()
+{
     business::Session& s = session;
     s.tab = iYeWuOption;
     s.tabCaption = iYeWuOption >= 1 && iYeWuOption <= tbsOptions->count() ? tbsOptions->tabText(iYeWuOption - 1)
@@ -85,13 +94,12 @@ const business::Session& fYeWu::Gather()
     set.suspendedMonthlyFee = business::Typed::Of(GetSetting(yewu::kApp, QStringLiteral("System"), e.level));
     set.receiptRemark = yewu::SystemSetting(QStringLiteral("BeiZhu"), QString());
     set.districtNumbering = bXiaoQiBanHao;
-    s.district = bXiaoQiBanHao ? districtName(e.number) : QString();
-    return s;
 }
 
 business::YingJiaoInput fYeWu::GatherYingJiao()
 {
-    return business::FeeInput(Gather());
+    CopyBoxes();
+    return business::FeeInput(session);
 }
 
 void fYeWu::ShowSubscriber()
