@@ -62,16 +62,6 @@ std::optional<Fen> amount(const QVariant& v)
     return ToFen(v.toDouble());
 }
 
-QVariant stored(const std::optional<QDate>& d)
-{
-    return d ? QVariant(*d) : QVariant();
-}
-
-QVariant stored(const std::optional<int>& n)
-{
-    return n ? QVariant(*n) : QVariant();
-}
-
 }  // namespace
 
 Subscriber ReadSubscriber(const dao::Recordset& rs)
@@ -121,39 +111,6 @@ bool SameFeeFields(const TvRecord& loaded, const TvRecord& stored)
         && loaded.terminals == stored.terminals && loaded.enabled == stored.enabled
         && loaded.parked == stored.parked && loaded.stopped == stored.stopped
         && loaded.businessType == stored.businessType && loaded.level == stored.level;
-}
-
-void WriteSubscriber(dao::Recordset& rs, const Subscriber& s, bool withSerial)
-{
-    if (withSerial)
-        rs.SetValue(QStringLiteral("流水号"), s.serial);
-    rs.SetValue(QStringLiteral("用户编号"), s.number);
-    rs.SetValue(QStringLiteral("用户名称"), s.name);
-    rs.SetValue(QStringLiteral("电话号码"), s.phone);
-    rs.SetValue(QStringLiteral("原用户名"), s.formerName);
-    rs.SetValue(QStringLiteral("身份证号"), s.idNumber);
-    rs.SetValue(QStringLiteral("用户地址"), s.address);
-    rs.SetValue(QStringLiteral("区域名称"), s.area);
-    rs.SetValue(QStringLiteral("开户日期"), stored(s.openedOn));
-    rs.SetValue(QStringLiteral("小区名称"), s.district);
-}
-
-void WriteTvRecord(dao::Recordset& rs, const TvRecord& tv, bool withSerial)
-{
-    if (withSerial)
-        rs.SetValue(QStringLiteral("流水号"), tv.serial);
-    rs.SetValue(QStringLiteral("级别名称"), tv.level);
-    rs.SetValue(QStringLiteral("终端数量"), stored(tv.terminals));
-    rs.SetValue(QStringLiteral("选通数量"), stored(tv.enabled));
-    rs.SetValue(QStringLiteral("缴费日期"), stored(tv.paidOn));
-    rs.SetValue(QStringLiteral("终止日期"), stored(tv.endDate));
-    rs.SetValue(QStringLiteral("缴费月数"), stored(tv.months));
-    rs.SetValue(QStringLiteral("操作时间"), stored(tv.changedOn));
-    rs.SetValue(QStringLiteral("业务类型"), tv.businessType);
-    rs.SetValue(QStringLiteral("报停状态"), tv.stopped ? QVariant(*tv.stopped) : QVariant());
-    rs.SetValue(QStringLiteral("暂挂费用"), tv.parked ? QVariant(double(*tv.parked) / 100.0) : QVariant());
-    rs.SetValue(QStringLiteral("施工单号"), tv.workOrder);
-    rs.SetValue(QStringLiteral("备注"), tv.remark);
 }
 
 }  // namespace business

@@ -1,6 +1,7 @@
 #pragma once
 // A subscriber (用户资料) and his TV record (电视资料) as plain values: what the
-// business window loads and compares, and what the initial entry stores.
+// business window loads and compares, and what the initial entry shows and
+// stores (StartEntry.h).
 // Every field is typed; a stored Null is an empty text or nullopt, never a
 // zero that could be taken for a real count or amount.
 #include <QDate>
@@ -66,10 +67,5 @@ Fen StoredFen(const QVariant& stored);
 // The fields a fee is computed from: another seat that changed one of them
 // since the record was loaded makes the charge out of date.
 bool SameFeeFields(const TvRecord& loaded, const TvRecord& stored);
-
-// Stores the fields of the value into the current (edited or new) row. The
-// serial is written only when `withSerial`; nullopt fields are stored as Null.
-void WriteSubscriber(dao::Recordset& rs, const Subscriber& s, bool withSerial);
-void WriteTvRecord(dao::Recordset& rs, const TvRecord& tv, bool withSerial);
 
 }  // namespace business

@@ -8,6 +8,7 @@
 #include "core/db/Schema.h"
 #include "platform/dao/Dao.h"
 #include "support/Notices.h"
+#include "support/NumberingDb.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -22,32 +23,8 @@ namespace {
 
 const QString kNoAreas = QStringLiteral("请设置区域初始资料!");
 
-class NumberBoxTest : public ::testing::Test {
+class NumberBoxTest : public testenv::NumberingDb {
 protected:
-    void SetUp() override
-    {
-        testenv::ClearSettings();
-        const QString path = QDir(testenv::NewFolder(QStringLiteral("numberbox"))).filePath(QStringLiteral("tvdata.Dat"));
-        CreateEmptyDatabase(path, DbPassword());
-        sDataPath = path;
-        ASSERT_EQ(ModDatabase::ConnectDb().state, ModDatabase::DbState::Ready);
-        sngLiuShuiHao = 0;
-    }
-    void TearDown() override
-    {
-        sngLiuShuiHao = 0;
-        if (dbMain && dbMain->IsOpen())
-            dbMain->Close();
-        if (wsMain)
-            wsMain->Close();
-    }
-
-    static void addDistrict(const QString& code, const QVariant& maxNo)
-    {
-        dbMain->Execute(QStringLiteral(R"(INSERT INTO "小区代码" ("小区代码","小区名称","最大编号") VALUES (?,?,?))"),
-                        {code, QStringLiteral("小区") + code, maxNo});
-    }
-
     testenv::Notices notices;
 };
 

@@ -8,6 +8,7 @@
 #include "core/db/Numbering.h"
 #include "core/db/Schema.h"
 #include "support/Notices.h"
+#include "support/NumberingDb.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -19,36 +20,8 @@ using ModDatabase::SerialStart;
 
 namespace {
 
-class Numbering : public ::testing::Test {
+class Numbering : public testenv::NumberingDb {
 protected:
-    void SetUp() override
-    {
-        testenv::ClearSettings();
-        const QString path = QDir(testenv::NewFolder(QStringLiteral("numbering"))).filePath(QStringLiteral("tvdata.Dat"));
-        CreateEmptyDatabase(path, DbPassword());
-        sDataPath = path;
-        ASSERT_EQ(ModDatabase::ConnectDb().state, ModDatabase::DbState::Ready);
-        sngLiuShuiHao = 0;
-    }
-    void TearDown() override
-    {
-        sngLiuShuiHao = 0;
-        if (dbMain && dbMain->IsOpen())
-            dbMain->Close();
-        if (wsMain)
-            wsMain->Close();
-    }
-
-    static void addArea() { dbMain->Execute(QStringLiteral(R"(INSERT INTO "区域代码" ("区域代码","区域名称") VALUES ('01','城区'))")); }
-    static void addSubscriber(const QString& serial, const QString& number)
-    {
-        dbMain->Execute(QStringLiteral(R"(INSERT INTO "用户资料" ("流水号","用户编号") VALUES (?,?))"), {serial, number});
-    }
-    static void addDistrict(const QString& code, const QVariant& maxNo)
-    {
-        dbMain->Execute(QStringLiteral(R"(INSERT INTO "小区代码" ("小区代码","小区名称","最大编号") VALUES (?,?,?))"),
-                        {code, QStringLiteral("小区") + code, maxNo});
-    }
     static QVariant storedMaxNo(const QString& code)
     {
         auto rs = dbMain->OpenRecordset(QStringLiteral(R"(SELECT "最大编号" FROM "小区代码" WHERE "小区代码" = ?)"),
