@@ -24,11 +24,6 @@ Fen fenOf(double yuan)
     }
 }
 
-QString dateText(const QDate& date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
-}
-
 double yuan(Fen fen)
 {
     return double(fen) / 100.0;
@@ -119,13 +114,13 @@ QString PeriodText(const Session& v, const QString& separator)
     const ChargePeriod paid = PeriodOf(v.result, newEnd);
     if (newEnd.isValid() && paid.first != v.result.periodStart)
         return paid.first.toString(kDate) + separator + paid.last.toString(kDate);
-    return dateText(v.result.periodStart) + separator + dateText(newEnd);
+    return yewu::DateText(v.result.periodStart) + separator + yewu::DateText(newEnd);
 }
 
 QVariantList RegistrationContent(const Session& v)
 {
     const Entry& e = v.entry;
-    return {e.serial, e.number, e.name, e.phone, e.terminals.text, dateText(v.openedOn), e.address};
+    return {e.serial, e.number, e.name, e.phone, e.terminals.text, yewu::DateText(v.openedOn), e.address};
 }
 
 QVariantList BusinessLineContent(const Session& v, const QString& sYeWu)
@@ -260,7 +255,7 @@ basPrintTv::InvoiceValues InvoiceContent(const Session& v)
     in.lblYWjifeiSUM = v.result.valid ? v.result.totalText : QString();
     in.txtYouHui = v.entry.discount.text;
     in.dateEnd = v.result.dateEnd;
-    in.dtpDSEnd = dateText(v.result.newEnd);
+    in.dtpDSEnd = yewu::DateText(v.result.newEnd);
     in.sngWeiHuFei = yuan(v.fees.weiHuFei);
     in.sngWeiHuFeiSUM = yuan(maintenanceTotal(v));
     in.sngXieNaJing = yuan(v.result.sngXieNaJing);

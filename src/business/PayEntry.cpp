@@ -21,9 +21,9 @@ QString TextAfterTyping(const QString& text, int selectionStart, int selectionLe
     return text.left(caret) + typed + text.mid(caret);
 }
 
-bool ReceivedBeyondRange(const QString& text)
+bool ReceivedBeyondRange(const Typed& received)
 {
-    return !ReceivedFen(Typed::Of(text)).has_value();
+    return !ReceivedFen(received).has_value();
 }
 
 }  // namespace business

@@ -4,6 +4,8 @@
 // received that no money value holds is told, not read as no change.
 #include <QString>
 
+#include "business/FeeCalc.h"
+
 namespace business {
 
 // What the window says when the months box would hold no whole number.
@@ -25,6 +27,6 @@ QString TextAfterTyping(const QString& text, int selectionStart, int selectionLe
 // True when the amount received reads (by its leading number) beyond the
 // range of a money value (±922337203685477.58), or beyond any number: the
 // change cannot be computed from it.
-bool ReceivedBeyondRange(const QString& text);
+bool ReceivedBeyondRange(const Typed& received);
 
 }  // namespace business

@@ -2,6 +2,7 @@
 
 #include <QVariant>
 
+#include "core/common/StoredText.h"
 #include "platform/dao/Dao.h"
 
 namespace business {
@@ -17,11 +18,6 @@ QVariant value(const dao::Recordset& rs, const QString& name)
 bool isNull(const QVariant& v)
 {
     return !v.isValid() || v.isNull();
-}
-
-QString text(const QVariant& v)
-{
-    return isNull(v) ? QString() : v.toString();
 }
 
 std::optional<QDate> date(const QVariant& v)
@@ -56,9 +52,7 @@ std::optional<Fen> amount(const QVariant& v)
 {
     if (isNull(v))
         return std::nullopt;
-    // A Single is read with its own digits (12.1f is 1210 fen, not 1209).
-    if (v.typeId() == QMetaType::Float)
-        return ToFen(double(v.toFloat()));
+    // ToFen reads a Single with its own digits (12.1f is 1210 fen, not 1209).
     return ToFen(v.toDouble());
 }
 
@@ -67,16 +61,16 @@ std::optional<Fen> amount(const QVariant& v)
 Subscriber ReadSubscriber(const dao::Recordset& rs)
 {
     Subscriber s;
-    s.serial = text(value(rs, QStringLiteral("流水号")));
-    s.number = text(value(rs, QStringLiteral("用户编号")));
-    s.name = text(value(rs, QStringLiteral("用户名称")));
-    s.phone = text(value(rs, QStringLiteral("电话号码")));
-    s.formerName = text(value(rs, QStringLiteral("原用户名")));
-    s.idNumber = text(value(rs, QStringLiteral("身份证号")));
-    s.address = text(value(rs, QStringLiteral("用户地址")));
-    s.area = text(value(rs, QStringLiteral("区域名称")));
+    s.serial = core::Text(value(rs, QStringLiteral("流水号")));
+    s.number = core::Text(value(rs, QStringLiteral("用户编号")));
+    s.name = core::Text(value(rs, QStringLiteral("用户名称")));
+    s.phone = core::Text(value(rs, QStringLiteral("电话号码")));
+    s.formerName = core::Text(value(rs, QStringLiteral("原用户名")));
+    s.idNumber = core::Text(value(rs, QStringLiteral("身份证号")));
+    s.address = core::Text(value(rs, QStringLiteral("用户地址")));
+    s.area = core::Text(value(rs, QStringLiteral("区域名称")));
     s.openedOn = date(value(rs, QStringLiteral("开户日期")));
-    s.district = text(value(rs, QStringLiteral("小区名称")));
+    s.district = core::Text(value(rs, QStringLiteral("小区名称")));
     return s;
 }
 
@@ -84,19 +78,19 @@ TvRecord ReadTvRecord(const dao::Recordset& rs)
 {
     TvRecord tv;
     tv.exists = true;
-    tv.serial = text(value(rs, QStringLiteral("流水号")));
-    tv.level = text(value(rs, QStringLiteral("级别名称")));
+    tv.serial = core::Text(value(rs, QStringLiteral("流水号")));
+    tv.level = core::Text(value(rs, QStringLiteral("级别名称")));
     tv.terminals = count(value(rs, QStringLiteral("终端数量")));
     tv.enabled = count(value(rs, QStringLiteral("选通数量")));
     tv.paidOn = date(value(rs, QStringLiteral("缴费日期")));
     tv.endDate = date(value(rs, QStringLiteral("终止日期")));
     tv.months = count(value(rs, QStringLiteral("缴费月数")));
     tv.changedOn = date(value(rs, QStringLiteral("操作时间")));
-    tv.businessType = text(value(rs, QStringLiteral("业务类型")));
+    tv.businessType = core::Text(value(rs, QStringLiteral("业务类型")));
     tv.stopped = flag(value(rs, QStringLiteral("报停状态")));
     tv.parked = amount(value(rs, QStringLiteral("暂挂费用")));
-    tv.workOrder = text(value(rs, QStringLiteral("施工单号")));
-    tv.remark = text(value(rs, QStringLiteral("备注")));
+    tv.workOrder = core::Text(value(rs, QStringLiteral("施工单号")));
+    tv.remark = core::Text(value(rs, QStringLiteral("备注")));
     return tv;
 }
 

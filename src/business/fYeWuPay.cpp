@@ -207,7 +207,7 @@ void fYeWu::ShowChange(business::Fen change, bool valid)
         return;
     }
     // An amount no money value holds gives no change: the label says so.
-    if (!business::ReceivedFen(session.entry.received)) {
+    if (business::ReceivedBeyondRange(session.entry.received)) {
         lblYWZhaoShu->setText(business::kReceivedBeyondRange);
         lblYWZhaoShu->setStyleSheet(kRed);
         return;

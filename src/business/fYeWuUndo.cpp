@@ -74,7 +74,8 @@ void fYeWu::Lvw_KeyUp(int key)
         const int periodColumn = columnNamed(Lvw, QStringLiteral("服务期限"));
         // The TV record as the window shows it: the end the question speaks
         // from, which the write checks is still the stored one.
-        const business::TvRecord tv = Gather().tv;
+        CopyBoxes();
+        const business::TvRecord tv = session.tv;
         const QVariant shownEnd = tv.endDate ? QVariant(*tv.endDate) : QVariant();
         const QDate end = business::UndoEnd(periodColumn < 0 ? QString() : Lvw->Text(0, periodColumn), shownEnd);
         const QString question = QStringLiteral("是否删除当前用户最近的收费记录? 提示：删除最近的收费记录后，此用户的期限至")

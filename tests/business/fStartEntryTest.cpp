@@ -16,12 +16,6 @@ namespace {
 
 using StartEntryWindow = StartWindow;
 
-void Load(fStart* w, const QString& serial)
-{
-    w->txtLiuShuiHao->setText(serial);
-    w->DoSplashYongHu();
-}
-
 void SetStatus(fStart* w, const QString& status)
 {
     w->cboStatus->setCurrentIndex(w->cboStatus->findText(status));

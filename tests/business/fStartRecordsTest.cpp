@@ -20,13 +20,6 @@ namespace {
 
 using StartRecords = StartWindow;
 
-// A subscriber loaded on the TV tab, as a look-up by serial loads him.
-void Load(fStart* w, const QString& serial)
-{
-    w->txtLiuShuiHao->setText(serial);
-    w->DoSplashYongHu();
-}
-
 void VisitTvFields(fStart* w)
 {
     for (QWidget* ctl : std::initializer_list<QWidget*>{w->txtDSzhongduan, w->txtDSxuantong, w->dtpBaoTing,

@@ -56,6 +56,13 @@ inline QVariantMap Row(const char* table, const char* column, const QString& key
 }
 
 // The focus is on `ctl` (or inside it, as in an editable combo).
+// A subscriber loaded, as a look-up by serial loads him.
+inline void Load(fStart* w, const QString& serial)
+{
+    w->txtLiuShuiHao->setText(serial);
+    w->DoSplashYongHu();
+}
+
 inline bool Focused(fStart* w, QWidget* ctl)
 {
     QWidget* f = w->focusWidget();

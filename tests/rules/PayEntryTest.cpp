@@ -60,7 +60,7 @@ TEST(PayEntry, AnAmountReceivedBeyondTheMoneyRangeIsTold)
         {"1.5e15", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(business::ReceivedBeyondRange(QString::fromUtf8(c.text)), c.beyond) << c.text;
+        EXPECT_EQ(business::ReceivedBeyondRange(business::Typed::Of(QString::fromUtf8(c.text))), c.beyond) << c.text;
 }
 
 }  // namespace
