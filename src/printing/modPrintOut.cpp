@@ -44,19 +44,6 @@ bool administrator()
     return modFunctions::HasRight(QStringLiteral("权限设置"));
 }
 
-// The columns on show, in the order shown.
-QList<int> shownColumns(const ListView* lvw)
-{
-    QList<int> columns;
-    const QHeaderView* header = lvw->header();
-    for (int visual = 0; visual < lvw->ColumnCount(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (logical >= 0 && !lvw->isColumnHidden(logical))
-            columns << logical;
-    }
-    return columns;
-}
-
 // Load, then the page settings (which open the preview) and the print request.
 void loadAndGo(platform::ListPrint* lp, bool bPreview, const QStringList& heads, const QStringList& cells,
                const QString& sTitle)
@@ -78,20 +65,14 @@ void InitListPrint()
 
 QStringList ListHeads(const ListView* lvw)
 {
-    QStringList heads;
-    for (int c : shownColumns(lvw))
-        heads << lvw->ColumnText(c);
-    return heads;
+    return lvw->ShownHeads();
 }
 
 QStringList ListCells(const ListView* lvw)
 {
-    const QList<int> columns = shownColumns(lvw);
     QStringList cells;
-    cells.reserve(qsizetype(lvw->RowCount()) * columns.size());
-    for (int r = 0; r < lvw->RowCount(); ++r)
-        for (int c : columns)
-            cells << lvw->Text(r, c);
+    for (const QStringList& row : lvw->ShownRows())
+        cells << row;
     return cells;
 }
 

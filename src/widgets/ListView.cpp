@@ -122,6 +122,41 @@ QTreeWidgetItem* ListView::SelectedRow() const
     return selected.isEmpty() ? nullptr : selected.first();
 }
 
+QList<int> ListView::ShownColumns() const
+{
+    QList<int> columns;
+    const QHeaderView* h = header();
+    for (int visual = 0; visual < columnCount(); ++visual) {
+        const int logical = h->logicalIndex(visual);
+        if (logical >= 0 && !isColumnHidden(logical))
+            columns << logical;
+    }
+    return columns;
+}
+
+QStringList ListView::ShownHeads() const
+{
+    QStringList heads;
+    for (int c : ShownColumns())
+        heads << ColumnText(c);
+    return heads;
+}
+
+QList<QStringList> ListView::ShownRows() const
+{
+    const QList<int> columns = ShownColumns();
+    QList<QStringList> rows;
+    rows.reserve(RowCount());
+    for (int r = 0; r < RowCount(); ++r) {
+        QStringList cells;
+        cells.reserve(columns.size());
+        for (int c : columns)
+            cells << Text(r, c);
+        rows << cells;
+    }
+    return rows;
+}
+
 void ListView::SetRowToolTip(QTreeWidgetItem* row, const QString& text)
 {
     if (!row)

@@ -42,6 +42,13 @@ public:
     // The selected row (the current one when several are selected), or null.
     QTreeWidgetItem* SelectedRow() const;
 
+    // ---- the list as it stands on screen (printing, export)
+    // The columns not hidden, in the order shown (a dragged header moves its column).
+    QList<int> ShownColumns() const;
+    // Their headers, and each row's texts in them, subtotal rows included.
+    QStringList ShownHeads() const;
+    QList<QStringList> ShownRows() const;
+
     // A row's tooltip (every column) and its tag, a value the window keeps with it.
     static void SetRowToolTip(QTreeWidgetItem* row, const QString& text);
     static QVariant RowTag(const QTreeWidgetItem* row);

@@ -395,6 +395,18 @@ public:
     void CreateQueryDef(const QString& name, const QString& sql);   // 3012 when the name is taken
     void DeleteQueryDef(const QString& name);                       // 3265 when there is none
 
+    // The guard for statements a person composed (saved queries): the text
+    // is compiled, never run, with the engine's authorizer watching. It must
+    // be exactly one statement (nothing after it but blanks and comments),
+    // read-only, and do nothing but SELECT, read columns of the tables
+    // `tableAllowed` accepts and call functions of a fixed list (the core
+    // scalar and aggregate functions and this layer's own). PRAGMA, ATTACH,
+    // sqlcipher_export, temporary objects, recursive WITH and trailing
+    // statements are refused. A refusal throws DaoError 3112 with the reason
+    // in Chinese (naming the table or function); a statement the engine cannot
+    // compile throws as OpenRecordset would.
+    void CheckQuery(const QString& sql, const std::function<bool(const QString& table)>& tableAllowed);
+
     // A function on this connection only (see also dao::RegisterFunction).
     void CreateFunction(const QString& name, int nArgs, SqlFunction fn);
 
