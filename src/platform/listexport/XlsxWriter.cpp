@@ -1,0 +1,204 @@
+#include "platform/listexport/ListExport.h"
+#include "platform/listexport/Writers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+#include <QTemporaryFile>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "platform/Error.h"
+
+namespace platform::listexport {
+
+namespace {
+
+constexpr int kErrXlsx = 75;
+constexpr int kSheetNameMax = 31;
+// How many rows besides the headings a column's width looks at.
+constexpr qsizetype kWidthSample = 100;
+
+QString reasonOf(lxw_error e)
+{
+    switch (e) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("内存不足");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+        return QStringLiteral("无法写入临时文件（临时文件夹已满或不能写入）");
+    default:
+        return QStringLiteral("生成 Excel 文件时出错（%1）").arg(QString::fromUtf8(lxw_strerror(e)));
+    }
+}
+
+[[noreturn]] void fail(lxw_error e)
+{
+    throw NumberedError(kErrXlsx, reasonOf(e) + QStringLiteral("。"));
+}
+
+// Columns as wide as their heading and the first rows need, within reason;
+// an ideograph takes two character widths.
+double displayWidth(const QString& text)
+{
+    double w = 0;
+    for (const QChar ch : text)
+        w += ch.unicode() >= 0x2E80 ? 2 : 1;
+    return w;
+}
+
+std::vector<double> columnWidths(const Table& table)
+{
+    std::vector<double> widths(table.heads.size(), 0);
+    auto widen = [&](const QStringList& cells) {
+        for (qsizetype c = 0; c < cells.size() && c < table.heads.size(); ++c)
+            widths[c] = std::max(widths[c], displayWidth(cells[c]));
+    };
+    widen(table.heads);
+    for (qsizetype r = 0; r < table.rows.size() && r < kWidthSample; ++r)
+        widen(table.rows[r]);
+    for (double& w : widths)
+        w = std::clamp(w + 2, 8.0, 50.0);
+    return widths;
+}
+
+struct WorkbookDeleter {
+    void operator()(lxw_workbook* wb) const { lxw_workbook_free(wb); }
+};
+using Workbook = std::unique_ptr<lxw_workbook, WorkbookDeleter>;
+
+// A number keeps the decimals the list shows ("12.50" stays "12.50", and a
+// long whole number does not turn into 1.23E+11).
+class NumberFormats {
+public:
+    explicit NumberFormats(lxw_workbook* wb) : wb_(wb) {}
+    lxw_format* For(const QString& text)
+    {
+        const qsizetype dot = text.indexOf(QLatin1Char('.'));
+        const int decimals = dot < 0 ? 0 : int(text.size() - dot - 1);
+        auto it = formats_.find(decimals);
+        if (it != formats_.end())
+            return it->second;
+        lxw_format* f = workbook_add_format(wb_);
+        const QByteArray pattern = decimals == 0 ? QByteArray("0") : "0." + QByteArray(decimals, '0');
+        format_set_num_format(f, pattern.constData());
+        formats_[decimals] = f;
+        return f;
+    }
+
+private:
+    lxw_workbook* wb_;
+    std::map<int, lxw_format*> formats_;
+};
+
+void writeCell(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const QString& text, lxw_format* textFormat,
+               NumberFormats& numbers)
+{
+    if (text.isEmpty() && !textFormat)
+        return;
+    double value = 0;
+    lxw_error e;
+    if (!textFormat && NumberCell(text, &value)) {
+        e = worksheet_write_number(ws, row, col, value, numbers.For(text));
+    } else {
+        // Always a string, never a formula: "=1+1" stays the text "=1+1".
+        e = worksheet_write_string(ws, row, col, text.toUtf8().constData(), textFormat);
+    }
+    if (e == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
+        throw NumberedError(kErrXlsx, QStringLiteral("第 %1 行第 %2 列的文字超过了 Excel 单元格能容纳的长度，"
+                                                     "可改为导出 CSV 文件。")
+                                          .arg(row + 1)
+                                          .arg(col + 1));
+    if (e != LXW_NO_ERROR)
+        fail(e);
+}
+
+// The workbook, built in a private temporary file: libxlsxwriter writes to a
+// file name only.
+void buildWorkbook(const QString& file, const Table& table, const QString& sheetTitle)
+{
+    const QByteArray tmpdir = QFile::encodeName(QDir::tempPath());
+    lxw_workbook_options options{};
+    // Rows go out in order, so a long list never has to sit in memory whole.
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char*>(tmpdir.constData());
+    Workbook wb(workbook_new_opt(QFile::encodeName(file).constData(), &options));
+    if (!wb)
+        fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
+
+    const QByteArray name = SheetName(sheetTitle).toUtf8();
+    const bool nameOk = workbook_validate_sheet_name(wb.get(), name.constData()) == LXW_NO_ERROR;
+    lxw_worksheet* ws = workbook_add_worksheet(wb.get(), nameOk ? name.constData() : nullptr);
+    if (!ws)
+        fail(LXW_ERROR_CREATING_TMPFILE);
+
+    lxw_format* bold = workbook_add_format(wb.get());
+    format_set_bold(bold);
+    NumberFormats numbers(wb.get());
+
+    const std::vector<double> widths = columnWidths(table);
+    for (size_t c = 0; c < widths.size(); ++c)
+        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr);
+
+    for (qsizetype c = 0; c < table.heads.size(); ++c)
+        writeCell(ws, 0, lxw_col_t(c), table.heads[c], bold, numbers);
+    for (qsizetype r = 0; r < table.rows.size(); ++r) {
+        const QStringList& cells = table.rows[r];
+        const qsizetype n = std::min(cells.size(), table.heads.size());
+        for (qsizetype c = 0; c < n; ++c)
+            writeCell(ws, lxw_row_t(r + 1), lxw_col_t(c), cells[c], nullptr, numbers);
+    }
+
+    // workbook_close frees the workbook whatever it answers.
+    const lxw_error e = workbook_close(wb.release());
+    if (e != LXW_NO_ERROR)
+        fail(e);
+}
+
+}  // namespace
+
+QString SheetName(const QString& title)
+{
+    QString name;
+    for (const QChar ch : title) {
+        const bool bad = QStringLiteral("[]:*?/\\").contains(ch) || ch.unicode() < 0x20;
+        name += bad ? QLatin1Char('_') : ch;
+    }
+    if (name.size() > kSheetNameMax)
+        name.truncate(name.at(kSheetNameMax - 1).isHighSurrogate() ? kSheetNameMax - 1 : kSheetNameMax);
+    if (name.startsWith(QLatin1Char('\'')))
+        name[0] = QLatin1Char('_');
+    if (name.endsWith(QLatin1Char('\'')))
+        name[name.size() - 1] = QLatin1Char('_');
+    return name.isEmpty() ? QStringLiteral("列表") : name;
+}
+
+void WriteXlsx(QFileDevice& out, const Table& table, const QString& sheetTitle)
+{
+    if (table.rows.size() + 1 > LXW_ROW_MAX || table.heads.size() > LXW_COL_MAX)
+        throw NumberedError(kErrXlsx, QStringLiteral("列表超过了 Excel 工作表能容纳的 %1 行、%2 列，可改为导出 CSV 文件。")
+                                          .arg(LXW_ROW_MAX)
+                                          .arg(LXW_COL_MAX));
+    QTemporaryFile built(QDir::tempPath() + QStringLiteral("/tunvex-export-XXXXXX.xlsx"));
+    if (!built.open())
+        ThrowFileError(built);
+    built.close();
+    buildWorkbook(built.fileName(), table, sheetTitle);
+
+    QFile in(built.fileName());
+    if (!in.open(QIODevice::ReadOnly))
+        ThrowFileError(in);
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1024 * 1024);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            ThrowFileError(in);
+        WriteAll(out, chunk);
+    }
+}
+
+}  // namespace platform::listexport
