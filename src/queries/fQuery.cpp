@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
@@ -65,6 +66,7 @@ fQuery::fQuery(QWidget* parent)
     Lvw->setObjectName(QStringLiteral("Lvw"));
     Lvw->AddColumn(QStringLiteral("名称"), 4800);
     Lvw->setIconSize(QSize(24, 24));
+    Lvw->header()->setStretchLastSection(true);
 
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
