@@ -291,7 +291,6 @@ void fYeWu::FillDangAn()
     dao::RecordsetPtr rs = dbMain->OpenRecordset(
         QStringLiteral("SELECT * FROM \"收费资料\" WHERE \"用户编号\" = ? ORDER BY \"收费日期\" DESC, \"收费编号\" DESC"),
         dao::dbOpenSnapshot, {txtBanHao->text()});
-    bHideCol = QList<bool>(rs->Fields().Count() + 1, false);
     FillLvwFromRs(*rs, Lvw);
     rs->Close();
 }

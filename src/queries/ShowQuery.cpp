@@ -20,8 +20,8 @@ int ShowQuery(const QString& sSql, const QString& sTitle, int iListSUM, int iLis
         // Paged: the list shows a page at a time, and the count in its
         // caption is one count of the statement, not a read of every row.
         const dao::RecordsetPtr rs = dbMain->OpenRecordset(sSql, dao::dbOpenPaged, params);
-        bHideCol = QList<bool>(rs->Fields().Count() + 1, false);
         fPView* window = fPView::Instance();
+        window->bHideCol = QList<bool>(rs->Fields().Count() + 1, false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         waiting = true;
         window->setStitle(sTitle);

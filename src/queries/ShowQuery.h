@@ -10,8 +10,9 @@
 // fPView). An operator without the right 业务查询 gets the refusal notice and
 // nothing else. Otherwise the statement is opened (a paged recordset: a
 // result of millions of rows costs its count and the first page), every
-// field is shown again (bHideCol), and the one window, made when it is not
-// standing, lists the first page with the count in its caption. A statement
+// field is shown again (the window's bHideCol), and the one window, made
+// when it is not standing, lists the first page with the count in its
+// caption. A statement
 // that cannot be opened is reported through ShowErr and leaves the window as
 // it was. Values in the statement are bound: `params` holds them, in the order
 // of the statement's placeholders.

@@ -9,12 +9,15 @@
 #include <QPushButton>
 
 #include "core/Frame.h"
+#include "core/common/ListExport.h"
+#include "core/common/ListTools.h"
 #include "core/common/VbConv.h"
 #include "core/common/basGlobal.h"
 #include "core/common/ShowErr.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
 #include "printing/modPrintOut.h"
+#include "queries/fToList.h"
 #include "widgets/ListView.h"
 #include "widgets/cMsg.h"
 
@@ -31,10 +34,7 @@ QPointer<fPView>& instance()
 
 constexpr int kMaxPageRows = 20000;
 
-// The selected-rows preview, the whole-result print, the export and the
-// column picker arrive later; until then they stand, disabled.
-const char* const kPrintLater = "列表的打印、预览和导出尚未提供。";
-const char* const kPickerLater = "列表项的选择尚未提供。";
+// The whole-result print arrives later; until then it stands, disabled.
 
 }  // namespace
 
@@ -105,18 +105,18 @@ fPView::fPView(QWidget* parent)
     cmdAll = button("cmdAll", QStringLiteral("全部 &A"));
     cmdListCount = button("cmdListCount", QStringLiteral("行数 &R"));
     cmdListCol = button("cmdListCol", QStringLiteral("列表项 &L"));
-    for (QPushButton* b : {cmdPrintAll, cmdSet, CmdToOut}) {
-        b->setEnabled(false);
-        b->setToolTip(QString::fromUtf8(kPrintLater));
-    }
-    cmdListCol->setEnabled(false);
-    cmdListCol->setToolTip(QString::fromUtf8(kPickerLater));
+    cmdPrintAll->setEnabled(false);
+    cmdPrintAll->setToolTip(QStringLiteral("打印查找到的所有记录"));
+    cmdSet->setToolTip(QStringLiteral("预览所选项"));
+    CmdToOut->setToolTip(QStringLiteral("导出到文件"));
 
     LblTitle[1]->raise();
     LblBackColor->lower();
 
     connect(cmdPrV, &QPushButton::clicked, this, &fPView::cmdPrV_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &fPView::cmdPrint_Click);
+    connect(cmdSet, &QPushButton::clicked, this, &fPView::cmdSet_Click);
+    connect(CmdToOut, &QPushButton::clicked, this, &fPView::CmdToOut_Click);
     connect(cmdNext, &QPushButton::clicked, this, &fPView::cmdNext_Click);
     connect(cmdPre, &QPushButton::clicked, this, &fPView::cmdPre_Click);
     connect(cmdAll, &QPushButton::clicked, this, &fPView::cmdAll_Click);
@@ -125,6 +125,7 @@ fPView::fPView(QWidget* parent)
     connect(Lvw, &ListView::ColumnClick, this, &fPView::Lvw_ColumnClick);
     connect(Lvw, &ListView::DblClick, this, &fPView::Lvw_DblClick);
     connect(Lvw, &ListView::MouseDown, this, [this](Qt::MouseButton b, const QPoint&) { Lvw_MouseDown(b); });
+    modFunctions::UseListMenu(Lvw);
 
     Form_Load();
     Form_Resize();
@@ -243,6 +244,39 @@ void fPView::cmdPrint_Click()
     modPrintOut::PrintListView(false, Lvw, m_title);
 }
 
+// The selected rows, in list order, as a table: every column's heading, and
+// for each row its text and its sub-items, one cell per column.
+void fPView::DoSelPrint(bool bShow)
+{
+    QStringList heads;
+    QStringList cells;
+    const int columns = Lvw->ColumnCount();
+    for (int c = 0; c < columns; ++c)
+        heads << Lvw->ColumnText(c);
+    for (int r = 0; r < Lvw->RowCount(); ++r) {
+        const QTreeWidgetItem* row = Lvw->Row(r);
+        if (!row->isSelected())
+            continue;
+        for (int c = 0; c < columns; ++c)
+            cells << row->text(c);
+    }
+    modPrintOut::PrintCollections(bShow, heads, cells, m_title, 1);
+}
+
+void fPView::cmdSet_Click()
+{
+    DoSelPrint(true);
+}
+
+void fPView::CmdToOut_Click()
+{
+    try {
+        modFunctions::ExportList(Lvw, m_title);
+    } catch (...) {
+        modFunctions::ShowErr();
+    }
+}
+
 void fPView::cmdAll_Click()
 {
     try {
@@ -284,10 +318,10 @@ void fPView::cmdListCount_Click()
     }
 }
 
-// The column picker works on the result list in this mode.
+// The column picker, on this list.
 void fPView::cmdListCol_Click()
 {
-    sListMode = QStringLiteral("fPView");
+    fToList::ShowForList();
 }
 
 // ---- the list ----------------------------------------------------------------------------
@@ -313,9 +347,9 @@ void fPView::Lvw_DblClick()
     }
 }
 
-// A right click will pop up the main window's list menu once it has its
-// commands; until then the list only selects the row under the pointer.
+// The list menu (UseListMenu) acts on this list under its title.
 void fPView::Lvw_MouseDown(Qt::MouseButton button)
 {
-    Q_UNUSED(button);
+    if (button == Qt::RightButton)
+        Form_Activate();
 }

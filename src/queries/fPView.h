@@ -41,6 +41,10 @@ public:
     qint16 iListSum1 = 0;      // first and last sub-item of a run of columns totalled in "列表小计："
     qint16 iListSum2 = 0;
     qint16 iListSUM = 0;       // the sub-item totalled in "列表小计："; 0: no such row
+    // Which fields of rFill are hidden (index i = field i, one more than
+    // there are fields); every new result shows them all again, and the
+    // column picker is the one that hides them.
+    QList<bool> bHideCol;
 
     // Both title labels and the list title.
     void setStitle(const QString& NewTitle);
@@ -53,6 +57,9 @@ public:
     // Appends "小计:" with the totals of the numeric columns on show (never
     // sub-item 1, nor a column whose first row is empty or not a number).
     void TongJi();
+    // Previews (bShow) or prints the selected rows as a table under the list
+    // title; without a selected row the list printer says there is nothing.
+    void DoSelPrint(bool bShow);
 
     QString ListTitle() const { return m_title; }
     float PageSize() const { return m_pageSize; }
@@ -77,6 +84,8 @@ public:
     // ---- event handlers
     void cmdPrV_Click();
     void cmdPrint_Click();
+    void cmdSet_Click();
+    void CmdToOut_Click();
     void cmdNext_Click();
     void cmdPre_Click();
     void cmdAll_Click();

@@ -22,9 +22,9 @@
 
 namespace {
 
-bool hidden(int field)
+bool hidden(const QList<bool>& flags, int field)
 {
-    return field < bHideCol.size() && bHideCol.at(field);
+    return field < flags.size() && flags.at(field);
 }
 
 bool hasRecords(const dao::RecordsetPtr& rs)
@@ -117,7 +117,7 @@ void fPView::buildHeaders()
         return;
     const dao::Fields fields = rFill->Fields();
     for (int i = 0; i < fields.Count(); ++i)
-        if (!hidden(i))
+        if (!hidden(bHideCol, i))
             Lvw->AddColumn(fields[i].Name());
 }
 
@@ -164,6 +164,11 @@ void fPView::fillPage()
             }
         }
     }
+    // Every field hidden: no columns, and no rows either.
+    if (Lvw->ColumnCount() == 0) {
+        qDeleteAll(rows);
+        rows.clear();
+    }
     Lvw->AddRows(rows);
     if (full)
         cmdNext->setEnabled(true);
@@ -183,7 +188,7 @@ void fPView::fillRow(QTreeWidgetItem* row)
     const bool arrearsOn = arrearsList();
     int sub = -1;
     for (int i = 0; i < fields.Count(); ++i) {
-        if (hidden(i))
+        if (hidden(bHideCol, i))
             continue;
         ++sub;
         try {

@@ -46,7 +46,6 @@ protected:
     {
         delete fPView::Existing();
         core::SetTodayForTests(QDate());
-        bHideCol.clear();
         rJiBue.reset();
         rSysUser.reset();
         rQuanXian.reset();

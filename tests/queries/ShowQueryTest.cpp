@@ -37,7 +37,7 @@ TEST_F(ConnectedDb, TwoResultsInOneWindow)
     platform::ScriptedDialogs dialogs({QStringLiteral("50")});
     first->cmdListCount->click();
     // What the column picker does: a field hidden and the list rebuilt.
-    bHideCol[1] = true;
+    first->bHideCol[1] = true;
     first->doListFill();
     ASSERT_EQ(first->Lvw->ColumnCount(), 1);
 
@@ -46,7 +46,7 @@ TEST_F(ConnectedDb, TwoResultsInOneWindow)
     EXPECT_EQ(second->windowTitle(), QStringLiteral("乙  总数: 50"));
     EXPECT_FLOAT_EQ(second->PageSize(), 50);
     EXPECT_EQ(second->Lvw->ColumnCount(), second->rFill->Fields().Count());
-    EXPECT_EQ(bHideCol, QList<bool>(second->rFill->Fields().Count() + 1, false));
+    EXPECT_EQ(second->bHideCol, QList<bool>(second->rFill->Fields().Count() + 1, false));
     EXPECT_EQ(shown(second), QStringLiteral("201-250"));
     EXPECT_EQ(frame.children, QList<QWidget*>{second});
     EXPECT_TRUE(second->isVisible());

@@ -208,14 +208,12 @@ TEST_F(ResultList, ButtonsInOneRowUnderTheList)
     EXPECT_EQ(w->Lvw->x(), 0);
     EXPECT_EQ(w->Lvw->width(), w->width());
     EXPECT_LE(w->cmdListCol->geometry().bottom(), w->height());
-    // Preview and print work; the rest of the output and the column picker
-    // come later: laid out, disabled, saying so.
-    EXPECT_TRUE(w->cmdPrV->isEnabled());
-    EXPECT_TRUE(w->cmdPrint->isEnabled());
-    for (QPushButton* b : {w->cmdPrintAll, w->cmdSet, w->CmdToOut, w->cmdListCol}) {
-        EXPECT_FALSE(b->isEnabled());
-        EXPECT_FALSE(b->toolTip().isEmpty());
-    }
+    // Every button works but 打印全部, which comes later: laid out,
+    // disabled, with its tool tip.
+    for (QPushButton* b : {w->cmdPrV, w->cmdPrint, w->cmdSet, w->CmdToOut, w->cmdAll, w->cmdListCol})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_FALSE(w->cmdPrintAll->isEnabled());
+    EXPECT_EQ(w->cmdPrintAll->toolTip(), QStringLiteral("打印查找到的所有记录"));
 }
 
 }  // namespace

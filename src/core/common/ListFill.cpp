@@ -79,9 +79,9 @@ bool Truth(const QVariant& value, bool* ok)
 
 namespace {
 
-bool hidden(int field)
+bool hidden(const QList<bool>& hideCol, int field)
 {
-    return field < bHideCol.size() && bHideCol.at(field);
+    return field < hideCol.size() && hideCol.at(field);
 }
 
 QString fillText(const dao::Field& field, const QVariant& value)
@@ -109,7 +109,7 @@ int progressAt(double step, long r)
 
 }  // namespace
 
-bool FillLvwFromRs(dao::Recordset& rs, ListView* lvw)
+bool FillLvwFromRs(dao::Recordset& rs, ListView* lvw, const QList<bool>& hideCol)
 {
     lvw->ClearColumns();
     if (rs.Bof() && rs.Eof())
@@ -127,7 +127,7 @@ bool FillLvwFromRs(dao::Recordset& rs, ListView* lvw)
     const int n = fields.Count();
     QList<int> shown{0};
     for (int i = 1; i < n; ++i)
-        if (!hidden(i))
+        if (!hidden(hideCol, i))
             shown.append(i);
     for (int i : shown)
         lvw->AddColumn(fields[i].Name());

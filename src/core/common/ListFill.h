@@ -1,6 +1,7 @@
 #pragma once
 // Filling list views from recordsets, and the list tools the list windows
 // share (the subtotal row, the check marks of the list pop-up menu).
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -14,11 +15,12 @@ class Recordset;
 //
 // Clears the list's columns and rows; with no records answers False (the list
 // stays without columns). Otherwise one column per field not hidden by
-// bHideCol (field 0 always shown), one row per record, values as their texts
+// hideCol (index i = field i; field 0 always shown; none hidden when it is
+// left out), one row per record, values as their texts
 // ("性别" 女/男, "报停状态" 已停/未停, other Booleans 是/否, Null empty), the
 // main window's progress bar advancing; answers True. A value that cannot be
 // read leaves its cell empty and the filling goes on.
-bool FillLvwFromRs(dao::Recordset& rs, ListView* lvw);
+bool FillLvwFromRs(dao::Recordset& rs, ListView* lvw, const QList<bool>& hideCol = {});
 
 // Appends the row "列表小计：" to a list that has rows: sub-item iSumCol holds
 // the total of the leading numbers (vb::Val) of that sub-item's texts over

@@ -19,7 +19,6 @@ bool bTongYiYeWuFei = false;
 bool bBeiFen = false;
 bool bPrintSetup = false;
 
-QList<bool> bHideCol;
 ListView* objLvw = nullptr;
 std::shared_ptr<dao::Recordset> rJiBue;
 QString sListMode;

@@ -30,10 +30,8 @@ extern bool bTongYiYeWuFei;   // one business-fee table for all levels
 extern bool bBeiFen;          // mode of the backup window: True backs up, False restores
 extern bool bPrintSetup;      // True once the main window has loaded: lists may go to the list printer
 
-// The list windows: which fields of the listed result are hidden (index i =
-// field i; re-created all False by every new result), and the list the main
-// window's list pop-up menu acts on, with its title in its Tag.
-extern QList<bool> bHideCol;
+// The list the main window's list pop-up menu acts on, with its title in its
+// Tag.
 class ListView;
 extern ListView* objLvw;
 // The fee levels (a snapshot of 电视费用 or 宽带费用) that the subscriber query

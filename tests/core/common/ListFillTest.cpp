@@ -74,8 +74,6 @@ protected:
                                    "VALUES ('000001', '甲', '2004-03-31', 1, 12.5), ('000002', NULL, NULL, 0, NULL), "
                                    "('000003', '乙', '2005-01-01', NULL, 320.1)"));
     }
-    void TearDown() override { bHideCol.clear(); }
-
     dao::RecordsetPtr open(const QString& sql) { return db->OpenRecordset(sql, dao::dbOpenSnapshot); }
 
     dao::Workspace ws;
@@ -99,12 +97,12 @@ TEST_F(FillLvw, ValueTextsAndHiddenFields)
 {
     ListFrame frame;
     frame.bar.setVisible(true);
-    bHideCol = {true, false, true, false, false, false, false};
+    const QList<bool> hideCol{true, false, true, false, false, false, false};
     auto rs = open(QStringLiteral("SELECT \"流水号\", \"级别名称\", \"终止日期\" AS \"藏\", \"终止日期\", \"报停状态\", "
                                   "\"报停状态\" AS \"性别\", \"暂挂费用\" FROM \"电视资料\" ORDER BY \"流水号\""));
     rs->MoveNext();   // the filler starts from the first record whatever the position
     ListView lvw;
-    EXPECT_TRUE(FillLvwFromRs(*rs, &lvw));
+    EXPECT_TRUE(FillLvwFromRs(*rs, &lvw, hideCol));
     EXPECT_EQ(headers(lvw), (QStringList{"流水号", "级别名称", "终止日期", "报停状态", "性别", "暂挂费用"}));
     ASSERT_EQ(lvw.RowCount(), 3);
     EXPECT_EQ(rowTexts(lvw, 0), (QStringList{"000001", "甲", "2004-03-31", "已停", "女", "12.5"}));
@@ -115,7 +113,6 @@ TEST_F(FillLvw, ValueTextsAndHiddenFields)
     EXPECT_EQ(frame.panels.value(1), QStringLiteral("就绪"));
 
     auto rights = open(QStringLiteral("SELECT \"权限级别\", \"业务查询\" FROM \"权限设置\""));
-    bHideCol.clear();
     EXPECT_TRUE(FillLvwFromRs(*rights, &lvw));
     EXPECT_EQ(rowTexts(lvw, 0), (QStringList{"管理员", "是"}));
 }

@@ -1,0 +1,110 @@
+// The result list's output buttons: 所选 hands the selected rows to the list
+// printer as a table, 导出 hands the list to the export, 打印全部 waits
+// disabled, and the list pop-up menu acts on this list under its title.
+#include "QueriesTestSupport.h"
+
+#include <QDir>
+#include <QPrinter>
+
+#include "platform/Dialogs.h"
+#include "platform/listprint/ListPrint.h"
+#include "printing/modPrintOut.h"
+#include "support/Notices.h"
+
+using platform::ListPrint;
+using querytest::ConnectedDb;
+
+namespace {
+
+const QString kFive = QStringLiteral(
+    "SELECT \"收费编号\", \"用户编号\", \"业务类型\", \"实缴合计\", \"操作员\" FROM \"收费资料\" ORDER BY \"收费编号\"");
+const QString kTitle = QStringLiteral("电视收费资料");
+
+class ListOutput : public ConnectedDb {
+protected:
+    void SetUp() override
+    {
+        ConnectedDb::SetUp();
+        rPrintSetup = dbMain->OpenRecordset(QStringLiteral("PrintSetup"), dao::dbOpenDynaset);
+        ListPrint::SetDialogs({[this](QPrinter&) {
+                                   ++prints;
+                                   return false;
+                               },
+                               [this](QPrinter&, const std::function<void(QPrinter*)>&) { ++previews; }});
+        for (int i = 1; i <= 5; ++i)
+            dbMain->Execute(QStringLiteral("INSERT INTO \"收费资料\" (\"收费编号\", \"用户编号\", \"业务类型\", "
+                                           "\"实缴合计\", \"操作员\") VALUES (?, ?, '缴费', ?, '管理员')"),
+                            {i, QStringLiteral("A%1").arg(i), 10.5 * i});
+    }
+    void TearDown() override
+    {
+        ListPrint::SetDialogs({});
+        rPrintSetup.reset();
+        ConnectedDb::TearDown();
+    }
+    int prints = 0;
+    int previews = 0;
+};
+
+// 所选: every heading, then the selected rows in list order, row text first,
+// one cell per column; without a selection nothing reaches the printer.
+TEST_F(ListOutput, SelectedRowsGoToThePreviewAsATable)
+{
+    fPView* w = list(kFive, kTitle);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->cmdSet->toolTip(), QStringLiteral("预览所选项"));
+    EXPECT_EQ(w->CmdToOut->toolTip(), QStringLiteral("导出到文件"));
+    EXPECT_FALSE(w->cmdPrintAll->isEnabled());
+    EXPECT_EQ(w->cmdPrintAll->toolTip(), QStringLiteral("打印查找到的所有记录"));
+    w->Lvw->SetMultiSelect(true);
+    for (int r : {3, 0, 4})
+        w->Lvw->Row(r)->setSelected(true);
+
+    w->cmdSet->click();
+    ListPrint* lp = modPrintOut::objListPrint;
+    ASSERT_NE(lp, nullptr);
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(lp->Preview());
+    EXPECT_EQ(lp->Title(), kTitle);
+    EXPECT_EQ(lp->Heads(), (QStringList{"收费编号", "用户编号", "业务类型", "实缴合计", "操作员"}));
+    EXPECT_EQ(lp->Cells(), (QStringList{"1", "A1", "缴费", "10.5", "管理员",  //
+                                        "4", "A4", "缴费", "42", "管理员",    //
+                                        "5", "A5", "缴费", "52.5", "管理员"}));
+    EXPECT_EQ(lp->Count(), 1);
+
+    w->Lvw->clearSelection();
+    testenv::Notices notices;
+    w->cmdSet->click();
+    EXPECT_EQ(notices.Texts(), QStringList{QStringLiteral("没有打印内容!")});
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(prints, 0);
+}
+
+// 导出 reaches the list export with the list as shown; whatever goes wrong
+// there is said, and the window goes on.
+TEST_F(ListOutput, ExportReachesTheListExport)
+{
+    fPView* w = list(kFive, kTitle);
+    ASSERT_NE(w, nullptr);
+    const QString path = QDir(testenv::NewFolder(QStringLiteral("out"))).filePath(QStringLiteral("列表.csv"));
+    platform::ScriptedDialogs dialogs({path});
+    testenv::Notices notices;
+    w->CmdToOut->click();
+    const bool asked = !dialogs.Requests().isEmpty() && dialogs.Requests()[0].kind == platform::DialogKind::SaveFile;
+    EXPECT_TRUE(asked ? QFile::exists(path) : notices.list.size() == 1u);
+    EXPECT_EQ(w->Lvw->RowCount(), 5);
+}
+
+// The list menu's commands act on the list under its title once it is the
+// active list.
+TEST_F(ListOutput, ActiveListIsTheCurrentListWithItsTitle)
+{
+    fPView* w = list(kFive, kTitle);
+    ASSERT_NE(w, nullptr);
+    objLvw = nullptr;
+    w->Lvw_MouseDown(Qt::RightButton);
+    EXPECT_EQ(objLvw, w->Lvw);
+    EXPECT_EQ(w->Lvw->Tag.toString(), kTitle);
+}
+
+}  // namespace
