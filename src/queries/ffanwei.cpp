@@ -2,15 +2,12 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "core/common/AppError.h"
@@ -143,15 +140,6 @@ bool ffanwei::eventFilter(QObject* watched, QEvent* e)
     if (watched == MainWindow() && e->type() == QEvent::Hide && !e->spontaneous())
         close();
     return QWidget::eventFilter(watched, e);
-}
-
-void ffanwei::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 void ffanwei::fitColumns()
