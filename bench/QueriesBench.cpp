@@ -1,0 +1,263 @@
+// tunvex-bench-queries PATH
+//
+// The list tools of the statistics menu on a copy of a file made by
+// tunvex-bench-gendb (200,000 subscribers, 2,000,000 charges), offscreen,
+// beside plain SQLite running the same statements in the same run:
+//   - the simple find on part of a name, to the first page of the result
+//     list (target 1.0 s);
+//   - the vacant numbers of a range of 100,000 subscriber numbers, listed
+//     in the finder (target 0.5 s);
+//   - a saved query over every charge, guarded and opened to its first page
+//     (target 0.3 s);
+//   - 20,000 rows of the result list exported to .xlsx (target 3 s); the
+//     plain side reads the same rows and writes them with libxlsxwriter.
+// Each figure is the median of five rounds.
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+#include <xlsxwriter.h>
+
+#include <cstdio>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "core/common/ListExport.h"
+#include "core/common/basGlobal.h"
+#include "core/db/DbPassword.h"
+#include "platform/Dialogs.h"
+#include "queries/QueryGuard.h"
+#include "queries/ShowQuery.h"
+#include "queries/fDlgFind.h"
+#include "queries/fPView.h"
+#include "queries/ffanwei.h"
+#include "widgets/ListView.h"
+
+#include "PlainSqlite.h"
+#include "ProgramDb.h"
+#include "Timing.h"
+
+namespace {
+
+using namespace bench;
+
+long long sink = 0;
+constexpr int kRounds = 5;
+
+struct Row {
+    const char* name;
+    double ours;
+    double plain;
+    double target;
+};
+
+template <class F>
+double medianOf(F&& f)
+{
+    std::vector<double> v;
+    for (int i = 0; i < kRounds; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        v.push_back(msSince(t));
+    }
+    return median(v);
+}
+
+void fail(const char* what)
+{
+    std::fprintf(stderr, "%s\n", what);
+    std::exit(1);
+}
+
+// The count and the first 100 rows of a statement, as the result list reads them.
+void plainFirstPage(sqlite3* db, const std::string& countSql, const std::string& rowsSql, const std::string& bound)
+{
+    {
+        Stmt count(db, countSql.c_str());
+        if (!bound.empty())
+            count.bind(1, bound);
+        if (!count.step())
+            bench::fail("count", db);
+        sink += sqlite3_column_int64(count.s, 0);
+    }
+    Stmt rows(db, rowsSql.c_str());
+    if (!bound.empty())
+        rows.bind(1, bound);
+    for (int r = 0; r < 100 && rows.step(); ++r)
+        sink += rows.readRow();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
+    QApplication app(argc, argv);
+    if (argc < 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "usage: tunvex-bench-queries PATH (a file made by tunvex-bench-gendb)\n");
+        return 2;
+    }
+    // A saved query is written: the run works on a copy.
+    QTemporaryDir work;
+    const QString path = work.filePath(QStringLiteral("tvdata.Dat"));
+    if (!QFile::copy(QString::fromLocal8Bit(argv[1]), path))
+        fail("cannot copy the file");
+    if (!ConnectProgramDb(path))
+        return 1;
+    sqlite3* raw = openPlain(sDataPath, DbPassword().toStdString(), settingsOf(static_cast<sqlite3*>(dbMain->Handle())));
+    const QString xlsxPath = work.filePath(QStringLiteral("导出.xlsx"));
+    platform::SetDialogAnswerer([&](const platform::DialogRequest&) { return platform::DialogAnswer{true, xlsxPath}; });
+    std::vector<Row> rows;
+
+    // The simple find: 用户名称 holds "建国".
+    fDlgFind::Show(QStringLiteral("用户资料"));
+    fDlgFind* find = fDlgFind::Instance();
+    if (!find)
+        fail("the simple find did not open");
+    find->cbo->setCurrentText(QStringLiteral("用户名称"));
+    find->txtEnter->setText(QStringLiteral("建国"));
+    const double findMs = medianOf([&] {
+        find->cmdOk_Click();
+        fPView* w = fPView::Existing();
+        if (!w || w->Lvw->RowCount() != 100)
+            fail("the find's first page did not show");
+        w->repaint();
+    });
+    const long found = fPView::Existing()->rFill->RecordCount();
+    const double findPlain = medianOf([&] {
+        plainFirstPage(raw, R"(SELECT count(*) FROM "用户资料" WHERE CAST("用户名称" AS TEXT) LIKE ? ESCAPE '\')",
+                       R"(SELECT * FROM "用户资料" WHERE CAST("用户名称" AS TEXT) LIKE ? ESCAPE '\' ORDER BY "用户编号", "用户地址")",
+                       "%建国%");
+    });
+    rows.push_back({"simple find, part of a name, first page", findMs, findPlain, 1000});
+    find->close();
+
+    // The vacant numbers of A0010000 to A0110000.
+    ffanwei::Show(QStringLiteral("用户资料"), QStringLiteral("用户编号"));
+    ffanwei* fan = ffanwei::Instance();
+    if (!fan)
+        fail("the vacant-number finder did not open");
+    const double vacantMs = medianOf([&] {
+        fan->txtStart->setText(QStringLiteral("A0010000"));
+        fan->txtEnd->setText(QStringLiteral("A0110000"));
+        fan->cmdCheck_Click();
+        if (fan->List1->count() == 0)
+            fail("no vacant numbers listed");
+        fan->repaint();
+    });
+    const int vacantCount = fan->List1->count();
+    const double vacantPlain = medianOf([&] {
+        std::unordered_set<std::string> taken;
+        Stmt numbers(raw, R"(SELECT "用户编号" FROM "用户资料")");
+        while (numbers.step()) {
+            const std::string n = numbers.text(0);
+            const long v = n.size() > 1 ? std::atol(n.c_str() + 1) : 0;
+            if (v >= 10000 && v <= 110000)
+                taken.insert(n);
+        }
+        std::vector<std::string> vacant;
+        char buf[32];
+        for (long n = 10000; n <= 110000 && vacant.size() < 30001; ++n) {
+            std::snprintf(buf, sizeof buf, "A%07ld", n);
+            if (taken.insert(buf).second)
+                vacant.emplace_back(buf);
+        }
+        sink += long(vacant.size());
+    });
+    rows.push_back({"vacant numbers, range of 100,000", vacantMs, vacantPlain, 500});
+    fan->close();
+
+    // A saved query over every charge, as the builder writes one.
+    QStringList fields;
+    for (const dao::FieldDef& f : dbMain->GetTableDef(QStringLiteral("收费资料"))->Fields)
+        fields << dao::QuoteIdent(f.Name);
+    const QString saved = QStringLiteral("SELECT %1 FROM \"收费资料\"").arg(fields.join(QStringLiteral(", ")));
+    dbMain->CreateQueryDef(QStringLiteral("全部收费记录"), saved);
+    const double savedMs = medianOf([&] {
+        const auto def = dbMain->GetQueryDef(QStringLiteral("全部收费记录"));
+        if (!def || !queries::GuardQuery(def->SQL))
+            fail("the saved query was refused");
+        fPView* w = fPView::Instance();
+        w->setStitle(QStringLiteral("全部收费记录"));
+        w->iListSUM = w->iListSum1 = w->iListSum2 = 0;
+        w->doFill(true, dbMain->OpenRecordset(def->SQL, dao::dbOpenPaged));
+        if (w->Lvw->RowCount() != 100)
+            fail("the saved query's first page did not show");
+        w->repaint();
+    });
+    const double savedPlain = medianOf([&] {
+        plainFirstPage(raw, "SELECT count(*) FROM (" + saved.toStdString() + ")", saved.toStdString(), std::string());
+    });
+    rows.push_back({"saved query, all charges, first page", savedMs, savedPlain, 300});
+
+    // 20,000 rows of the result list to .xlsx.
+    const QString twenty = QStringLiteral("SELECT * FROM \"收费资料\" WHERE \"收费编号\" <= 20000");
+    if (ShowQuery(twenty, QStringLiteral("收费资料"), 0, 0, 0) != 20000)
+        fail("the 20,000 rows were not listed");
+    fPView* w = fPView::Existing();
+    w->cmdAll->click();
+    if (w->Lvw->RowCount() != 20000)
+        fail("the 20,000 rows are not on show");
+    const double exportMs = medianOf([&] {
+        if (modFunctions::ExportList(w->Lvw, QStringLiteral("收费资料")).isEmpty())
+            fail("the export wrote nothing");
+    });
+    const qint64 exportedBytes = QFileInfo(xlsxPath).size();
+    const std::string plainXlsx = work.filePath(QStringLiteral("plain.xlsx")).toStdString();
+    const double exportPlain = medianOf([&] {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = nullptr;
+        lxw_workbook* book = workbook_new_opt(plainXlsx.c_str(), &options);
+        lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+        Stmt all(raw, twenty);
+        const int n = sqlite3_column_count(all.s);
+        for (int c = 0; c < n; ++c)
+            worksheet_write_string(sheet, 0, lxw_col_t(c), sqlite3_column_name(all.s, c), nullptr);
+        lxw_row_t r = 1;
+        while (all.step()) {
+            for (int c = 0; c < n; ++c) {
+                switch (sqlite3_column_type(all.s, c)) {
+                case SQLITE_INTEGER:
+                case SQLITE_FLOAT:
+                    worksheet_write_number(sheet, r, lxw_col_t(c), sqlite3_column_double(all.s, c), nullptr);
+                    break;
+                case SQLITE_NULL:
+                    break;
+                default:
+                    worksheet_write_string(sheet, r, lxw_col_t(c), all.text(c).c_str(), nullptr);
+                }
+            }
+            ++r;
+        }
+        if (workbook_close(book) != LXW_NO_ERROR)
+            fail("libxlsxwriter failed");
+    });
+    rows.push_back({"export 20,000 rows to .xlsx", exportMs, exportPlain, 3000});
+
+    std::printf("%-42s %10s %10s %7s %9s\n", "work (median of 5, ms)", "ours", "SQLite", "ratio", "target");
+    bool met = true;
+    for (const Row& r : rows) {
+        const bool ok = r.ours <= r.target;
+        met = met && ok;
+        std::printf("%-42s %10.1f %10.1f %7.2f %9.0f%s\n", r.name, r.ours, r.plain, r.ours / r.plain, r.target,
+                    ok ? "" : "  MISSED");
+    }
+    std::printf("\nfound by the name part: %ld rows; vacant numbers listed: %d; exported file: %lld bytes\n", found,
+                vacantCount, static_cast<long long>(exportedBytes));
+    delete fPView::Existing();
+    sqlite3_close(raw);
+    return met ? (sink == 42 ? 3 : 0) : 1;
+}
