@@ -181,7 +181,8 @@ int main(int argc, char** argv)
 
     // A saved query over every charge, as the builder writes one.
     QStringList fields;
-    for (const dao::FieldDef& f : dbMain->GetTableDef(QStringLiteral("收费资料"))->Fields)
+    const std::optional<dao::TableDef> charges = dbMain->GetTableDef(QStringLiteral("收费资料"));
+    for (const dao::FieldDef& f : charges->Fields)
         fields << dao::QuoteIdent(f.Name);
     const QString saved = QStringLiteral("SELECT %1 FROM \"收费资料\"").arg(fields.join(QStringLiteral(", ")));
     dbMain->CreateQueryDef(QStringLiteral("全部收费记录"), saved);

@@ -29,6 +29,9 @@
 #include "business/fShouQian.h"
 #include "business/fyouhui.h"
 #include "queries/ShowQuery.h"
+#include "queries/fDlgFind.h"
+#include "queries/fQuery.h"
+#include "queries/ffanwei.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
 #include "platform/printer/SeatPrinterDialog.h"
@@ -110,8 +113,8 @@ const char* const kNeverOffered[] = {
 const char* const kAwaitingWindow[] = {
     "mnuTJDianShiXingZhangF",
     "mnuTJDianShibaoTingChaXun", "mnuTJDianShiQianHuF", "mnuTJDianShiQiangTingF", "mnuTJDSqianFeichaXun",
-    "mnuXiaoHuFind", "mnuTjUserDSFind", "mnuTjUserFind", "mnuTjQiYiShouFei", "mnuTjRiBao", "mnuTjShouFei",
-    "mnuTjYouHui", "mnuKongHaoChaXun", "mnuQuery", "mnuRptJingYingZhuangTai", "mnuHelpContents",
+    "mnuXiaoHuFind", "mnuTjUserDSFind", "mnuTjQiYiShouFei", "mnuTjRiBao", "mnuTjShouFei",
+    "mnuTjYouHui", "mnuRptJingYingZhuangTai", "mnuHelpContents",
     "mnuHelpSearch",
 };
 
@@ -1052,13 +1055,39 @@ void fMain::mnuTJDianShiQiangTingF_Click() {}
 void fMain::mnuTJDSqianFeichaXun_Click() {}
 void fMain::mnuXiaoHuFind_Click() {}
 void fMain::mnuTjUserDSFind_Click() {}
-void fMain::mnuTjUserFind_Click() {}
+// The simple find checks 业务查询 itself.
+void fMain::mnuTjUserFind_Click()
+{
+    try {
+        fDlgFind::Show(QStringLiteral("用户资料"));
+    } catch (...) {
+        modFunctions::ShowErr();
+    }
+}
 void fMain::mnuTjQiYiShouFei_Click() {}
 void fMain::mnuTjRiBao_Click() {}
 void fMain::mnuTjShouFei_Click() {}
 void fMain::mnuTjYouHui_Click() {}
-void fMain::mnuKongHaoChaXun_Click() {}
-void fMain::mnuQuery_Click() {}
+void fMain::mnuKongHaoChaXun_Click()
+{
+    if (modFunctions::NoRight(QStringLiteral("空号查询")))
+        return;
+    try {
+        ffanwei::Show(QStringLiteral("用户资料"), QStringLiteral("用户编号"));
+    } catch (...) {
+        modFunctions::ShowErr();
+    }
+}
+void fMain::mnuQuery_Click()
+{
+    if (modFunctions::NoRight(QStringLiteral("业务查询")))
+        return;
+    try {
+        fQuery::Show();
+    } catch (...) {
+        modFunctions::ShowErr();
+    }
+}
 void fMain::mnuRptJingYingZhuangTai_Click() {}
 void fMain::mnuHelpContents_Click() {}
 void fMain::mnuHelpSearch_Click() {}

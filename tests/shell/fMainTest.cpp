@@ -175,7 +175,7 @@ TEST(MainWindow, OnlyTheCommandsThatWorkAreEnabled)
                              "mnuSetQiYiDaiMa", "mnuSetXiaoQiDaiMa", "mnuSetDianShiFeiYong", "mnuSetYeWuFeiYong",
                              "mnuSetQianXianSheZhi", "mnuSetRenYuanSheZhi", "mnuSetMiMaSheZhi", "mnuSetOptions",
                              "mnuGLDSjiBueDaiMaBiao", "mnuGLQiYidaiMaBiao", "mnuGLxiaoQiDaiMaBiao",
-                             "mnuGLcaozuoyuanBiao"};
+                             "mnuGLcaozuoyuanBiao", "mnuTjUserFind", "mnuKongHaoChaXun", "mnuQuery"};
     for (const char* name : enabled)
         EXPECT_TRUE(w.Item(QString::fromLatin1(name))->isEnabled()) << name;
     // The broadband line and the other items never offered.
@@ -186,7 +186,7 @@ TEST(MainWindow, OnlyTheCommandsThatWorkAreEnabled)
     for (const char* name : neverOffered)
         EXPECT_FALSE(w.Item(QString::fromLatin1(name))->isEnabled()) << name;
     // Commands whose windows are not in the program yet.
-    const char* awaiting[] = {"mnuQuery", "mnuRptJingYingZhuangTai"};
+    const char* awaiting[] = {"mnuRptJingYingZhuangTai"};
     for (const char* name : awaiting)
         EXPECT_FALSE(w.Item(QString::fromLatin1(name))->isEnabled()) << name;
 
@@ -261,10 +261,11 @@ TEST(MainWindow, ToolbarButtons)
     EXPECT_TRUE(w.TbrButton(12)->isEnabled());
     // Button 10 opens the business window as its menu item does.
     EXPECT_TRUE(w.TbrButton(10)->isEnabled());
-    // The administration buttons open their windows; the query windows are to come.
-    for (int index : {1, 2, 3, 5, 6, 7})
+    // The administration buttons and the list tools open their windows; the
+    // statistics windows are to come.
+    for (int index : {1, 2, 3, 5, 6, 7, 8, 15})
         EXPECT_TRUE(w.TbrButton(index)->isEnabled()) << index;
-    for (int index : {8, 14, 15, 17, 18})
+    for (int index : {14, 17, 18})
         EXPECT_FALSE(w.TbrButton(index)->isEnabled()) << index;
 }
 
