@@ -124,19 +124,28 @@ ListView::ListView(QWidget* parent)
     m_icons->installEventFilter(this);
     m_icons->viewport()->installEventFilter(this);
     // New rows may need wider cells in the small-icon view.
-    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
-        if (m_view == SmallIcons)
-            layIcons();
+    // New rows may need wider cells in the small-icon view; only the rows
+    // that came or changed are measured, so a long fill stays linear.
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+        if (!parent.isValid())
+            widenIcons(first, last);
     });
-    connect(model(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from) {
-        if (m_view == SmallIcons && from.column() == 0)
-            layIcons();
+    connect(model(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        if (from.column() == 0 && !from.parent().isValid())
+            widenIcons(from.row(), to.row());
+    });
+    connect(model(), &QAbstractItemModel::modelReset, this, [this] {
+        m_textWidth = 0;
+        if (m_view == SmallIcons)
+            setSmallGrid();
     });
 }
 
 ListView::~ListView()
 {
-    // The icon list uses this list's rows and selection: it goes first.
+    // The icon list uses this list's rows and selection: it goes first, and
+    // the rows, going after it, report to nobody.
+    model()->disconnect(this);
     delete m_icons;
     m_icons = nullptr;
 }
@@ -408,15 +417,36 @@ void ListView::layIcons()
         m_icons->setGridSize(QSize(w, 32 + 2 * fm.lineSpacing() + 12));
     } else if (m_view == SmallIcons) {
         m_icons->setIconSize(QSize(16, 16));
-        int text = fm.averageCharWidth() * 6;
-        for (int r = 0; r < topLevelItemCount(); ++r)
-            text = qMax(text, fm.horizontalAdvance(topLevelItem(r)->text(0)));
-        const int w = qMin(16 + text + 16, qMax(width() / 2, 120));
-        m_icons->setGridSize(QSize(w, qMax(16, fm.height()) + 4));
+        m_textWidth = 0;
+        widenIcons(0, topLevelItemCount() - 1);
+        setSmallGrid();
     } else {
         m_icons->setIconSize(QSize(16, 16));
         m_icons->setGridSize(QSize());
     }
+}
+
+void ListView::widenIcons(int first, int last)
+{
+    if (m_view != SmallIcons || !m_icons)
+        return;
+    const QFontMetrics fm(font());
+    int widest = m_textWidth;
+    for (int r = qMax(0, first); r <= last && r < topLevelItemCount(); ++r)
+        widest = qMax(widest, fm.horizontalAdvance(topLevelItem(r)->text(0)));
+    if (widest > m_textWidth) {
+        m_textWidth = widest;
+        setSmallGrid();
+    }
+}
+
+void ListView::setSmallGrid()
+{
+    const QFontMetrics fm(font());
+    const int text = qMax(m_textWidth, fm.averageCharWidth() * 6);
+    const QSize grid(qMin(16 + text + 16, qMax(width() / 2, 120)), qMax(16, fm.height()) + 4);
+    if (m_icons->gridSize() != grid)
+        m_icons->setGridSize(grid);
 }
 
 // ---- colours and font ---------------------------------------------------------------------
@@ -479,7 +509,7 @@ void ListView::resizeEvent(QResizeEvent* event)
     QTreeWidget::resizeEvent(event);
     placeIcons();
     if (m_view == SmallIcons)
-        layIcons();
+        setSmallGrid();
 }
 
 // The icon views answer the mouse and the focus as the report does.

@@ -123,7 +123,10 @@ private:
     friend class ListIconDelegate;
     void placeIcons();
     void layIcons();
+    void widenIcons(int first, int last);
+    void setSmallGrid();
     QListView* m_icons = nullptr;
+    int m_textWidth = 0;   // the widest row text, while the small-icon view shows
     int m_view = Report;
     bool m_sorted = false;
     int m_sortKey = 0;

@@ -18,6 +18,7 @@
 #include "core/db/Schema.h"
 #include "platform/Dialogs.h"
 #include "shell/fMain.h"
+#include "support/ModalHand.h"
 #include "support/Notices.h"
 #include "support/TestEnv.h"
 #include "widgets/ListView.h"
@@ -239,13 +240,24 @@ TEST_F(BusinessLists, ARightClickOnTheHistoryOrThePickerPopsTheMenu)
     EXPECT_TRUE(w->MnuPopMenu->isVisible());
     w->MnuPopMenu->hide();
 
+    // The picker is modal over the main window; the menu still answers the
+    // mouse there.
     fPayFind* picker = fPayFind::Instance();
-    picker->show();
-    QTest::mouseClick(picker->lst->viewport(), Qt::RightButton, {}, QPoint(10, 10));
-    EXPECT_EQ(objLvw, picker->lst);
-    EXPECT_TRUE(w->MnuPopMenu->isVisible());
-    w->MnuPopMenu->hide();
-    picker->hide();
+    int shown = 0;
+    testenv::ModalHand hand([&](QWidget* modal) {
+        if (modal != picker)
+            return;
+        ++shown;
+        QTest::mouseClick(picker->lst->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+        EXPECT_EQ(objLvw, picker->lst);
+        EXPECT_TRUE(w->MnuPopMenu->isVisible());
+        EXPECT_FALSE(picker->lst->GridLines());
+        QTest::mouseClick(w->MnuPopMenu, Qt::LeftButton, {}, w->MnuPopMenu->actionGeometry(w->mnuPopGrid).center());
+        EXPECT_TRUE(picker->lst->GridLines());
+        picker->CancelButton_Click();
+    });
+    picker->ShowModal();
+    EXPECT_EQ(shown, 1);
 }
 
 }  // namespace

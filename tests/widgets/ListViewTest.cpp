@@ -250,6 +250,26 @@ TEST(ListView, FourViewsOverTheSameRows)
     EXPECT_EQ(lvw.View(), ListView::Report);
 }
 
+// In the small-icon view the cells are as wide as the widest row text, also
+// for rows that come while it shows; a cleared list starts narrow again.
+TEST(ListView, SmallIconCellsFitTheWidestText)
+{
+    ListView lvw;
+    threeRows(lvw);
+    lvw.resize(900, 300);
+    lvw.SetView(ListView::SmallIcons);
+    auto* icons = lvw.findChild<QListView*>(QStringLiteral("icons"));
+    const QFontMetrics fm(lvw.font());
+    const int before = icons->gridSize().width();
+    EXPECT_GE(before, 16 + fm.horizontalAdvance(QStringLiteral("A0010011")));
+    const QString longer = QStringLiteral("城东新区幸福路一百二十八号");
+    lvw.AddRow(longer);
+    EXPECT_GE(icons->gridSize().width(), 16 + fm.horizontalAdvance(longer));
+    lvw.ClearRows();
+    lvw.AddRow(QStringLiteral("1"));
+    EXPECT_LT(icons->gridSize().width(), before);
+}
+
 // A row without an icon of its own shows a pictogram in the icon views.
 TEST(ListView, RowsWithoutIconsShowAPictogram)
 {
