@@ -295,6 +295,19 @@ TEST(ListView, RowsWithoutIconsShowAPictogram)
     EXPECT_GT(blue, 50);
 }
 
+class KeyWatch : public QObject {
+public:
+    QList<int> released;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyRelease)
+            released << static_cast<QKeyEvent*>(e)->key();
+        return false;
+    }
+};
+
 // In the icon views a press, a double click, the focus and the keys work
 // as in the report: the same signals, the same rows selected.
 TEST(ListView, IconViewsAnswerTheMouseAndTheKeys)
@@ -326,6 +339,13 @@ TEST(ListView, IconViewsAnswerTheMouseAndTheKeys)
     EXPECT_GE(focus.size(), 1);
     QTest::keyClick(icons, Qt::Key_Down);
     EXPECT_EQ(lvw.currentItem(), lvw.Row(2));
+    // Keys the icon view does not use reach the list's own key watchers
+    // (the business window's Del on its history).
+    KeyWatch watch;
+    lvw.installEventFilter(&watch);
+    QTest::keyClick(icons, Qt::Key_Delete);
+    EXPECT_EQ(watch.released, QList<int>{Qt::Key_Delete});
+    lvw.removeEventFilter(&watch);
 
     // Multiple selection, switched on in an icon view, works there.
     lvw.SetMultiSelect(true);
