@@ -13,6 +13,7 @@
 #include "core/common/ShowErr.h"
 #include "widgets/DialogPlace.h"
 #include "widgets/ListView.h"
+#include "core/common/ListTools.h"
 
 namespace {
 QPointer<fPayFind>& instanceRef()
@@ -63,6 +64,7 @@ fPayFind::fPayFind(QWidget* parent) : QDialog(parent)
     lst->setSelectionBehavior(QAbstractItemView::SelectRows);
     lst->setEditTriggers(QAbstractItemView::NoEditTriggers);
     platform::PlaceTwips(lst, 165, 165, 7815, 3570);
+    modFunctions::UseListMenu(lst);
 
     lblHint = new QLabel(QStringLiteral("  请选中您要选择的用户后按确定."), this);
     lblHint->setObjectName(QStringLiteral("lblHint"));

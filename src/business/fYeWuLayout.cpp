@@ -19,6 +19,7 @@
 #include "business/SubscriberSearch.h"
 #include "business/fYeWu.h"
 #include "widgets/ListView.h"
+#include "core/common/ListTools.h"
 #include "widgets/Pictograms.h"
 
 namespace {
@@ -136,6 +137,7 @@ void fYeWu::BuildControls()
     txtShenFenZheng = edit("txtShenFenZheng");
     txtAddress = edit("txtAddress");
     Lvw = named(new ListView(this), "Lvw");
+    modFunctions::UseListMenu(Lvw);
     Lvw->setToolTip(QStringLiteral("能够查询到该用户的历史缴费情况,双击放大窗口,按Del删除最近的一次操作(即最后一次操作无效)"));
     Lvw->setMinimumHeight(90);
     txtBeiZhu = edit("txtBeiZhu");

@@ -1,9 +1,11 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontDialog>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QInputDialog>
@@ -216,6 +218,41 @@ QString BrowseForFolder(QWidget* owner, const QString& title, const QString& sta
     if (ask(r, a))
         return a.accepted ? a.text : QString();
     return runFileDialog(owner, title, startFolder, QString(), FileMode::Folder);
+}
+
+bool ChooseColor(QWidget* owner, QColor& color, const QString& title)
+{
+    DialogRequest r{DialogKind::Color, {}, title, MsgIcon::None, color.name(), {}};
+    DialogAnswer a;
+    QColor chosen;
+    if (ask(r, a)) {
+        if (a.accepted)
+            chosen = QColor(a.text);
+    } else {
+        chosen = QColorDialog::getColor(color, owner, title);
+    }
+    if (!chosen.isValid())
+        return false;
+    color = chosen;
+    return true;
+}
+
+bool ChooseFont(QWidget* owner, QFont& font, const QString& title)
+{
+    DialogRequest r{DialogKind::Font, {}, title, MsgIcon::None, font.toString(), {}};
+    DialogAnswer a;
+    QFont chosen;
+    if (ask(r, a)) {
+        if (!a.accepted || !chosen.fromString(a.text))
+            return false;
+    } else {
+        bool ok = false;
+        chosen = title.isEmpty() ? QFontDialog::getFont(&ok, font, owner) : QFontDialog::getFont(&ok, font, owner, title);
+        if (!ok)
+            return false;
+    }
+    font = chosen;
+    return true;
 }
 
 ScriptedDialogs::ScriptedDialogs(QStringList answers)

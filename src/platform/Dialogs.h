@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <functional>
 
+class QColor;
+class QFont;
 class QWidget;
 
 // Every question the program asks a person (Yes/No boxes, message boxes, input
@@ -13,14 +15,15 @@ namespace platform {
 
 enum class MsgIcon { None, Information, Question, Exclamation, Critical };
 
-enum class DialogKind { YesNo, Message, Input, OpenFile, SaveFile, Folder };
+enum class DialogKind { YesNo, Message, Input, OpenFile, SaveFile, Folder, Color, Font };
 
 struct DialogRequest {
     DialogKind kind = DialogKind::Message;
     QString text;      // the question or prompt
     QString title;
     MsgIcon icon = MsgIcon::None;
-    QString proposed;  // default text, proposed file or start folder
+    QString proposed;  // default text, proposed file or start folder, the
+                       // colour ("#rrggbb") or font (QFont::toString) shown first
     QString filter;    // file dialogs: "数据文件|*.dat|所有文件|*.*" style
     bool defaultNo = false;  // Yes/No: No is the default button (Enter answers No)
     bool masked = false;     // Input: the typed text is hidden (a password)
@@ -28,7 +31,7 @@ struct DialogRequest {
 
 struct DialogAnswer {
     bool accepted = false;  // Yes / OK / a file or folder chosen
-    QString text;           // the typed text, the chosen path
+    QString text;           // the typed text, the chosen path, colour or font
 };
 
 // Installs an answerer (nullptr restores the real dialogs). Returns the previous one.
@@ -56,6 +59,11 @@ QString GetOpenFileName(QWidget* owner, const QString& title, const QString& pro
 QString GetSaveFileName(QWidget* owner, const QString& title, const QString& proposed,
                         const QString& filter);
 QString BrowseForFolder(QWidget* owner, const QString& title, const QString& startFolder);
+// The colour and font dialogs, opening on `color` / `font`; true with the
+// choice in `color` / `font`, false and nothing changed when cancelled (or
+// answered with a text that names no colour or font).
+bool ChooseColor(QWidget* owner, QColor& color, const QString& title = QString());
+bool ChooseFont(QWidget* owner, QFont& font, const QString& title = QString());
 
 // A scripted answerer for tests: answers the requests in order from a list and
 // records every request it saw. Yes/No answers are "Yes"/"No"; other answers

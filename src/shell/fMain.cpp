@@ -44,6 +44,7 @@
 #include "core/common/basGlobal.h"
 #include "core/common/EntryForm.h"
 #include "core/common/FirmName.h"
+#include "core/common/ListFill.h"
 #include "core/common/Rights.h"
 #include "core/common/ShowErr.h"
 #include "shell/fAbout.h"
@@ -415,23 +416,25 @@ void fMain::BuildMenus()
     // menu bar; the list windows pop it up and give its items their work.
     MnuPopMenu = new QMenu(this);
     MnuPopMenu->setObjectName(QStringLiteral("MnuPopMenu"));
-    mnuForeColor = item(MnuPopMenu, "前景色 &F", "mnuForeColor");
-    nnuBackColor = item(MnuPopMenu, "背景色 &B", "nnuBackColor");
-    mnuFont = item(MnuPopMenu, "字体 &N", "mnuFont");
+    mnuForeColor = item(MnuPopMenu, "前景色 &F", "mnuForeColor", &fMain::mnuForeColor_Click);
+    nnuBackColor = item(MnuPopMenu, "背景色 &B", "nnuBackColor", &fMain::nnuBackColor_Click);
+    mnuFont = item(MnuPopMenu, "字体 &N", "mnuFont", &fMain::mnuFont_Click);
     sep(MnuPopMenu, "a");
-    mnuLargeView = item(MnuPopMenu, "大图标(&G)", "mnuLargeView");
-    mnuSmallView = item(MnuPopMenu, "小图标(&S)", "mnuSmallView");
-    mnuList = item(MnuPopMenu, "列表(&L)", "mnuList");
-    mnuReport = item(MnuPopMenu, "报表(&R)", "mnuReport");
-    mnuMulicSel = item(MnuPopMenu, "多行选择(&M)", "mnuMulicSel");
-    mnuPopFullRow = item(MnuPopMenu, "整行选择(&W)", "mnuPopFullRow");
-    mnuPopGrid = item(MnuPopMenu, "网格行(&G)", "mnuPopGrid");
+    mnuLargeView = item(MnuPopMenu, "大图标(&G)", "mnuLargeView", &fMain::mnuLargeView_Click);
+    mnuSmallView = item(MnuPopMenu, "小图标(&S)", "mnuSmallView", &fMain::mnuSmallView_Click);
+    mnuList = item(MnuPopMenu, "列表(&L)", "mnuList", &fMain::mnuList_Click);
+    mnuReport = item(MnuPopMenu, "报表(&R)", "mnuReport", &fMain::mnuReport_Click);
+    mnuMulicSel = item(MnuPopMenu, "多行选择(&M)", "mnuMulicSel", &fMain::mnuMulicSel_Click);
+    mnuPopFullRow = item(MnuPopMenu, "整行选择(&W)", "mnuPopFullRow", &fMain::mnuPopFullRow_Click);
+    mnuPopGrid = item(MnuPopMenu, "网格行(&G)", "mnuPopGrid", &fMain::mnuPopGrid_Click);
     sep(MnuPopMenu, "av");
     mnuPreView = item(MnuPopMenu, "预览(&V)", "mnuPreView", &fMain::mnuPreView_Click);
     mnuPrint = item(MnuPopMenu, "打印(&P)", "mnuPrint", &fMain::mnuPrint_Click);
     mnuOut = item(MnuPopMenu, "输出(&O)", "mnuOut");
     for (QAction* a : {mnuMulicSel, mnuPopFullRow, mnuPopGrid})
         a->setCheckable(true);
+    // The marks follow the list the menu is opened on.
+    connect(MnuPopMenu, &QMenu::aboutToShow, this, [] { SyncListMenu(); });
 
     for (const char* name : kNeverOffered)
         Item(QString::fromLatin1(name))->setEnabled(false);
@@ -891,16 +894,6 @@ void fMain::mnuHelpAbout_Click()
 {
     fAbout dlg;
     dlg.exec();
-}
-
-void fMain::mnuPreView_Click()
-{
-    modPrintOut::PrintListView(true, objLvw, objLvw ? objLvw->Tag.toString() : QString());
-}
-
-void fMain::mnuPrint_Click()
-{
-    modPrintOut::PrintListView(false, objLvw, objLvw ? objLvw->Tag.toString() : QString());
 }
 
 void fMain::tbr_ButtonClick(int index)

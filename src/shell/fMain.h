@@ -237,7 +237,19 @@ public:
     void mnuHelpContents_Click();
     void mnuHelpSearch_Click();
     void mnuHelpAbout_Click();
-    // The list pop-up menu: the current list under its title.
+    // The list pop-up menu, on the current list (fMainList.cpp): colours and
+    // font, the four views, the three switches, preview and print under the
+    // list's title.
+    void mnuForeColor_Click();
+    void nnuBackColor_Click();
+    void mnuFont_Click();
+    void mnuLargeView_Click();
+    void mnuSmallView_Click();
+    void mnuList_Click();
+    void mnuReport_Click();
+    void mnuMulicSel_Click();
+    void mnuPopFullRow_Click();
+    void mnuPopGrid_Click();
     void mnuPreView_Click();
     void mnuPrint_Click();
     // Toolbar: the button by its index.

@@ -8,15 +8,20 @@
 //
 // Numbering as the lists count: column 0 is the row's own text, sub-item i
 // is column i. Rows are numbered from 0 in the order shown.
+#include <QColor>
+#include <QFont>
 #include <QTreeWidget>
 #include <QVariant>
 
+class QListView;
 class ListViewDelegate;
+class ListIconDelegate;
 
 class ListView : public QTreeWidget {
     Q_OBJECT
 public:
     explicit ListView(QWidget* parent = nullptr);
+    ~ListView() override;
 
     // The list's title for the list commands (print title, export name).
     QVariant Tag;
@@ -58,8 +63,10 @@ public:
     // A click on a column header: sorting is switched on for that column
     // and the order alternates with every click, whichever column is
     // clicked (a list sorted ascending goes descending, any other list
-    // ascending). Rows added afterwards (a later page, a subtotal row) go to
-    // the end as added: only a click sorts.
+    // ascending). Two cells that are both plain numbers ("20", "-3.5")
+    // compare as numbers, anything else as text; rows that compare equal
+    // keep their order. Rows added afterwards (a later page, a subtotal row)
+    // go to the end as added: only a click sorts.
     void SortByColumnClick(int column);
     bool Sorted() const { return m_sorted; }
     int SortKey() const { return m_sortKey; }
@@ -74,20 +81,53 @@ public:
     bool GridLines() const { return m_gridLines; }
     void SetGridLines(bool on);
 
+    // ---- the four views of the same rows
+    // 0 large icons (text under a 32-pixel icon, left to right, wrapping),
+    // 1 small icons (16-pixel icon, text beside, left to right), 2 list (16
+    // pixels, top to bottom in columns), 3 report (the columns; the
+    // default). The icon views show each row's own text; a row without an
+    // icon of its own shows the list pictogram. Selection, the current row,
+    // the switches and the signals below are the same in every view.
+    enum { LargeIcons = 0, SmallIcons = 1, ListMode = 2, Report = 3 };
+    int View() const { return m_view; }
+    void SetView(int view);
+
+    // ---- colours and font, for this list only and not kept
+    QColor BackColor() const;
+    void SetBackColor(const QColor& color);
+    QColor ForeColor() const;
+    void SetForeColor(const QColor& color);
+    QFont ListFont() const { return font(); }
+    void SetListFont(const QFont& font);
+
 signals:
     // The header of `column` was clicked.
     void ColumnClick(int column);
     // A double click anywhere in the list.
     void DblClick();
-    // Any mouse button pressed in the list, before the list acts on it.
+    // Any mouse button pressed in the list, before the list acts on it;
+    // `pos` in the coordinates of viewport(), in every view.
     void MouseDown(Qt::MouseButton button, const QPoint& pos);
+    // The list (in whichever view) got the keyboard focus.
+    void GotFocus();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class ListViewDelegate;
+    friend class ListIconDelegate;
+    void placeIcons();
+    void layIcons();
+    void widenIcons(int first, int last);
+    void setSmallGrid();
+    QListView* m_icons = nullptr;
+    int m_textWidth = 0;   // the widest row text, while the small-icon view shows
+    int m_view = Report;
     bool m_sorted = false;
     int m_sortKey = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

@@ -178,13 +178,18 @@ void AddListSubTotal(ListView* lvw, int iSumCol, int iFrom, int iTo)
             columns.append(c);
         }
     }
-    QList<double> totals(columns.size(), 0.0);
+    // Amounts are added as whole fen, each rounded to the fen as its text
+    // reads: yuan as binary fractions would add 0.1 and 0.2 to 0.30000000000000004
+    // and drift on a long page.
+    QList<double> fen(columns.size(), 0.0);
     for (int r = 0; r < rows; ++r)
-        for (int k = 0; k < columns.size(); ++k)
-            totals[k] += vb::Val(lvw->Text(r, columns[k]));
+        for (int k = 0; k < columns.size(); ++k) {
+            const double value = vb::Val(lvw->Text(r, columns[k]));
+            fen[k] += std::round(vb::Format(value, QStringLiteral("0.00")).toDouble() * 100.0);
+        }
     QTreeWidgetItem* row = lvw->AddRow(QStringLiteral("列表小计："));
     for (int k = 0; k < columns.size(); ++k)
-        row->setText(columns[k], vb::Format(totals[k], QStringLiteral("0.00")));
+        row->setText(columns[k], vb::Format(fen[k] / 100.0, QStringLiteral("0.00")));
 }
 
 void SyncListMenu()

@@ -24,10 +24,11 @@ bool FillLvwFromRs(dao::Recordset& rs, ListView* lvw, const QList<bool>& hideCol
 
 // Appends the row "列表小计：" to a list that has rows: sub-item iSumCol holds
 // the total of the leading numbers (vb::Val) of that sub-item's texts over
-// every row already there (earlier subtotal rows included), formatted
-// "0.00"; when iFrom is not 0, sub-items iFrom to iTo hold their totals
-// likewise. A list without rows gets nothing. A sum column outside the
-// list's sub-items throws AppError 380.
+// every row already there (earlier subtotal rows included), each rounded to
+// the fen and added in fen, formatted "0.00"; when iFrom is not 0,
+// sub-items iFrom to iTo hold their totals likewise. A list without rows
+// gets nothing. A sum column outside the list's sub-items (iSumCol, or any
+// of iFrom to iTo) throws AppError 380 before anything is added.
 void AddListSubTotal(ListView* lvw, int iSumCol, int iFrom, int iTo);
 
 // Sets the check marks of the list pop-up menu's items 多行选择, 整行选择 and

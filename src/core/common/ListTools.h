@@ -10,7 +10,7 @@ namespace modFunctions {
 // Makes `lvw` take part: a right click (or the list getting the focus) makes
 // it objLvw; a right click then sets the menu's check marks (SyncListMenu)
 // and pops the menu up at the pointer. A list that goes away stops being
-// objLvw.
+// objLvw. Handing the same list over again changes nothing.
 void UseListMenu(ListView* lvw);
 
 // The colour and font choices for the current list; a cancel, or no current
@@ -18,5 +18,14 @@ void UseListMenu(ListView* lvw);
 void SetListBackColor();
 void SetListForeColor();
 void SetListFont();
+
+// The current list's view: 0 large icons, 1 small icons, 2 list, 3 report.
+// Nothing without a current list.
+void SetListView(int view);
+
+// The switches of the menu's three check-marked items, set on the current
+// list (nothing without one).
+enum class ListOption { MultiSelect, FullRowSelect, GridLines };
+void SetListOption(ListOption option, bool on);
 
 }  // namespace modFunctions

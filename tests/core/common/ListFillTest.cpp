@@ -148,6 +148,64 @@ TEST(AddListSubTotal, TotalsTheLeadingNumbersOfEveryRow)
     }
 }
 
+// Amounts add up in whole fen, each cell's leading number rounded to the
+// fen as its text reads.
+TEST(AddListSubTotal, AddsWholeFen)
+{
+    const struct {
+        const char* name;
+        QStringList cells;
+        const char* total;
+    } cases[] = {
+        {"tenths that binary fractions miss", {"0.1", "0.2"}, "0.30"},
+        {"amounts and a word", {"12.50", "7.5", "没有数字"}, "20.00"},
+        {"each cell rounded to the fen first", {"0.004", "0.004", "0.004"}, "0.00"},
+        {"half a fen rounds away from zero", {"1.005", "2.005"}, "3.02"},
+        {"leading numbers of texts", {"45(3)", "  5元", ""}, "50.00"},
+        {"negative amounts", {"-3.10", "1"}, "-2.10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListView lvw;
+        lvw.AddColumn(QStringLiteral("名"));
+        lvw.AddColumn(QStringLiteral("金额"));
+        for (const QString& cell : c.cells)
+            lvw.AddRow(QStringLiteral("行"))->setText(1, cell);
+        AddListSubTotal(&lvw, 1, 0, 0);
+        ASSERT_EQ(lvw.RowCount(), c.cells.size() + 1);
+        EXPECT_EQ(rowTexts(lvw, c.cells.size()), (QStringList{"列表小计：", QString::fromUtf8(c.total)}));
+    }
+}
+
+// A column outside the list, the sum column or one of the run, is refused
+// before any row is added.
+TEST(AddListSubTotal, RefusesAColumnOutsideTheListAndAddsNothing)
+{
+    const struct {
+        const char* name;
+        int sum, from, to;
+    } cases[] = {
+        {"the row text", 0, 0, 0},
+        {"past the last column", 3, 0, 0},
+        {"a run past the last column", 1, 2, 3},
+        {"a run from before the first", 1, -1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListView lvw;
+        for (const char* h : {"名", "甲", "乙"})
+            lvw.AddColumn(QString::fromUtf8(h));
+        lvw.AddRow(QStringLiteral("行"))->setText(1, QStringLiteral("1"));
+        try {
+            AddListSubTotal(&lvw, c.sum, c.from, c.to);
+            ADD_FAILURE() << "accepted";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.Number(), 380);
+        }
+        EXPECT_EQ(lvw.RowCount(), 1);
+    }
+}
+
 TEST(SyncListMenu, MarksFollowTheCurrentList)
 {
     ListFrame frame;
