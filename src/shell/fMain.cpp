@@ -430,7 +430,7 @@ void fMain::BuildMenus()
     sep(MnuPopMenu, "av");
     mnuPreView = item(MnuPopMenu, "预览(&V)", "mnuPreView", &fMain::mnuPreView_Click);
     mnuPrint = item(MnuPopMenu, "打印(&P)", "mnuPrint", &fMain::mnuPrint_Click);
-    mnuOut = item(MnuPopMenu, "输出(&O)", "mnuOut");
+    mnuOut = item(MnuPopMenu, "输出(&O)", "mnuOut", &fMain::mnuOut_Click);
     for (QAction* a : {mnuMulicSel, mnuPopFullRow, mnuPopGrid})
         a->setCheckable(true);
     // The marks follow the list the menu is opened on.

@@ -252,6 +252,7 @@ public:
     void mnuPopGrid_Click();
     void mnuPreView_Click();
     void mnuPrint_Click();
+    void mnuOut_Click();
     // Toolbar: the button by its index.
     void tbr_ButtonClick(int index);
 

@@ -1,6 +1,8 @@
 // The main window's list pop-up menu: every item acts on the current list
 // objLvw, the list the menu was last opened on (or that last had the focus).
+#include "core/common/ListExport.h"
 #include "core/common/ListTools.h"
+#include "core/common/ShowErr.h"
 #include "core/common/basGlobal.h"
 #include "printing/modPrintOut.h"
 #include "shell/fMain.h"
@@ -69,4 +71,16 @@ void fMain::mnuPreView_Click()
 void fMain::mnuPrint_Click()
 {
     modPrintOut::PrintListView(false, objLvw, objLvw ? objLvw->Tag.toString() : QString());
+}
+
+// The current list written to a file under its title; the export says its
+// own failures, anything else goes to the error reporter.
+void fMain::mnuOut_Click()
+{
+    try {
+        if (objLvw)
+            modFunctions::ExportList(objLvw, objLvw->Tag.toString());
+    } catch (...) {
+        modFunctions::ShowErr();
+    }
 }

@@ -90,8 +90,18 @@ TEST_F(ListOutput, ExportReachesTheListExport)
     platform::ScriptedDialogs dialogs({path});
     testenv::Notices notices;
     w->CmdToOut->click();
-    const bool asked = !dialogs.Requests().isEmpty() && dialogs.Requests()[0].kind == platform::DialogKind::SaveFile;
-    EXPECT_TRUE(asked ? QFile::exists(path) : notices.list.size() == 1u);
+    ASSERT_EQ(dialogs.Requests().size(), 1);
+    EXPECT_EQ(dialogs.Requests()[0].kind, platform::DialogKind::SaveFile);
+    EXPECT_TRUE(dialogs.Requests()[0].proposed.endsWith(kTitle + QStringLiteral(".xlsx")));
+    EXPECT_TRUE(notices.list.empty());
+    // The headings and the five rows as shown, under the BOM.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0], QStringLiteral("收费编号,用户编号,业务类型,实缴合计,操作员"));
     EXPECT_EQ(w->Lvw->RowCount(), 5);
 }
 

@@ -3,6 +3,7 @@
 // following the list the menu was opened on, and the lists of the business
 // window and the subscriber picker handed to the menu.
 #include <QAction>
+#include <QFile>
 #include <QListView>
 #include <QMenu>
 #include <QTest>
@@ -261,3 +262,28 @@ TEST_F(BusinessLists, ARightClickOnTheHistoryOrThePickerPopsTheMenu)
 }
 
 }  // namespace
+
+// 输出 writes the current list as it stands under its title; without a
+// current list nothing is asked.
+TEST_F(ListMenu, OutputWritesTheCurrentListUnderItsTitle)
+{
+    lvw.Tag = QStringLiteral("缴费/名单");
+    const QString path = testenv::NewFolder(QStringLiteral("list-menu-out")) + QStringLiteral("/名单.csv");
+    {
+        ScriptedDialogs dialogs({path});
+        w.mnuOut->trigger();
+        ASSERT_EQ(dialogs.Requests().size(), 1);
+        EXPECT_EQ(dialogs.Requests()[0].kind, DialogKind::SaveFile);
+        EXPECT_TRUE(dialogs.Requests()[0].proposed.endsWith(QStringLiteral("缴费_名单.xlsx")))
+            << dialogs.Requests()[0].proposed.toStdString();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("用户编号,实缴合计\r\nA0010011,60\r\n"
+                                                                           "A0010012,120\r\n").toUtf8());
+
+    objLvw = nullptr;
+    ScriptedDialogs none;
+    w.mnuOut->trigger();
+    EXPECT_TRUE(none.Requests().isEmpty());
+}
