@@ -145,7 +145,8 @@ void fYeWu::ConnectHandlers()
              txtLiuShuiHao, txtBanHao, txtName, txtDianHua, txtShenFenZheng, txtAddress, txtBeiZhu, txtDSzhongduan,
              txtDSxuantong, cboQiYi, cboDSJiBue, txtYWMonth, txtYWshouCanMa, txtYouHui, txtYWjiaolai, lblYuanYongHu})
         w->installEventFilter(this);
-    Lvw->viewport()->installEventFilter(this);
+    // A double click on the history opens it larger, in every view of the list.
+    connect(Lvw, &ListView::DblClick, this, &fYeWu::Lvw_DblClick);
 }
 
 bool fYeWu::Form_Load()

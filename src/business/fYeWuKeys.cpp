@@ -137,12 +137,6 @@ bool fYeWu::ControlEvent(QObject* watched, QEvent* event)
         if (watched == lblYuanYongHu)
             lblYuanYongHu->setToolTip(lblYuanYongHu->text());
         break;
-    case QEvent::MouseButtonDblClick:
-        if (watched == Lvw->viewport()) {
-            Lvw_DblClick();
-            return true;
-        }
-        break;
     default:
         break;
     }
