@@ -3,13 +3,12 @@
 #include "queries/fPView.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QMdiSubWindow>
 #include <QLabel>
 #include <QPushButton>
 
 #include "core/Frame.h"
 #include "core/common/ListExport.h"
+#include "core/common/Activation.h"
 #include "core/common/ListTools.h"
 #include "core/common/VbConv.h"
 #include "core/common/basGlobal.h"
@@ -126,6 +125,7 @@ fPView::fPView(QWidget* parent)
     connect(Lvw, &ListView::DblClick, this, &fPView::Lvw_DblClick);
     connect(Lvw, &ListView::MouseDown, this, [this](Qt::MouseButton b, const QPoint&) { Lvw_MouseDown(b); });
     modFunctions::UseListMenu(Lvw);
+    modFunctions::WhenActivated(this, [this] { Form_Activate(); });
 
     Form_Load();
     Form_Resize();
@@ -201,28 +201,6 @@ void fPView::resizeEvent(QResizeEvent* e)
 }
 
 // ---- activation --------------------------------------------------------------------------
-
-bool fPView::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate)
-        Form_Activate();
-    return QWidget::event(e);
-}
-
-// Inside the frame the child window's own activation tells.
-void fPView::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (m_watchingSub)
-        return;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        m_watchingSub = true;
-        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
-            if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
-                Form_Activate();
-        });
-    }
-}
 
 // The main window's list commands act on this list under its title.
 void fPView::Form_Activate()

@@ -97,9 +97,7 @@ public:
     void Form_Activate();
 
 protected:
-    bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
     explicit fPView(QWidget* parent = nullptr);
@@ -120,5 +118,4 @@ private:
     float m_pageSize = 100;
     float m_step = 0;          // the page step count
     int m_arrearsColumn = -1;  // the column the arrears rule writes to, -1 none yet
-    bool m_watchingSub = false;
 };

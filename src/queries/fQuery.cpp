@@ -3,13 +3,12 @@
 // new query in fQueryBuild.cpp.
 #include "queries/fQuery.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include "core/Frame.h"
+#include "core/common/Activation.h"
 #include "core/common/ListTools.h"
 #include "core/common/basGlobal.h"
 #include "platform/Twips.h"
@@ -108,6 +107,7 @@ fQuery::fQuery(QWidget* parent)
     connect(cmdPV, &QPushButton::clicked, this, &fQuery::cmdPV_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     modFunctions::UseListMenu(Lvw);
+    modFunctions::WhenActivated(this, [this] { Form_Activate(); });
 
     Form_Resize();
 }
@@ -135,28 +135,6 @@ void fQuery::resizeEvent(QResizeEvent* e)
 }
 
 // ---- activation --------------------------------------------------------------------------
-
-bool fQuery::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate)
-        Form_Activate();
-    return QWidget::event(e);
-}
-
-// Inside the frame the child window's own activation tells.
-void fQuery::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (m_watchingSub)
-        return;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        m_watchingSub = true;
-        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
-            if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
-                Form_Activate();
-        });
-    }
-}
 
 // The main window's list commands act on this list under its title.
 void fQuery::Form_Activate()

@@ -77,9 +77,7 @@ public:
     void Form_Activate();
 
 protected:
-    bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
     explicit fQuery(QWidget* parent = nullptr);
@@ -87,5 +85,4 @@ private:
     void Form_Resize();
     QTreeWidgetItem* addItem(const QString& name, bool savedQuery);
 
-    bool m_watchingSub = false;
 };
