@@ -8,49 +8,22 @@
 
 #include "business/fShiDuanYouHui.h"
 #include "business/fShouQian.h"
+#include "MenuSession.h"
 #include "core/common/basGlobal.h"
-#include "core/db/DbPassword.h"
-#include "core/db/ModDatabase.h"
-#include "core/db/Schema.h"
 #include "platform/dao/Dao.h"
 #include "shell/fMain.h"
 #include "support/Notices.h"
-#include "support/TestEnv.h"
 #include "widgets/cMsg.h"
 
 namespace {
 
-class DiscountMenus : public ::testing::Test {
+class DiscountMenus : public menutest::MenuSession {
 protected:
-    void SetUp() override
-    {
-        testenv::ClearSettings();
-        sDataPath = testenv::NewFolder(QStringLiteral("discount-menus")) + QStringLiteral("/tvdata.Dat");
-        CreateEmptyDatabase(sDataPath, DbPassword());
-        ModDatabase::RegisterSqlFunctions();
-        ASSERT_EQ(ModDatabase::ConnectDb().state, ModDatabase::DbState::Ready);
-        rSysUser->FindFirst(QStringLiteral("\"姓名\" = ?"), {QStringLiteral("管理员")});
-        w = std::make_unique<fMain>();
-        w->show();
-    }
     void TearDown() override
     {
         delete fShouQian::Instance();
         delete fShiDuanYouHui::Instance();
-        w.reset();
-        ModDatabase::CloseDb();
-        for (auto* rs : {&rSystem, &rSysUser, &rQuanXian, &rRiZhi, &rPrintSetup, &rQiYi, &rXiaoQi})
-            rs->reset();
-    }
-    // The logged-in operator's level without the right.
-    void WithoutTheRight()
-    {
-        dbMain->Execute(QStringLiteral(R"(INSERT INTO "权限设置" ("编号","权限级别") VALUES ('09','收费员'))"));
-        rSysUser->Edit();
-        rSysUser->SetValue(QStringLiteral("权限级别"), QStringLiteral("收费员"));
-        rSysUser->Update();
-        rQuanXian->Close();
-        rQuanXian = dbMain->OpenRecordset(QStringLiteral("权限设置"), dao::dbOpenSnapshot);
+        MenuSession::TearDown();
     }
     template <class Window>
     static QList<Window*> Open()
@@ -61,7 +34,6 @@ protected:
                 out << x;
         return out;
     }
-    std::unique_ptr<fMain> w;
 };
 
 }  // namespace
@@ -92,7 +64,7 @@ TEST_F(DiscountMenus, EachItemOpensItsWindowOverTheMainWindowOnce)
 
 TEST_F(DiscountMenus, AnOperatorWithoutTheRightGetsNoWindow)
 {
-    WithoutTheRight();
+    WithoutRights();
     const QString refusal = QStringLiteral("对不起，您无'优惠金设置'权限!请通过管理员为您设置该权限!");
     for (const char* name : {"mnuSetShouQian", "mnuShiDuanYouHui"}) {
         SCOPED_TRACE(name);

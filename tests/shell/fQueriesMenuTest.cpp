@@ -10,54 +10,25 @@
 
 #include <functional>
 
-#include "core/common/basGlobal.h"
-#include "core/db/DbPassword.h"
-#include "core/db/ModDatabase.h"
-#include "core/db/Schema.h"
-#include "platform/dao/Dao.h"
 #include "queries/fDlgFind.h"
 #include "queries/fQuery.h"
 #include "queries/ffanwei.h"
-#include "shell/fMain.h"
+#include "MenuSession.h"
 #include "support/Notices.h"
-#include "support/TestEnv.h"
 #include "widgets/cMsg.h"
 
 namespace {
 
-class QueriesMenu : public ::testing::Test {
+class QueriesMenu : public menutest::MenuSession {
 protected:
-    void SetUp() override
-    {
-        testenv::ClearSettings();
-        sDataPath = testenv::NewFolder(QStringLiteral("queries-menu")) + QStringLiteral("/tvdata.Dat");
-        CreateEmptyDatabase(sDataPath, DbPassword());
-        ModDatabase::RegisterSqlFunctions();
-        ASSERT_EQ(ModDatabase::ConnectDb().state, ModDatabase::DbState::Ready);
-        rSysUser->FindFirst(QStringLiteral("\"姓名\" = ?"), {QStringLiteral("管理员")});
-        w = std::make_unique<fMain>();
-        w->show();
-    }
     void TearDown() override
     {
         delete fDlgFind::Instance();
         delete ffanwei::Instance();
         delete fQuery::Existing();
-        w.reset();
-        ModDatabase::CloseDb();
-        for (auto* rs : {&rSystem, &rSysUser, &rQuanXian, &rRiZhi, &rPrintSetup, &rQiYi, &rXiaoQi})
-            rs->reset();
+        MenuSession::TearDown();
     }
-    // The logged-in operator's level has no right at all.
-    void WithoutRights()
-    {
-        dbMain->Execute(QStringLiteral(R"(INSERT INTO "权限设置" ("编号","权限级别") VALUES ('09','收费员'))"));
-        rSysUser->Edit();
-        rSysUser->SetValue(QStringLiteral("权限级别"), QStringLiteral("收费员"));
-        rSysUser->Update();
-        rQuanXian->Close();
-        rQuanXian = dbMain->OpenRecordset(QStringLiteral("权限设置"), dao::dbOpenSnapshot);
-    }
+
 public:
     template <class Window>
     static int Shown()
@@ -68,9 +39,6 @@ public:
                 ++n;
         return n;
     }
-
-protected:
-    std::unique_ptr<fMain> w;
 };
 
 struct Command {

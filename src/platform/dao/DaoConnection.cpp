@@ -215,18 +215,7 @@ sqlite3_stmt* DatabaseImpl::acquire(const QString& sql)
     const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &s, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(s);
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
-        try {
-            if ((rc & 0xff) == SQLITE_ERROR) {
-                if (msg.startsWith(QLatin1String("no such table")))
-                    Throw(errNoSuchTable, JetText(errNoSuchTable) + QStringLiteral("（%1）").arg(msg));
-                Throw(errSyntax, JetText(errSyntax) + QStringLiteral("（%1）").arg(msg));
-            }
-            ThrowEngine(db, rc);
-        } catch (DaoError& e) {
-            e.SetStatement(sql);   // the text only: values are bound later, never part of it
-            throw;
-        }
+        ThrowCompileError(db, rc, sql);
     }
     if (!s)   // only white space or a comment
         Throw(errSyntax, JetText(errSyntax) + QStringLiteral("（空语句）"));

@@ -120,23 +120,6 @@ struct Finalizer {
     ~Finalizer() { sqlite3_finalize(stmt); }
 };
 
-// A statement the engine could not compile, reported as OpenRecordset
-// reports it (see DatabaseImpl::acquire).
-[[noreturn]] void throwCompileError(sqlite3* db, int rc, const QString& sql)
-{
-    const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
-    try {
-        if ((rc & 0xff) == SQLITE_ERROR) {
-            if (msg.startsWith(QLatin1String("no such table")))
-                Throw(errNoSuchTable, JetText(errNoSuchTable) + QStringLiteral("（%1）").arg(msg));
-            Throw(errSyntax, JetText(errSyntax) + QStringLiteral("（%1）").arg(msg));
-        }
-        ThrowEngine(db, rc);
-    } catch (DaoError& e) {
-        e.SetStatement(sql);
-        throw;
-    }
-}
 
 // The engine asks about a table only for the columns a statement reads: a
 // table read for its number of rows alone (SELECT count(*) FROM t, a join
@@ -155,7 +138,7 @@ void checkOpenedTables(DatabaseImpl& d, const QByteArray& statement, Watch& watc
     if (!watch.refusal.isEmpty())
         refuse(watch.refusal);
     if (rc != SQLITE_OK || !explain.stmt)
-        throwCompileError(d.db, rc, QString::fromUtf8(statement));
+        ThrowCompileError(d.db, rc, QString::fromUtf8(statement));
     QList<qint64> roots;
     for (;;) {
         rc = sqlite3_step(explain.stmt);
@@ -213,7 +196,7 @@ void Database::CheckQuery(const QString& sql, const std::function<bool(const QSt
     if (!watch.refusal.isEmpty())
         refuse(watch.refusal);
     if (rc != SQLITE_OK)
-        throwCompileError(db, rc, sql);
+        ThrowCompileError(db, rc, sql);
     if (!first.stmt)   // blanks and comments only
         refuse(QStringLiteral("查询只能是一条 SELECT 语句。"));
     // What follows the statement must compile to nothing: blanks and

@@ -18,6 +18,10 @@ namespace dao::detail {
 QString JetText(int number);
 // Maps an engine result code (extended) to the Jet error it stands for and throws it.
 [[noreturn]] void ThrowEngine(sqlite3* db, int rc, const QString& context = QString());
+// A statement the engine could not compile: 3078 for a missing table, 3075
+// for any other error in the text, else the engine's error; the error
+// carries the statement's text (never the values bound to it).
+[[noreturn]] void ThrowCompileError(sqlite3* db, int rc, const QString& sql);
 // A file the engine could not read as a database, opened with a password
 // (keyed) or without: 3031 for a keyed file and another password, 4343 for a
 // plain SQLite file where a keyed one was asked for, else 3343.

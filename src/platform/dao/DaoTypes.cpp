@@ -212,6 +212,22 @@ void ThrowEngine(sqlite3* db, int rc, const QString& context)
     }
 }
 
+void ThrowCompileError(sqlite3* db, int rc, const QString& sql)
+{
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+    try {
+        if ((rc & 0xff) == SQLITE_ERROR) {
+            if (msg.startsWith(QLatin1String("no such table")))
+                Throw(errNoSuchTable, JetText(errNoSuchTable) + QStringLiteral("（%1）").arg(msg));
+            Throw(errSyntax, JetText(errSyntax) + QStringLiteral("（%1）").arg(msg));
+        }
+        ThrowEngine(db, rc);
+    } catch (DaoError& e) {
+        e.SetStatement(sql);   // the text only: values are bound later, never part of it
+        throw;
+    }
+}
+
 // ---- declared types -----------------------------------------------------------
 
 TypeInfo ParseDeclaredType(const QString& declared)
