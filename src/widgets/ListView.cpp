@@ -145,9 +145,12 @@ ListView::~ListView()
 {
     // The icon list uses this list's rows and selection: it goes first, and
     // the rows, going after it, report to nobody.
+    // Its going is seen by this list's event filter, which must no longer
+    // take it for the icon list.
     model()->disconnect(this);
-    delete m_icons;
+    QListView* icons = m_icons;
     m_icons = nullptr;
+    delete icons;
 }
 
 int ListView::AddColumn(const QString& text, int widthTwips)

@@ -166,6 +166,12 @@ QueryBuilder::QueryBuilder(QWidget* owner) : QDialog(owner)
     });
 }
 
+// The focus moves while the boxes go away: the window stops following it first.
+QueryBuilder::~QueryBuilder()
+{
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 void QueryBuilder::Open(const QList<Source>& sources)
 {
     m_sources = sources;

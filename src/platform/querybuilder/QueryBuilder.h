@@ -30,6 +30,7 @@ class QueryBuilder : public QDialog {
     Q_OBJECT
 public:
     explicit QueryBuilder(QWidget* owner = nullptr);
+    ~QueryBuilder() override;
 
     // The sources offered, in the order listed; the first is chosen.
     void Open(const QList<Source>& sources);
