@@ -67,16 +67,7 @@ IssuedCode IssueCode(dao::Database& db, const QString& shownCode, const Discount
 
 QString LiteralContainsPattern(const QString& text)
 {
-    QString pattern;
-    pattern.reserve(text.size() + 2);
-    pattern += QLatin1Char('%');
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            pattern += QLatin1Char('\\');
-        pattern += c;
-    }
-    pattern += QLatin1Char('%');
-    return pattern;
+    return QLatin1Char('%') + dao::LikeText(text, false) + QLatin1Char('%');
 }
 
 SubscriberMatches SearchSubscribers(dao::Database& db, const QString& typed, int maxRows)

@@ -41,23 +41,7 @@ QString BoundSearchText(const QString& typed, bool wildcards)
 
 QString ContainsPattern(const QString& typed)
 {
-    QString pattern;
-    pattern.reserve(typed.size() + 2);
-    pattern += QLatin1Char('%');
-    for (const QChar c : typed) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) {
-            pattern += QLatin1Char('\\');
-            pattern += c;
-        } else if (c == QLatin1Char('*')) {
-            pattern += QLatin1Char('%');
-        } else if (c == QLatin1Char('?')) {
-            pattern += QLatin1Char('_');
-        } else {
-            pattern += c;
-        }
-    }
-    pattern += QLatin1Char('%');
-    return pattern;
+    return QLatin1Char('%') + dao::LikeText(typed, true) + QLatin1Char('%');
 }
 
 QString FindExactSerial(dao::Database& db, const QString& typed)

@@ -101,18 +101,6 @@ QString TypeRefusal(const FindSession& s)
     return field ? TypeRefusal(field->Type, s.text) : QString();
 }
 
-QString LikeLiteral(const QString& text)
-{
-    QString out;
-    out.reserve(text.size() + 4);
-    for (const QChar c : text) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out;
-}
-
 std::optional<FindStatement> BuildFind(const FindSession& s)
 {
     const std::optional<dao::FieldDef> field = FieldNamed(s.fields, s.fieldText);
@@ -123,7 +111,7 @@ std::optional<FindStatement> BuildFind(const FindSession& s)
     st.sql = QStringLiteral("SELECT * FROM %1 WHERE CAST(%2 AS TEXT) LIKE ? ESCAPE '\\' ORDER BY %3, %4")
                  .arg(dao::QuoteIdent(s.table), dao::QuoteIdent(field->Name),
                       dao::QuoteIdent(QStringLiteral("用户编号")), dao::QuoteIdent(QStringLiteral("用户地址")));
-    st.params = {QLatin1Char('%') + LikeLiteral(s.text) + QLatin1Char('%')};
+    st.params = {QLatin1Char('%') + dao::LikeText(s.text, false) + QLatin1Char('%')};
     return st;
 }
 

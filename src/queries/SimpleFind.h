@@ -36,9 +36,6 @@ QString TypeRefusal(dao::DataType type, const QString& text);
 // The same for the session's chosen field; empty when no field is chosen.
 QString TypeRefusal(const FindSession& s);
 
-// `text` as a LIKE pattern's literal part: %, _ and \ each escaped with \.
-QString LikeLiteral(const QString& text);
-
 struct FindStatement {
     QString sql;
     QVariantList params;

@@ -131,11 +131,8 @@ fPView::fPView(QWidget* parent)
     Form_Resize();
 }
 
-fPView::~fPView()
-{
-    if (objLvw == Lvw)
-        objLvw = nullptr;
-}
+// The list stops being the current list as it goes (UseListMenu).
+fPView::~fPView() = default;
 
 void fPView::Form_Load()
 {

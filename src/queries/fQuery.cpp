@@ -114,8 +114,6 @@ fQuery::fQuery(QWidget* parent)
 
 fQuery::~fQuery()
 {
-    if (objLvw == Lvw)
-        objLvw = nullptr;
     delete P;
 }
 

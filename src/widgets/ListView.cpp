@@ -123,7 +123,6 @@ ListView::ListView(QWidget* parent)
     m_icons->hide();
     m_icons->installEventFilter(this);
     m_icons->viewport()->installEventFilter(this);
-    // New rows may need wider cells in the small-icon view.
     // New rows may need wider cells in the small-icon view; only the rows
     // that came or changed are measured, so a long fill stays linear.
     connect(model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
@@ -461,10 +460,15 @@ QColor ListView::BackColor() const
 
 void ListView::SetBackColor(const QColor& color)
 {
+    setPaletteColor(QPalette::Base, color);
+}
+
+void ListView::setPaletteColor(QPalette::ColorRole role, const QColor& color)
+{
     if (!color.isValid())
         return;
     QPalette p = palette();
-    p.setColor(QPalette::Base, color);
+    p.setColor(role, color);
     setPalette(p);
 }
 
@@ -475,11 +479,7 @@ QColor ListView::ForeColor() const
 
 void ListView::SetForeColor(const QColor& color)
 {
-    if (!color.isValid())
-        return;
-    QPalette p = palette();
-    p.setColor(QPalette::Text, color);
-    setPalette(p);
+    setPaletteColor(QPalette::Text, color);
 }
 
 void ListView::SetListFont(const QFont& f)

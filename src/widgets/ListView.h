@@ -10,6 +10,7 @@
 // is column i. Rows are numbered from 0 in the order shown.
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QTreeWidget>
 #include <QVariant>
 
@@ -125,6 +126,7 @@ private:
     void layIcons();
     void widenIcons(int first, int last);
     void setSmallGrid();
+    void setPaletteColor(QPalette::ColorRole role, const QColor& color);
     QListView* m_icons = nullptr;
     int m_textWidth = 0;   // the widest row text, while the small-icon view shows
     int m_view = Report;

@@ -185,6 +185,12 @@ private:
 // a key word) names exactly itself.
 QString QuoteIdent(const QString& name);
 
+// A text as (part of) a LIKE pattern written with ESCAPE '\': the engine's
+// own wildcards % and _ and the escape character \ stand for themselves.
+// With `wildcards`, the operator's * stands for any run of characters and ?
+// for any one character. The pattern is bound, or written as a quoted literal.
+QString LikeText(const QString& text, bool wildcards);
+
 // What TableDefs() reports of a column.
 struct FieldDef {
     QString Name;

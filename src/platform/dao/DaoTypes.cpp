@@ -23,6 +23,25 @@ QString QuoteIdent(const QString& name)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
+QString LikeText(const QString& text, bool wildcards)
+{
+    QString out;
+    out.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) {
+            out += QLatin1Char('\\');
+            out += c;
+        } else if (wildcards && c == QLatin1Char('*')) {
+            out += QLatin1Char('%');
+        } else if (wildcards && c == QLatin1Char('?')) {
+            out += QLatin1Char('_');
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 namespace {
 
 // yyyy-MM-dd and HH:mm:ss written out by hand, as Qt's format strings would

@@ -95,25 +95,6 @@ QString typedLiteral(const dao::FieldDef& field, const QString& value)
     }
 }
 
-// A LIKE pattern: * and ? are the operator's wildcards; every other
-// character stands for itself, the engine's own wildcards and the escape
-// character escaped.
-QString likePattern(const QString& value)
-{
-    QString out;
-    for (const QChar c : value) {
-        if (c == QLatin1Char('*'))
-            out += QLatin1Char('%');
-        else if (c == QLatin1Char('?'))
-            out += QLatin1Char('_');
-        else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
-            out += QLatin1Char('\\') + c;
-        else
-            out += c;
-    }
-    return out;
-}
-
 QString termText(const Source& source, const Term& term)
 {
     const dao::FieldDef& field = fieldOf(source, term.field);
@@ -126,10 +107,11 @@ QString termText(const Source& source, const Term& term)
         fail(errExpression, QStringLiteral("字段 '%1' 的条件 '%2' 需要一个值。").arg(field.Name, Caption(term.op)));
     switch (term.op) {
     case Op::Contains:
-        return name + QStringLiteral(" LIKE ") + textLiteral(QLatin1Char('%') + likePattern(term.value) + QLatin1Char('%'))
+        return name + QStringLiteral(" LIKE ")
+               + textLiteral(QLatin1Char('%') + dao::LikeText(term.value, true) + QLatin1Char('%'))
                + QStringLiteral(" ESCAPE '\\'");
     case Op::StartsWith:
-        return name + QStringLiteral(" LIKE ") + textLiteral(likePattern(term.value) + QLatin1Char('%'))
+        return name + QStringLiteral(" LIKE ") + textLiteral(dao::LikeText(term.value, true) + QLatin1Char('%'))
                + QStringLiteral(" ESCAPE '\\'");
     case Op::Equal:
         return name + QStringLiteral(" = ") + typedLiteral(field, term.value);
