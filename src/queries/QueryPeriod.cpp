@@ -1,0 +1,68 @@
+#include "queries/QueryPeriod.h"
+
+#include "platform/dao/Dao.h"
+
+namespace queries {
+
+std::optional<Period> PresetPeriod(int index, const QDate& today)
+{
+    const int y = today.year();
+    switch (index) {
+    case 1: {
+        const QDate first(y, today.month(), 1);
+        return Period{first, first.addMonths(1).addDays(-1)};
+    }
+    case 2: {
+        const int firstMonth = (today.month() - 1) / 3 * 3 + 1;
+        const QDate first(y, firstMonth, 1);
+        return Period{first, first.addMonths(3).addDays(-1)};
+    }
+    case 3:
+        return Period{QDate(y, 1, 1), QDate(y, 12, 31)};
+    default:
+        return std::nullopt;
+    }
+}
+
+QString DayText(const QDate& day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void Statement::And(const QString& condition, const QVariantList& values)
+{
+    sql += m_hasWhere ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ");
+    m_hasWhere = true;
+    sql += condition;
+    params += values;
+}
+
+void AddPeriod(Statement& st, const QString& field, const Period& period)
+{
+    st.And(QStringLiteral("(%1 >= ? AND %1 < ?)").arg(field),
+           {DayText(period.start), DayText(period.end.addDays(1))});
+}
+
+void AddCommonConditions(Statement& st, const Advanced& choices, const QString& serviceAlias)
+{
+    if (!choices.level.isEmpty() && choices.level != QStringLiteral("所有级别"))
+        st.And(serviceAlias + QStringLiteral(".\"级别名称\" = ?"), {choices.level});
+    if (!choices.area.isEmpty() && choices.area != QStringLiteral("所有区域"))
+        st.And(QStringLiteral("u.\"区域名称\" = ?"), {choices.area});
+    if (!choices.district.isEmpty() && choices.district != QStringLiteral("所有小区"))
+        st.And(QStringLiteral("u.\"小区名称\" = ?"), {choices.district});
+    if (!choices.address.isEmpty())
+        st.And(QStringLiteral("u.\"用户地址\" LIKE ? ESCAPE '\\'"), {ContainsPattern(choices.address)});
+}
+
+QString ContainsPattern(const QString& text)
+{
+    return QLatin1Char('%') + dao::LikeText(text, false) + QLatin1Char('%');
+}
+
+QString WildcardPattern(const QString& text)
+{
+    return dao::LikeText(text, true);
+}
+
+}  // namespace queries
