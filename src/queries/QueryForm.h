@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "queries/QueryPeriod.h"
+#include "queries/QueryParts.h"
 
 class QComboBox;
 class QDateTimeEdit;

@@ -63,4 +63,15 @@ QString ContainsPattern(const QString& text);
 // characters, ? any one character, everything else literal.
 QString WildcardPattern(const QString& text);
 
+// The discount of a charge as the lists and statistics show it: every
+// discount negative, as on the vouchers. An opening stores its discount as
+// a positive amount, every other charge as a negative one; the stored value
+// is never changed. `alias` is the charge table's alias in the statement
+// (empty for none).
+QString SignedDiscount(const QString& alias);
+// Every field of 收费资料 in the table's order, each under its own name,
+// 优惠金额 as SignedDiscount: the column list of the charge lists that show
+// the whole row.
+QString ChargeColumns(const QString& alias);
+
 }  // namespace queries

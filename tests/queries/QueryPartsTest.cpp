@@ -7,7 +7,7 @@
 
 #include "core/db/Schema.h"
 #include "platform/dao/Dao.h"
-#include "queries/QueryPeriod.h"
+#include "queries/QueryParts.h"
 #include "support/TestEnv.h"
 
 using queries::Advanced;
@@ -162,6 +162,30 @@ TEST_F(QueryConditions, OperatorPatternsTakeStarAndQuestionMarkOnly)
         st.And(QStringLiteral("u.\"用户编号\" LIKE ? ESCAPE '\\'"), {queries::WildcardPattern(c.pattern)});
         EXPECT_EQ(found(st).join(' ').toStdString(), c.expected) << c.pattern;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QueryConditions, ChargeListsShowTheWholeRowWithEveryDiscountNegative)
+{
+    db->Execute(QStringLiteral("INSERT INTO \"收费资料\" (\"用户编号\", \"业务类型\", \"优惠金额\") VALUES "
+                               "('A1', '电视开户', 5), ('A1', '电视缴费', -3), ('A2', '电视缴费', NULL)"));
+    auto all = db->OpenRecordset(QStringLiteral("SELECT * FROM \"收费资料\""), dao::dbOpenSnapshot);
+    auto ours = db->OpenRecordset(QStringLiteral("SELECT ") + queries::ChargeColumns(QStringLiteral("c")) +
+                                      QStringLiteral(" FROM \"收费资料\" c ORDER BY c.\"收费编号\""),
+                                  dao::dbOpenSnapshot);
+    const dao::Fields a = all->Fields(), o = ours->Fields();
+    ASSERT_EQ(a.Count(), o.Count());
+    for (int i = 0; i < a.Count(); ++i)
+        EXPECT_EQ(a.Item(i).Name(), o.Item(i).Name()) << i;
+    QStringList discounts;
+    for (; !ours->Eof(); ours->MoveNext()) {
+        const QVariant v = ours->Value(QStringLiteral("优惠金额"));
+        discounts << (v.isNull() || !v.isValid() ? QStringLiteral("null") : QString::number(v.toDouble()));
+    }
+    EXPECT_EQ(discounts.join(' ').toStdString(), "-5 -3 null");
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
-#include "queries/QueryPeriod.h"
+#include "queries/QueryParts.h"
+
+#include <QStringList>
 
 #include "platform/dao/Dao.h"
 
@@ -63,6 +65,34 @@ QString ContainsPattern(const QString& text)
 QString WildcardPattern(const QString& text)
 {
     return dao::LikeText(text, true);
+}
+
+namespace {
+QString prefixed(const QString& alias, const QString& field)
+{
+    return (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + dao::QuoteIdent(field);
+}
+}  // namespace
+
+QString SignedDiscount(const QString& alias)
+{
+    return QStringLiteral("CASE WHEN %1 = '电视开户' THEN -%2 ELSE %2 END")
+        .arg(prefixed(alias, QStringLiteral("业务类型")), prefixed(alias, QStringLiteral("优惠金额")));
+}
+
+QString ChargeColumns(const QString& alias)
+{
+    static const char* const fields[] = {"收费编号", "用户编号", "用户区域", "用户级别", "业务类型", "服务项目", "初装费",
+                                         "维护费", "增机费", "付终端费", "建设费", "业务费", "滞纳金", "应收合计",
+                                         "优惠金额", "实缴合计", "收费日期", "服务期限", "操作员", "备注"};
+    QStringList columns;
+    for (const char* f : fields) {
+        const QString field = QString::fromUtf8(f);
+        columns << (field == QStringLiteral("优惠金额")
+                        ? SignedDiscount(alias) + QStringLiteral(" AS ") + dao::QuoteIdent(field)
+                        : prefixed(alias, field));
+    }
+    return columns.join(QStringLiteral(", "));
 }
 
 }  // namespace queries
