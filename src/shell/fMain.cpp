@@ -29,9 +29,6 @@
 #include "business/fShouQian.h"
 #include "business/fyouhui.h"
 #include "queries/ShowQuery.h"
-#include "queries/fDlgFind.h"
-#include "queries/fQuery.h"
-#include "queries/ffanwei.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
 #include "platform/printer/SeatPrinterDialog.h"
@@ -115,7 +112,7 @@ const char* const kAwaitingWindow[] = {
     "mnuTJDianShiXingZhangF",
     "mnuTJDianShibaoTingChaXun", "mnuTJDianShiQianHuF", "mnuTJDianShiQiangTingF", "mnuTJDSqianFeichaXun",
     "mnuXiaoHuFind", "mnuTjUserDSFind", "mnuTjQiYiShouFei", "mnuTjRiBao", "mnuTjShouFei",
-    "mnuTjYouHui", "mnuRptJingYingZhuangTai", "mnuHelpContents",
+    "mnuRptJingYingZhuangTai", "mnuHelpContents",
     "mnuHelpSearch",
 };
 
@@ -1041,46 +1038,5 @@ void fMain::mnuGLcaozuoyuanBiao_Click()
     ShowQuery(QStringLiteral("SELECT 编号,权限级别,姓名,设置时间,备注 FROM SysUser"), QStringLiteral("操作员列表"), 0, 0, 0,
               {});
 }
-void fMain::mnuTJDianShiXingZhangF_Click() {}
-void fMain::mnuTJDianShibaoTingChaXun_Click() {}
-void fMain::mnuTJDianShiQianHuF_Click() {}
-void fMain::mnuTJDianShiQiangTingF_Click() {}
-void fMain::mnuTJDSqianFeichaXun_Click() {}
-void fMain::mnuXiaoHuFind_Click() {}
-void fMain::mnuTjUserDSFind_Click() {}
-// The simple find checks 业务查询 itself.
-void fMain::mnuTjUserFind_Click()
-{
-    try {
-        fDlgFind::Show(QStringLiteral("用户资料"));
-    } catch (...) {
-        modFunctions::ShowErr();
-    }
-}
-void fMain::mnuTjQiYiShouFei_Click() {}
-void fMain::mnuTjRiBao_Click() {}
-void fMain::mnuTjShouFei_Click() {}
-void fMain::mnuTjYouHui_Click() {}
-void fMain::mnuKongHaoChaXun_Click()
-{
-    if (modFunctions::NoRight(QStringLiteral("空号查询")))
-        return;
-    try {
-        ffanwei::Show(QStringLiteral("用户资料"), QStringLiteral("用户编号"));
-    } catch (...) {
-        modFunctions::ShowErr();
-    }
-}
-void fMain::mnuQuery_Click()
-{
-    if (modFunctions::NoRight(QStringLiteral("业务查询")))
-        return;
-    try {
-        fQuery::Show();
-    } catch (...) {
-        modFunctions::ShowErr();
-    }
-}
-void fMain::mnuRptJingYingZhuangTai_Click() {}
 void fMain::mnuHelpContents_Click() {}
 void fMain::mnuHelpSearch_Click() {}

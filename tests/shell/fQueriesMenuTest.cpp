@@ -1,7 +1,8 @@
 // The statistics menu's list tools from the main window: 用户身份查询 (the
 // simple find, which asks 业务查询 itself), 空号查询 with its toolbar button
 // 空号 (the right 空号查询) and 自定义查询 with its toolbar button 查询 (the
-// right 业务查询). Each opens its one window, brought forward when it is
+// right 业务查询), and 优惠授权查询 (the right 优惠金设置; its list the result
+// list, one window). Each opens its one window, brought forward when it is
 // open; an operator without the right gets the refusal and no window.
 #include <QAction>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <functional>
 
 #include "queries/fDlgFind.h"
+#include "queries/fPView.h"
 #include "queries/fQuery.h"
 #include "queries/ffanwei.h"
 #include "MenuSession.h"
@@ -26,6 +28,7 @@ protected:
         delete fDlgFind::Instance();
         delete ffanwei::Instance();
         delete fQuery::Existing();
+        delete fPView::Existing();
         MenuSession::TearDown();
     }
 
@@ -52,6 +55,7 @@ const Command kCommands[] = {
     {"mnuTjUserFind", 0, "业务查询", [] { return QueriesMenu::Shown<fDlgFind>(); }},
     {"mnuKongHaoChaXun", 8, "空号查询", [] { return QueriesMenu::Shown<ffanwei>(); }},
     {"mnuQuery", 15, "业务查询", [] { return QueriesMenu::Shown<fQuery>(); }},
+    {"mnuTjYouHui", 0, "优惠金设置", [] { return QueriesMenu::Shown<fPView>(); }},
 };
 
 }  // namespace

@@ -1,0 +1,62 @@
+// The statistics menu 统计: each item checks its right, then opens its
+// query dialog or window (the broadband items stay disabled). The result
+// list checks 业务查询 again when a dialog hands it a statement.
+#include "shell/fMain.h"
+
+#include "core/common/Rights.h"
+#include "core/common/ShowErr.h"
+#include "queries/ShowQuery.h"
+#include "queries/fDlgFind.h"
+#include "queries/fQuery.h"
+#include "queries/ffanwei.h"
+#include "widgets/cMsg.h"
+
+namespace {
+
+// Runs an opening after its right is granted; whatever fails on the way is
+// reported and the main window goes on.
+template <typename Open>
+void OpenBehind(const char* right, Open open)
+{
+    if (right && modFunctions::NoRight(QString::fromUtf8(right)))
+        return;
+    try {
+        open();
+    } catch (...) {
+        modFunctions::ShowErr();
+    }
+}
+
+}  // namespace
+
+void fMain::mnuTJDianShiXingZhangF_Click() {}
+void fMain::mnuTJDianShibaoTingChaXun_Click() {}
+void fMain::mnuTJDianShiQianHuF_Click() {}
+void fMain::mnuTJDianShiQiangTingF_Click() {}
+void fMain::mnuTJDSqianFeichaXun_Click() {}
+void fMain::mnuXiaoHuFind_Click() {}
+void fMain::mnuTjUserDSFind_Click() {}
+// The simple find checks 业务查询 itself.
+void fMain::mnuTjUserFind_Click()
+{
+    OpenBehind(nullptr, [] { fDlgFind::Show(QStringLiteral("用户资料")); });
+}
+void fMain::mnuTjQiYiShouFei_Click() {}
+void fMain::mnuTjRiBao_Click() {}
+void fMain::mnuTjShouFei_Click() {}
+// The discount codes need their own right, and the result list 业务查询.
+void fMain::mnuTjYouHui_Click()
+{
+    OpenBehind("优惠金设置", [] {
+        ::ShowQuery(QStringLiteral("SELECT * FROM \"youhui\""), QStringLiteral("优惠授权查询"), 0, 0, 0, {});
+    });
+}
+void fMain::mnuKongHaoChaXun_Click()
+{
+    OpenBehind("空号查询", [] { ffanwei::Show(QStringLiteral("用户资料"), QStringLiteral("用户编号")); });
+}
+void fMain::mnuQuery_Click()
+{
+    OpenBehind("业务查询", [] { fQuery::Show(); });
+}
+void fMain::mnuRptJingYingZhuangTai_Click() {}
