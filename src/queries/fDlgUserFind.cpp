@@ -41,6 +41,14 @@ fDlgUserFind::fDlgUserFind(QWidget* owner)
     form->addRow(QStringLiteral("备注关键字："), txtBeiZhu);
     m_place->addWidget(FraYongHuZiLiao, 0, 0);
 
+    // The two frames share one place and one size: switching between them
+    // does not move the check box.
+    for (QWidget* frame : {static_cast<QWidget*>(FraKaiHuShiJian), static_cast<QWidget*>(FraYongHuZiLiao)}) {
+        QSizePolicy policy = frame->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        frame->setSizePolicy(policy);
+    }
+
     cekKaiHuShiJian = new QCheckBox(QStringLiteral("按用户开户日期查询"), this);
     cekKaiHuShiJian->setObjectName(QStringLiteral("cekKaiHuShiJian"));
     m_place->addWidget(cekKaiHuShiJian, 1, 0);
