@@ -267,12 +267,19 @@ void fPView::arrears(QTreeWidgetItem* row, int sub)
         if (found)
             fee = rJiBue->Value(QStringLiteral("维护费"));
     }
+    // The heading goes over this column whatever the row shows: on the
+    // forced-stop lists it heads the stored pending charges.
+    m_arrearsColumn = sub + 2;
     QString text;
     if (!forced && found) {
         if (!fee.isValid() || fee.isNull())
             return;
+        // Months from the end month to this month; a period that runs past
+        // this month owes nothing yet (0 months, so the cell shows the
+        // stored 欠费 as for any row that owes nothing), never a negative
+        // amount.
         const QDate now = core::Today();
-        const qint16 m = qint16(12 * (now.year() - endDate.year()) + (now.month() - endDate.month()));
+        const qint16 m = qint16(qMax(0, 12 * (now.year() - endDate.year()) + (now.month() - endDate.month())));
         text = vb::CStr(fee.toFloat() * float(m)) + QLatin1Char('(') + QString::number(m) + QLatin1Char(')');
     } else if (fields.Contains(QStringLiteral("欠费"))) {
         text = listtext::DefaultText(rFill->Value(QStringLiteral("欠费")));
@@ -280,7 +287,6 @@ void fPView::arrears(QTreeWidgetItem* row, int sub)
         return;
     }
     row->setText(sub + 2, text);
-    m_arrearsColumn = sub + 2;
 }
 
 // ---- page moves and subtotals ------------------------------------------------------------
