@@ -109,10 +109,7 @@ const char* const kNeverOffered[] = {
 
 // Commands whose windows are not in the program yet: disabled until they are.
 const char* const kAwaitingWindow[] = {
-    "mnuTJDianShiXingZhangF",
-    "mnuTJDianShibaoTingChaXun", "mnuTJDianShiQianHuF", "mnuTJDianShiQiangTingF", "mnuTJDSqianFeichaXun",
-    "mnuXiaoHuFind", "mnuTjUserDSFind", "mnuTjQiYiShouFei", "mnuTjRiBao", "mnuTjShouFei",
-    "mnuRptJingYingZhuangTai", "mnuHelpContents",
+    "mnuXiaoHuFind", "mnuTjQiYiShouFei", "mnuTjRiBao", "mnuTjShouFei", "mnuRptJingYingZhuangTai", "mnuHelpContents",
     "mnuHelpSearch",
 };
 

@@ -7,6 +7,12 @@
 #include "core/common/ShowErr.h"
 #include "queries/ShowQuery.h"
 #include "queries/fDlgFind.h"
+#include "queries/fDlgUserBaoTingFind.h"
+#include "queries/fDlgUserFind.h"
+#include "queries/fDlgUserQianFeiFind.h"
+#include "queries/fDlgUserQianYiFind.h"
+#include "queries/fDlgUserQiangTingFind.h"
+#include "queries/fDlgXinZhangFind.h"
 #include "queries/fQuery.h"
 #include "queries/ffanwei.h"
 #include "widgets/cMsg.h"
@@ -29,13 +35,31 @@ void OpenBehind(const char* right, Open open)
 
 }  // namespace
 
-void fMain::mnuTJDianShiXingZhangF_Click() {}
-void fMain::mnuTJDianShibaoTingChaXun_Click() {}
-void fMain::mnuTJDianShiQianHuF_Click() {}
-void fMain::mnuTJDianShiQiangTingF_Click() {}
-void fMain::mnuTJDSqianFeichaXun_Click() {}
+void fMain::mnuTJDianShiXingZhangF_Click()
+{
+    OpenBehind("业务查询", [] { fDlgXinZhangFind::Open(true); });
+}
+void fMain::mnuTJDianShibaoTingChaXun_Click()
+{
+    OpenBehind("报停查询", [] { fDlgUserBaoTingFind::Open(true); });
+}
+void fMain::mnuTJDianShiQianHuF_Click()
+{
+    OpenBehind("业务查询", [] { fDlgUserQianYiFind::Open(true); });
+}
+void fMain::mnuTJDianShiQiangTingF_Click()
+{
+    OpenBehind("报停查询", [] { fDlgUserQiangTingFind::Open(true); });
+}
+void fMain::mnuTJDSqianFeichaXun_Click()
+{
+    OpenBehind("欠费查询", [] { fDlgUserQianFeiFind::Open(true); });
+}
 void fMain::mnuXiaoHuFind_Click() {}
-void fMain::mnuTjUserDSFind_Click() {}
+void fMain::mnuTjUserDSFind_Click()
+{
+    OpenBehind("业务查询", [] { fDlgUserFind::Open(true); });
+}
 // The simple find checks 业务查询 itself.
 void fMain::mnuTjUserFind_Click()
 {

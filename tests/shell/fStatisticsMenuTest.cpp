@@ -1,0 +1,82 @@
+// The statistics menu's query dialogs and statistics from the main window:
+// each item (and the toolbar button that repeats it) opens its dialog over
+// the main window when the operator's level holds the item's right, and
+// refuses with the standard notice, opening nothing, when it does not.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <gtest/gtest.h>
+
+#include "MenuSession.h"
+#include "support/ModalHand.h"
+#include "support/Notices.h"
+#include "widgets/cMsg.h"
+
+namespace {
+
+struct Command {
+    const char* item;
+    int button;  // the toolbar button that repeats it, 0 none
+    const char* right;
+    const char* caption;
+};
+
+const Command kCommands[] = {
+    {"mnuTJDianShiXingZhangF", 0, "业务查询", "新装用户查询"},
+    {"mnuTJDianShibaoTingChaXun", 0, "报停查询", "报停用户查询"},
+    {"mnuTJDianShiQianHuF", 0, "业务查询", "电视迁移用户查询"},
+    {"mnuTJDianShiQiangTingF", 0, "报停查询", "强停用户查询"},
+    {"mnuTJDSqianFeichaXun", 0, "欠费查询", "未停用户欠费查询"},
+    {"mnuTjUserDSFind", 14, "业务查询", "用户查询"},
+};
+
+using StatisticsMenu = menutest::MenuSession;
+
+// Triggers `action` and answers the modal dialogs it opens by closing them;
+// the captions of those dialogs, in order.
+QStringList OpenedBy(QAction* action)
+{
+    QStringList captions;
+    testenv::ModalHand hand([&captions](QWidget* modal) {
+        captions << modal->windowTitle();
+        if (auto* d = qobject_cast<QDialog*>(modal))
+            QMetaObject::invokeMethod(d, &QDialog::reject, Qt::QueuedConnection);
+    });
+    action->trigger();
+    QApplication::processEvents();
+    return captions;
+}
+
+}  // namespace
+
+TEST_F(StatisticsMenu, EachCommandOpensItsDialog)
+{
+    for (const Command& c : kCommands) {
+        SCOPED_TRACE(c.item);
+        QAction* item = w->Item(QString::fromLatin1(c.item));
+        ASSERT_TRUE(item->isEnabled());
+        EXPECT_EQ(OpenedBy(item), QStringList{QString::fromUtf8(c.caption)});
+        if (c.button) {
+            ASSERT_TRUE(w->TbrButton(c.button)->isEnabled());
+            EXPECT_EQ(OpenedBy(w->TbrButton(c.button)), QStringList{QString::fromUtf8(c.caption)});
+        }
+    }
+}
+
+TEST_F(StatisticsMenu, AnOperatorWithoutTheRightGetsNothing)
+{
+    WithoutRights();
+    for (const Command& c : kCommands) {
+        SCOPED_TRACE(c.item);
+        const QString refusal =
+            QStringLiteral("对不起，您无'%1'权限!请通过管理员为您设置该权限!").arg(QString::fromUtf8(c.right));
+        testenv::Notices notices;
+        EXPECT_TRUE(OpenedBy(w->Item(QString::fromLatin1(c.item))).isEmpty());
+        EXPECT_TRUE(notices.Has(refusal, sndError)) << notices.Texts().join(QLatin1Char('|')).toStdString();
+        if (c.button) {
+            notices.Restart();
+            EXPECT_TRUE(OpenedBy(w->TbrButton(c.button)).isEmpty());
+            EXPECT_TRUE(notices.Has(refusal, sndError));
+        }
+    }
+}
