@@ -137,6 +137,8 @@ fDlgUserXiaoHuFind::fDlgUserXiaoHuFind(bool bDs_, QWidget* owner) : QDialog(owne
     all->setSizeConstraint(QLayout::SetFixedSize);
     all->addLayout(upper);
     all->addWidget(lower);
+    // The same width before and after 高级: the window only grows downwards.
+    Frame2->setMinimumWidth(qMax(0, lower->sizeHint().width() - cmdOk->sizeHint().width() - upper->spacing()));
 
     connect(cmdOk, &QPushButton::clicked, this, &fDlgUserXiaoHuFind::cmdOk_Click);
     connect(cmdAll, &QPushButton::clicked, this, &fDlgUserXiaoHuFind::cmdAll_Click);

@@ -5,7 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -317,20 +317,31 @@ SCREENS_TEST_F(DailyCharges, DailyChargesTree)
     main.show();
     fViewMoney* w = open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    // A day of whole charges: fees, totals, the discount and the period.
+    for (int i = 0; i < 3; ++i)
+        dbMain->Execute(QStringLiteral(R"(INSERT INTO "收费资料" ("用户编号","用户区域","用户级别","业务类型","服务项目",
+                                          "初装费","维护费","增机费","付终端费","建设费","业务费","滞纳金","应收合计",
+                                          "优惠金额","实缴合计","收费日期","服务期限","操作员")
+                                          VALUES (?,'城东新区','普通','缴费','01',0,?,0,0,0,0,0,?,-2,?,'2024-05-02',
+                                          '2024-05-02至2024-08-01','管理员'))"),
+                        {QStringLiteral("A00100%1").arg(i + 11), 22.0 * (i + 1), 22.0 * (i + 1), 22.0 * (i + 1) - 2});
     w->cmdE->click();
-    w->trvMoeny_NodeClick(month(w)->child(0));
-    month(w)->child(0)->setSelected(true);
+    w->trvMoeny->scrollToTop();
+    w->trvMoeny_NodeClick(month(w)->child(1));
+    month(w)->child(1)->setSelected(true);
     EXPECT_EQ(screencheck::Clipped(w).join(QLatin1Char('|')).toStdString(), "");
     screencheck::Shot(w, QStringLiteral("fViewMoney-expanded"));
 
     w->cmdView->click();
     fPView* list = fPView::Existing();
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->Lvw->RowCount(), 3);
-    EXPECT_EQ(list->Lvw->Text(2, 0), QStringLiteral("小计:"));
-    list->resize(1000, 500);
+    ASSERT_EQ(list->Lvw->RowCount(), 4);
+    EXPECT_EQ(list->Lvw->Text(3, 0), QStringLiteral("小计:"));
+    list->resize(1000, 400);
     list->show();
     screencheck::Shot(list, QStringLiteral("fViewMoney-day-list"));
+    list->Lvw->horizontalScrollBar()->setValue(list->Lvw->horizontalScrollBar()->maximum());
+    screencheck::Shot(list, QStringLiteral("fViewMoney-day-list-right"));
 }
 
 }  // namespace
