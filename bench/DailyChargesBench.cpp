@@ -1,5 +1,186 @@
 // tunvex-bench-daily PATH
 //
-// The daily charges tree and the cancelled-subscriber lists, on a copy of a file made by tunvex-bench-gendb, beside plain SQLite
-// running the same statements in the same run. (Written with the windows.)
-int main() { return 0; }
+// The daily charges tree and the cancelled-subscriber list on a copy of a
+// file made by tunvex-bench-gendb (200,000 subscribers, 2,000,000 charges,
+// the last in June 2024), offscreen, beside plain SQLite running the same
+// statements with the same values in the same run:
+//   - the month node (June 2024), from 查看 to the first page on show with
+//     its "小计:" row (target 0.5 s);
+//   - one day node (15 June 2024), the same way (target 0.1 s);
+//   - the cancelled subscribers of a year (本年), from 确定 to the first
+//     page (target 1.0 s); one subscriber in 40 is marked cancelled on the
+//     copy, since the generator writes no cancellations.
+// Each figure is the median of five rounds.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/common/Today.h"
+#include "core/common/basGlobal.h"
+#include "core/db/DbPassword.h"
+#include "queries/CancelledQuery.h"
+#include "queries/DailyCharges.h"
+#include "queries/fDlgUserXiaoHuFind.h"
+#include "queries/fPView.h"
+#include "queries/fViewMoney.h"
+#include "widgets/ListView.h"
+
+#include "PlainSqlite.h"
+#include "ProgramDb.h"
+#include "Timing.h"
+
+namespace {
+
+using namespace bench;
+
+long long sink = 0;
+constexpr int kRounds = 5;
+
+struct Row {
+    const char* name;
+    double ours;
+    double plain;
+    double target;
+};
+
+template <class F>
+double medianOf(F&& f)
+{
+    std::vector<double> v;
+    for (int i = 0; i < kRounds; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        v.push_back(msSince(t));
+    }
+    return median(v);
+}
+
+void fail(const char* what)
+{
+    std::fprintf(stderr, "%s\n", what);
+    std::exit(1);
+}
+
+void bindAll(Stmt& st, const QVariantList& params)
+{
+    for (int i = 0; i < params.size(); ++i)
+        st.bind(i + 1, params[i].toString().toStdString());
+}
+
+// The count and the first 100 rows of a statement, as the result list reads
+// them, then the totals of the page's numeric columns as the "小计:" row.
+void plainFirstPage(sqlite3* db, const queries::Statement& st, bool subtotal)
+{
+    {
+        Stmt count(db, QStringLiteral("SELECT count(*) FROM (%1)").arg(st.sql));
+        bindAll(count, st.params);
+        if (!count.step())
+            bench::fail("count", db);
+        sink += sqlite3_column_int64(count.s, 0);
+    }
+    Stmt rows(db, st.sql);
+    bindAll(rows, st.params);
+    const int n = sqlite3_column_count(rows.s);
+    std::vector<double> sums(std::size_t(n), 0.0);
+    for (int r = 0; r < 100 && rows.step(); ++r) {
+        sink += rows.readRow();
+        if (subtotal)
+            for (int c = 2; c < n; ++c)
+                sums[std::size_t(c)] += sqlite3_column_double(rows.s, c);
+    }
+    sink += static_cast<long long>(sums.empty() ? 0 : sums.back());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
+    QApplication app(argc, argv);
+    if (argc < 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "usage: tunvex-bench-daily PATH (a file made by tunvex-bench-gendb)\n");
+        return 2;
+    }
+    // Cancellations are written: the run works on a copy.
+    QTemporaryDir work;
+    const QString path = work.filePath(QStringLiteral("tvdata.Dat"));
+    if (!QFile::copy(QString::fromLocal8Bit(argv[1]), path))
+        fail("cannot copy the file");
+    if (!ConnectProgramDb(path))
+        return 1;
+    dbMain->Execute(QStringLiteral(R"(UPDATE "电视资料" SET "业务类型" = '销户' WHERE CAST("流水号" AS INTEGER) % 40 = 0)"));
+    sqlite3* raw = openPlain(sDataPath, DbPassword().toStdString(), settingsOf(static_cast<sqlite3*>(dbMain->Handle())));
+    core::SetTodayForTests(QDate(2024, 6, 20));
+    std::vector<Row> rows;
+
+    fViewMoney::Open();
+    fViewMoney* tree = fViewMoney::Instance();
+    if (!tree)
+        fail("the daily tree did not open");
+    const std::vector<queries::ChargeNode> nodes = queries::DailyNodes(QDate(2024, 6, 20));
+    QTreeWidgetItem* monthItem = tree->trvMoeny->topLevelItem(0);
+    long listed[2] = {0, 0};
+    const auto viewNode = [&](QTreeWidgetItem* item, long& count) {
+        return medianOf([&] {
+            tree->trvMoeny_NodeClick(item);
+            tree->cmdView_Click();
+            fPView* w = fPView::Existing();
+            if (!w || w->Lvw->RowCount() != 101 || w->Lvw->Text(100, 0) != QStringLiteral("小计:"))
+                fail("the node's first page with its subtotal row did not show");
+            w->repaint();
+            count = w->rFill->RecordCount();
+        });
+    };
+    const double monthMs = viewNode(monthItem, listed[0]);
+    const double monthPlain = medianOf([&] { plainFirstPage(raw, queries::NodeStatement(nodes[0]), true); });
+    rows.push_back({"daily tree, month node, first page + 小计", monthMs, monthPlain, 500});
+    const double dayMs = viewNode(monthItem->child(14), listed[1]);
+    const double dayPlain = medianOf([&] { plainFirstPage(raw, queries::NodeStatement(nodes[15]), true); });
+    rows.push_back({"daily tree, one day, first page + 小计", dayMs, dayPlain, 100});
+    tree->close();
+
+    fDlgUserXiaoHuFind dialog(true, nullptr);
+    dialog.Form_Activate();
+    dialog.Options[3]->click();   // 本年
+    long cancelled = 0;
+    const double yearMs = medianOf([&] {
+        dialog.cmdOk_Click();
+        fPView* w = fPView::Existing();
+        if (!w || w->Lvw->RowCount() != 100)
+            fail("the cancelled list's first page did not show");
+        w->repaint();
+        cancelled = w->rFill->RecordCount();
+    });
+    const queries::CancelledSession s = dialog.Session();
+    const double yearPlain =
+        medianOf([&] { plainFirstPage(raw, queries::CancelledStatement(true, s.period, s.advanced), false); });
+    rows.push_back({"cancelled subscribers of a year, first page", yearMs, yearPlain, 1000});
+
+    std::printf("%-46s %10s %10s %7s %9s\n", "work (median of 5, ms)", "ours", "SQLite", "ratio", "target");
+    bool met = true;
+    for (const Row& r : rows) {
+        const bool ok = r.ours <= r.target;
+        met = met && ok;
+        std::printf("%-46s %10.1f %10.1f %7.2f %9.0f%s\n", r.name, r.ours, r.plain, r.ours / r.plain, r.target,
+                    ok ? "" : "  MISSED");
+    }
+    std::printf("\ncharges of the month: %ld; of the day: %ld; cancelled subscribers of the year: %ld\n", listed[0],
+                listed[1], cancelled);
+    sqlite3_close(raw);
+    return met ? 0 : 1;
+}

@@ -23,10 +23,13 @@ QString SerialText(float serial)
 
 float HighestSerial(dao::Database& db)
 {
-    // One pass over the key's index; a serial with anything but digits in
-    // it is no number and is passed over (GLOB is exact and ignores case).
-    auto rs = db.OpenRecordset(QStringLiteral(R"(SELECT max(CAST("流水号" AS INTEGER)) FROM "用户资料"
-                                                 WHERE "流水号" <> '' AND "流水号" NOT GLOB '*[^0-9]*')"),
+    // A serial with anything but digits in it is no number and is passed
+    // over (GLOB is exact and ignores case). The discount codes keep the
+    // serial of a purged subscriber: counting them too, a new subscriber
+    // never gets his serial nor his codes.
+    auto rs = db.OpenRecordset(QStringLiteral(R"(SELECT max(CAST(s AS INTEGER)) FROM
+        (SELECT "流水号" AS s FROM "用户资料" UNION ALL SELECT "用户流水号" FROM "youhui")
+        WHERE s <> '' AND s NOT GLOB '*[^0-9]*')"),
                                dao::dbOpenSnapshot);
     return rs->Eof() ? 0.0f : float(rs->Value(0).toDouble());
 }

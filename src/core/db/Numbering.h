@@ -49,8 +49,9 @@ XiaoQiMaxNo GetXiaoQiMaxNo(const QString& number);
 // A serial as the serial box shows it: at least six digits ("000124").
 QString SerialText(float serial);
 
-// The highest serial of 用户资料 that is all digits (0 without one). Serials
-// with any other character are passed over.
+// The highest serial that is all digits (0 without one) of 用户资料 and of
+// the discount codes' 用户流水号. Serials with any other character are
+// passed over.
 float HighestSerial(dao::Database& db);
 
 // What the number box holds after a key released in it, given the district's

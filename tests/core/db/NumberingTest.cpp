@@ -88,6 +88,37 @@ INSTANTIATE_TEST_SUITE_P(
         SerialCase{"noAreas", false, {"000007"}, SerialStart::NoAreas, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A purged subscriber's discount codes keep his serial: the next serial
+// passes it, so no new subscriber inherits the codes.
+TEST_F(Numbering, HighestSerialCountsTheDiscountCodesSerials)
+{
+    const struct {
+        const char* name;
+        QStringList subscribers;
+        QVariantList discounts;   // 用户流水号 of one code each
+        float highest;
+    } cases[] = {
+        {"purgedSerialAboveTheRest", {"000005"}, {QStringLiteral("000009")}, 9},
+        {"codesBelowTheSubscribers", {"000012"}, {QStringLiteral("000003")}, 12},
+        {"onlyCodes", {}, {QStringLiteral("000004")}, 4},
+        {"codesNonNumericOrMissingPassedOver", {"000006"},
+         {QStringLiteral("A00099"), QString(""), QVariant(), QStringLiteral("12 3")}, 6},
+        // Numbers, not texts: "99" is below "100".
+        {"numericNotTextOrder", {"99"}, {QStringLiteral("100")}, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dbMain->Execute(QStringLiteral(R"(DELETE FROM "用户资料"; DELETE FROM "youhui")"));
+        int n = 0;
+        for (const QString& s : c.subscribers)
+            addSubscriber(s, QStringLiteral("N%1").arg(++n));
+        for (const QVariant& serial : c.discounts)
+            dbMain->Execute(QStringLiteral(R"(INSERT INTO "youhui" ("授权码","用户流水号","备注") VALUES (?,?,''))"),
+                            {QStringLiteral("%1").arg(++n, 5, 10, QLatin1Char('0')), serial});
+        EXPECT_EQ(ModDatabase::HighestSerial(*dbMain), c.highest);
+    }
+}
+
 TEST_F(Numbering, SerialTextHasAtLeastSixDigits)
 {
     EXPECT_EQ(ModDatabase::SerialText(1), QStringLiteral("000001"));
