@@ -109,7 +109,7 @@ const char* const kNeverOffered[] = {
 
 // Commands whose windows are not in the program yet: disabled until they are.
 const char* const kAwaitingWindow[] = {
-    "mnuXiaoHuFind", "mnuTjQiYiShouFei", "mnuTjRiBao", "mnuTjShouFei", "mnuRptJingYingZhuangTai", "mnuHelpContents",
+    "mnuTjQiYiShouFei", "mnuTjShouFei", "mnuRptJingYingZhuangTai", "mnuHelpContents",
     "mnuHelpSearch",
 };
 

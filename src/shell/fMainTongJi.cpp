@@ -13,7 +13,9 @@
 #include "queries/fDlgUserQianYiFind.h"
 #include "queries/fDlgUserQiangTingFind.h"
 #include "queries/fDlgXinZhangFind.h"
+#include "queries/fDlgUserXiaoHuFind.h"
 #include "queries/fQuery.h"
+#include "queries/fViewMoney.h"
 #include "queries/ffanwei.h"
 #include "widgets/cMsg.h"
 
@@ -55,7 +57,10 @@ void fMain::mnuTJDSqianFeichaXun_Click()
 {
     OpenBehind("欠费查询", [] { fDlgUserQianFeiFind::Open(true); });
 }
-void fMain::mnuXiaoHuFind_Click() {}
+void fMain::mnuXiaoHuFind_Click()
+{
+    OpenBehind("业务查询", [] { fDlgUserXiaoHuFind::Open(true); });
+}
 void fMain::mnuTjUserDSFind_Click()
 {
     OpenBehind("业务查询", [] { fDlgUserFind::Open(true); });
@@ -66,7 +71,11 @@ void fMain::mnuTjUserFind_Click()
     OpenBehind(nullptr, [] { fDlgFind::Show(QStringLiteral("用户资料")); });
 }
 void fMain::mnuTjQiYiShouFei_Click() {}
-void fMain::mnuTjRiBao_Click() {}
+// Modeless; an open window is brought forward.
+void fMain::mnuTjRiBao_Click()
+{
+    OpenBehind("收费统计", [] { fViewMoney::Open(); });
+}
 void fMain::mnuTjShouFei_Click() {}
 // The discount codes need their own right, and the result list 业务查询.
 void fMain::mnuTjYouHui_Click()

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuSession.h"
+#include "queries/fViewMoney.h"
 #include "support/ModalHand.h"
 #include "support/Notices.h"
 #include "widgets/cMsg.h"
@@ -28,6 +29,7 @@ const Command kCommands[] = {
     {"mnuTJDianShiQiangTingF", 0, "报停查询", "强停用户查询"},
     {"mnuTJDSqianFeichaXun", 0, "欠费查询", "未停用户欠费查询"},
     {"mnuTjUserDSFind", 14, "业务查询", "用户查询"},
+    {"mnuXiaoHuFind", 0, "业务查询", "注销用户查询"},
 };
 
 using StatisticsMenu = menutest::MenuSession;
@@ -79,4 +81,31 @@ TEST_F(StatisticsMenu, AnOperatorWithoutTheRightGetsNothing)
             EXPECT_TRUE(notices.Has(refusal, sndError));
         }
     }
+}
+
+// 每日收费记录 and its button 记录 open the one daily-charges window, modeless,
+// and bring it forward when it stands; without 收费统计, nothing.
+TEST_F(StatisticsMenu, TheDailyChargesWindowIsOneWindowBehindItsRight)
+{
+    const auto shown = [] {
+        int n = 0;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<fViewMoney*>(top) && top->isVisible())
+                ++n;
+        return n;
+    };
+    w->Item(QStringLiteral("mnuTjRiBao"))->trigger();
+    w->TbrButton(17)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), 1);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<fViewMoney*>(top))
+            delete top;
+
+    WithoutRights();
+    testenv::Notices notices;
+    w->TbrButton(17)->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(notices.Has(QStringLiteral("对不起，您无'收费统计'权限!请通过管理员为您设置该权限!"), sndError));
+    EXPECT_EQ(shown(), 0);
 }
