@@ -136,13 +136,14 @@ void fDlgUserShouFeiFind::BuildControls()
     Label7 = queries::MakeHint(QStringLiteral("      提示：高级查询选项可帮助您查询属于某一级别，区域的用户收费情况。"
                                               "如果要忽略某一项目查询选项，不用输入任何字符即可。"),
                                fraMore);
+    // The hint stands in a narrow column, so the dialog keeps its width when it grows.
+    Label7->setMaximumWidth(platform::TwipsToPixelsX(2300));
     auto* more = new QGridLayout(fraMore);
     more->setContentsMargins(0, 0, 0, 0);
     more->addWidget(FraLeiXing, 0, 0);
     more->addWidget(Frame1, 1, 0);
     more->addWidget(Label7, 0, 1, 2, 1);
-    more->setColumnStretch(0, 3);
-    more->setColumnStretch(1, 2);
+    more->setColumnStretch(0, 1);
     fraMore->setVisible(false);
 
     auto* buttons = new QVBoxLayout;
