@@ -1,5 +1,7 @@
 #include "queries/ChargeStats.h"
 
+#include <QHash>
+
 #include "core/common/VbConv.h"
 #include "platform/dao/Dao.h"
 #include "queries/ChargeQuery.h"
@@ -64,10 +66,35 @@ bool emptyKey(const QVariant& key)
     return !key.isValid() || key.isNull() || key.toString().isEmpty();
 }
 
+// The statements group by the exact text (a cheaper sort than the
+// column's own rule); names that differ only in the letters' case are one
+// group again here, as the file compares them.
+QList<Group> merged(const QList<Group>& groups)
+{
+    QList<Group> out;
+    QHash<QString, qsizetype> at;
+    for (const Group& g : groups) {
+        if (emptyKey(g.key)) {
+            out.append(g);
+            continue;
+        }
+        const QString key = folded(g.key.toString());
+        const auto found = at.constFind(key);
+        if (found == at.constEnd()) {
+            at.insert(key, out.size());
+            out.append(g);
+        } else {
+            out[*found].sums.Add(g.sums);
+        }
+    }
+    return out;
+}
+
 // The listed names in their order, each with its group or zeros; then the
 // groups no name took, the empty ones together as "(空)" last.
-StatsTable arrange(QList<Group> groups, const QStringList& names)
+StatsTable arrange(const QList<Group>& found, const QStringList& names)
 {
+    QList<Group> groups = merged(found);
     StatsTable table;
     for (const QString& name : names) {
         StatsRow row{name, {}};
@@ -133,7 +160,7 @@ QString EmptyGroupName()
 Statement OperatorStatsStatement(const Period& period)
 {
     Statement st = grouped(QStringLiteral("操作员"), period);
-    st.Append(QStringLiteral(" GROUP BY c.\"操作员\""));
+    st.Append(QStringLiteral(" GROUP BY c.\"操作员\" COLLATE BINARY"));
     return st;
 }
 
@@ -152,7 +179,7 @@ Statement AreaStatsStatement(const Period& period, const QString& operatorName, 
     if (!AllOperators(operatorName))
         st.And(QStringLiteral("c.\"操作员\" = ?"), {operatorName});
     st.And(QStringLiteral("c.\"服务项目\" = ?"), {serviceItem});
-    st.Append(QStringLiteral(" GROUP BY c.\"用户区域\""));
+    st.Append(QStringLiteral(" GROUP BY c.\"用户区域\" COLLATE BINARY"));
     return st;
 }
 

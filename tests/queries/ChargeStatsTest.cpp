@@ -87,6 +87,27 @@ TEST_F(ChargeStats, TotalsAddUpToEveryChargeOfThePeriod)
     EXPECT_NEAR(ops.total.amounts[8], -9, 1e-9);
 }
 
+// Names that differ only in the case of their letters are one name, as the
+// file compares them: one row, under the listed spelling, or under the first
+// spelling found when the list lacks it.
+TEST_F(ChargeStats, NamesInOtherLettersAreOneRow)
+{
+    for (const char* name : {"Ann", "ANN", "ann", "Bob", "BOB"})
+        dbMain->Execute(QStringLiteral("INSERT INTO \"收费资料\" (\"用户区域\", \"服务项目\", \"实缴合计\", \"收费日期\", "
+                                       "\"操作员\") VALUES (?, '01', 10, '2024-07-01', ?)"),
+                        {QString::fromUtf8(name).toLower() + QStringLiteral("-area"), QString::fromUtf8(name)});
+    const queries::Period july{QDate(2024, 7, 1), QDate(2024, 7, 1)};
+    const queries::StatsTable ops = queries::OperatorStats(*dbMain, july, {QStringLiteral("aNN")});
+    ASSERT_EQ(ops.rows.size(), 2);
+    EXPECT_EQ(ops.rows[0].name, QStringLiteral("aNN"));
+    EXPECT_EQ(ops.rows[0].sums.count, 3);
+    EXPECT_TRUE(ops.rows[1].name.compare(QStringLiteral("bob"), Qt::CaseInsensitive) == 0) << ops.rows[1].name.toStdString();
+    EXPECT_EQ(ops.rows[1].sums.count, 2);
+    EXPECT_DOUBLE_EQ(ops.total.amounts[9], 50);
+    const queries::StatsTable areas = queries::AreaStats(*dbMain, july, QString(), QStringLiteral("01"), {"ANN-AREA"});
+    EXPECT_EQ(names(areas), (QStringList{"ANN-AREA=3", "bob-area=2"}));
+}
+
 // The period's two ends are both inside; the days around them are not.
 TEST_F(ChargeStats, BothEndsOfThePeriodCount)
 {
