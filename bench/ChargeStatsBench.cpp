@@ -1,5 +1,230 @@
 // tunvex-bench-charges PATH
 //
-// The charge query, the per-area and per-operator statistics, on a copy of a file made by tunvex-bench-gendb, beside plain SQLite
-// running the same statements in the same run. (Written with the windows.)
-int main() { return 0; }
+// The charge query and the charge statistics on a file made by
+// tunvex-bench-gendb (200,000 subscribers, 2,000,000 charges from July 2014
+// to June 2024), offscreen, each from its button to its result, beside plain
+// SQLite running the same statements in the same run:
+//   - the per-area statistics of May 2024 (target 0.3 s) and of 2023
+//     (target 1.5 s): the question answered Yes, the grouped count, the
+//     table handed to the list printer (its preview a stand-in);
+//   - the per-operator statistics of 2023 (target 1.0 s);
+//   - the charge query of May 2024, from 列表 to the first page on show
+//     with its "小计:" row over every charge listed (target 1.0 s); the plain
+//     side counts, reads the first 100 rows and totals the amount columns.
+// The file is only read. Each figure is the median of five rounds.
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/common/Today.h"
+#include "core/common/basGlobal.h"
+#include "core/db/DbPassword.h"
+#include "platform/Dialogs.h"
+#include "platform/listprint/ListPrint.h"
+#include "printing/modPrintOut.h"
+#include "queries/ChargeQuery.h"
+#include "queries/ChargeStats.h"
+#include "queries/fDlgUserShouFeiFind.h"
+#include "queries/fPView.h"
+#include "queries/fRPDangBanHuiZong.h"
+#include "widgets/ListView.h"
+
+#include "PlainSqlite.h"
+#include "ProgramDb.h"
+#include "Timing.h"
+
+namespace {
+
+using namespace bench;
+
+long long sink = 0;
+constexpr int kRounds = 5;
+
+struct Row {
+    std::string name;
+    double ours;
+    double plain;
+    double target;
+};
+
+template <class F>
+double medianOf(F&& f)
+{
+    std::vector<double> v;
+    for (int i = 0; i < kRounds; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        v.push_back(msSince(t));
+    }
+    return median(v);
+}
+
+void fail(const char* what)
+{
+    std::fprintf(stderr, "%s\n", what);
+    std::exit(1);
+}
+
+void bindAll(Stmt& st, const QVariantList& params)
+{
+    for (int i = 0; i < params.size(); ++i)
+        st.bind(i + 1, params[i].toString().toStdString());
+}
+
+// A grouped statement read as the statistics read it: every group's name,
+// count and ten sums.
+void plainGroups(sqlite3* db, const queries::Statement& s)
+{
+    Stmt st(db, s.sql);
+    bindAll(st, s.params);
+    while (st.step())
+        sink += st.readRow();
+}
+
+// The charge list as a plain program would show it: the count, the first
+// 100 rows, and the totals of the amount columns over the whole result.
+void plainChargeList(sqlite3* db, const queries::Statement& s)
+{
+    {
+        Stmt count(db, "SELECT count(*) FROM (" + s.sql + ")");
+        bindAll(count, s.params);
+        if (!count.step())
+            bench::fail("count", db);
+        sink += sqlite3_column_int64(count.s, 0);
+    }
+    {
+        Stmt rows(db, s.sql);
+        bindAll(rows, s.params);
+        for (int r = 0; r < 100 && rows.step(); ++r)
+            sink += rows.readRow();
+    }
+    Stmt totals(db, QStringLiteral("SELECT total(\"初装费\"), total(\"维护费\"), total(\"增机费\"), total(\"付终端费\"), "
+                                   "total(\"业务费\"), total(\"建设费\"), total(\"应收额\"), total(\"优惠额\"), "
+                                   "total(\"滞纳金\"), total(\"实缴合计\") FROM (") + s.sql + QLatin1Char(')'));
+    bindAll(totals, s.params);
+    if (!totals.step())
+        bench::fail("totals", db);
+    sink += totals.readRow();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
+    QApplication app(argc, argv);
+    if (argc < 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "usage: tunvex-bench-charges PATH (a file made by tunvex-bench-gendb)\n");
+        return 2;
+    }
+    if (!ConnectProgramDb(QString::fromLocal8Bit(argv[1])))
+        return 1;
+    sqlite3* raw = openPlain(sDataPath, DbPassword().toStdString(), settingsOf(static_cast<sqlite3*>(dbMain->Handle())));
+    // Today in the last full month of the file; the statistics' question is
+    // answered Yes (TV) and the list printer's preview is a stand-in.
+    core::SetTodayForTests(QDate(2024, 5, 15));
+    platform::SetDialogAnswerer([](const platform::DialogRequest&) { return platform::DialogAnswer{true, {}}; });
+    int previews = 0;
+    platform::ListPrint::SetDialogs(
+        {[](QPrinter&) { return false; }, [&previews](QPrinter&, const std::function<void(QPrinter*)>&) { ++previews; }});
+    std::vector<Row> rows;
+    const queries::Period may{QDate(2024, 5, 1), QDate(2024, 5, 31)};
+    const queries::Period year{QDate(2023, 1, 1), QDate(2023, 12, 31)};
+
+    // The per-area statistics of a period, from 统计 to the table handed over.
+    const auto areaStats = [&](const queries::Period& period, const char* name, double target) {
+        long long counted = 0;
+        const double ours = medianOf([&] {
+            fDlgUserShouFeiFind dialog;
+            dialog.Form_Load();
+            dialog.dtpTimeStart->setDate(period.start);
+            dialog.dtpEnd->setDate(period.end);
+            const int before = previews;
+            dialog.cmdTongJi_Click();
+            if (previews != before + 1)
+                fail("the per-area table did not reach the preview");
+            const QStringList cells = modPrintOut::objListPrint->Cells();
+            counted = cells.at(cells.size() - 11).toLongLong();
+        });
+        const double plain = medianOf([&] {
+            plainGroups(raw, queries::AreaStatsStatement(period, QString(), QStringLiteral("01")));
+        });
+        rows.push_back({name, ours, plain, target});
+        std::printf("%s: %lld charges\n", name, counted);
+    };
+    areaStats(may, "per area, May 2024", 300);
+    areaStats(year, "per area, 2023", 1500);
+
+    // The per-operator statistics of 2023.
+    {
+        long long counted = 0;
+        const double ours = medianOf([&] {
+            auto* dialog = new fRPDangBanHuiZong;
+            dialog->Form_Load();
+            dialog->dtpTimeStart->setDate(year.start);
+            dialog->dtpEnd->setDate(year.end);
+            dialog->cbo->setCurrentText(QStringLiteral("所有操作员"));
+            const int before = previews;
+            dialog->cmdTongJi_Click();
+            if (previews != before + 1)
+                fail("the per-operator table did not reach the preview");
+            const QStringList cells = modPrintOut::objListPrint->Cells();
+            counted = cells.at(cells.size() - 11).toLongLong();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        const double plain = medianOf([&] { plainGroups(raw, queries::OperatorStatsStatement(year)); });
+        rows.push_back({"per operator, 2023", ours, plain, 1000});
+        std::printf("per operator, 2023: %lld charges\n", counted);
+    }
+
+    // The charge query of May 2024: 列表 to the first page with "小计:".
+    {
+        long listed = 0;
+        const double ours = medianOf([&] {
+            fDlgUserShouFeiFind dialog;
+            dialog.Form_Load();
+            dialog.Options[1]->click();
+            dialog.cmdOk_Click();
+            fPView* w = fPView::Existing();
+            if (!w || w->Lvw->RowCount() != 101 || w->Lvw->Text(100, 0) != QStringLiteral("小计:"))
+                fail("the charge list's first page and its totals did not show");
+            w->repaint();
+            listed = w->rFill->RecordCount();
+        });
+        queries::ChargeChoices c;
+        c.period = may;
+        c.service = QStringLiteral("电视业务");
+        const queries::Statement st = queries::BuildChargeQuery(c)->statement;
+        const double plain = medianOf([&] { plainChargeList(raw, st); });
+        rows.push_back({"charge query, May 2024, page + totals", ours, plain, 1000});
+        std::printf("charge query, May 2024: %ld charges listed\n", listed);
+    }
+
+    std::printf("\n%-42s %10s %10s %7s %9s\n", "work (median of 5, ms)", "ours", "SQLite", "ratio", "target");
+    bool met = true;
+    for (const Row& r : rows) {
+        const bool ok = r.ours <= r.target;
+        met = met && ok;
+        std::printf("%s %10.1f %10.1f %7.2f %9.0f%s\n", padded(r.name, 42).c_str(), r.ours, r.plain, r.ours / r.plain,
+                    r.target, ok ? "" : "  MISSED");
+    }
+    delete fPView::Existing();
+    platform::ListPrint::SetDialogs({});
+    sqlite3_close(raw);
+    return met ? (sink == 42 ? 3 : 0) : 1;
+}

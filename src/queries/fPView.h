@@ -54,8 +54,9 @@ public:
     void doFill(bool bR, const dao::RecordsetPtr& R);
     // Rebuilds the headers and shows the first page of rFill.
     void doListFill();
-    // Appends "小计:" with the totals of the numeric columns on show (never
-    // sub-item 1, nor a column whose first row is empty or not a number).
+    // Appends "小计:" with the totals over every record of the result (not
+    // only the page on show) of the numeric columns (never sub-item 1, nor a
+    // column whose first row is empty or not a number).
     void TongJi();
     // Previews (bShow) or prints the selected rows as a table under the list
     // title; without a selected row the list printer says there is nothing.

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <vector>
 
 #include "core/Frame.h"
 #include "core/common/ListFill.h"
@@ -44,6 +45,70 @@ bool isNumeric(const QString& text, double* value)
     bool ok = false;
     *value = text.trimmed().toDouble(&ok);
     return ok;
+}
+
+// A value's number as the list shows it, for the totals: dates, Booleans
+// and the stop states show as words and add nothing, nor does Null.
+bool shownNumber(const dao::Field& field, const QVariant& value, double* number)
+{
+    if (!value.isValid() || value.isNull())
+        return false;
+    const dao::DataType type = field.Type();
+    if (type == dao::dbDate || type == dao::dbBoolean)
+        return false;
+    const QString name = field.Name();
+    if (name == QStringLiteral("报停状态") || name == QStringLiteral("状态"))
+        return false;
+    return isNumeric(listtext::DefaultText(value), number);
+}
+
+// A running total that keeps the part each addition rounds away, so that
+// thousands of amounts like 0.1 add up to what they read (25, not
+// 25.0000000000001).
+struct Total {
+    double sum = 0;
+    double lost = 0;
+    void Add(double v)
+    {
+        const double t = sum + v;
+        lost += std::fabs(sum) >= std::fabs(v) ? (sum - t) + v : (v - t) + sum;
+        sum = t;
+    }
+    double Value() const { return sum + lost; }
+};
+
+// Adds up the columns marked in `summed` over every record of `rs`, walked
+// on a clone so that the list's own place in it stays. Column i is the i-th
+// field not hidden.
+void totalsOfRecords(const dao::RecordsetPtr& rs, const QList<bool>& hideCol, const QList<bool>& summed,
+                     QList<Total>* totals)
+{
+    const dao::Fields fields = rs->Fields();
+    struct Column {
+        int list;
+        dao::Field field;
+        int index;
+    };
+    std::vector<Column> wanted;
+    int column = -1;
+    for (int f = 0; f < fields.Count(); ++f) {
+        if (hidden(hideCol, f))
+            continue;
+        ++column;
+        if (column < summed.size() && summed.at(column))
+            wanted.push_back({column, fields[f], f});
+    }
+    if (wanted.empty() || !hasRecords(rs))
+        return;
+    const dao::RecordsetPtr walk = rs->Clone();
+    for (walk->MoveFirst(); !walk->Eof(); walk->MoveNext()) {
+        for (const Column& c : wanted) {
+            double v = 0;
+            if (shownNumber(c.field, walk->Value(c.index), &v))
+                (*totals)[c.list].Add(v);
+        }
+    }
+    walk->Close();
 }
 
 QString dateText(const QVariant& v)
@@ -340,23 +405,43 @@ void fPView::appendSubTotal()
     }
 }
 
+// "小计:" over the whole result, not only the page on show: a clone of rFill
+// walks every record (the list keeps its place), and each column after the
+// second whose first row on show is a number adds up the values as the
+// list shows them. Sub-item 1 (the subscriber number of the charge lists)
+// never gets a total. A walk that fails leaves the totals empty.
 void fPView::TongJi()
 {
     const int columns = Lvw->ColumnCount();
-    QList<double> totals(qMax(columns, 1), 0.0);
-    const int rows = Lvw->RowCount();
-    for (int r = 0; r < rows; ++r) {
-        for (int i = 1; i < columns; ++i) {
+    QList<bool> summed(qMax(columns, 1), false);
+    if (Lvw->RowCount() > 0) {
+        for (int i = 2; i < columns; ++i) {
+            const QString first = Lvw->Text(0, i);
             double v = 0;
-            if (isNumeric(Lvw->Text(r, i), &v))
-                totals[i] += v;
+            summed[i] = !first.isEmpty() && isNumeric(first, &v);
         }
     }
-    QTreeWidgetItem* sum = Lvw->AddRow(QStringLiteral("小计:"));
-    for (int i = 2; i < columns; ++i) {
-        const QString first = Lvw->Text(0, i);
-        double v = 0;
-        if (!first.isEmpty() && isNumeric(first, &v))
-            sum->setText(i, vb::CStr(totals[i]));
+    QList<Total> totals(qMax(columns, 1));
+    bool walked = false;
+    try {
+        if (rFill) {
+            totalsOfRecords(rFill, bHideCol, summed, &totals);
+        } else {
+            for (int r = 0; r < Lvw->RowCount(); ++r)
+                for (int i = 2; i < columns; ++i) {
+                    double v = 0;
+                    if (summed[i] && isNumeric(Lvw->Text(r, i), &v))
+                        totals[i].Add(v);
+                }
+        }
+        walked = true;
+    } catch (...) {
+        walked = false;
     }
+    QTreeWidgetItem* sum = Lvw->AddRow(QStringLiteral("小计:"));
+    if (!walked)
+        return;
+    for (int i = 2; i < columns; ++i)
+        if (summed[i])
+            sum->setText(i, vb::CStr(totals[i].Value()));
 }

@@ -1,0 +1,91 @@
+// The result list's "小计:" row totals the whole result, not the page on
+// show, adding the values as the list shows them, and leaves the list where
+// it was in its pages.
+#include "QueriesTestSupport.h"
+
+using querytest::ConnectedDb;
+
+namespace {
+
+class ListTotals : public ConnectedDb {
+protected:
+    // Charges 1..n: 实缴合计 = n, 滞纳金 0.1 (a Single: the list shows 0.1),
+    // 优惠金额 empty on every third.
+    void addPaid(int n)
+    {
+        dbMain->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                       "INSERT INTO \"收费资料\" (\"收费编号\", \"用户编号\", \"实缴合计\", \"滞纳金\", "
+                                       "\"优惠金额\", \"收费日期\") "
+                                       "SELECT i, 'U' || i, i, 0, "
+                                       "CASE WHEN i % 3 = 0 THEN NULL ELSE -1 END, '2024-05-01' FROM n")
+                            .arg(n));
+        // The file keeps a Single as the value the program stored: 0.1f.
+        dbMain->Execute(QStringLiteral("UPDATE \"收费资料\" SET \"滞纳金\" = ?"), {double(0.1f)});
+    }
+
+    static const QString& kList()
+    {
+        static const QString sql = QStringLiteral(
+            "SELECT \"收费编号\", \"用户编号\", \"实缴合计\", \"滞纳金\", \"优惠金额\", \"收费日期\" FROM \"收费资料\" "
+            "ORDER BY \"收费编号\"");
+        return sql;
+    }
+};
+
+// On the second page of 250 records the totals are those of all 250; the
+// page, its buttons and the place in the result stay as they were, and the
+// next page follows on.
+TEST_F(ListTotals, TotalsEveryRecordAndKeepsThePage)
+{
+    addPaid(250);
+    fPView* w = list(kList());
+    w->cmdNext->click();
+    ASSERT_EQ(shown(w), QStringLiteral("101-200"));
+    const long position = w->rFill->AbsolutePosition();
+    w->TongJi();
+    ASSERT_EQ(w->Lvw->RowCount(), 101);
+    // 1 + … + 250; 250 × 0.1 as shown, not as the Single's digits; -1 on 167
+    // records; no date total.
+    EXPECT_EQ(row(w->Lvw, 100), (QStringList{"小计:", "", "31375", "25", "-167", ""}));
+    EXPECT_EQ(w->rFill->AbsolutePosition(), position);
+    EXPECT_TRUE(w->cmdNext->isEnabled());
+    EXPECT_TRUE(w->cmdPre->isEnabled());
+    w->cmdNext->click();
+    EXPECT_EQ(shown(w), QStringLiteral("201-250"));
+    w->cmdPre->click();
+    EXPECT_EQ(shown(w), QStringLiteral("101-200"));
+}
+
+// Hidden fields are left out of the list and of the totals: each column
+// adds up its own field.
+TEST_F(ListTotals, HiddenFieldsKeepEveryColumnOnItsField)
+{
+    addPaid(120);
+    fPView* w = list(kList());
+    w->bHideCol[1] = true;
+    w->bHideCol[3] = true;
+    w->doListFill();
+    ASSERT_EQ(headers(w->Lvw), (QStringList{"收费编号", "实缴合计", "优惠金额", "收费日期"}));
+    w->TongJi();
+    // Sub-item 1 never gets a total; 优惠金额 of 1..120: 80 records of -1.
+    EXPECT_EQ(row(w->Lvw, w->Lvw->RowCount() - 1), (QStringList{"小计:", "", "-80", ""}));
+}
+
+// A column whose first row is empty gets no total, even when later rows hold
+// numbers; an empty result gets the row alone.
+TEST_F(ListTotals, FirstRowDecidesAndAnEmptyResultGetsTheRowAlone)
+{
+    addPaid(5);
+    fPView* w = list(QStringLiteral("SELECT \"收费编号\", \"用户编号\", \"实缴合计\", \"优惠金额\" FROM \"收费资料\" "
+                                    "ORDER BY \"收费编号\" % 3, \"收费编号\""));
+    ASSERT_EQ(w->Lvw->Text(0, 0), QStringLiteral("3"));
+    w->TongJi();
+    EXPECT_EQ(row(w->Lvw, 5), (QStringList{"小计:", "", "15", ""}));
+
+    fPView* none = list(QStringLiteral("SELECT \"收费编号\", \"用户编号\", \"实缴合计\" FROM \"收费资料\" WHERE 0"));
+    none->TongJi();
+    ASSERT_EQ(none->Lvw->RowCount(), 1);
+    EXPECT_EQ(none->Lvw->Text(0, 0), QStringLiteral("小计:"));
+}
+
+}  // namespace
