@@ -109,7 +109,7 @@ const char* const kNeverOffered[] = {
 
 // Commands whose windows are not in the program yet: disabled until they are.
 const char* const kAwaitingWindow[] = {
-    "mnuTjQiYiShouFei", "mnuTjShouFei", "mnuRptJingYingZhuangTai", "mnuHelpContents",
+    "mnuRptJingYingZhuangTai", "mnuHelpContents",
     "mnuHelpSearch",
 };
 

@@ -11,10 +11,12 @@
 #include "queries/fDlgUserFind.h"
 #include "queries/fDlgUserQianFeiFind.h"
 #include "queries/fDlgUserQianYiFind.h"
+#include "queries/fDlgUserShouFeiFind.h"
 #include "queries/fDlgUserQiangTingFind.h"
 #include "queries/fDlgXinZhangFind.h"
 #include "queries/fDlgUserXiaoHuFind.h"
 #include "queries/fQuery.h"
+#include "queries/fRPDangBanHuiZong.h"
 #include "queries/fViewMoney.h"
 #include "queries/ffanwei.h"
 #include "widgets/cMsg.h"
@@ -70,13 +72,19 @@ void fMain::mnuTjUserFind_Click()
 {
     OpenBehind(nullptr, [] { fDlgFind::Show(QStringLiteral("用户资料")); });
 }
-void fMain::mnuTjQiYiShouFei_Click() {}
+void fMain::mnuTjQiYiShouFei_Click()
+{
+    OpenBehind("业务查询", [] { fDlgUserShouFeiFind::Open(); });
+}
 // Modeless; an open window is brought forward.
 void fMain::mnuTjRiBao_Click()
 {
     OpenBehind("收费统计", [] { fViewMoney::Open(); });
 }
-void fMain::mnuTjShouFei_Click() {}
+void fMain::mnuTjShouFei_Click()
+{
+    OpenBehind("收费统计", [] { fRPDangBanHuiZong::Open(); });
+}
 // The discount codes need their own right, and the result list 业务查询.
 void fMain::mnuTjYouHui_Click()
 {

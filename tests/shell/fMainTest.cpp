@@ -177,7 +177,8 @@ TEST(MainWindow, OnlyTheCommandsThatWorkAreEnabled)
                              "mnuGLDSjiBueDaiMaBiao", "mnuGLQiYidaiMaBiao", "mnuGLxiaoQiDaiMaBiao",
                              "mnuGLcaozuoyuanBiao", "mnuTjUserFind", "mnuKongHaoChaXun", "mnuQuery", "mnuTjYouHui",
                              "mnuTJDianShiXingZhangF", "mnuTJDianShibaoTingChaXun", "mnuTJDianShiQianHuF",
-                             "mnuTJDianShiQiangTingF", "mnuTJDSqianFeichaXun", "mnuTjUserDSFind", "mnuXiaoHuFind", "mnuTjRiBao"};
+                             "mnuTJDianShiQiangTingF", "mnuTJDSqianFeichaXun", "mnuTjUserDSFind", "mnuXiaoHuFind", "mnuTjRiBao",
+                             "mnuTjQiYiShouFei", "mnuTjShouFei"};
     for (const char* name : enabled)
         EXPECT_TRUE(w.Item(QString::fromLatin1(name))->isEnabled()) << name;
     // The broadband line and the other items never offered.
@@ -263,12 +264,10 @@ TEST(MainWindow, ToolbarButtons)
     EXPECT_TRUE(w.TbrButton(12)->isEnabled());
     // Button 10 opens the business window as its menu item does.
     EXPECT_TRUE(w.TbrButton(10)->isEnabled());
-    // The administration buttons and the list tools open their windows; the
-    // statistics windows are to come.
-    for (int index : {1, 2, 3, 5, 6, 7, 8, 14, 15, 17})
+    // The administration buttons, the list tools and the statistics open
+    // their windows.
+    for (int index : {1, 2, 3, 5, 6, 7, 8, 14, 15, 17, 18})
         EXPECT_TRUE(w.TbrButton(index)->isEnabled()) << index;
-    for (int index : {18})
-        EXPECT_FALSE(w.TbrButton(index)->isEnabled()) << index;
 }
 
 TEST(MainWindow, BroadbandAndOtherButtonsOnlyAnnounce)

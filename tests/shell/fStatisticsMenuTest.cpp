@@ -30,19 +30,22 @@ const Command kCommands[] = {
     {"mnuTJDSqianFeichaXun", 0, "欠费查询", "未停用户欠费查询"},
     {"mnuTjUserDSFind", 14, "业务查询", "用户查询"},
     {"mnuXiaoHuFind", 0, "业务查询", "注销用户查询"},
+    {"mnuTjQiYiShouFei", 0, "业务查询", "收费查询"},
+    {"mnuTjShouFei", 18, "收费统计", "收费记录表"},
 };
 
 using StatisticsMenu = menutest::MenuSession;
 
-// Triggers `action` and answers the modal dialogs it opens by closing them;
-// the captions of those dialogs, in order.
+// Triggers `action` and closes the modal dialogs it opens by their close
+// box (收费查询 takes Esc for its statistics); the captions of those
+// dialogs, in order.
 QStringList OpenedBy(QAction* action)
 {
     QStringList captions;
     testenv::ModalHand hand([&captions](QWidget* modal) {
         captions << modal->windowTitle();
         if (auto* d = qobject_cast<QDialog*>(modal))
-            QMetaObject::invokeMethod(d, &QDialog::reject, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(d, &QDialog::close, Qt::QueuedConnection);
     });
     action->trigger();
     QApplication::processEvents();
