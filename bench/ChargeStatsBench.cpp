@@ -5,7 +5,8 @@
 // to June 2024), offscreen, each from its button to its result, beside plain
 // SQLite running the same statements in the same run:
 //   - the per-area statistics of May 2024 (target 0.3 s) and of 2023
-//     (target 1.5 s): the question answered Yes, the grouped count, the
+//     (target 1.5 s): the question answered Yes, one pass over the charges
+//     added up per area (the plain side adds them up the same way), the
 //     table handed to the list printer (its preview a stand-in);
 //   - the per-operator statistics of 2023 (target 1.0 s);
 //   - the charge query of May 2024, from 列表 to the first page on show
@@ -17,12 +18,14 @@
 #include <QDateTimeEdit>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -89,8 +92,16 @@ void plainGroups(sqlite3* db, const queries::Statement& s)
 {
     Stmt st(db, s.sql);
     bindAll(st, s.params);
-    while (st.step())
-        sink += st.readRow();
+    QHash<QString, std::array<double, 11>> groups;
+    const int n = sqlite3_column_count(st.s);
+    while (st.step()) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
+        auto& sums = groups[name ? QString::fromUtf8(name, sqlite3_column_bytes(st.s, 0)) : QString()];
+        sums[0] += 1;
+        for (int i = 1; i < n && i < 11; ++i)
+            sums[size_t(i)] += sqlite3_column_double(st.s, i);
+    }
+    sink += groups.size();
 }
 
 // The charge list as a plain program would show it: the count, the first

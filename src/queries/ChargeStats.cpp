@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include "core/common/VbConv.h"
 #include "platform/dao/Dao.h"
 #include "queries/ChargeQuery.h"
@@ -10,17 +12,23 @@ namespace queries {
 
 namespace {
 
-// The aggregate columns after the group's name, in the order of ChargeSums.
-QString sumColumns()
+// The columns of a charge that the sums add, in the order of ChargeSums:
+// the aggregates of one statement, or the values of one charge.
+QStringList amountColumns()
 {
     static const char* const fields[] = {"初装费", "维护费", "增机费", "付终端费", "业务费",
                                          "建设费", "滞纳金", "应收合计", nullptr, "实缴合计"};
+    QStringList columns;
+    for (const char* f : fields)
+        columns << (f ? QStringLiteral("c.") + dao::QuoteIdent(QString::fromUtf8(f)) : SignedDiscount(QStringLiteral("c")));
+    return columns;
+}
+
+QString sumColumns()
+{
     QString sql = QStringLiteral("count(*)");
-    for (const char* f : fields) {
-        const QString amount =
-            f ? QStringLiteral("c.") + dao::QuoteIdent(QString::fromUtf8(f)) : SignedDiscount(QStringLiteral("c"));
+    for (const QString& amount : amountColumns())
         sql += QStringLiteral(", total(") + amount + QLatin1Char(')');
-    }
     return sql;
 }
 
@@ -49,15 +57,27 @@ struct Group {
     bool taken = false;
 };
 
+// One pass over the charges, added up per exact name as they are read: the
+// engine's GROUP BY would first sort every charge of the period (a year of
+// a large office is half a million), which takes twice as long as the pass.
+// The groups come out in the order of their names.
 QList<Group> readGroups(dao::Database& db, const Statement& st)
 {
+    QHash<QString, ChargeSums> byName;
+    ChargeSums nullGroup;
+    db.ReadRows(st.sql, st.params, [&](const dao::RowView& row) {
+        ChargeSums& sums = row.IsNull(0) ? nullGroup : byName[row.Text(0)];
+        sums.count += 1;
+        for (int i = 0; i < kAmountCount; ++i)
+            sums.amounts[size_t(i)] += row.Double(1 + i);
+    });
+    QStringList names = byName.keys();
+    std::sort(names.begin(), names.end());
     QList<Group> groups;
-    const dao::RecordsetPtr rs = db.OpenRecordset(st.sql, dao::dbOpenSnapshot, st.params);
-    if (!(rs->Bof() && rs->Eof())) {
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-            groups.append(Group{rs->Value(0), readSums(*rs, 1)});
-    }
-    rs->Close();
+    if (nullGroup.count > 0)
+        groups.append(Group{QVariant(), nullGroup});
+    for (const QString& name : names)
+        groups.append(Group{name, byName.value(name)});
     return groups;
 }
 
@@ -130,7 +150,8 @@ StatsTable arrange(const QList<Group>& found, const QStringList& names)
 Statement grouped(const QString& groupField, const Period& period)
 {
     Statement st;
-    st.sql = QStringLiteral("SELECT c.%1, %2 FROM \"收费资料\" c").arg(dao::QuoteIdent(groupField), sumColumns());
+    st.sql = QStringLiteral("SELECT c.%1, %2 FROM \"收费资料\" c")
+                 .arg(dao::QuoteIdent(groupField), amountColumns().join(QStringLiteral(", ")));
     AddPeriod(st, QStringLiteral("c.\"收费日期\""), period);
     return st;
 }
@@ -159,9 +180,7 @@ QString EmptyGroupName()
 
 Statement OperatorStatsStatement(const Period& period)
 {
-    Statement st = grouped(QStringLiteral("操作员"), period);
-    st.Append(QStringLiteral(" GROUP BY c.\"操作员\" COLLATE BINARY"));
-    return st;
+    return grouped(QStringLiteral("操作员"), period);
 }
 
 Statement OneOperatorStatement(const Period& period, const QString& operatorName)
@@ -179,7 +198,6 @@ Statement AreaStatsStatement(const Period& period, const QString& operatorName, 
     if (!AllOperators(operatorName))
         st.And(QStringLiteral("c.\"操作员\" = ?"), {operatorName});
     st.And(QStringLiteral("c.\"服务项目\" = ?"), {serviceItem});
-    st.Append(QStringLiteral(" GROUP BY c.\"用户区域\" COLLATE BINARY"));
     return st;
 }
 

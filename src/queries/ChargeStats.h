@@ -65,8 +65,10 @@ std::optional<ChargeSums> OneOperatorStats(dao::Database& db, const Period& peri
 StatsTable AreaStats(dao::Database& db, const Period& period, const QString& operatorName,
                      const QString& serviceItem, const QStringList& areas);
 
-// The grouped statements themselves: the group's name, then count(*) and
-// the ten sums in the order of ChargeSums.
+// The statements: per operator and per area, every charge of the period
+// as the group's name and the ten amounts in the order of ChargeSums (the
+// groups are added up as the rows are read); one operator's, count(*) and
+// the ten sums.
 Statement OperatorStatsStatement(const Period& period);
 Statement OneOperatorStatement(const Period& period, const QString& operatorName);
 Statement AreaStatsStatement(const Period& period, const QString& operatorName, const QString& serviceItem);

@@ -376,6 +376,23 @@ using RecordsetPtr = std::shared_ptr<Recordset>;
 // QVariant is NULL). Throwing DaoError makes the statement fail with it.
 using SqlFunction = std::function<QVariant(const QVariantList& args)>;
 
+// One row of a statement read by Database::ReadRows, by column index (from
+// 0); valid only inside the call that hands it over.
+class RowView {
+public:
+    int Count() const;
+    bool IsNull(int column) const;
+    // A Null reads 0; a text reads as the engine converts it.
+    double Double(int column) const;
+    // A Null reads as an empty text.
+    QString Text(int column) const;
+
+private:
+    friend class Database;
+    explicit RowView(void* stmt) : m_stmt(stmt) {}
+    void* m_stmt;
+};
+
 class Database {
 public:
     ~Database();
@@ -412,6 +429,15 @@ public:
     // in Chinese (naming the table or function); a statement the engine cannot
     // compile throws as OpenRecordset would.
     void CheckQuery(const QString& sql, const std::function<bool(const QString& table)>& tableAllowed);
+
+    // Reads the result of a SELECT once, front to back, handing each row to
+    // `row` as it comes and keeping none: for work that only adds up or
+    // groups what it reads (a recordset would keep every row for moving
+    // back). Values are bound as in OpenRecordset. A statement that would
+    // write is refused (3001) before it runs. The file's read lock is held
+    // until the last row: `row` must not write, wait or ask anything. An
+    // exception thrown by `row` ends the reading and passes on.
+    void ReadRows(const QString& sql, const QVariantList& params, const std::function<void(const RowView&)>& row);
 
     // A function on this connection only (see also dao::RegisterFunction).
     void CreateFunction(const QString& name, int nArgs, SqlFunction fn);
