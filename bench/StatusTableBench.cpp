@@ -215,6 +215,25 @@ int main(int argc, char** argv)
             districtsMedian = median(ours);
     }
 
+    // Where the time goes: each statement alone, plain SQLite.
+    {
+        queries::StatusChoices c;
+        c.pattern = QStringLiteral("*");
+        c.period = {kStart, kEnd};
+        const queries::FigureStatements f = queries::FigureStatementsFor(4, c.period);
+        for (const auto& [name, st] : {std::pair{"  the subscriber counts", f.counts},
+                                       std::pair{"  the discounted subscribers", f.discounts},
+                                       std::pair{"  the sums of the charges", f.sums}}) {
+            std::vector<double> ms;
+            for (int i = 0; i < rounds; ++i) {
+                t.restart();
+                plainRun(plain, st);
+                ms.push_back(msSince(t));
+            }
+            std::printf("%s %21.1f\n", padded(name, 40).c_str(), median(ms));
+        }
+    }
+
     // The district-by-district loop, once, and its figures against ours.
     okToList(queries::StatusScope::Districts, &rows);
     t.restart();

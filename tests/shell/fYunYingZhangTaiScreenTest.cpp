@@ -119,7 +119,6 @@ SCREENS_TEST_F(StatusScreens, StatusTableDialogAndLists)
     shootScreen(QStringLiteral("运营状态表-小区"));
 
     auto* m = new fYunYingZhangTai(w.get());
-    m->setAttribute(Qt::WA_DeleteOnClose);
     m->show();
     m->optXiaoQi[0]->setChecked(true);
     m->txtXiaoQi->setText(QStringLiteral("2"));
