@@ -7,6 +7,10 @@
 // one row, beside plain SQLite running the same statements in the same run.
 // Target: <= 1.5 s.
 //
+// The sums are read a charge at a time and added up by the first characters
+// of the number (the engine's GROUP BY would sort every charge of the
+// period, which costs more); the plain side adds them up the same way.
+//
 // For comparison, once: the table computed district by district, eight
 // counts and a row-by-row sum for each district, through plain SQLite, and
 // the figures of that loop checked against the program's table.
@@ -25,6 +29,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -65,6 +70,20 @@ void plainRun(sqlite3* db, const queries::Statement& s)
         sink += st.readRow();
 }
 
+// The charges of the period added up by key, as the program adds them.
+void plainSums(sqlite3* db, const queries::Statement& s)
+{
+    Stmt st(db, s.sql);
+    bindAll(st, s.params);
+    QHash<QString, std::pair<double, double>> sums;
+    while (st.step()) {
+        std::pair<double, double>& sum = sums[QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0)))];
+        sum.first += sqlite3_column_double(st.s, 1);
+        sum.second += sqlite3_column_double(st.s, 2);
+    }
+    sink += sums.size();
+}
+
 // The program's statements, as the program runs them for every district.
 void plainTable(sqlite3* db)
 {
@@ -75,7 +94,7 @@ void plainTable(sqlite3* db)
     const queries::FigureStatements f = queries::FigureStatementsFor(4, c.period);
     plainRun(db, f.counts);
     plainRun(db, f.discounts);
-    plainRun(db, f.sums);
+    plainSums(db, f.sums);
 }
 
 // 确定 on the dialog to the list painted.
@@ -221,13 +240,16 @@ int main(int argc, char** argv)
         c.pattern = QStringLiteral("*");
         c.period = {kStart, kEnd};
         const queries::FigureStatements f = queries::FigureStatementsFor(4, c.period);
-        for (const auto& [name, st] : {std::pair{"  the subscriber counts", f.counts},
-                                       std::pair{"  the discounted subscribers", f.discounts},
-                                       std::pair{"  the sums of the charges", f.sums}}) {
+        for (const auto& [name, st] : {std::pair<const char*, const queries::Statement*>{"  the subscriber counts", &f.counts},
+                                       {"  the discounted subscribers", &f.discounts},
+                                       {"  the charges added up", &f.sums}}) {
             std::vector<double> ms;
             for (int i = 0; i < rounds; ++i) {
                 t.restart();
-                plainRun(plain, st);
+                if (st == &f.sums)
+                    plainSums(plain, *st);
+                else
+                    plainRun(plain, *st);
                 ms.push_back(msSince(t));
             }
             std::printf("%s %21.1f\n", padded(name, 40).c_str(), median(ms));

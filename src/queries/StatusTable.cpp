@@ -89,13 +89,13 @@ FigureStatements FigureStatementsFor(int codeLength, const Period& period)
     f.discounts.And(QStringLiteral(R"(c."优惠金额" <> 0)"));
     f.discounts.Append(QStringLiteral(" GROUP BY k"));
 
-    // The charges alone: those of subscribers no longer registered count too;
-    // an empty amount adds nothing.
-    f.sums.sql = QStringLiteral(R"(SELECT lower(substr(c."用户编号", 1, ?)) AS k, total(c."应收合计"), total(c."实缴合计")
+    // The charges alone: those of subscribers no longer registered count too.
+    // One row per charge, added up by the reader: the engine would sort every
+    // charge of the period to group them, which costs more than the reading.
+    f.sums.sql = QStringLiteral(R"(SELECT lower(substr(c."用户编号", 1, ?)) AS k, c."应收合计", c."实缴合计"
  FROM "收费资料" c)");
     f.sums.params = {codeLength};
     AddPeriod(f.sums, QStringLiteral(R"(c."收费日期")"), period);
-    f.sums.Append(QStringLiteral(" GROUP BY k"));
     return f;
 }
 
@@ -104,10 +104,11 @@ FigureStatements FigureStatementsFor(int codeLength, const Period& period)
 namespace {
 
 // Calls `each` with every row of the statement's result.
+// The rows are read once, in order, and not kept.
 template <typename Each>
 void readRows(dao::Database& db, const Statement& st, Each each)
 {
-    const dao::RecordsetPtr rs = db.OpenRecordset(st.sql, dao::dbOpenSnapshot, st.params);
+    const dao::RecordsetPtr rs = db.OpenRecordset(st.sql, dao::dbOpenPaged, st.params);
     for (; !rs->Eof(); rs->MoveNext())
         each(*rs);
     rs->Close();
@@ -148,12 +149,19 @@ std::vector<StatusRow> StatusRows(dao::Database& db, const StatusChoices& choice
             for (const size_t i : rowsOf(rs))
                 rows[i].counts[JianMian] = count(rs, 1);
         });
+        // Added in the order the charges come, as doubles; an empty amount
+        // adds nothing.
+        QHash<QString, std::pair<double, double>> sums;
         readRows(db, f.sums, [&](const dao::Recordset& rs) {
-            for (const size_t i : rowsOf(rs)) {
-                rows[i].due = rs.Value(1).toDouble();
-                rows[i].paid = rs.Value(2).toDouble();
-            }
+            std::pair<double, double>& sum = sums[rs.Value(0).toString()];
+            sum.first += rs.Value(1).toDouble();
+            sum.second += rs.Value(2).toDouble();
         });
+        for (auto s = sums.cbegin(); s != sums.cend(); ++s)
+            for (const size_t i : districts.value(s.key())) {
+                rows[i].due = s.value().first;
+                rows[i].paid = s.value().second;
+            }
     }
     return rows;
 }

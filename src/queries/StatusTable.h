@@ -5,10 +5,10 @@
 //
 // A district's figures are those of the subscribers (and charges) whose
 // 用户编号 begins with the district's code, letter case ignored. The figures
-// of all districts come from three grouped statements per length of code
-// (the subscriber counts, the subscribers with a discount, the sums of the
-// charges), each grouping its rows by the first characters of the number, so
-// the time does not grow with the number of districts. A district whose code
+// of all districts come from three statements per length of code (the
+// subscriber counts, the subscribers with a discount, the charges to add
+// up), each keyed by the first characters of the number, so the time does
+// not grow with the number of districts. A district whose code
 // begins another district's code (11 and 1101) gets every row that begins
 // with its own code.
 #include <QList>
@@ -82,13 +82,13 @@ QString RatioText(double paid, double due);
 Statement DistrictStatement(const StatusChoices& choices);
 
 // The three statements that give the figures of every district whose code
-// has `codeLength` characters, each row being one group of numbers by its
-// first `codeLength` characters (lowered as the district statement lowers
-// the codes), then the figures.
+// has `codeLength` characters. Each row begins with the key: the first
+// `codeLength` characters of a number, lowered as the district statement
+// lowers the codes.
 struct FigureStatements {
-    Statement counts;      // key, then the counts but 减免户, in StatusCount order
-    Statement discounts;   // key, 减免户
-    Statement sums;        // key, 应收合计, 实缴合计
+    Statement counts;      // a row per key: the counts but 减免户, in StatusCount order
+    Statement discounts;   // a row per key: 减免户
+    Statement sums;        // a row per charge of the period: 应收合计, 实缴合计, to be added up by key
 };
 FigureStatements FigureStatementsFor(int codeLength, const Period& period);
 
