@@ -152,10 +152,10 @@ std::vector<StatusRow> StatusRows(dao::Database& db, const StatusChoices& choice
         // Added in the order the charges come, as doubles; an empty amount
         // adds nothing.
         QHash<QString, std::pair<double, double>> sums;
-        readRows(db, f.sums, [&](const dao::Recordset& rs) {
-            std::pair<double, double>& sum = sums[rs.Value(0).toString()];
-            sum.first += rs.Value(1).toDouble();
-            sum.second += rs.Value(2).toDouble();
+        db.ReadRows(f.sums.sql, f.sums.params, [&](const dao::RowView& row) {
+            std::pair<double, double>& sum = sums[row.Text(0)];
+            sum.first += row.Double(1);
+            sum.second += row.Double(2);
         });
         for (auto s = sums.cbegin(); s != sums.cend(); ++s)
             for (const size_t i : districts.value(s.key())) {

@@ -111,10 +111,10 @@ void afterLocation(const QPointer<fMain>& self, const QPointer<fEnter>& dlg)
 
     const admin::OptionFlags flags = admin::StoredOptionFlags();
     bXiaoQiBanHao = flags.xiaoQiBanHao;
-    // The status table means something only with numbers by district. The
-    // command stays off as well while its window is not part of the program.
+    // The status table means something only with numbers by district (the
+    // statistics menu follows a change of the setting when it opens).
     if (w.mnuRptJingYingZhuangTai)
-        w.mnuRptJingYingZhuangTai->setEnabled(bXiaoQiBanHao && w.mnuRptJingYingZhuangTai->isEnabled());
+        w.mnuRptJingYingZhuangTai->setEnabled(bXiaoQiBanHao);
     bTongYiYeWuFei = flags.tongYiYeWuFei;
 
     // Once the initial entry is finished the day starts in the business

@@ -109,7 +109,7 @@ const char* const kNeverOffered[] = {
 
 // Commands whose windows are not in the program yet: disabled until they are.
 const char* const kAwaitingWindow[] = {
-    "mnuRptJingYingZhuangTai", "mnuHelpContents",
+    "mnuHelpContents",
     "mnuHelpSearch",
 };
 
@@ -392,6 +392,10 @@ void fMain::BuildMenus()
     sep(mnuTongJi, "mnuf");
     mnuRptJingYingZhuangTai =
         item(mnuTongJi, "运营状态表(&J)", "mnuRptJingYingZhuangTai", &fMain::mnuRptJingYingZhuangTai_Click);
+    // The settings dialog may switch the numbering by district on or off
+    // while the program runs: the status table follows it.
+    connect(mnuTongJi, &QMenu::aboutToShow, this,
+            [this] { mnuRptJingYingZhuangTai->setEnabled(bXiaoQiBanHao); });
 
     mnuWindow = menu(nullptr, "窗口(&W)", "mnuWindow");
     mnuWindowCascade = item(mnuWindow, "重叠(&C)", "mnuWindowCascade", &fMain::mnuWindowCascade_Click);

@@ -18,6 +18,7 @@
 #include "queries/fQuery.h"
 #include "queries/fRPDangBanHuiZong.h"
 #include "queries/fViewMoney.h"
+#include "queries/fYunYingZhangTai.h"
 #include "queries/ffanwei.h"
 #include "widgets/cMsg.h"
 
@@ -100,4 +101,16 @@ void fMain::mnuQuery_Click()
 {
     OpenBehind("业务查询", [] { fQuery::Show(); });
 }
-void fMain::mnuRptJingYingZhuangTai_Click() {}
+// The table counts a district's subscribers by the numbers that begin with
+// its code, so it says so before it opens; the item is enabled only while
+// subscribers are numbered by district.
+void fMain::mnuRptJingYingZhuangTai_Click()
+{
+    OpenBehind(nullptr, [this] {
+        objMsg()->DisplayAlert(this,
+                               QStringLiteral("如果用户编号方法不是所在小区代码(四位数)+该小区唯一编号组成,"
+                                              "那么此状态表将不准确！"),
+                               3000, sndWarning);
+        fYunYingZhangTai::Open();
+    });
+}

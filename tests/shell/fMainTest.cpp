@@ -178,7 +178,7 @@ TEST(MainWindow, OnlyTheCommandsThatWorkAreEnabled)
                              "mnuGLcaozuoyuanBiao", "mnuTjUserFind", "mnuKongHaoChaXun", "mnuQuery", "mnuTjYouHui",
                              "mnuTJDianShiXingZhangF", "mnuTJDianShibaoTingChaXun", "mnuTJDianShiQianHuF",
                              "mnuTJDianShiQiangTingF", "mnuTJDSqianFeichaXun", "mnuTjUserDSFind", "mnuXiaoHuFind", "mnuTjRiBao",
-                             "mnuTjQiYiShouFei", "mnuTjShouFei"};
+                             "mnuTjQiYiShouFei", "mnuTjShouFei", "mnuRptJingYingZhuangTai"};
     for (const char* name : enabled)
         EXPECT_TRUE(w.Item(QString::fromLatin1(name))->isEnabled()) << name;
     // The broadband line and the other items never offered.
@@ -187,10 +187,6 @@ TEST(MainWindow, OnlyTheCommandsThatWorkAreEnabled)
                                   "mnuTJKandaiQiangTingF", "mnuTJKDSqianFeichaXun", "mnuXiaoHukdFind",
                                   "mnuTjUserKDFind"};
     for (const char* name : neverOffered)
-        EXPECT_FALSE(w.Item(QString::fromLatin1(name))->isEnabled()) << name;
-    // Commands whose windows are not in the program yet.
-    const char* awaiting[] = {"mnuRptJingYingZhuangTai"};
-    for (const char* name : awaiting)
         EXPECT_FALSE(w.Item(QString::fromLatin1(name))->isEnabled()) << name;
 
     // The backup item and its button open the backup window over this one.

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 #include "MenuSession.h"
@@ -111,4 +112,24 @@ TEST_F(StatisticsMenu, TheDailyChargesWindowIsOneWindowBehindItsRight)
     QApplication::processEvents();
     EXPECT_TRUE(notices.Has(QStringLiteral("对不起，您无'收费统计'权限!请通过管理员为您设置该权限!"), sndError));
     EXPECT_EQ(shown(), 0);
+}
+
+// 运营状态表 is offered only while subscribers are numbered by district,
+// following the setting whenever the menu opens; it warns that the table
+// rests on that numbering, then opens the table's dialog.
+TEST_F(StatisticsMenu, TheStatusTableFollowsTheNumberingAndWarnsFirst)
+{
+    QAction* item = w->Item(QStringLiteral("mnuRptJingYingZhuangTai"));
+    for (const bool byDistrict : {false, true, false}) {
+        bXiaoQiBanHao = byDistrict;
+        Q_EMIT w->mnuTongJi->aboutToShow();
+        EXPECT_EQ(item->isEnabled(), byDistrict);
+    }
+    bXiaoQiBanHao = true;
+    Q_EMIT w->mnuTongJi->aboutToShow();
+    testenv::Notices notices;
+    EXPECT_EQ(OpenedBy(item), QStringList{QStringLiteral("运营状态表")});
+    EXPECT_TRUE(notices.Has(QStringLiteral("如果用户编号方法不是所在小区代码(四位数)+该小区唯一编号组成,"
+                                           "那么此状态表将不准确！"),
+                            sndWarning));
 }
