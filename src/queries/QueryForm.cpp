@@ -19,6 +19,7 @@
 #include "core/common/Today.h"
 #include "core/common/basGlobal.h"
 #include "platform/dao/Dao.h"
+#include "widgets/DateBox.h"
 
 namespace queries {
 
@@ -176,6 +177,30 @@ void LoadLevels(QComboBox* levels, bool tv)
         }
     }
     levels->setCurrentIndex(-1);
+}
+
+QDateTimeEdit* MakeDatePicker(const char* name, QWidget* parent, const QString& format)
+{
+    const bool withTime = format.contains(QLatin1Char('H'));
+    QDateTimeEdit* picker = withTime ? new QDateTimeEdit(parent) : new DateBox(parent);
+    picker->setObjectName(QString::fromUtf8(name));
+    picker->setDisplayFormat(format);
+    picker->setCalendarPopup(true);
+    return picker;
+}
+
+QPushButton* MakeButton(const char* text, const char* name, QWidget* parent)
+{
+    auto* b = new QPushButton(QString::fromUtf8(text), parent);
+    b->setObjectName(QString::fromUtf8(name));
+    return b;
+}
+
+QLabel* MakeLabel(const char* text, QWidget* buddy, QWidget* parent)
+{
+    auto* l = new QLabel(QString::fromUtf8(text), parent);
+    l->setBuddy(buddy);
+    return l;
 }
 
 QWidget* MakeHint(const QString& text, QWidget* parent)

@@ -78,6 +78,15 @@ public:
 // built-in rows "终端", "增机", "付终端" and empty names. Nothing is chosen.
 void LoadLevels(QComboBox* levels, bool tv);
 
+// A date picker named `name` with its calendar: the program's date box for
+// a date, a date-and-time picker when `format` shows the time of day.
+QDateTimeEdit* MakeDatePicker(const char* name, QWidget* parent,
+                              const QString& format = QStringLiteral("yyyy-MM-dd"));
+// A button with its caption and name.
+QPushButton* MakeButton(const char* text, const char* name, QWidget* parent);
+// A label that takes its box's focus by its accelerator.
+QLabel* MakeLabel(const char* text, QWidget* buddy, QWidget* parent);
+
 // The hint beside the advanced options: the information picture and the text.
 QWidget* MakeHint(const QString& text, QWidget* parent);
 

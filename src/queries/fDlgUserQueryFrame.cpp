@@ -19,15 +19,6 @@ namespace {
 const char* const kHint = "      提示：高级查询选项可帮助您查询属于某一级别，区域或小区等的用户群。"
                           "如果要忽略某一项目查询选项，不用输入任何字符即可。";
 
-QDateTimeEdit* picker(const char* name, const QString& format, QWidget* parent)
-{
-    auto* p = new QDateTimeEdit(parent);
-    p->setObjectName(QString::fromLatin1(name));
-    p->setCalendarPopup(true);
-    p->setDisplayFormat(format);
-    return p;
-}
-
 QPushButton* button(const char* name, const char* text, QWidget* parent)
 {
     auto* b = new QPushButton(QString::fromUtf8(text), parent);
@@ -61,8 +52,8 @@ fDlgUserQueryFrame::fDlgUserQueryFrame(QWidget* owner, const QString& caption, c
     options->addStretch(1);
     auto* dates = new QHBoxLayout;
     if (withStart) {
-        dtpTimeStart = picker("dtpTimeStart", QStringLiteral("yyyy-MM-dd"), FraPeriod);
-        dtpEnd = picker("dtpEnd", QStringLiteral("yyyy-MM-dd"), FraPeriod);
+        dtpTimeStart = queries::MakeDatePicker("dtpTimeStart", FraPeriod, QStringLiteral("yyyy-MM-dd"));
+        dtpEnd = queries::MakeDatePicker("dtpEnd", FraPeriod, QStringLiteral("yyyy-MM-dd"));
         auto* from = new QLabel(QStringLiteral("时间起:"), FraPeriod);
         from->setBuddy(dtpTimeStart);
         auto* to = new QLabel(QStringLiteral("至:"), FraPeriod);
@@ -73,7 +64,7 @@ fDlgUserQueryFrame::fDlgUserQueryFrame(QWidget* owner, const QString& caption, c
         dates->addWidget(to);
         dates->addWidget(dtpEnd, 1);
     } else {
-        dtpEnd = picker("dtpEnd", QStringLiteral("yyyy-MM-dd HH:mm:ss"), FraPeriod);
+        dtpEnd = queries::MakeDatePicker("dtpEnd", FraPeriod, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         auto* label = new QLabel(endLabel, FraPeriod);
         label->setBuddy(dtpEnd);
         dates->addWidget(label);

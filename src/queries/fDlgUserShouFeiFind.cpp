@@ -44,41 +44,14 @@ fDlgUserShouFeiFind::fDlgUserShouFeiFind(QWidget* owner)
     connect(cmdTongJi, &QPushButton::clicked, this, [this] { cmdTongJi_Click(); });
 }
 
-namespace {
-
-QLabel* labelFor(const char* text, QWidget* buddy, QWidget* parent)
-{
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setBuddy(buddy);
-    return l;
-}
-
-QDateTimeEdit* datePicker(const char* name, QWidget* parent)
-{
-    auto* d = new DateBox(parent);
-    d->setObjectName(QString::fromUtf8(name));
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
-QPushButton* button(const char* text, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromUtf8(name));
-    return b;
-}
-
-}  // namespace
-
 void fDlgUserShouFeiFind::BuildControls()
 {
     // The period and the operator.
     Frame2 = new QGroupBox(QStringLiteral("收费时间"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Options = queries::MakePeriodOptions(Frame2);
-    dtpTimeStart = datePicker("dtpTimeStart", Frame2);
-    dtpEnd = datePicker("dtpEnd", Frame2);
+    dtpTimeStart = queries::MakeDatePicker("dtpTimeStart", Frame2);
+    dtpEnd = queries::MakeDatePicker("dtpEnd", Frame2);
     cbo = new QComboBox(Frame2);
     cbo->setObjectName(QStringLiteral("cbo"));
     auto* period = new QGridLayout(Frame2);
@@ -87,18 +60,18 @@ void fDlgUserShouFeiFind::BuildControls()
         presets->addWidget(o);
     presets->addStretch(1);
     period->addLayout(presets, 0, 0, 1, 2);
-    period->addWidget(labelFor("时间起:", dtpTimeStart, Frame2), 1, 0);
+    period->addWidget(queries::MakeLabel("时间起:", dtpTimeStart, Frame2), 1, 0);
     period->addWidget(dtpTimeStart, 1, 1);
-    period->addWidget(labelFor("至:", dtpEnd, Frame2), 2, 0);
+    period->addWidget(queries::MakeLabel("至:", dtpEnd, Frame2), 2, 0);
     period->addWidget(dtpEnd, 2, 1);
-    period->addWidget(labelFor("操作员:", cbo, Frame2), 3, 0);
+    period->addWidget(queries::MakeLabel("操作员:", cbo, Frame2), 3, 0);
     period->addWidget(cbo, 3, 1);
     period->setColumnStretch(1, 1);
 
     // The buttons, top right; 统计 is the cancel button (reject()).
-    cmdOk = button("列表(&L)", "cmdOk", this);
-    cmdTongJi = button("统计(&T)", "cmdTongJi", this);
-    cmdAdvance = button("高级(&A)", "cmdAdvance", this);
+    cmdOk = queries::MakeButton("列表(&L)", "cmdOk", this);
+    cmdTongJi = queries::MakeButton("统计(&T)", "cmdTongJi", this);
+    cmdAdvance = queries::MakeButton("高级(&A)", "cmdAdvance", this);
 
     // What 高级 shows.
     fraMore = new QWidget(this);
@@ -110,7 +83,7 @@ void fDlgUserShouFeiFind::BuildControls()
     cboYeWu->addItems({QStringLiteral("电视业务"), QStringLiteral("宽带业务")});
     cboYeWu->setCurrentIndex(-1);
     auto* service = new QHBoxLayout(FraLeiXing);
-    service->addWidget(labelFor("业务类型:", cboYeWu, FraLeiXing));
+    service->addWidget(queries::MakeLabel("业务类型:", cboYeWu, FraLeiXing));
     service->addWidget(cboYeWu, 1);
 
     Frame1 = new QGroupBox(QStringLiteral("高级查询选项"), fraMore);
@@ -125,11 +98,11 @@ void fDlgUserShouFeiFind::BuildControls()
     txtAddress = new QLineEdit(Frame1);
     txtAddress->setObjectName(QStringLiteral("txtAddress"));
     auto* options = new QGridLayout(Frame1);
-    options->addWidget(labelFor("所在小区：", CboJiBue, Frame1), 0, 0);
+    options->addWidget(queries::MakeLabel("所在小区：", CboJiBue, Frame1), 0, 0);
     options->addWidget(CboJiBue, 0, 1);
-    options->addWidget(labelFor("所在区域：", cboQiYi, Frame1), 1, 0);
+    options->addWidget(queries::MakeLabel("所在区域：", cboQiYi, Frame1), 1, 0);
     options->addWidget(cboQiYi, 1, 1);
-    options->addWidget(labelFor("地址(单位)关键字:", txtAddress, Frame1), 2, 0);
+    options->addWidget(queries::MakeLabel("地址(单位)关键字:", txtAddress, Frame1), 2, 0);
     options->addWidget(txtAddress, 2, 1);
     options->setColumnStretch(1, 1);
 

@@ -34,15 +34,6 @@ dao::Database& database()
     return *dbMain;
 }
 
-QDateTimeEdit* datePicker(const char* name, QWidget* parent)
-{
-    auto* picker = new QDateTimeEdit(parent);
-    picker->setObjectName(QString::fromLatin1(name));
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    picker->setCalendarPopup(true);
-    return picker;
-}
-
 }  // namespace
 
 void fDlgUserXiaoHuFind::Open(bool bDs)
@@ -61,8 +52,8 @@ fDlgUserXiaoHuFind::fDlgUserXiaoHuFind(bool bDs_, QWidget* owner) : QDialog(owne
     Frame2 = new QGroupBox(QStringLiteral("被注销的时间"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Options = queries::MakePeriodOptions(Frame2);
-    dtpTimeStart = datePicker("dtpTimeStart", Frame2);
-    dtpEnd = datePicker("dtpEnd", Frame2);
+    dtpTimeStart = queries::MakeDatePicker("dtpTimeStart", Frame2);
+    dtpEnd = queries::MakeDatePicker("dtpEnd", Frame2);
     auto* fromLabel = new QLabel(QStringLiteral("时间起:"), Frame2);
     fromLabel->setBuddy(dtpTimeStart);
     auto* toLabel = new QLabel(QStringLiteral("至:"), Frame2);

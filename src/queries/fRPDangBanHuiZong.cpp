@@ -28,29 +28,6 @@ QPointer<fRPDangBanHuiZong>& loaded()
     return dialog;
 }
 
-QDateTimeEdit* datePicker(const char* name, QWidget* parent)
-{
-    auto* d = new DateBox(parent);
-    d->setObjectName(QString::fromUtf8(name));
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
-QPushButton* button(const char* text, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromUtf8(name));
-    return b;
-}
-
-QLabel* labelFor(const char* text, QWidget* buddy, QWidget* parent)
-{
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setBuddy(buddy);
-    return l;
-}
-
 }  // namespace
 
 void fRPDangBanHuiZong::Open()
@@ -102,21 +79,21 @@ void fRPDangBanHuiZong::BuildControls()
     Frame2->setObjectName(QStringLiteral("Frame2"));
     cbo = new QComboBox(Frame2);
     cbo->setObjectName(QStringLiteral("cbo"));
-    dtpTimeStart = datePicker("dtpTimeStart", Frame2);
-    dtpEnd = datePicker("dtpEnd", Frame2);
+    dtpTimeStart = queries::MakeDatePicker("dtpTimeStart", Frame2);
+    dtpEnd = queries::MakeDatePicker("dtpEnd", Frame2);
     auto* time = new QGridLayout(Frame2);
-    time->addWidget(labelFor("操作员:", cbo, Frame2), 0, 0);
+    time->addWidget(queries::MakeLabel("操作员:", cbo, Frame2), 0, 0);
     time->addWidget(cbo, 0, 1);
-    time->addWidget(labelFor("时间起:", dtpTimeStart, Frame2), 1, 0);
+    time->addWidget(queries::MakeLabel("时间起:", dtpTimeStart, Frame2), 1, 0);
     time->addWidget(dtpTimeStart, 1, 1);
-    time->addWidget(labelFor("至:", dtpEnd, Frame2), 2, 0);
+    time->addWidget(queries::MakeLabel("至:", dtpEnd, Frame2), 2, 0);
     time->addWidget(dtpEnd, 2, 1);
     time->setColumnStretch(1, 1);
 
-    cmdOk = button("记 录 &J", "cmdOk", this);
+    cmdOk = queries::MakeButton("记 录 &J", "cmdOk", this);
     cmdOk->setDefault(true);
-    cmdTongJi = button("统 计 &T", "cmdTongJi", this);
-    cmdCanCel = button("取 消 &C", "cmdCanCel", this);
+    cmdTongJi = queries::MakeButton("统 计 &T", "cmdTongJi", this);
+    cmdCanCel = queries::MakeButton("取 消 &C", "cmdCanCel", this);
 
     Label2 = new QLabel(QStringLiteral("   统计收费可以按所有操作员或按操作员分类统计某一时段时收费记录。"), this);
     Label2->setObjectName(QStringLiteral("Label2"));

@@ -156,8 +156,9 @@ TEST_F(Cancelled, TheLookupTriesTheSerialBeforeTheNumber)
         SCOPED_TRACE(c.name);
         const auto t = queries::FindPurgeTarget(*dbMain, QString::fromUtf8(c.typed));
         ASSERT_EQ(t.has_value(), c.serial != nullptr);
-        if (t)
+        if (t) {
             EXPECT_EQ(t->serial, QString::fromUtf8(c.serial));
+        }
     }
     EXPECT_EQ(queries::PurgeQuestion(target("000001")),
               QStringLiteral("确实要删除所有关于此用户的资料及缴费档案吗？\n用户名称：张三\n用户地址：幸福路1号"));
