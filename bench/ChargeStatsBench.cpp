@@ -61,31 +61,6 @@ struct Row {
     double target;
 };
 
-template <class F>
-double medianOf(F&& f)
-{
-    std::vector<double> v;
-    for (int i = 0; i < kRounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        v.push_back(msSince(t));
-    }
-    return median(v);
-}
-
-void fail(const char* what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    std::exit(1);
-}
-
-void bindAll(Stmt& st, const QVariantList& params)
-{
-    for (int i = 0; i < params.size(); ++i)
-        st.bind(i + 1, params[i].toString().toStdString());
-}
-
 // A grouped statement read as the statistics read it: every group's name,
 // count and ten sums.
 void plainGroups(sqlite3* db, const queries::Statement& s)
@@ -134,16 +109,12 @@ void plainChargeList(sqlite3* db, const queries::Statement& s)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir settings;
-    qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
+    const WindowsRun run;
     QApplication app(argc, argv);
-    if (argc < 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "usage: tunvex-bench-charges PATH (a file made by tunvex-bench-gendb)\n");
+    const QString file = BenchFile(argc, argv, "tunvex-bench-charges");
+    if (file.isEmpty())
         return 2;
-    }
-    if (!ConnectProgramDb(QString::fromLocal8Bit(argv[1])))
+    if (!ConnectProgramDb(file))
         return 1;
     sqlite3* raw = openPlain(sDataPath, DbPassword().toStdString(), settingsOf(static_cast<sqlite3*>(dbMain->Handle())));
     // Today in the last full month of the file; the statistics' question is
@@ -160,7 +131,7 @@ int main(int argc, char** argv)
     // The per-area statistics of a period, from 统计 to the table handed over.
     const auto areaStats = [&](const queries::Period& period, const char* name, double target) {
         long long counted = 0;
-        const double ours = medianOf([&] {
+        const double ours = medianOf(kRounds, [&] {
             fDlgUserShouFeiFind dialog;
             dialog.Form_Load();
             dialog.dtpTimeStart->setDate(period.start);
@@ -172,7 +143,7 @@ int main(int argc, char** argv)
             const QStringList cells = modPrintOut::objListPrint->Cells();
             counted = cells.at(cells.size() - 11).toLongLong();
         });
-        const double plain = medianOf([&] {
+        const double plain = medianOf(kRounds, [&] {
             plainGroups(raw, queries::AreaStatsStatement(period, QString(), QStringLiteral("01")));
         });
         rows.push_back({name, ours, plain, target});
@@ -184,7 +155,7 @@ int main(int argc, char** argv)
     // The per-operator statistics of 2023.
     {
         long long counted = 0;
-        const double ours = medianOf([&] {
+        const double ours = medianOf(kRounds, [&] {
             auto* dialog = new fRPDangBanHuiZong;
             dialog->Form_Load();
             dialog->dtpTimeStart->setDate(year.start);
@@ -198,7 +169,7 @@ int main(int argc, char** argv)
             counted = cells.at(cells.size() - 11).toLongLong();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         });
-        const double plain = medianOf([&] { plainGroups(raw, queries::OperatorStatsStatement(year)); });
+        const double plain = medianOf(kRounds, [&] { plainGroups(raw, queries::OperatorStatsStatement(year)); });
         rows.push_back({"per operator, 2023", ours, plain, 1000});
         std::printf("per operator, 2023: %lld charges\n", counted);
     }
@@ -206,7 +177,7 @@ int main(int argc, char** argv)
     // The charge query of May 2024: 列表 to the first page with "小计:".
     {
         long listed = 0;
-        const double ours = medianOf([&] {
+        const double ours = medianOf(kRounds, [&] {
             fDlgUserShouFeiFind dialog;
             dialog.Form_Load();
             dialog.Options[1]->click();
@@ -221,7 +192,7 @@ int main(int argc, char** argv)
         c.period = may;
         c.service = QStringLiteral("电视业务");
         const queries::Statement st = queries::BuildChargeQuery(c)->statement;
-        const double plain = medianOf([&] { plainChargeList(raw, st); });
+        const double plain = medianOf(kRounds, [&] { plainChargeList(raw, st); });
         rows.push_back({"charge query, May 2024, page + totals", ours, plain, 1000});
         std::printf("charge query, May 2024: %ld charges listed\n", listed);
     }

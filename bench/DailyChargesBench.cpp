@@ -54,31 +54,6 @@ struct Row {
     double target;
 };
 
-template <class F>
-double medianOf(F&& f)
-{
-    std::vector<double> v;
-    for (int i = 0; i < kRounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        v.push_back(msSince(t));
-    }
-    return median(v);
-}
-
-void fail(const char* what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    std::exit(1);
-}
-
-void bindAll(Stmt& st, const QVariantList& params)
-{
-    for (int i = 0; i < params.size(); ++i)
-        st.bind(i + 1, params[i].toString().toStdString());
-}
-
 // The count and the first 100 rows of a statement, as the result list reads
 // them, then the totals of the page's numeric columns as the "小计:" row.
 void plainFirstPage(sqlite3* db, const queries::Statement& st, bool subtotal)
@@ -107,19 +82,15 @@ void plainFirstPage(sqlite3* db, const queries::Statement& st, bool subtotal)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir settings;
-    qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
+    const WindowsRun run;
     QApplication app(argc, argv);
-    if (argc < 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "usage: tunvex-bench-daily PATH (a file made by tunvex-bench-gendb)\n");
+    const QString file = BenchFile(argc, argv, "tunvex-bench-daily");
+    if (file.isEmpty())
         return 2;
-    }
     // Cancellations are written: the run works on a copy.
     QTemporaryDir work;
     const QString path = work.filePath(QStringLiteral("tvdata.Dat"));
-    if (!QFile::copy(QString::fromLocal8Bit(argv[1]), path))
+    if (!QFile::copy(file, path))
         fail("cannot copy the file");
     if (!ConnectProgramDb(path))
         return 1;
@@ -136,7 +107,7 @@ int main(int argc, char** argv)
     QTreeWidgetItem* monthItem = tree->trvMoeny->topLevelItem(0);
     long listed[2] = {0, 0};
     const auto viewNode = [&](QTreeWidgetItem* item, long& count) {
-        return medianOf([&] {
+        return medianOf(kRounds, [&] {
             tree->trvMoeny_NodeClick(item);
             tree->cmdView_Click();
             fPView* w = fPView::Existing();
@@ -147,10 +118,10 @@ int main(int argc, char** argv)
         });
     };
     const double monthMs = viewNode(monthItem, listed[0]);
-    const double monthPlain = medianOf([&] { plainFirstPage(raw, queries::NodeStatement(nodes[0]), true); });
+    const double monthPlain = medianOf(kRounds, [&] { plainFirstPage(raw, queries::NodeStatement(nodes[0]), true); });
     rows.push_back({"daily tree, month node, first page + 小计", monthMs, monthPlain, 500});
     const double dayMs = viewNode(monthItem->child(14), listed[1]);
-    const double dayPlain = medianOf([&] { plainFirstPage(raw, queries::NodeStatement(nodes[15]), true); });
+    const double dayPlain = medianOf(kRounds, [&] { plainFirstPage(raw, queries::NodeStatement(nodes[15]), true); });
     rows.push_back({"daily tree, one day, first page + 小计", dayMs, dayPlain, 100});
     tree->close();
 
@@ -158,7 +129,7 @@ int main(int argc, char** argv)
     dialog.Form_Activate();
     dialog.Options[3]->click();   // 本年
     long cancelled = 0;
-    const double yearMs = medianOf([&] {
+    const double yearMs = medianOf(kRounds, [&] {
         dialog.cmdOk_Click();
         fPView* w = fPView::Existing();
         if (!w || w->Lvw->RowCount() != 100)
@@ -168,7 +139,7 @@ int main(int argc, char** argv)
     });
     const queries::CancelledSession s = dialog.Session();
     const double yearPlain =
-        medianOf([&] { plainFirstPage(raw, queries::CancelledStatement(true, s.period, s.advanced), false); });
+        medianOf(kRounds, [&] { plainFirstPage(raw, queries::CancelledStatement(true, s.period, s.advanced), false); });
     rows.push_back({"cancelled subscribers of a year, first page", yearMs, yearPlain, 1000});
 
     std::printf("%-46s %10s %10s %7s %9s\n", "work (median of 5, ms)", "ours", "SQLite", "ratio", "target");

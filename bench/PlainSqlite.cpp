@@ -114,4 +114,29 @@ sqlite3* openPlain(const QString& path, const std::string& key, const Settings& 
     return db;
 }
 
+void bindAll(Stmt& st, const QVariantList& params)
+{
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+            st.bind(i + 1, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            st.bind(i + 1, v.toDouble());
+            break;
+        default:
+            if (v.isNull())
+                sqlite3_bind_null(st.s, i + 1);
+            else
+                st.bind(i + 1, v.toString().toStdString());
+        }
+    }
+}
+
 }  // namespace bench

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 
 #include <sqlite3.h>
 
@@ -51,6 +52,10 @@ struct Stmt {
     // plain SQLite has to do before it can show a value).
     long long readRow() const;
 };
+
+// Binds a statement's values as our layer does: texts as text, whole
+// numbers as integers, other numbers as doubles, Null as NULL.
+void bindAll(Stmt& st, const QVariantList& params);
 
 void exec(sqlite3* db, const std::string& sql);
 

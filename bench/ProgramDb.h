@@ -6,7 +6,9 @@
 #include "core/common/basGlobal.h"
 #include "core/db/ModDatabase.h"
 
+#include <QFileInfo>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -23,6 +25,33 @@ inline bool ConnectProgramDb(const QString& path)
     }
     sCaoZuoYuan = QStringLiteral("管理员");
     return true;
+}
+
+// What a benchmark of the windows needs before its QApplication: the
+// offscreen platform unless one is asked for, and settings in a folder of
+// the run's own (gone with this object), so no seat's settings are touched.
+class WindowsRun {
+public:
+    WindowsRun()
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("XDG_CONFIG_HOME", m_settings.path().toUtf8());
+    }
+
+private:
+    QTemporaryDir m_settings;
+};
+
+// The file a benchmark runs on, its first argument; empty, with the usage
+// on stderr, when it is not given or not there.
+inline QString BenchFile(int argc, char** argv, const char* program)
+{
+    if (argc < 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "usage: %s PATH (a file made by tunvex-bench-gendb)\n", program);
+        return QString();
+    }
+    return QString::fromLocal8Bit(argv[1]);
 }
 
 }  // namespace bench

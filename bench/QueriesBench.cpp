@@ -59,25 +59,6 @@ struct Row {
     double target;
 };
 
-template <class F>
-double medianOf(F&& f)
-{
-    std::vector<double> v;
-    for (int i = 0; i < kRounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        v.push_back(msSince(t));
-    }
-    return median(v);
-}
-
-void fail(const char* what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    std::exit(1);
-}
-
 // The count and the first 100 rows of a statement, as the result list reads them.
 void plainFirstPage(sqlite3* db, const std::string& countSql, const std::string& rowsSql, const std::string& bound)
 {
@@ -100,19 +81,15 @@ void plainFirstPage(sqlite3* db, const std::string& countSql, const std::string&
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir settings;
-    qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
+    const WindowsRun run;
     QApplication app(argc, argv);
-    if (argc < 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "usage: tunvex-bench-queries PATH (a file made by tunvex-bench-gendb)\n");
+    const QString file = BenchFile(argc, argv, "tunvex-bench-queries");
+    if (file.isEmpty())
         return 2;
-    }
     // A saved query is written: the run works on a copy.
     QTemporaryDir work;
     const QString path = work.filePath(QStringLiteral("tvdata.Dat"));
-    if (!QFile::copy(QString::fromLocal8Bit(argv[1]), path))
+    if (!QFile::copy(file, path))
         fail("cannot copy the file");
     if (!ConnectProgramDb(path))
         return 1;
@@ -128,7 +105,7 @@ int main(int argc, char** argv)
         fail("the simple find did not open");
     find->cbo->setCurrentText(QStringLiteral("用户名称"));
     find->txtEnter->setText(QStringLiteral("建国"));
-    const double findMs = medianOf([&] {
+    const double findMs = medianOf(kRounds, [&] {
         find->cmdOk_Click();
         fPView* w = fPView::Existing();
         if (!w || w->Lvw->RowCount() != 100)
@@ -136,7 +113,7 @@ int main(int argc, char** argv)
         w->repaint();
     });
     const long found = fPView::Existing()->rFill->RecordCount();
-    const double findPlain = medianOf([&] {
+    const double findPlain = medianOf(kRounds, [&] {
         plainFirstPage(raw, R"(SELECT count(*) FROM "用户资料" WHERE CAST("用户名称" AS TEXT) LIKE ? ESCAPE '\')",
                        R"(SELECT * FROM "用户资料" WHERE CAST("用户名称" AS TEXT) LIKE ? ESCAPE '\' ORDER BY "用户编号", "用户地址")",
                        "%建国%");
@@ -149,7 +126,7 @@ int main(int argc, char** argv)
     ffanwei* fan = ffanwei::Instance();
     if (!fan)
         fail("the vacant-number finder did not open");
-    const double vacantMs = medianOf([&] {
+    const double vacantMs = medianOf(kRounds, [&] {
         fan->txtStart->setText(QStringLiteral("A0010000"));
         fan->txtEnd->setText(QStringLiteral("A0110000"));
         fan->cmdCheck_Click();
@@ -158,7 +135,7 @@ int main(int argc, char** argv)
         fan->repaint();
     });
     const int vacantCount = fan->List1->count();
-    const double vacantPlain = medianOf([&] {
+    const double vacantPlain = medianOf(kRounds, [&] {
         std::unordered_set<std::string> taken;
         Stmt numbers(raw, R"(SELECT "用户编号" FROM "用户资料")");
         while (numbers.step()) {
@@ -186,7 +163,7 @@ int main(int argc, char** argv)
         fields << dao::QuoteIdent(f.Name);
     const QString saved = QStringLiteral("SELECT %1 FROM \"收费资料\"").arg(fields.join(QStringLiteral(", ")));
     dbMain->CreateQueryDef(QStringLiteral("全部收费记录"), saved);
-    const double savedMs = medianOf([&] {
+    const double savedMs = medianOf(kRounds, [&] {
         const auto def = dbMain->GetQueryDef(QStringLiteral("全部收费记录"));
         if (!def || !queries::GuardQuery(def->SQL))
             fail("the saved query was refused");
@@ -198,7 +175,7 @@ int main(int argc, char** argv)
             fail("the saved query's first page did not show");
         w->repaint();
     });
-    const double savedPlain = medianOf([&] {
+    const double savedPlain = medianOf(kRounds, [&] {
         plainFirstPage(raw, "SELECT count(*) FROM (" + saved.toStdString() + ")", saved.toStdString(), std::string());
     });
     rows.push_back({"saved query, all charges, first page", savedMs, savedPlain, 300});
@@ -211,13 +188,13 @@ int main(int argc, char** argv)
     w->cmdAll->click();
     if (w->Lvw->RowCount() != 20000)
         fail("the 20,000 rows are not on show");
-    const double exportMs = medianOf([&] {
+    const double exportMs = medianOf(kRounds, [&] {
         if (modFunctions::ExportList(w->Lvw, QStringLiteral("收费资料")).isEmpty())
             fail("the export wrote nothing");
     });
     const qint64 exportedBytes = QFileInfo(xlsxPath).size();
     const std::string plainXlsx = work.filePath(QStringLiteral("plain.xlsx")).toStdString();
-    const double exportPlain = medianOf([&] {
+    const double exportPlain = medianOf(kRounds, [&] {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         options.tmpdir = nullptr;

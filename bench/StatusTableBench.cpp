@@ -24,6 +24,7 @@
 #include "widgets/ListView.h"
 
 #include "PlainSqlite.h"
+#include "ProgramDb.h"
 #include "Timing.h"
 
 #include <QApplication>
@@ -49,17 +50,6 @@ using namespace bench;
 long long sink = 0;
 const QDate kStart(2023, 1, 1);
 const QDate kEnd(2023, 12, 31);
-
-void bindAll(Stmt& st, const QVariantList& params)
-{
-    for (int i = 0; i < params.size(); ++i) {
-        const QVariant& v = params[i];
-        if (v.typeId() == QMetaType::QString)
-            st.bind(i + 1, v.toString().toStdString());
-        else
-            st.bind(i + 1, v.toLongLong());
-    }
-}
 
 // A statement of ours run by plain SQLite, every row read.
 void plainRun(sqlite3* db, const queries::Statement& s)
@@ -181,14 +171,11 @@ std::map<std::string, std::string> perDistrictLoop(sqlite3* db)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const WindowsRun run;
     QApplication app(argc, argv);
-    if (argc < 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "usage: tunvex-bench-status PATH (a file made by tunvex-bench-gendb)\n");
+    const QString path = BenchFile(argc, argv, "tunvex-bench-status");
+    if (path.isEmpty())
         return 2;
-    }
-    const QString path = QString::fromLocal8Bit(argv[1]);
     wsMain = std::make_shared<dao::Workspace>();
     dbMain = wsMain->OpenDatabase(path, DbPassword());
     sqlite3* plain =

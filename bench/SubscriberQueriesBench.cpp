@@ -54,25 +54,6 @@ struct Row {
     long listed;
 };
 
-template <class F>
-double medianOf(F&& f)
-{
-    std::vector<double> v;
-    for (int i = 0; i < kRounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        v.push_back(msSince(t));
-    }
-    return median(v);
-}
-
-void fail(const char* what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    std::exit(1);
-}
-
 // The same statement as the dialog hands over: its count and its first 100
 // rows, every value bound as text (the statements bind days and texts only).
 void plainFirstPage(sqlite3* db, const queries::Statement& st)
@@ -109,7 +90,7 @@ QString oneValue(sqlite3* db, const char* sql)
 double timeOk(fDlgUserQueryFrame* dialog, long* listed)
 {
     dialog->cmdOk_Click();
-    const double ms = medianOf([&] {
+    const double ms = medianOf(kRounds, [&] {
         dialog->cmdOk_Click();
         fPView* w = fPView::Existing();
         if (!w || w->Lvw->RowCount() < 100)
@@ -124,18 +105,14 @@ double timeOk(fDlgUserQueryFrame* dialog, long* listed)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir settings;
-    qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
+    const WindowsRun run;
     QApplication app(argc, argv);
-    if (argc < 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "usage: tunvex-bench-subscribers PATH (a file made by tunvex-bench-gendb)\n");
+    const QString file = BenchFile(argc, argv, "tunvex-bench-subscribers");
+    if (file.isEmpty())
         return 2;
-    }
     QTemporaryDir work;
     const QString path = work.filePath(QStringLiteral("tvdata.Dat"));
-    if (!QFile::copy(QString::fromLocal8Bit(argv[1]), path))
+    if (!QFile::copy(file, path))
         fail("cannot copy the file");
     if (!ConnectProgramDb(path))
         return 1;
@@ -159,7 +136,7 @@ int main(int argc, char** argv)
         r.ours = timeOk(&dialog, &r.listed);
         const queries::Statement st = queries::QianFeiList(dialog.Choice()).statement;
         plainFirstPage(raw, st);
-        r.plain = medianOf([&] { plainFirstPage(raw, st); });
+        r.plain = medianOf(kRounds, [&] { plainFirstPage(raw, st); });
         rows.push_back(r);
     }
 
@@ -173,7 +150,7 @@ int main(int argc, char** argv)
         r.ours = timeOk(&dialog, &r.listed);
         const queries::Statement st = queries::UserFindList(dialog.Choice()).statement;
         plainFirstPage(raw, st);
-        r.plain = medianOf([&] { plainFirstPage(raw, st); });
+        r.plain = medianOf(kRounds, [&] { plainFirstPage(raw, st); });
         rows.push_back(r);
     }
 
@@ -193,7 +170,7 @@ int main(int argc, char** argv)
         r.ours = timeOk(&dialog, &r.listed);
         const queries::Statement st = queries::XinZhangList(dialog.Choice()).statement;
         plainFirstPage(raw, st);
-        r.plain = medianOf([&] { plainFirstPage(raw, st); });
+        r.plain = medianOf(kRounds, [&] { plainFirstPage(raw, st); });
         rows.push_back(r);
     }
 

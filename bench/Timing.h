@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,6 +39,28 @@ inline double bestRound(int reps, const std::function<void(int)>& op)
         best = std::min(best, msSince(t));
     }
     return best;
+}
+
+// The median of `rounds` timed calls of f, in ms.
+template <class F>
+double medianOf(int rounds, F&& f)
+{
+    std::vector<double> v;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        v.push_back(msSince(t));
+    }
+    return median(v);
+}
+
+// Ends the benchmark with the reason: a figure measured after a failure
+// would mean nothing.
+[[noreturn]] inline void fail(const char* what)
+{
+    std::fprintf(stderr, "%s\n", what);
+    std::exit(1);
 }
 
 struct SideMs {
