@@ -1,9 +1,11 @@
 // The charge statistics on the small office: the rows per operator and per
 // area, the rows of names the lists no longer hold, the totals adding up to
-// the sums over every charge of the period, and the tables' texts.
+// the sums over every charge of the period (the status table's districts
+// too), and the tables' texts.
 #include "ChargesTestSupport.h"
 
 #include "queries/ChargeQuery.h"
+#include "queries/StatusTable.h"
 
 using namespace chargetest;
 
@@ -85,6 +87,25 @@ TEST_F(ChargeStats, TotalsAddUpToEveryChargeOfThePeriod)
     }
     // Every discount counts negative: -5 (an opening's, stored 5), -3, -1.
     EXPECT_NEAR(ops.total.amounts[8], -9, 1e-9);
+
+    // The status table of districts whose codes begin every number charged
+    // (U9 is no longer registered, yet its charge counts) takes the same
+    // charges: its 应收合计 and 实收合计 add up to the same figures.
+    exec("INSERT INTO \"小区代码\" (\"小区代码\", \"小区名称\") VALUES "
+         "('U1', '甲'), ('U2', '乙'), ('U3', '丙'), ('U9', '丁')");
+    queries::StatusChoices choices;
+    choices.scope = queries::StatusScope::Districts;
+    choices.pattern = QStringLiteral("U*");
+    choices.period = kMay;
+    double due = 0, paid = 0;
+    const std::vector<queries::StatusRow> districts = queries::StatusRows(*dbMain, choices);
+    ASSERT_EQ(districts.size(), 4u);
+    for (const queries::StatusRow& r : districts) {
+        due += r.due;
+        paid += r.paid;
+    }
+    EXPECT_NEAR(due, all.amounts[7], 1e-6);
+    EXPECT_NEAR(paid, all.amounts[9], 1e-6);
 }
 
 // Names that differ only in the case of their letters are one name, as the
