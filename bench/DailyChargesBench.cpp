@@ -55,7 +55,8 @@ struct Row {
 };
 
 // The count and the first 100 rows of a statement, as the result list reads
-// them, then the totals of the page's numeric columns as the "小计:" row.
+// them, then (for the "小计:" row) the totals of the numeric columns over
+// every row of the result, as the result list totals them.
 void plainFirstPage(sqlite3* db, const queries::Statement& st, bool subtotal)
 {
     {
@@ -67,14 +68,18 @@ void plainFirstPage(sqlite3* db, const queries::Statement& st, bool subtotal)
     }
     Stmt rows(db, st.sql);
     bindAll(rows, st.params);
-    const int n = sqlite3_column_count(rows.s);
-    std::vector<double> sums(std::size_t(n), 0.0);
-    for (int r = 0; r < 100 && rows.step(); ++r) {
+    for (int r = 0; r < 100 && rows.step(); ++r)
         sink += rows.readRow();
-        if (subtotal)
-            for (int c = 2; c < n; ++c)
-                sums[std::size_t(c)] += sqlite3_column_double(rows.s, c);
-    }
+    if (!subtotal)
+        return;
+    Stmt all(db, st.sql);
+    bindAll(all, st.params);
+    const int n = sqlite3_column_count(all.s);
+    std::vector<double> sums(std::size_t(n), 0.0);
+    while (all.step())
+        for (int c = 2; c < n; ++c)
+            if (sqlite3_column_type(all.s, c) == SQLITE_FLOAT || sqlite3_column_type(all.s, c) == SQLITE_INTEGER)
+                sums[std::size_t(c)] += sqlite3_column_double(all.s, c);
     sink += static_cast<long long>(sums.empty() ? 0 : sums.back());
 }
 

@@ -49,17 +49,48 @@ bool isNumeric(const QString& text, double* value)
 
 // A value's number as the list shows it, for the totals: dates, Booleans
 // and the stop states show as words and add nothing, nor does Null.
-bool shownNumber(const dao::Field& field, const QVariant& value, double* number)
+// A Single as the list shows it (seven significant digits), as a double:
+// 0.1 rather than 0.100000001490116, without going through its text.
+double shownSingle(float f)
 {
-    if (!value.isValid() || value.isNull())
-        return false;
+    if (f == 0.0f || !std::isfinite(f))
+        return double(f);
+    const double scale = std::pow(10.0, 6 - int(std::floor(std::log10(std::fabs(double(f))))));
+    return std::nearbyint(double(f) * scale) / scale;
+}
+
+// Whether a column's values can be totalled at all: dates, Booleans and the
+// stop state never are, whatever their texts read.
+bool totalledField(const dao::Field& field)
+{
     const dao::DataType type = field.Type();
     if (type == dao::dbDate || type == dao::dbBoolean)
         return false;
     const QString name = field.Name();
-    if (name == QStringLiteral("报停状态") || name == QStringLiteral("状态"))
+    return name != QStringLiteral("报停状态") && name != QStringLiteral("状态");
+}
+
+// The number a value of a totalled column shows, when it shows one.
+bool shownNumber(const QVariant& value, double* number)
+{
+    if (!value.isValid() || value.isNull())
         return false;
-    return isNumeric(listtext::DefaultText(value), number);
+    switch (value.typeId()) {
+    case QMetaType::Float:
+        *number = shownSingle(value.toFloat());
+        return true;
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        *number = value.toDouble();
+        return true;
+    case QMetaType::Bool:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return false;
+    default:
+        return isNumeric(listtext::DefaultText(value), number);
+    }
 }
 
 // A running total that keeps the part each addition rounds away, so that
@@ -95,7 +126,7 @@ void totalsOfRecords(const dao::RecordsetPtr& rs, const QList<bool>& hideCol, co
         if (hidden(hideCol, f))
             continue;
         ++column;
-        if (column < summed.size() && summed.at(column))
+        if (column < summed.size() && summed.at(column) && totalledField(fields[f]))
             wanted.push_back({column, fields[f], f});
     }
     if (wanted.empty() || !hasRecords(rs))
@@ -104,7 +135,7 @@ void totalsOfRecords(const dao::RecordsetPtr& rs, const QList<bool>& hideCol, co
     for (walk->MoveFirst(); !walk->Eof(); walk->MoveNext()) {
         for (const Column& c : wanted) {
             double v = 0;
-            if (shownNumber(c.field, walk->Value(c.index), &v))
+            if (shownNumber(walk->Value(c.index), &v))
                 (*totals)[c.list].Add(v);
         }
     }
