@@ -7,9 +7,10 @@
 // one row, beside plain SQLite running the same statements in the same run.
 // Target: <= 1.5 s.
 //
-// The sums are read a charge at a time and added up by the first characters
-// of the number (the engine's GROUP BY would sort every charge of the
-// period, which costs more); the plain side adds them up the same way.
+// The charges and the subscribers are each read once, a row at a time, and
+// added up by the first characters of the number (the engine's GROUP BY
+// would sort every row first, which costs more); the plain side reads the
+// same rows.
 //
 // For comparison, once: the table computed district by district, eight
 // counts and a row-by-row sum for each district, through plain SQLite, and
@@ -82,9 +83,8 @@ void plainTable(sqlite3* db)
     c.period = {kStart, kEnd};
     plainRun(db, queries::DistrictStatement(c));
     const queries::FigureStatements f = queries::FigureStatementsFor(4, c.period);
-    plainRun(db, f.counts);
-    plainRun(db, f.discounts);
     plainSums(db, f.sums);
+    plainRun(db, f.counts);
 }
 
 // 确定 on the dialog to the list painted.
@@ -228,7 +228,6 @@ int main(int argc, char** argv)
         c.period = {kStart, kEnd};
         const queries::FigureStatements f = queries::FigureStatementsFor(4, c.period);
         for (const auto& [name, st] : {std::pair<const char*, const queries::Statement*>{"  the subscriber counts", &f.counts},
-                                       {"  the discounted subscribers", &f.discounts},
                                        {"  the charges added up", &f.sums}}) {
             std::vector<double> ms;
             for (int i = 0; i < rounds; ++i) {

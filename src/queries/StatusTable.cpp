@@ -1,6 +1,7 @@
 #include "queries/StatusTable.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <cmath>
 #include <limits>
@@ -68,31 +69,21 @@ FigureStatements FigureStatementsFor(int codeLength, const Period& period)
     const QString running = QStringLiteral(R"(ifnull(t."报停状态", 0) = 0)");
 
     FigureStatements f;
-    f.counts.sql = QStringLiteral(R"(SELECT lower(substr(u."用户编号", 1, ?)) AS k,
- count(CASE WHEN u."开户日期" < ? THEN 1 END),
- count(CASE WHEN t."操作时间" >= ? AND t."操作时间" < ? AND t."业务类型" = '开户' THEN 1 END),
- count(CASE WHEN t."报停状态" <> 0 THEN 1 END),
- count(CASE WHEN t."操作时间" >= ? AND t."操作时间" < ? AND t."业务类型" = '强停' THEN 1 END),
- count(CASE WHEN %1 AND t."终止日期" < ? THEN 1 END),
- count(CASE WHEN %1 THEN 1 END),
- count(CASE WHEN %1 AND t."终止日期" >= ? THEN 1 END)
- FROM "用户资料" u JOIN "电视资料" t ON t."流水号" = u."流水号"
- GROUP BY k)")
+    f.counts.sql = QStringLiteral(R"(SELECT lower(substr(u."用户编号", 1, ?)), lower(u."用户编号"), t."流水号" IS NOT NULL,
+ u."开户日期" < ?,
+ t."操作时间" >= ? AND t."操作时间" < ? AND t."业务类型" = '开户',
+ t."报停状态" <> 0,
+ t."操作时间" >= ? AND t."操作时间" < ? AND t."业务类型" = '强停',
+ %1 AND t."终止日期" < ?,
+ %1,
+ %1 AND t."终止日期" >= ?
+ FROM "用户资料" u LEFT JOIN "电视资料" t ON t."流水号" = u."流水号")")
                         .arg(running);
     f.counts.params = {codeLength, afterLast, first, afterLast, first, afterLast, last, last};
 
-    // Subscribers, not charges: two discounted charges are one subscriber.
-    f.discounts.sql = QStringLiteral(R"(SELECT lower(substr(u."用户编号", 1, ?)) AS k, count(DISTINCT u."流水号")
- FROM "收费资料" c JOIN "用户资料" u ON u."用户编号" = c."用户编号")");
-    f.discounts.params = {codeLength};
-    AddPeriod(f.discounts, QStringLiteral(R"(c."收费日期")"), period);
-    f.discounts.And(QStringLiteral(R"(c."优惠金额" <> 0)"));
-    f.discounts.Append(QStringLiteral(" GROUP BY k"));
-
     // The charges alone: those of subscribers no longer registered count too.
-    // One row per charge, added up by the reader: the engine would sort every
-    // charge of the period to group them, which costs more than the reading.
-    f.sums.sql = QStringLiteral(R"(SELECT lower(substr(c."用户编号", 1, ?)) AS k, c."应收合计", c."实缴合计"
+    f.sums.sql = QStringLiteral(R"(SELECT lower(substr(c."用户编号", 1, ?)), c."应收合计", c."实缴合计",
+ ifnull(c."优惠金额", 0) <> 0, lower(c."用户编号")
  FROM "收费资料" c)");
     f.sums.params = {codeLength};
     AddPeriod(f.sums, QStringLiteral(R"(c."收费日期")"), period);
@@ -114,11 +105,6 @@ void readRows(dao::Database& db, const Statement& st, Each each)
     rs->Close();
 }
 
-std::int64_t count(const dao::Recordset& rs, int column)
-{
-    return rs.Value(column).toLongLong();
-}
-
 }  // namespace
 
 std::vector<StatusRow> StatusRows(dao::Database& db, const StatusChoices& choices)
@@ -136,27 +122,37 @@ std::vector<StatusRow> StatusRows(dao::Database& db, const StatusChoices& choice
 
     for (const auto& [length, districts] : byLength) {
         const FigureStatements f = FigureStatementsFor(length, choices.period);
-        // Groups of numbers that begin no district's code are passed over.
-        auto rowsOf = [&](const dao::Recordset& rs) { return districts.value(rs.Value(0).toString()); };
-        readRows(db, f.counts, [&](const dao::Recordset& rs) {
-            for (const size_t i : rowsOf(rs)) {
-                static const StatusCount order[] = {ZongHuShu, XinZhuang, BaoTing, QiangTing, QianFei, YingShou, YiShou};
-                for (int c = 0; c < int(std::size(order)); ++c)
-                    rows[i].counts[order[c]] = count(rs, c + 1);
-            }
-        });
-        readRows(db, f.discounts, [&](const dao::Recordset& rs) {
-            for (const size_t i : rowsOf(rs))
-                rows[i].counts[JianMian] = count(rs, 1);
-        });
-        // Added in the order the charges come, as doubles; an empty amount
-        // adds nothing.
+        // Keys that begin no district's code are passed over.
+        // The charges first: the sums, and the numbers with a discount.
         QHash<QString, std::pair<double, double>> sums;
+        QHash<QString, QSet<QString>> discounted;
         db.ReadRows(f.sums.sql, f.sums.params, [&](const dao::RowView& row) {
-            std::pair<double, double>& sum = sums[row.Text(0)];
+            const QString key = row.Text(0);
+            std::pair<double, double>& sum = sums[key];
             sum.first += row.Double(1);
             sum.second += row.Double(2);
+            if (row.Double(3) != 0)
+                discounted[key].insert(row.Text(4));
         });
+        // Then the subscribers: the counts, and 减免户 as subscribers (a
+        // number is registered once, so two discounted charges are one).
+        static const StatusCount order[] = {ZongHuShu, XinZhuang, BaoTing, QiangTing, QianFei, YingShou, YiShou};
+        QHash<QString, std::array<std::int64_t, kCountCount>> counts;
+        db.ReadRows(f.counts.sql, f.counts.params, [&](const dao::RowView& row) {
+            const QString key = row.Text(0);
+            std::array<std::int64_t, kCountCount>& c = counts[key];
+            const auto withDiscount = discounted.constFind(key);
+            if (withDiscount != discounted.constEnd() && withDiscount->contains(row.Text(1)))
+                ++c[JianMian];
+            if (row.Double(2) == 0)
+                return;   // no TV record: counted in none of the others
+            for (int i = 0; i < int(std::size(order)); ++i)
+                if (row.Double(3 + i) != 0)
+                    ++c[order[i]];
+        });
+        for (auto c = counts.cbegin(); c != counts.cend(); ++c)
+            for (const size_t i : districts.value(c.key()))
+                rows[i].counts = c.value();
         for (auto s = sums.cbegin(); s != sums.cend(); ++s)
             for (const size_t i : districts.value(s.key())) {
                 rows[i].due = s.value().first;

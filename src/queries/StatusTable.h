@@ -81,14 +81,20 @@ QString RatioText(double paid, double due);
 // codes that match the pattern.
 Statement DistrictStatement(const StatusChoices& choices);
 
-// The three statements that give the figures of every district whose code
-// has `codeLength` characters. Each row begins with the key: the first
-// `codeLength` characters of a number, lowered as the district statement
-// lowers the codes.
+// The two statements that give the figures of every district whose code
+// has `codeLength` characters, each read once and added up by key as it is
+// read (the engine would sort every row to group them, which costs more
+// than the reading). Each row begins with the key: the first `codeLength`
+// characters of a number, lowered as the district statement lowers the codes.
 struct FigureStatements {
-    Statement counts;      // a row per key: the counts but 减免户, in StatusCount order
-    Statement discounts;   // a row per key: 减免户
-    Statement sums;        // a row per charge of the period: 应收合计, 实缴合计, to be added up by key
+    // A row per registered subscriber: the key, his number lowered, whether
+    // he has a TV record, then a 0/1 for each count but 减免户, in
+    // StatusCount order.
+    Statement counts;
+    // A row per charge of the period: the key, 应收合计, 实缴合计, 1 when the
+    // charge has a discount, the charged number lowered (减免户 counts the
+    // registered subscribers among the numbers with a discount).
+    Statement sums;
 };
 FigureStatements FigureStatementsFor(int codeLength, const Period& period);
 
