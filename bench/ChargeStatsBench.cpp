@@ -17,11 +17,9 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QHash>
 #include <QPrinter>
 #include <QRadioButton>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -116,7 +114,7 @@ int main(int argc, char** argv)
         return 2;
     if (!ConnectProgramDb(file))
         return 1;
-    sqlite3* raw = openPlain(sDataPath, DbPassword().toStdString(), settingsOf(static_cast<sqlite3*>(dbMain->Handle())));
+    sqlite3* raw = PlainBeside(sDataPath);
     // Today in the last full month of the file; the statistics' question is
     // answered Yes (TV) and the list printer's preview is a stand-in.
     core::SetTodayForTests(QDate(2024, 5, 15));

@@ -13,8 +13,6 @@
 // Each figure is the median of five rounds.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -94,13 +92,11 @@ int main(int argc, char** argv)
         return 2;
     // Cancellations are written: the run works on a copy.
     QTemporaryDir work;
-    const QString path = work.filePath(QStringLiteral("tvdata.Dat"));
-    if (!QFile::copy(file, path))
-        fail("cannot copy the file");
+    const QString path = CopyForWriting(file, work);
     if (!ConnectProgramDb(path))
         return 1;
     dbMain->Execute(QStringLiteral(R"(UPDATE "电视资料" SET "业务类型" = '销户' WHERE CAST("流水号" AS INTEGER) % 40 = 0)"));
-    sqlite3* raw = openPlain(sDataPath, DbPassword().toStdString(), settingsOf(static_cast<sqlite3*>(dbMain->Handle())));
+    sqlite3* raw = PlainBeside(sDataPath);
     core::SetTodayForTests(QDate(2024, 6, 20));
     std::vector<Row> rows;
 

@@ -4,8 +4,13 @@
 #pragma once
 
 #include "core/common/basGlobal.h"
+#include "core/db/DbPassword.h"
 #include "core/db/ModDatabase.h"
 
+#include "PlainSqlite.h"
+#include "Timing.h"
+
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
@@ -52,6 +57,23 @@ inline QString BenchFile(int argc, char** argv, const char* program)
         return QString();
     }
     return QString::fromLocal8Bit(argv[1]);
+}
+
+// A copy of `file` in `work`, for a benchmark that writes; the run ends
+// when it cannot be made.
+inline QString CopyForWriting(const QString& file, const QTemporaryDir& work)
+{
+    const QString path = work.filePath(QStringLiteral("tvdata.Dat"));
+    if (!QFile::copy(file, path))
+        fail("cannot copy the file");
+    return path;
+}
+
+// The plain side's connection to `path`, with the key and the settings the
+// program's connection dbMain was given.
+inline sqlite3* PlainBeside(const QString& path)
+{
+    return openPlain(path, DbPassword().toStdString(), settingsOf(static_cast<sqlite3*>(dbMain->Handle())));
 }
 
 }  // namespace bench

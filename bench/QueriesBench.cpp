@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -88,12 +87,10 @@ int main(int argc, char** argv)
         return 2;
     // A saved query is written: the run works on a copy.
     QTemporaryDir work;
-    const QString path = work.filePath(QStringLiteral("tvdata.Dat"));
-    if (!QFile::copy(file, path))
-        fail("cannot copy the file");
+    const QString path = CopyForWriting(file, work);
     if (!ConnectProgramDb(path))
         return 1;
-    sqlite3* raw = openPlain(sDataPath, DbPassword().toStdString(), settingsOf(static_cast<sqlite3*>(dbMain->Handle())));
+    sqlite3* raw = PlainBeside(sDataPath);
     const QString xlsxPath = work.filePath(QStringLiteral("导出.xlsx"));
     platform::SetDialogAnswerer([&](const platform::DialogRequest&) { return platform::DialogAnswer{true, xlsxPath}; });
     std::vector<Row> rows;

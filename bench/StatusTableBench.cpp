@@ -30,7 +30,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
@@ -179,7 +178,7 @@ int main(int argc, char** argv)
     wsMain = std::make_shared<dao::Workspace>();
     dbMain = wsMain->OpenDatabase(path, DbPassword());
     sqlite3* plain =
-        openPlain(path, DbPassword().toStdString(), settingsOf(static_cast<sqlite3*>(dbMain->Handle())));
+        PlainBeside(path);
     const int rounds = 5;
 
     // The program has drawn Chinese text long before (the login, the main

@@ -16,8 +16,6 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -111,12 +109,10 @@ int main(int argc, char** argv)
     if (file.isEmpty())
         return 2;
     QTemporaryDir work;
-    const QString path = work.filePath(QStringLiteral("tvdata.Dat"));
-    if (!QFile::copy(file, path))
-        fail("cannot copy the file");
+    const QString path = CopyForWriting(file, work);
     if (!ConnectProgramDb(path))
         return 1;
-    sqlite3* raw = openPlain(sDataPath, DbPassword().toStdString(), settingsOf(static_cast<sqlite3*>(dbMain->Handle())));
+    sqlite3* raw = PlainBeside(sDataPath);
     std::vector<Row> rows;
 
     // The arrears list: the end day half the TV records ended before.

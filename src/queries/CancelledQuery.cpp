@@ -1,7 +1,7 @@
 #include "queries/CancelledQuery.h"
 
 #include "platform/dao/Dao.h"
-#include "queries/DailyCharges.h"
+#include "core/db/LogRow.h"
 
 namespace queries {
 
@@ -118,7 +118,7 @@ PurgeOutcome Purge(dao::Database& db, const PurgeTarget& target, const QString& 
         db.Execute(QStringLiteral(R"(DELETE FROM "收费资料" WHERE "用户编号" = ?)"), {number});
         db.Execute(QStringLiteral(R"(DELETE FROM "PrintRecord" WHERE "流水号" = ?)"), serial);
         db.Execute(QStringLiteral(R"(DELETE FROM "用户资料" WHERE "流水号" = ?)"), serial);
-        AddLogRow(db, operatorName, QStringLiteral("删除用户资料:") + number);
+        ModDatabase::AddLogRow(db, operatorName, QStringLiteral("删除用户资料:") + number);
         tx.Commit();
         out.result = PurgeOutcome::Purged;
     } catch (...) {

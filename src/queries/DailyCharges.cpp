@@ -1,7 +1,8 @@
 #include "queries/DailyCharges.h"
 
-#include <QDateTime>
+#include <QDate>
 
+#include "core/db/LogRow.h"
 #include "platform/dao/Dao.h"
 
 namespace queries {
@@ -46,17 +47,6 @@ QString DeletionLogText(const ChargeNode* node, long count)
                 : QStringLiteral("删除所有收费记录(%1条)").arg(count);
 }
 
-void AddLogRow(dao::Database& db, const QString& operatorName, const QString& operation)
-{
-    dao::RecordsetPtr log = db.OpenRecordset(QStringLiteral("上机日志"), dao::dbOpenDynaset);
-    log->AddNew();
-    log->SetValue(QStringLiteral("操作员"), operatorName);
-    log->SetValue(QStringLiteral("操作"), operation);
-    log->SetValue(QStringLiteral("是否完成"), true);
-    log->SetValue(QStringLiteral("时间"), QDateTime::currentDateTime());
-    log->Update();
-}
-
 ChargeDeletion DeleteCharges(dao::Database& db, const ChargeNode* node, const QString& operatorName)
 {
     ChargeDeletion out;
@@ -67,7 +57,7 @@ ChargeDeletion DeleteCharges(dao::Database& db, const ChargeNode* node, const QS
             addCondition(st, *node, QString());
         dao::Transaction tx(db);
         const long count = db.Execute(st.sql, st.params);
-        AddLogRow(db, operatorName, DeletionLogText(node, count));
+        ModDatabase::AddLogRow(db, operatorName, DeletionLogText(node, count));
         tx.Commit();
         out.count = count;
     } catch (...) {

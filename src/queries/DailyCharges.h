@@ -49,8 +49,4 @@ ChargeDeletion DeleteCharges(dao::Database& db, const ChargeNode* node, const QS
 // The log text of a deletion of `count` rows (node null: every charge).
 QString DeletionLogText(const ChargeNode* node, long count);
 
-// Appends one row to 上机日志 (done, now) through `db`, inside the caller's
-// transaction; a failure throws.
-void AddLogRow(dao::Database& db, const QString& operatorName, const QString& operation);
-
 }  // namespace queries
