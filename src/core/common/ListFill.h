@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/common/ListText.h"
+
 class ListView;
 namespace dao {
 class Recordset;
@@ -35,17 +37,3 @@ void AddListSubTotal(ListView* lvw, int iSumCol, int iFrom, int iTo);
 // 网格行 (actions named mnuMulicSel, mnuPopFullRow, mnuPopGrid) from the
 // current list objLvw. Nothing without a frame, a menu or a current list.
 void SyncListMenu();
-
-namespace listtext {
-
-// The text a value shows as it stands: empty for Null, numbers in their
-// general form (vb::CStr; a Single with its seven digits), dates
-// "yyyy-MM-dd" (with " HH:mm:ss" when the time is not midnight), Booleans
-// "True"/"False".
-QString DefaultText(const QVariant& value);
-
-// A value read as a condition: Booleans and numbers (not 0 is True) and the
-// texts "True"/"False" (any case) or a number; *ok false for anything else.
-bool Truth(const QVariant& value, bool* ok);
-
-}  // namespace listtext

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "platform/listprint/ListPrint.h"
-#include "platform/printer/SeatPrinter.h"
+#include "platform/printer/CurrentPrinter.h"
 
 namespace platform {
 
@@ -48,8 +48,9 @@ ListJob::ListJob(ListPrint* owner)
       m_rs(owner->m_setupRs),
       m_title(owner->m_setupTitle)
 {
-    // The seat's printer when it has one, else the system's default.
-    const QString seat = ReadSeatPrinter().name;
+    // The printer picked for this run's lists, else the seat's printer,
+    // else the system's default.
+    const QString seat = ListPrinterName();
     if (!seat.isEmpty() && !QPrinterInfo::printerInfo(seat).isNull())
         m_printer.setPrinterName(seat);
     m_printer.setDocName(m_doc.title.isEmpty() ? QStringLiteral("列表") : m_doc.title);

@@ -1,0 +1,19 @@
+#pragma once
+// How a value of a recordset reads as text where lists and printouts show it
+// as it stands.
+#include <QString>
+#include <QVariant>
+
+namespace listtext {
+
+// The text a value shows as it stands: empty for Null, numbers in their
+// general form (vb::CStr; a Single with its seven digits), dates
+// "yyyy-MM-dd" (with " HH:mm:ss" when the time is not midnight), Booleans
+// "True"/"False".
+QString DefaultText(const QVariant& value);
+
+// A value read as a condition: Booleans and numbers (not 0 is True) and the
+// texts "True"/"False" (any case) or a number; *ok false for anything else.
+bool Truth(const QVariant& value, bool* ok);
+
+}  // namespace listtext

@@ -1,0 +1,101 @@
+#pragma once
+// The table printer: draws a recordset as a ruled table, one page at a time,
+// on a target (TableTarget.h). PrintFields draws the header row of field
+// names; PrintOut draws the page's data rows and, on the page where the
+// records run out, the totals row "合计" over the whole recordset. After a
+// page CurX/CurY hold the table's right and bottom edge and FinalPage tells
+// whether the totals row was drawn.
+//
+// Units: PosLeft, PosTop, CurX, CurY are pixels of the target; RowHeight,
+// the column widths, RoundX and RoundY twips (converted by the target);
+// VSpace, HSpace, GridWidth, BoarderDistance and BoarderWidth screen pixels
+// (times the target's factor k). Colours are Windows RGB values (0x00BBGGRR).
+//
+// Pages: page p (from 1) starts at record (|p − 1|) × RowsPerPage. A number
+// past the last page is pulled back to the last page (the one that holds the
+// totals row) and written back through PrintOut's PageNumber.
+//
+// Totals: every Integer, Currency, Single and Double field, printed or not,
+// summed in one walk of the whole recordset from each value's default text,
+// the first time a totals row is drawn while bCalcSUM is false; held until
+// bCalcSUM is cleared. Long fields are not totalled.
+//
+// Errors: reading the recordset can fail (a closed connection, a row gone).
+// PrintOut then finishes the page without that row's remaining cells and
+// keeps the first such error in LastError (cleared at each PrintOut), so
+// that the caller raises at most one alert per drawing; paper aborts the
+// page. PrintFields draws what it can and leaves the header flag unset.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <vector>
+
+#include "platform/dao/Dao.h"
+#include "tableprint/TableTarget.h"
+
+namespace tableprint {
+
+class RsPrinter {
+public:
+    RsPrinter();
+    ~RsPrinter();
+
+    float PosTop = 50;
+    float PosLeft = 50;
+    float VSpace = 5;
+    float HSpace = 5;
+    bool GridPrint = true;
+    long GridColor = 0;
+    long GridStyle = 0;          // Windows pen style: 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 none
+    float GridWidth = 1;
+    bool HorLines = false;
+    bool VerLines = false;
+    int RowsPerPage = 30;
+    float RowHeight = 250;
+    bool BoarderPrint = true;
+    long BoarderWidth = 1;
+    long BoarderColor = 0;
+    float BoarderDistance = 5;
+    long BoarderStyle = 0;
+    bool WordWrap = false;
+    float RoundX = 0;
+    float RoundY = 0;
+    long FillColor = 0xFFFFFF;
+    long TextColor = 0;
+    float CurX = 0;
+    float CurY = 0;
+    QList<bool> ColFiled;        // one per field, in field order: printed
+    int iColNum = 0;             // printed columns − 1
+    bool bCalcSUM = false;
+
+    void SetColWidthStr(const QString& value);   // entries split at every comma
+    void SetColAlignStr(const QString& value);
+    void SetRowSource(dao::RecordsetPtr rs);     // held until replaced
+    dao::RecordsetPtr RowSource() const { return m_rs; }
+
+    // PageNumber: the page to draw; pulled back to the last page when it
+    // points past it.
+    void PrintOut(TableTarget& obj, long& PageNumber);
+    void PrintFields(TableTarget& obj);
+    bool FinalPage() const { return m_final; }
+    long GetWidth(const TableTarget& obj) const;
+    long GetHeight(const TableTarget& obj, bool Including_FieldNames) const;
+
+    // The first failure of the last PrintOut (null when none).
+    std::exception_ptr LastError;
+    // The totals held (one per field position), for tests and the renderer.
+    const std::vector<double>& Totals() const { return m_totals; }
+
+private:
+    dao::RecordsetPtr m_rs;
+    QStringList m_widths{QStringLiteral("1000"), QStringLiteral("1000"), QStringLiteral("1500"),
+                         QStringLiteral("1500")};
+    QStringList m_aligns{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+    bool m_header = false;
+    bool m_final = false;
+    std::vector<double> m_totals;
+};
+
+}  // namespace tableprint

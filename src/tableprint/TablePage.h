@@ -1,0 +1,50 @@
+#pragma once
+// One page of a recordset table composed from the layout: the title, the line
+// under it (s1 left, s2 right), the table (header, the page's rows, the
+// totals row on the final page) and the line under the table (s3 and the
+// page counter). DrawPage composes it on the preview canvas, reduced by the
+// zoom divisor; PrintPages on paper, page after page.
+#include <QString>
+
+#include <exception>
+
+#include "tableprint/RsPrinter.h"
+#include "tableprint/TableLayout.h"
+#include "tableprint/TablePaper.h"
+#include "tableprint/TableTarget.h"
+
+namespace tableprint {
+
+// Pages of a result: the totals row takes a slot of its own, so 60 records
+// at 30 a page are 3 pages. Never below 1.
+long PageCount(long records, int rowsPerPage);
+// "共3页;第1页"
+QString PageCounterText(long pages, long page);
+// "异常错误:" number "," description, then " 程序:" routine when one is
+// named.
+QString ErrorCaption(std::exception_ptr error, const QString& routine = QString());
+
+// What the panel shows after a drawing or a printing.
+struct PageOutcome {
+    QString caption;            // the panel's caption: "打印记录集-设计  共3页;第1页", or the error caption
+    bool nextEnabled = false;   // 下一页: the page drawn last did not reach the end of the records
+    bool previousEnabled = false;   // 上一页: PageNumber > 1
+    std::exception_ptr alert;   // a row that could not be read: one alert for the drawing
+    int pagesPrinted = 0;       // printing: pages whose jobs (or PDF pages) were ended
+};
+
+// Draws layout.PageNumber on the canvas target (its painter on an image
+// already cleared to the canvas's size; target.Bi the zoom divisor),
+// configuring M from the layout first. An error stops the drawing; the
+// caption then reads ErrorCaption(error, "Draw").
+PageOutcome DrawPage(TableLayout& layout, RsPrinter& M, TableTarget& canvas);
+
+// Prints from layout.PageNumber to the final page (only that page when
+// currentOnly), each page begun and ended on the paper: a page whose
+// composition fails is aborted, the pages already ended stay printed, and the
+// caption reads ErrorCaption(error, "Print") (printer error 482 too). The
+// divisor is 1 while printing; layout.Bi is left as it was. Afterwards
+// PageNumber stands one past the last page printed (unless currentOnly).
+PageOutcome PrintPages(TableLayout& layout, RsPrinter& M, TablePaper& paper, bool currentOnly);
+
+}  // namespace tableprint

@@ -1,0 +1,7 @@
+#include "tableprint/TablePaper.h"
+
+namespace tableprint {
+
+std::unique_ptr<TablePaper> PdfPaper(const QString&, int) { return nullptr; }
+
+}  // namespace tableprint

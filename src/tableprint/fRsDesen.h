@@ -1,0 +1,69 @@
+#pragma once
+// The layout panel "打印记录集-设计": the small floating window over the table
+// print preview that holds every layout choice of a recordset printout (the
+// fields that print with their widths and alignment, title and texts, font
+// sizes, margins, rows per page, spacing, boxes and lines, the printer),
+// redraws the page shown after every change, pages and prints. Its settings
+// are kept in section "RecordPrint" (TableSettings.h), the column ones per
+// report title.
+//
+// The preview owns it (a tool window over the preview, gone with it): the
+// preview sets Res and L.sTitle, calls Form_Load, sets V and L.Bi, calls
+// SetRecord, sets bDraw and calls Lst_Click. Closing it by its close box
+// only hides it; Form_Unload (run by the preview as it closes) saves the
+// settings.
+#include <QWidget>
+
+#include <memory>
+
+#include "platform/dao/Dao.h"
+#include "tableprint/RsPrinter.h"
+#include "tableprint/TableLayout.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QScrollBar;
+class QGroupBox;
+class TableCanvas;
+
+class fRsDesen : public QWidget {
+    Q_OBJECT
+public:
+    explicit fRsDesen(QWidget* owner);
+    ~fRsDesen() override;
+
+    dao::RecordsetPtr Res;                       // the recordset to print
+    tableprint::TableLayout L;                   // sTitle, texts, values, columns, PageNumber, Bi
+    std::unique_ptr<tableprint::RsPrinter> M;    // new at each load
+    TableCanvas* V = nullptr;                    // the preview's canvas
+    bool bDraw = false;
+    bool bPrintCur = false;
+    bool bCalcSUM = false;
+
+    void Form_Load();
+    void Form_Unload();
+    void SetRecord();
+    void Lst_Click();
+    void Draw();
+
+    // Controls, named as the program names them.
+    QPushButton *cmdNext = nullptr, *cmdPrevious = nullptr, *cmdPrint = nullptr, *cmdPrintAll = nullptr,
+                *cmdMore = nullptr, *cmdTitle = nullptr, *cmdS = nullptr, *cmdS2 = nullptr;
+    QScrollBar *vsTitleSize = nullptr, *vsFontSize = nullptr, *vsRows = nullptr, *hscTop = nullptr,
+               *hscLeft = nullptr, *vsRowHei = nullptr, *vsRow1 = nullptr, *vsCol1 = nullptr, *vsRect = nullptr;
+    QLineEdit *txtTitleSize = nullptr, *txtFontSize = nullptr, *txtRows = nullptr, *txtTop = nullptr,
+              *txtLeft = nullptr, *txtRowHei = nullptr, *txtRow1 = nullptr, *txtCol1 = nullptr, *txtRect = nullptr,
+              *txtWid = nullptr;
+    QCheckBox *cekGrid = nullptr, *cekVerLines = nullptr, *cekHorLines = nullptr, *cekBoarder = nullptr,
+              *cekWrap = nullptr, *cekTitleP1 = nullptr, *cekCenter = nullptr;
+    QListWidget* lst = nullptr;
+    QComboBox* cboPrinter = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+};

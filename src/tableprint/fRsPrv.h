@@ -1,0 +1,39 @@
+#pragma once
+// The table print preview "记录打印": one page of a recordset table at a time
+// on a page-shaped canvas, reduced by one of three zoom divisors (a click on
+// the canvas steps 1.0 → 2.2 → 1.4 → 1.0), with scroll bars when the page is
+// larger than the window, and the layout panel floating over it.
+#include <QWidget>
+
+#include "platform/dao/Dao.h"
+
+class QScrollBar;
+class TableCanvas;
+class fRsDesen;
+
+class fRsPrv : public QWidget {
+    Q_OBJECT
+public:
+    // The result list's 打印全部: previews `res` (the caller hands a clone of
+    // its own recordset, so its paging keeps its place) under `title`,
+    // modeless, owned by the main window, maximised. An empty recordset gets
+    // "没有打印内容!" and no window (null).
+    static fRsPrv* Open(dao::RecordsetPtr res, const QString& title);
+
+    explicit fRsPrv(QWidget* owner);
+    ~fRsPrv() override;
+
+    void DoSetZoom(int ZoomSize);
+    void DoResize();
+    void Scroll();
+
+    TableCanvas* V = nullptr;
+    QScrollBar* vScr = nullptr;
+    QScrollBar* hScr = nullptr;
+    fRsDesen* Desen = nullptr;   // the layout panel this window owns
+    int iZoomState = 3;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+};

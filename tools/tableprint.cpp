@@ -1,0 +1,2 @@
+// Filled in by the renderer work.
+int main() { return 1; }
