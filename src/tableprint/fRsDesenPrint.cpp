@@ -47,7 +47,7 @@ void fRsDesen::Draw()
     page.fill(Qt::white);
 
     PageOutcome outcome;
-    {
+    try {
         QPainter painter(&page);
         TableTarget target;
         target.painter = &painter;
@@ -60,6 +60,11 @@ void fRsDesen::Draw()
         target.Bi = L.Bi;
         target.pagePixels = QSizeF(page.size());
         outcome = DrawPage(L, *M, target);
+    } catch (...) {
+        // The drawing says its own errors in its outcome; anything else that
+        // escapes it still must not take the preview down.
+        outcome = PageOutcome();
+        outcome.caption = rsdesen::ErrorCaption(std::current_exception(), QStringLiteral("Draw"));
     }
     if (!outcome.caption.isEmpty())
         setWindowTitle(outcome.caption);

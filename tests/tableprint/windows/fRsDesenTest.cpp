@@ -20,6 +20,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
 #include "platform/printer/CurrentPrinter.h"
+#include "tableprint/TableCanvas.h"
 #include "tableprint/TableSettings.h"
 
 using namespace paneltest;
@@ -296,4 +297,40 @@ TEST_F(Panel, PrintingGivesTheCanvasBackWhateverHappens)
         EXPECT_TRUE(p->bDraw);
         EXPECT_FALSE(p->bPrintCur);
     }
+}
+
+TEST_F(Panel, DrawsThePageShownOnlyWhenAllowed)
+{
+    fRsDesen* p = OpenBound();
+    // The page buttons move the page shown.
+    QTest::mouseClick(p->cmdNext, Qt::LeftButton);
+    QTest::mouseClick(p->cmdNext, Qt::LeftButton);
+    EXPECT_EQ(p->L.PageNumber, 3);
+    QTest::mouseClick(p->cmdPrevious, Qt::LeftButton);
+    EXPECT_EQ(p->L.PageNumber, 2);
+
+    TableCanvas canvas;
+    canvas.SetPageSize(QSize(300, 400));
+    const QColor untouched(Qt::red);
+
+    struct Case {
+        const char* name;
+        bool allowed;
+        TableCanvas* canvas;
+        bool drawn;
+    } cases[] = {
+        {"before the preview allows it", false, &canvas, false},
+        {"without a canvas", true, nullptr, false},
+        {"allowed", true, &canvas, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas.Page().fill(untouched);
+        p->bDraw = c.allowed;
+        p->V = c.canvas;
+        p->Draw();
+        EXPECT_EQ(canvas.Page().pixelColor(0, 0) != untouched, c.drawn);
+    }
+    // The page is drawn at the screen's resolution.
+    EXPECT_NEAR(canvas.Page().dotsPerMeterX() * 0.0254, 1440.0 / platform::TwipsPerPixelX(), 0.05);
 }
