@@ -196,4 +196,10 @@ TEST_F(Panel, AlignmentChangesOnAMouseRelease)
     EXPECT_FALSE(q->cekCenter->isChecked());
     QTest::mouseClick(q->cekCenter, Qt::LeftButton);
     EXPECT_EQ(q->L.sColAlignStr, QStringLiteral("1,0,0,0,0,1"));
+
+    // A stored alignment that is no number: the width still shows.
+    q->L.sColAlignStr = QStringLiteral("1,左");
+    q->lst->setCurrentRow(1);
+    EXPECT_EQ(q->txtWid->text(), QStringLiteral("800"));
+    EXPECT_EQ(q->windowTitle(), QStringLiteral("异常错误:13,类型不匹配 程序:lstClick"));
 }
