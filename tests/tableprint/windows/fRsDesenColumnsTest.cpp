@@ -89,14 +89,16 @@ TEST_F(Panel, StoredColumnsOfTheTitle)
         fRsDesen* p = OpenBound();
         EXPECT_EQ(Marks(*p), QString::fromLatin1(c.marks));
         EXPECT_EQ(int(notices.list.size()), c.alerts);
-        if (c.alerts)
+        if (c.alerts) {
             EXPECT_TRUE(notices.Has(kAtLeastOne, sndError));
+        }
         EXPECT_EQ(p->L.sColWidStr, c.widths);
         EXPECT_EQ(p->windowTitle(), c.caption);
-        if (c.caption.startsWith(QStringLiteral("打印")))
+        if (c.caption.startsWith(QStringLiteral("打印"))) {
             EXPECT_EQ(Printed(p->M->ColFiled), QString::fromLatin1(c.marks));
-        else
+        } else {
             EXPECT_TRUE(p->M->ColFiled.isEmpty());
+        }
         delete p;
     }
 }
