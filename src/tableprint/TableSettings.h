@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/dao/Dao.h"
+#include "tableprint/RsPrinter.h"
 #include "tableprint/TableLayout.h"
 
 namespace tableprint {
@@ -25,6 +26,7 @@ struct BarSpec {
     const char* name;        // the bar and its key: "vsTitleSize" ...
     int min, max, initial;   // positions
     int smallStep, largeStep;
+    double TableLayout::*value;   // the layout value its box holds
 };
 // In the order the panel loads them: vsTitleSize, vsFontSize, vsRows, hscTop,
 // hscLeft, vsRowHei, vsRow1, vsCol1, vsRect.
@@ -37,10 +39,12 @@ inline int BarPosition(const BarSpec& bar, double value) { return int(bar.max - 
 struct CheckSpec {
     const char* name;
     int initial;             // 0 or 1
+    bool TableLayout::*flag; // the layout switch it sets
 };
 const QList<CheckSpec>& Checks();
 
 // The default width of a field in twips: its type's factor times its size.
+// Byte and Long take 100 a unit like the other numbers.
 int DefaultFieldWidth(dao::DataType type, int size);
 // "w0,w1,...,wn," (each width followed by a comma) for the recordset's fields.
 QString DefaultWidthList(const dao::Recordset& rs);
@@ -57,7 +61,11 @@ struct ColumnSettings {
 // is not a number, as the binding stops there.
 ColumnSettings ReadColumnSettings(const SettingReader& read, const QString& title, int fields,
                                   const QString& defaultWidths);
+// Writes "_Check", "_ColAlignStr" and "_sColWidStr" under the title, in that
+// order; a write that fails is skipped.
 void SaveColumnSettings(const QString& title, const ColumnSettings& columns);
+// Checks the first field when none is checked; true when it had to.
+bool KeepOneChecked(QList<bool>& printed);
 
 // The width edit: the list after the width of field `selected` became `typed`
 // (other empty or missing entries become "500"; one entry per field).
@@ -69,9 +77,56 @@ QString CommitAlign(const QString& sColAlignStr, int fields, int selected, int v
 // list is shorter.
 QString WidthShown(const QString& sColWidStr, int selected);
 
+// A stored value the panel could not take: the key and the error it gave.
+struct SettingFailure {
+    QString key;
+    int number = 0;
+    QString description;
+};
+
+// What the store sets the bars and check boxes to. A stored position that is
+// not a number (13) or outside its bar's range (380), or a check value that
+// is neither 0 nor 1, leaves that control at its initial value and is named
+// in `failures`, in load order.
+struct PanelPositions {
+    QList<int> bars;         // Bars() order
+    QList<int> checks;       // Checks() order
+    QList<SettingFailure> failures;
+};
+PanelPositions ReadPanelPositions(const SettingReader& read);
+
 // The panel-wide values (boxes and check boxes) from the stored bar positions
 // and check values; a stored position outside a bar's range leaves the bar
 // at its initial position.
 void ReadPanelSettings(const SettingReader& read, TableLayout& layout);
+
+// The panel's size and place on opening, in twips. Only a stored width of
+// exactly 10980 opens it expanded. Top defaults to 500 above the screen's
+// bottom, left to the middle; a top below the screen comes back 300 above its
+// bottom, a left beyond the screen to the middle, and a panel wholly above or
+// left of the screen to 0. A Top or Left that is not a number keeps its
+// default and is named in `failures`.
+constexpr double kCollapsedWidth = 1845;
+constexpr double kExpandedWidth = 10980;
+constexpr double kPanelHeight = 2040;
+struct PanelPlacement {
+    bool expanded = false;
+    double width = kCollapsedWidth, height = kPanelHeight, top = 0, left = 0;
+    QList<SettingFailure> failures;
+};
+PanelPlacement PlacePanel(const SettingReader& read, double screenWidth, double screenHeight);
+
+// Writes Width, Top, Left, the nine bar positions and the six check values,
+// in that order; a write that fails is skipped.
+void SavePanelSettings(const TableLayout& layout, double width, double top, double left);
+
+// What a change of bar `index` (Bars() order) or check box `index` (Checks()
+// order) also sets in the table printer.
+void ApplyBar(int index, const TableLayout& layout, RsPrinter& M);
+void ApplyCheck(int index, const TableLayout& layout, RsPrinter& M);
+// Everything of the layout the table printer holds between pages: the rows,
+// the row height, the columns, the rounding, the pens and the five switches;
+// the totals are computed afresh.
+void SetupPrinter(const TableLayout& layout, dao::RecordsetPtr res, RsPrinter& M);
 
 }  // namespace tableprint

@@ -12,8 +12,12 @@
 // SetRecord, sets bDraw and calls Lst_Click. Closing it by its close box
 // only hides it; Form_Unload (run by the preview as it closes) saves the
 // settings.
+//
+// SetRecord leaves the canvas's size alone: the preview sizes V from the
+// printer page itself.
 #include <QWidget>
 
+#include <exception>
 #include <memory>
 
 #include "platform/dao/Dao.h"
@@ -22,9 +26,11 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QScrollBar;
 class QGroupBox;
@@ -62,8 +68,39 @@ public:
               *cekWrap = nullptr, *cekTitleP1 = nullptr, *cekCenter = nullptr;
     QListWidget* lst = nullptr;
     QComboBox* cboPrinter = nullptr;
+    QFrame* fraSet = nullptr;                    // the settings, shown while expanded
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // The bars and check boxes in the order of Bars() and Checks().
+    QList<QScrollBar*> Bars() const;
+    QList<QLineEdit*> Boxes() const;
+    QList<QCheckBox*> ChecksBoxes() const;
+
+    void BuildControls();
+    void PlaceCollapsed();
+    void cmdMore_Click();
+    // The boxes, check boxes and field marks into L: the one place the panel's
+    // controls reach the layout.
+    void CopyBoxesToLayout();
+    void Bar_Change(int index);
+    void Check_Click(int index);
+    void ClassSetup();
+    void SetColFiled();
+    void lst_ItemCheck(QListWidgetItem* item);
+    void txtWid_LostFocus();
+    void cekCenter_MouseUp();
+    void EditText(const QString& prompt, QString& text);
+    void cboPrinter_Click(int index);
+    void cmdNext_Click();
+    void cmdPrevious_Click();
+    void PrintPages();
+    void ShowError(std::exception_ptr error, const QString& routine);
+
+    bool m_unloading = false;
+    bool m_widEditing = false;   // the width box got the focus: its next loss commits once
 };
