@@ -210,8 +210,8 @@ int main(int argc, char** argv)
                 fail("the printing did not end 100 pages");
         });
         tableprint::SetPaperFactory(before);
-        const double printPlain =
-            medianOf(kRounds, [&] { plainRows(raw, month, false, (from - 1) * perPage, long(kPrintedPages) * perPage); });
+        const double printPlain = medianOf(
+            kRounds, [&] { plainRows(raw, month, false, (from - 1) * perPage, long(kPrintedPages) * perPage); });
         rows.push_back({"the last 100 pages into a PDF file", printMs, printPlain, 4000});
     }
 
@@ -220,8 +220,8 @@ int main(int argc, char** argv)
     for (const Row& r : rows) {
         const bool ok = r.ours <= r.target;
         met = met && ok;
-        std::printf("%-40s %10.1f %10.1f %7.2f %9.0f%s\n", r.name, r.ours, r.plain, r.ours / r.plain, r.target,
-                    ok ? "" : "  MISSED");
+        std::printf("%s %10.1f %10.1f %7.2f %9.0f%s\n", padded(r.name, 40).c_str(), r.ours, r.plain,
+                    r.ours / r.plain, r.target, ok ? "" : "  MISSED");
     }
     std::printf("\ncharges of the month: %ld; %d rows a page: %ld pages\n", records, perPage, pages);
     if (!panelBuilt)

@@ -5,6 +5,7 @@
 #include "fRsPrvFixture.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -32,6 +33,13 @@ protected:
         // The window manager places both windows before the picture.
         QTest::qWait(300);
         w->screen()->grabWindow(0).save(QDir(shots).filePath(name + QStringLiteral(".png")));
+        // The canvas's pointer, four times its size on grey.
+        QPixmap pointer(128, 128);
+        pointer.fill(Qt::gray);
+        QPainter p(&pointer);
+        p.drawPixmap(pointer.rect(), w->V->cursor().pixmap());
+        p.end();
+        pointer.save(QDir(shots).filePath(name + QStringLiteral("-pointer.png")));
     }
 };
 
