@@ -33,8 +33,6 @@ QPointer<fPView>& instance()
 
 constexpr int kMaxPageRows = 20000;
 
-// The whole-result print arrives later; until then it stands, disabled.
-
 }  // namespace
 
 fPView* fPView::Instance()
@@ -104,7 +102,6 @@ fPView::fPView(QWidget* parent)
     cmdAll = button("cmdAll", QStringLiteral("全部 &A"));
     cmdListCount = button("cmdListCount", QStringLiteral("行数 &R"));
     cmdListCol = button("cmdListCol", QStringLiteral("列表项 &L"));
-    cmdPrintAll->setEnabled(false);
     cmdPrintAll->setToolTip(QStringLiteral("打印查找到的所有记录"));
     cmdSet->setToolTip(QStringLiteral("预览所选项"));
     CmdToOut->setToolTip(QStringLiteral("导出到文件"));
@@ -115,6 +112,7 @@ fPView::fPView(QWidget* parent)
     connect(cmdPrV, &QPushButton::clicked, this, &fPView::cmdPrV_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &fPView::cmdPrint_Click);
     connect(cmdSet, &QPushButton::clicked, this, &fPView::cmdSet_Click);
+    connect(cmdPrintAll, &QPushButton::clicked, this, &fPView::cmdPrintAll_Click);
     connect(CmdToOut, &QPushButton::clicked, this, &fPView::CmdToOut_Click);
     connect(cmdNext, &QPushButton::clicked, this, &fPView::cmdNext_Click);
     connect(cmdPre, &QPushButton::clicked, this, &fPView::cmdPre_Click);

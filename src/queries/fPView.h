@@ -86,6 +86,8 @@ public:
     void cmdPrV_Click();
     void cmdPrint_Click();
     void cmdSet_Click();
+    // 打印全部: the whole result in the table print preview (fPViewPrintAll.cpp).
+    void cmdPrintAll_Click();
     void CmdToOut_Click();
     void cmdNext_Click();
     void cmdPre_Click();

@@ -1,12 +1,182 @@
+// The table print preview: its opening, the zoom, the canvas's size and the
+// placing of the canvas and the bars.
 #include "tableprint/fRsPrv.h"
 
 #include <QCloseEvent>
+#include <QFontInfo>
+#include <QScrollBar>
+#include <QStyle>
 
-fRsPrv* fRsPrv::Open(dao::RecordsetPtr, const QString&) { return nullptr; }
-fRsPrv::fRsPrv(QWidget* owner) : QWidget(owner, Qt::Window) {}
-fRsPrv::~fRsPrv() = default;
-void fRsPrv::DoSetZoom(int) {}
-void fRsPrv::DoResize() {}
-void fRsPrv::Scroll() {}
-void fRsPrv::resizeEvent(QResizeEvent* e) { QWidget::resizeEvent(e); }
-void fRsPrv::closeEvent(QCloseEvent* e) { QWidget::closeEvent(e); }
+#include "core/common/MainWindow.h"
+#include "core/common/ShowErr.h"
+#include "platform/Twips.h"
+#include "tableprint/PreviewGeometry.h"
+#include "tableprint/TableCanvas.h"
+#include "tableprint/fRsDesen.h"
+#include "tableprint/fRsPrvPointers.h"
+#include "widgets/cMsg.h"
+
+using tableprint::NextZoom;
+using tableprint::PreviewPointer;
+
+fRsPrv* fRsPrv::Open(dao::RecordsetPtr res, const QString& title)
+{
+    if (!res || res->RecordCount() == 0) {
+        objMsg()->DisplayAlert(MainWindow(), QStringLiteral("没有打印内容!"), 3000, sndError);
+        return nullptr;
+    }
+    auto* w = new fRsPrv(MainWindow());
+    try {
+        w->load(std::move(res), title);
+    } catch (...) {
+        // A half-loaded preview would stand empty; the caller reports why.
+        w->m_unloaded = true;
+        delete w;
+        throw;
+    }
+    return w;
+}
+
+fRsPrv::fRsPrv(QWidget* owner) : QWidget(owner, Qt::Window)
+{
+    setObjectName(QStringLiteral("fRsPrv"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("记录打印"));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Dark));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    V = new TableCanvas(this);
+    V->setObjectName(QStringLiteral("V"));
+    vScr = new QScrollBar(Qt::Vertical, this);
+    vScr->setObjectName(QStringLiteral("vScr"));
+    hScr = new QScrollBar(Qt::Horizontal, this);
+    hScr->setObjectName(QStringLiteral("hScr"));
+    for (QScrollBar* bar : {vScr, hScr}) {
+        bar->hide();
+        bar->setMinimum(0);
+        bar->setMaximum(0);
+    }
+    vScr->setSingleStep(platform::TwipsToPixelsY(100));
+    vScr->setPageStep(platform::TwipsToPixelsY(200));
+    hScr->setSingleStep(platform::TwipsToPixelsX(100));
+    hScr->setPageStep(platform::TwipsToPixelsX(200));
+
+    // Scrolling only moves the canvas; the page on it stays drawn.
+    connect(vScr, &QScrollBar::valueChanged, this, [this](int value) { V->move(V->x(), -value); });
+    connect(hScr, &QScrollBar::valueChanged, this, [this](int value) { V->move(-value, V->y()); });
+    connect(V, &TableCanvas::clicked, this, [this] { DoSetZoom(0); });
+}
+
+// A window closed with the frame (deleted without a close) still saves the
+// panel's settings.
+fRsPrv::~fRsPrv()
+{
+    unloadPanel();
+}
+
+void fRsPrv::load(dao::RecordsetPtr res, const QString& title)
+{
+    Desen = new fRsDesen(this);
+    Desen->Res = std::move(res);
+    Desen->L.sTitle = title;
+    Desen->Form_Load();
+    Desen->V = V;
+    showMaximized();
+    Desen->show();
+    Desen->SetRecord();
+    DoSetZoom(2);
+    Desen->bDraw = true;
+    Desen->Lst_Click();
+    // The canvas keeps its page: the first one is drawn here, once loaded.
+    redraw();
+}
+
+void fRsPrv::DoSetZoom(int ZoomSize)
+{
+    if (ZoomSize != 0)
+        iZoomState = ZoomSize;
+    const tableprint::ZoomStep step = NextZoom(iZoomState);
+    iZoomState = step.state;
+    if (Desen)
+        Desen->L.Bi = step.Bi;
+    V->setCursor(tableprint::PreviewCursor(step.pointer));
+    DoResize();
+    redraw();
+}
+
+void fRsPrv::DoResize()
+{
+    if (!Desen)
+        return;
+    double Bi = Desen->L.Bi;
+    const double f = Desen->L.fontSize;
+    if (f > 0 && Bi > 0) {
+        QFont probe(QStringLiteral("Noto Sans Mono CJK SC"));
+        probe.setPointSizeF(f / Bi);
+        Bi = tableprint::CorrectedBi(Bi, f / Bi, QFontInfo(probe).pointSizeF());
+    }
+    const QSize canvas = tableprint::CanvasPixels(tableprint::kA4Twips, Bi, platform::TwipsPerPixelX(),
+                                                  platform::TwipsPerPixelY());
+    if (!canvas.isEmpty())
+        V->SetPageSize(canvas);
+    Desen->L.Bi = Bi;
+    Scroll();
+}
+
+void fRsPrv::Scroll()
+{
+    const int barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vScr);
+    const int barHeight = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, hScr);
+    const tableprint::PreviewPlacement p =
+        tableprint::PlacePreview(size(), V->size(), barWidth, barHeight, vScr->value(), hScr->value());
+    // The bars are set silently: the canvas goes where the placement says.
+    const QSignalBlocker blockV(vScr);
+    const QSignalBlocker blockH(hScr);
+    vScr->setMaximum(p.vMax);
+    vScr->setValue(p.vValue);
+    hScr->setMaximum(p.hMax);
+    hScr->setValue(p.hValue);
+    if (p.vShown)
+        vScr->setGeometry(p.vBar);
+    if (p.hShown)
+        hScr->setGeometry(p.hBar);
+    vScr->setVisible(p.vShown);
+    hScr->setVisible(p.hShown);
+    V->move(p.canvas);
+    vScr->raise();
+    hScr->raise();
+}
+
+void fRsPrv::redraw()
+{
+    V->Page().fill(Qt::white);
+    if (Desen)
+        Desen->Draw();
+    V->update();
+}
+
+void fRsPrv::unloadPanel()
+{
+    if (m_unloaded || !Desen)
+        return;
+    m_unloaded = true;
+    try {
+        Desen->Form_Unload();
+    } catch (...) {
+        modFunctions::ShowErr();
+    }
+}
+
+void fRsPrv::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    Scroll();
+}
+
+void fRsPrv::closeEvent(QCloseEvent* e)
+{
+    unloadPanel();
+    QWidget::closeEvent(e);
+}

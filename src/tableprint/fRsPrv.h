@@ -36,4 +36,10 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    void load(dao::RecordsetPtr res, const QString& title);
+    void redraw();
+    void unloadPanel();
+    bool m_unloaded = false;   // the panel's settings are saved
 };

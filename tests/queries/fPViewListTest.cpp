@@ -208,11 +208,10 @@ TEST_F(ResultList, ButtonsInOneRowUnderTheList)
     EXPECT_EQ(w->Lvw->x(), 0);
     EXPECT_EQ(w->Lvw->width(), w->width());
     EXPECT_LE(w->cmdListCol->geometry().bottom(), w->height());
-    // Every button works but 打印全部, which comes later: laid out,
-    // disabled, with its tool tip.
+    // Every button works, 打印全部 with its tool tip.
     for (QPushButton* b : {w->cmdPrV, w->cmdPrint, w->cmdSet, w->CmdToOut, w->cmdAll, w->cmdListCol})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_FALSE(w->cmdPrintAll->isEnabled());
+    EXPECT_TRUE(w->cmdPrintAll->isEnabled());
     EXPECT_EQ(w->cmdPrintAll->toolTip(), QStringLiteral("打印查找到的所有记录"));
 }
 

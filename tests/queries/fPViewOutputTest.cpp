@@ -1,6 +1,6 @@
 // The result list's output buttons: 所选 hands the selected rows to the list
-// printer as a table, 导出 hands the list to the export, 打印全部 waits
-// disabled, and the list pop-up menu acts on this list under its title.
+// printer as a table, 导出 hands the list to the export, 打印全部 stands
+// ready, and the list pop-up menu acts on this list under its title.
 #include "QueriesTestSupport.h"
 
 #include <QDir>
@@ -54,7 +54,7 @@ TEST_F(ListOutput, SelectedRowsGoToThePreviewAsATable)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->cmdSet->toolTip(), QStringLiteral("预览所选项"));
     EXPECT_EQ(w->CmdToOut->toolTip(), QStringLiteral("导出到文件"));
-    EXPECT_FALSE(w->cmdPrintAll->isEnabled());
+    EXPECT_TRUE(w->cmdPrintAll->isEnabled());
     EXPECT_EQ(w->cmdPrintAll->toolTip(), QStringLiteral("打印查找到的所有记录"));
     w->Lvw->SetMultiSelect(true);
     for (int r : {3, 0, 4})
