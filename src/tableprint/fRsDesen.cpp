@@ -10,7 +10,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+
+#include <algorithm>
 
 #include "platform/Twips.h"
 #include "tableprint/TableSettings.h"
@@ -199,6 +202,14 @@ void fRsDesen::cmdMore_Click()
     cmdMore->hide();
     fraSet->show();
     resize(platform::TwipsToPixelsX(tableprint::kExpandedWidth), platform::TwipsToPixelsY(tableprint::kPanelHeight));
+    // A panel placed near the right edge grows past it: bring it back so that
+    // the settings it now shows can be reached.
+    if (const QScreen* s = screen()) {
+        const QRect area = s->availableGeometry();
+        const QRect frame = frameGeometry();
+        if (frame.right() > area.right())
+            move(std::max(area.left(), x() - (frame.right() - area.right())), y());
+    }
 }
 
 void fRsDesen::resizeEvent(QResizeEvent* e)
