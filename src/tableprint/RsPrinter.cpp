@@ -291,10 +291,20 @@ void RsPrinter::ReadPage(long& PageNumber)
         // read (the record count is only needed when the jump ends past the
         // records, and then every record has been reached).
         long p = std::labs(PageNumber - 1);
-        if (!(rs.Bof() && rs.Eof()))
-            rs.MoveFirst();
-        if (p > 0 && !rs.Eof())
-            rs.Move(p * RowsPerPage);
+        if (!(rs.Bof() && rs.Eof())) {
+            // From the row the recordset stands on when it stands on one (the
+            // next page starts where the last one ended): one step there.
+            const long target = p * RowsPerPage;
+            // (A table cursor counts its rows to learn its position: not there.)
+            const long at = target > 0 && rs.Type() != dao::dbOpenTable ? rs.AbsolutePosition() : -1;
+            if (at < 0) {
+                rs.MoveFirst();
+                if (target > 0)
+                    rs.Move(target);
+            } else if (at != target) {
+                rs.Move(target - at);
+            }
+        }
         if (rs.Eof()) {
             const long records = rs.RecordCount();
             if (long(p) * RowsPerPage > records) {

@@ -21,10 +21,12 @@
 // bCalcSUM is cleared. Long fields are not totalled.
 //
 // Errors: reading the recordset can fail (a closed connection, a row gone).
-// PrintOut then finishes the page without that row's remaining cells and
-// keeps the first such error in LastError (cleared at each PrintOut), so
-// that the caller raises at most one alert per drawing; paper aborts the
-// page. PrintFields draws what it can and leaves the header flag unset.
+// The page then keeps the cells read before the failure, goes on with the
+// next row (or ends its rows when the recordset cannot move on) and is
+// finished (border, lines); the first error is kept in LastError (cleared at
+// each reading of a page), so that the caller raises at most one alert per
+// drawing. Paper reads the page first (ReadPage) and does not begin it then.
+// PrintFields draws what it can and leaves the header flag unset.
 #include <QList>
 #include <QString>
 #include <QStringList>
