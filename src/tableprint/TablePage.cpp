@@ -61,13 +61,15 @@ double Em(const QFont& font, QPaintDevice* device)
     return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * device->logicalDpiY() / 72.0;
 }
 
-// Draws `s` with the top of its em box at (x, y).
+// Draws `s` with the top of its em box at (x, y). A text placed by the right
+// edge of a table narrower than the text itself (the title centred over it,
+// the counter, s2) starts at the page's left edge rather than off the page.
 void Text(QPainter& p, const QFont& font, QPaintDevice* device, double x, double y, const QString& s)
 {
     if (s.isEmpty())
         return;
     p.setFont(font);
-    p.drawText(QPointF(x, y + 0.88 * Em(font, device)), s);
+    p.drawText(QPointF(std::max(x, 0.0), y + 0.88 * Em(font, device)), s);
 }
 
 // The layout's values that the canvas and the paper set alike.

@@ -191,6 +191,25 @@ TEST(TablePageCanvas, TheZoomDivisorShrinksTheWholePageAndTheTitleCanStayOnPageO
     EXPECT_NEAR(s1->baseline.y(), 21 + 7 + 0.88 * 10 * 96 / 72, 0.5);   // the top of its em box there
 }
 
+TEST(TablePageCanvas, ATableNarrowerThanItsTextsKeepsThemOnThePage)
+{
+    Table t(Table::Numbered(5));
+    RsPrinter M;
+    M.SetRowSource(t.Open());
+    TableLayout layout = LayoutFor(6, 30);
+    layout.left = 0;
+    layout.printed = {false, true, false, false, false, false};
+    layout.sColWidStr = QStringLiteral("1200,300");
+    layout.sTitle = QStringLiteral("有线电视用户收费明细表");
+    Canvas canvas;
+    DrawPage(layout, M, canvas.target);
+    for (const QString& text : {layout.sTitle, layout.s2, QStringLiteral("共1页;第1页")}) {
+        const auto* drawn = canvas.device.drawn.Find(text);
+        ASSERT_TRUE(drawn) << text.toStdString();
+        EXPECT_GE(drawn->baseline.x(), 0) << text.toStdString();
+    }
+}
+
 TEST(TablePageCanvas, AnErrorStopsTheDrawingIntoTheCaption)
 {
     Table t(Table::Numbered(5));
