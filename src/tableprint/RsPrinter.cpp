@@ -1,16 +1,535 @@
 #include "tableprint/RsPrinter.h"
 
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
+#include <QTextLayout>
+
+#include <cmath>
+
+#include "core/common/ListText.h"
+#include "core/common/VbConv.h"
+
 namespace tableprint {
+
+namespace {
+
+// Whole pixels: halves go to the even neighbour, as the drawing has always
+// rounded its positions.
+double R(double v) { return std::nearbyint(v); }
+
+QColor WinColor(long rgb) { return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)); }
+
+Qt::PenStyle WinPenStyle(long style)
+{
+    switch (style) {
+    case 1: return Qt::DashLine;
+    case 2: return Qt::DotLine;
+    case 3: return Qt::DashDotLine;
+    case 4: return Qt::DashDotDotLine;
+    case 5: return Qt::NoPen;
+    default: return Qt::SolidLine;
+    }
+}
+
+QPen WinPen(long style, double width, long color)
+{
+    // A width that rounds to 0 is the thinnest line the device draws.
+    QPen pen(WinColor(color), R(width), WinPenStyle(style));
+    pen.setCosmetic(R(width) == 0);
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+bool Totalled(int type)
+{
+    return type == dao::dbInteger || type == dao::dbCurrency || type == dao::dbSingle || type == dao::dbDouble;
+}
+
+QString CellText(const QVariant& v, int type)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    if (type == dao::dbCurrency)
+        return vb::Format(v.toDouble(), QStringLiteral("0.00"));
+    return listtext::DefaultText(v);
+}
+
+// The alignment entry of a column as Qt flags: 0 left, 1 centred, 2 right.
+int AlignFlags(const QString& entry)
+{
+    const int v = int(vb::Val(entry));
+    if (v & 2)
+        return Qt::AlignRight;
+    if (v & 1)
+        return Qt::AlignHCenter;
+    return Qt::AlignLeft;
+}
+
+// The texts of the cells. A text's line is the ideographic em box of the
+// face (its baseline 0.88 em below the top), as the printed documents of the
+// program place their texts: the face's own line (ascent and descent, nearly
+// one and a half em on this face) would not fit the rows as they are set.
+// Texts are cut at their text box, and only those that run past it are
+// clipped (clipping every cell costs a PDF much more).
+class CellWriter {
+public:
+    CellWriter(QPainter* p, const TableTarget& obj, long textColor)
+        : p_(p), font_(obj.font), fm_(obj.font, obj.device), device_(obj.device), pen_(WinColor(textColor))
+    {
+        em_ = font_.pixelSize() > 0 ? font_.pixelSize() : font_.pointSizeF() * obj.device->logicalDpiY() / 72.0;
+    }
+
+    // flags: a Qt horizontal alignment, Qt::AlignTop or Qt::AlignVCenter,
+    // and Qt::TextWordWrap or Qt::TextSingleLine.
+    void Draw(const QRectF& box, int flags, const QString& s)
+    {
+        if (!p_ || s.isEmpty())
+            return;
+        p_->setPen(pen_);
+        const double w = fm_.horizontalAdvance(s);
+        if ((flags & Qt::TextWordWrap) && w > box.width() + 0.01) {
+            wrapped(box, flags, s);
+            return;
+        }
+        double x = box.left();
+        if (flags & Qt::AlignRight)
+            x = box.right() - w;
+        else if (flags & Qt::AlignHCenter)
+            x = box.left() + (box.width() - w) / 2;
+        const double top = (flags & Qt::AlignVCenter) ? box.center().y() - em_ / 2 : box.top();
+        const bool cut = w > box.width() + 0.01 || em_ > box.height() + 0.01;
+        if (cut) {
+            p_->save();
+            p_->setClipRect(box, Qt::IntersectClip);
+        }
+        p_->drawText(QPointF(x, top + 0.88 * em_), s);
+        if (cut)
+            p_->restore();
+    }
+
+private:
+    void wrapped(const QRectF& box, int flags, const QString& s)
+    {
+        QTextLayout layout(s, font_, device_);
+        QTextOption option(Qt::Alignment(flags & Qt::AlignHorizontal_Mask));
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int n = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++n) {
+            line.setLineWidth(std::max(box.width(), 1.0));
+            line.setPosition(QPointF(0, n * em_ + 0.88 * em_ - line.ascent()));
+        }
+        layout.endLayout();
+        p_->save();
+        p_->setClipRect(box, Qt::IntersectClip);
+        layout.draw(p_, box.topLeft());
+        p_->restore();
+    }
+
+    QPainter* p_;
+    QFont font_;
+    QFontMetricsF fm_;
+    QPaintDevice* device_;
+    QPen pen_;
+    double em_ = 0;
+};
+
+// What one drawing works with: the target's factor and the spacings in its
+// pixels, the column widths, the formats.
+struct Metrics {
+    double k, h, gv, gh, d, t;
+    std::vector<double> width;   // by field position, pixels of the target
+    std::vector<int> format;     // data and totals cells
+};
+
+}  // namespace
 
 RsPrinter::RsPrinter() = default;
 RsPrinter::~RsPrinter() = default;
 
 void RsPrinter::SetColWidthStr(const QString& value) { m_widths = value.split(QLatin1Char(',')); }
 void RsPrinter::SetColAlignStr(const QString& value) { m_aligns = value.split(QLatin1Char(',')); }
-void RsPrinter::SetRowSource(dao::RecordsetPtr rs) { m_rs = std::move(rs); }
-void RsPrinter::PrintOut(TableTarget&, long&) {}
-void RsPrinter::PrintFields(TableTarget&) {}
-long RsPrinter::GetWidth(const TableTarget&) const { return 0; }
-long RsPrinter::GetHeight(const TableTarget&, bool) const { return 0; }
+void RsPrinter::SetRowSource(dao::RecordsetPtr rs)
+{
+    m_rs = std::move(rs);
+    m_page = {};
+}
+
+namespace {
+
+// The lists fitted to the fields (missing entries added as "0", entries past
+// the last field dropped) and the values of this drawing derived from them.
+Metrics Prepare(const TableTarget& obj, QStringList& widths, QStringList& aligns, int fields, const RsPrinter& m)
+{
+    widths.resize(fields);
+    aligns.resize(fields);
+    for (QString& w : widths)
+        if (w.isEmpty())
+            w = QStringLiteral("0");
+    Metrics x;
+    x.k = obj.FactorX();
+    x.h = obj.TwipsY(m.RowHeight);
+    x.gv = (m.VSpace - m.GridWidth) * x.k;
+    x.gh = (m.HSpace - m.GridWidth) * x.k;
+    x.d = m.BoarderDistance * x.k / 2;
+    x.t = 3 * x.k;
+    const int f = m.WordWrap ? int(Qt::AlignTop | Qt::TextWordWrap) : int(Qt::AlignVCenter | Qt::TextSingleLine);
+    for (int i = 0; i < fields; ++i) {
+        x.width.push_back(obj.TwipsX(vb::Val(widths[i])));
+        x.format.push_back(AlignFlags(aligns[i]) | f);
+    }
+    return x;
+}
+
+}  // namespace
+
+long RsPrinter::GetWidth(const TableTarget& obj) const
+{
+    const double k = obj.FactorX();
+    double s = 0;
+    int z = 0;
+    for (int i = 0; i < m_widths.size(); ++i) {
+        if (i >= ColFiled.size() || !ColFiled[i])
+            continue;
+        const double w = obj.TwipsX(vb::Val(m_widths[i]));
+        s += w;
+        if (w == 0)
+            ++z;
+    }
+    double width = R(s + (HSpace - GridWidth) * k * (iColNum - z));
+    if (BoarderPrint)
+        width = R(width + BoarderDistance * k);
+    return long(width);
+}
+
+long RsPrinter::GetHeight(const TableTarget& obj, bool Including_FieldNames) const
+{
+    const double k = obj.FactorY();
+    const double h = obj.TwipsY(RowHeight), gv = (VSpace - GridWidth) * k;
+    const int rows = RowsPerPage + (Including_FieldNames ? 1 : 0);
+    double height = (h + gv) * rows - gv;
+    if (BoarderPrint)
+        height += BoarderDistance * k;
+    return long(R(height));
+}
+
+void RsPrinter::PrintFields(TableTarget& obj)
+{
+    if (!m_rs)
+        return;
+    bool saved = false;
+    try {
+        const dao::Fields fields = m_rs->Fields();
+        const int n = fields.Count();
+        const Metrics m = Prepare(obj, m_widths, m_aligns, n, *this);
+        double x = R(BoarderPrint ? PosLeft + m.d : PosLeft);
+        const double y = R(BoarderPrint ? PosTop + m.d : PosTop);
+        const double h = R(m.h);
+        QPainter* p = obj.painter;
+        const QPen grid = WinPen(GridStyle, GridWidth * m.k, GridColor);
+        CellWriter text(p, obj, TextColor);
+        if (p) {
+            p->save();
+            saved = true;
+            p->setFont(obj.font);
+            p->setPen(grid);
+            p->setBrush(WinColor(FillColor));
+        }
+        for (int i = 0; i < n; ++i) {
+            if (i >= ColFiled.size() || !ColFiled[i])
+                continue;
+            const QString name = fields.Item(i).Name();
+            const double left = R(x), top = R(y);
+            const double right = R(left + m.width[i]), bottom = R(top + h);
+            if (p) {
+                if (GridPrint) {
+                    p->setPen(grid);
+                    p->drawRoundedRect(QRectF(left, top, right - left, bottom - top), obj.TwipsX(RoundX) / 2,
+                                       obj.TwipsY(RoundY) / 2);
+                }
+                const QRectF box(QPointF(R(left + m.t), R(top + m.t)), QPointF(R(right - m.t), R(bottom - m.t)));
+                text.Draw(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, name);
+            }
+            if (m.width[i] != 0)
+                x = R(x + m.width[i] + m.gh);
+        }
+        if (p && HorLines) {
+            const double off = R(m.gv / 2);
+            const double ly = y + h + off;
+            p->setPen(grid);
+            p->drawLine(QPointF(R(PosLeft), ly), QPointF(R(PosLeft + GetWidth(obj)), ly));
+        }
+        if (saved)
+            obj.painter->restore();
+        m_header = true;
+    } catch (...) {
+        // The header row ends where it failed; the rows then start at the
+        // top of the table.
+        if (saved)
+            obj.painter->restore();
+    }
+}
+
+void RsPrinter::ReadPage(long& PageNumber)
+{
+    LastError = nullptr;
+    m_page = {};
+    if (!m_rs)
+        return;
+    const long asked = PageNumber;
+    dao::Recordset& rs = *m_rs;
+    int n = 0;
+    try {
+        const dao::Fields fields = rs.Fields();
+        n = fields.Count();
+        for (int i = 0; i < n; ++i)
+            m_page.types.push_back(fields.Item(i).Type());
+        // One jump to the page's first record; the pages before it are not
+        // read (the record count is only needed when the jump ends past the
+        // records, and then every record has been reached).
+        long p = std::labs(PageNumber - 1);
+        if (!(rs.Bof() && rs.Eof())) {
+            // From the row the recordset stands on when it stands on one (the
+            // next page starts where the last one ended): one step there.
+            const long target = p * RowsPerPage;
+            // (A table cursor counts its rows to learn its position: not there.)
+            const long at = target > 0 && rs.Type() != dao::dbOpenTable ? rs.AbsolutePosition() : -1;
+            if (at < 0) {
+                rs.MoveFirst();
+                if (target > 0)
+                    rs.Move(target);
+            } else if (at != target) {
+                rs.Move(target - at);
+            }
+        }
+        if (rs.Eof()) {
+            const long records = rs.RecordCount();
+            if (long(p) * RowsPerPage > records) {
+                // A page past the end shows the last page, the one that holds
+                // the totals row.
+                while (p > 0 && long(p) * RowsPerPage > records)
+                    --p;
+                PageNumber = p + 1;
+                if (records > 0) {
+                    rs.MoveFirst();
+                    if (p * RowsPerPage > 0)
+                        rs.Move(p * RowsPerPage);
+                }
+            }
+        }
+    } catch (...) {
+        LastError = std::current_exception();
+        m_page.valid = true;
+        m_page.page = asked;
+        m_page.drawn = PageNumber;
+        return;
+    }
+    for (int r = 0; r < RowsPerPage; ++r) {
+        try {
+            if (rs.Eof()) {
+                m_page.final = true;
+                break;
+            }
+        } catch (...) {
+            if (!LastError)
+                LastError = std::current_exception();
+            break;
+        }
+        m_page.rows.emplace_back(n);
+        QStringList& row = m_page.rows.back();
+        try {
+            for (int i = 0; i < n; ++i)
+                if (i < ColFiled.size() && ColFiled[i])
+                    row[i] = CellText(rs.Value(i), m_page.types[i]);
+        } catch (...) {
+            // The row keeps the cells read so far; the next slot goes on.
+            if (!LastError)
+                LastError = std::current_exception();
+        }
+        try {
+            rs.MoveNext();
+        } catch (...) {
+            if (!LastError)
+                LastError = std::current_exception();
+            break;
+        }
+    }
+    // The records ran out exactly at the page's last slot: the totals row
+    // stands in the first slot of the next page.
+    if (m_page.final && !bCalcSUM) {
+        try {
+            computeTotals();
+        } catch (...) {
+            if (!LastError)
+                LastError = std::current_exception();
+        }
+    }
+    m_page.valid = true;
+    m_page.page = asked;
+    m_page.drawn = PageNumber;
+}
+
+void RsPrinter::computeTotals()
+{
+    dao::Recordset& rs = *m_rs;
+    const int n = int(m_page.types.size());
+    std::vector<double> totals(n, 0.0);
+    std::vector<int> summed;
+    for (int i = 0; i < n; ++i)
+        if (Totalled(m_page.types[i]))
+            summed.push_back(i);
+    if (!(rs.Bof() && rs.Eof())) {
+        // Each value as it prints, read back as a number: the totals agree
+        // with the column (a Single's 320.1 adds as 320.1, not 320.100006).
+        rs.MoveFirst();
+        while (!rs.Eof()) {
+            for (int i : summed) {
+                const QVariant v = rs.Value(i);
+                if (v.isValid() && !v.isNull())
+                    totals[i] += vb::Val(listtext::DefaultText(v));
+            }
+            rs.MoveNext();
+        }
+        rs.MoveFirst();
+    }
+    m_totals = std::move(totals);
+    bCalcSUM = true;
+}
+
+void RsPrinter::PrintOut(TableTarget& obj, long& PageNumber)
+{
+    if (!m_rs)
+        return;
+    if (!m_page.valid || m_page.page != PageNumber)
+        ReadPage(PageNumber);
+    else
+        PageNumber = m_page.drawn;
+    const PageRows page = std::move(m_page);
+    m_page = {};
+    const int n = int(page.types.size());
+
+    const Metrics m = Prepare(obj, m_widths, m_aligns, n, *this);
+    QPainter* p = obj.painter;
+    const long W = GetWidth(obj);
+    const double x0 = BoarderPrint ? PosLeft + m.d : PosLeft;
+    double y = BoarderPrint ? PosTop + m.d : PosTop;
+    if (m_header) {
+        y += m.h + m.gv;
+        m_header = false;
+    }
+    const double off = R(m.gv / 2);
+    const QPen grid = WinPen(GridStyle, GridWidth * m.k, GridColor);
+    CellWriter text(p, obj, TextColor);
+    const double rx = obj.TwipsX(RoundX) / 2, ry = obj.TwipsY(RoundY) / 2;
+    if (p) {
+        p->save();
+        p->setFont(obj.font);
+        p->setPen(grid);
+        p->setBrush(WinColor(FillColor));
+    }
+    auto box = [&](const QRectF& cell) {
+        if (p && GridPrint) {
+            p->setPen(grid);
+            p->drawRoundedRect(cell, rx, ry);
+        }
+    };
+    auto write = [&](const QRectF& textBox, int format, const QString& s) { text.Draw(textBox, format, s); };
+    auto cellAt = [&](double x, double top, int i) {
+        const double left = R(x), t = R(top);
+        return QRectF(QPointF(left, t), QPointF(R(left + m.width[i]), R(t + m.h)));
+    };
+    auto inset = [&](const QRectF& c) {
+        return QRectF(QPointF(R(c.left() + m.t), R(c.top() + m.t)), QPointF(R(c.right() - m.t), R(c.bottom() - m.t)));
+    };
+    auto advance = [&](double x, int i) { return m.width[i] != 0 ? x + m.width[i] + m.gh : x; };
+    auto printed = [&](int i) { return i < ColFiled.size() && ColFiled[i]; };
+
+    std::vector<double> leftEdge(n, 0.0);
+    double bottom = 0;
+    bool anyRow = false;
+    for (size_t r = 0; r < page.rows.size(); ++r) {
+        double x = x0;
+        for (int i = 0; i < n; ++i) {
+            if (!printed(i))
+                continue;
+            const QRectF cell = cellAt(x, y, i);
+            box(cell);
+            write(inset(cell), m.format[i], page.rows[r][i]);
+            if (VerLines)
+                leftEdge[i] = cell.left();
+            x = advance(x, i);
+        }
+        bottom = R(R(y) + m.h);
+        anyRow = true;
+        y += m.h + m.gv;
+        if (p && HorLines && long(r) != RowsPerPage - 1) {
+            p->setPen(grid);
+            const double ly = R(y - off);
+            p->drawLine(QPointF(R(PosLeft), ly), QPointF(R(PosLeft + W), ly));
+        }
+    }
+    m_final = false;
+    if (page.final) {
+        m_final = true;
+        double x = x0;
+        int first = -1;
+        for (int i = 0; i < n && first < 0; ++i)
+            if (printed(i))
+                first = i;
+        if (first >= 0) {
+            const QRectF cell = cellAt(x, y, first);
+            box(cell);
+            write(QRectF(QPointF(cell.left(), R(cell.top() + m.t)), cell.bottomRight()), m.format[first],
+                  QStringLiteral("合计"));
+        }
+        for (int i = 0; i < n; ++i) {
+            if (!printed(i))
+                continue;
+            const int type = page.types[i];
+            if (Totalled(type)) {
+                const double total = i < int(m_totals.size()) ? m_totals[i] : 0.0;
+                const QString s = type == dao::dbCurrency ? vb::Format(total, QStringLiteral("0.00")) : vb::CStr(total);
+                const QRectF cell = cellAt(x, y, i);
+                box(cell);
+                write(inset(cell), m.format[i], s);
+            }
+            x = advance(x, i);
+        }
+        bottom = R(R(y) + m.h);
+        anyRow = true;
+    }
+    if (!anyRow)
+        bottom = R(y - m.gv);
+    if (p)
+        p->restore();
+
+    CurX = float(PosLeft + W);
+    CurY = float(BoarderPrint ? bottom + m.d : bottom);
+    if (p && BoarderPrint) {
+        p->save();
+        p->setPen(WinPen(BoarderStyle, BoarderWidth * m.k, BoarderColor));
+        p->setBrush(Qt::NoBrush);
+        const double l = R(PosLeft), t = R(PosTop), r = R(PosLeft + W), b = R(bottom + m.d);
+        const QPointF corners[] = {{r, b}, {l, b}, {l, t}, {r, t}};
+        p->drawPolygon(corners, 4);
+        p->restore();
+    }
+    if (p && VerLines) {
+        const double voff = R(m.gh / 2);
+        p->save();
+        p->setPen(grid);
+        for (int j = 1; j < n; ++j) {
+            if (leftEdge[j] == 0)
+                continue;
+            const double lx = leftEdge[j] - voff;
+            if (lx > PosLeft)
+                p->drawLine(QPointF(lx, R(PosTop)), QPointF(lx, R(bottom + m.d)));
+        }
+        p->restore();
+    }
+}
 
 }  // namespace tableprint

@@ -21,10 +21,12 @@
 // bCalcSUM is cleared. Long fields are not totalled.
 //
 // Errors: reading the recordset can fail (a closed connection, a row gone).
-// PrintOut then finishes the page without that row's remaining cells and
-// keeps the first such error in LastError (cleared at each PrintOut), so
-// that the caller raises at most one alert per drawing; paper aborts the
-// page. PrintFields draws what it can and leaves the header flag unset.
+// The page then keeps the cells read before the failure, goes on with the
+// next row (or ends its rows when the recordset cannot move on) and is
+// finished (border, lines); the first error is kept in LastError (cleared at
+// each reading of a page), so that the caller raises at most one alert per
+// drawing. Paper reads the page first (ReadPage) and does not begin it then.
+// PrintFields draws what it can and leaves the header flag unset.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -78,6 +80,11 @@ public:
     // PageNumber: the page to draw; pulled back to the last page when it
     // points past it.
     void PrintOut(TableTarget& obj, long& PageNumber);
+    // Reads the rows of page PageNumber (pulling it back as PrintOut does)
+    // and, when the records run out on it, the totals, without drawing:
+    // paper learns of a failing read (LastError) before it begins the page.
+    // The next PrintOut of that page draws what was read.
+    void ReadPage(long& PageNumber);
     void PrintFields(TableTarget& obj);
     bool FinalPage() const { return m_final; }
     long GetWidth(const TableTarget& obj) const;
@@ -96,6 +103,20 @@ private:
     bool m_header = false;
     bool m_final = false;
     std::vector<double> m_totals;
+
+    // The page read ahead of its drawing: the cell texts of its data rows
+    // (one per field position, empty for the columns not printed) and
+    // whether the records ran out on it.
+    struct PageRows {
+        bool valid = false;
+        long page = 0;           // the number asked for
+        long drawn = 0;          // the number after the pull-back
+        std::vector<QStringList> rows;
+        bool final = false;
+        std::vector<int> types;  // field types by position
+    };
+    PageRows m_page;
+    void computeTotals();
 };
 
 }  // namespace tableprint

@@ -1,11 +1,302 @@
 #include "tableprint/TablePage.h"
 
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+
+#include "core/common/VbConv.h"
+#include "platform/Error.h"
+
 namespace tableprint {
+
+namespace {
+
+const QString kFace = QStringLiteral("Noto Sans Mono CJK SC");
+
+// The font of a page text or of the cells, sized for the device it is drawn
+// on (points become the device's own pixels). Paper draws the glyphs as they
+// are, without shaping, as every printed document of the program does.
+QFont PageFont(double points, bool bold, QPaintDevice* device, bool paper)
+{
+    QFont f(kFace);
+    f.setStyleHint(QFont::Monospace);
+    f.setPointSizeF(std::max(points, 0.5));
+    f.setBold(bold);
+    if (paper) {
+        f.setStyleStrategy(QFont::PreferNoShaping);
+        f.setHintingPreference(QFont::PreferNoHinting);
+    }
+    return QFont(f, device);
+}
+
+// The screen's twips per pixel: the screen pixels of the margins and the
+// spacings become printer pixels by it.
+double ScreenTwipsPerPixel()
+{
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (QScreen* s = app->primaryScreen())
+            if (s->logicalDotsPerInchX() > 0)
+                return 1440.0 / s->logicalDotsPerInchX();
+    return 15;
+}
+
+// The records of the result, all of them: a snapshot or a dynaset counts
+// only the rows it has reached.
+long Records(const dao::RecordsetPtr& rs)
+{
+    if (!rs)
+        return 0;
+    if ((rs->Type() == dao::dbOpenSnapshot || rs->Type() == dao::dbOpenDynaset) && !(rs->Bof() && rs->Eof()))
+        rs->MoveLast();
+    return rs->RecordCount();
+}
+
+// A text's height: its ideographic em box, as every printed text of the
+// program stands (the face's own line is nearly one and a half em).
+double Em(const QFont& font, QPaintDevice* device)
+{
+    return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * device->logicalDpiY() / 72.0;
+}
+
+// Draws `s` with the top of its em box at (x, y). A text placed by the right
+// edge of a table narrower than the text itself (the title centred over it,
+// the counter, s2) starts at the page's left edge rather than off the page.
+void Text(QPainter& p, const QFont& font, QPaintDevice* device, double x, double y, const QString& s)
+{
+    if (s.isEmpty())
+        return;
+    p.setFont(font);
+    p.drawText(QPointF(std::max(x, 0.0), y + 0.88 * Em(font, device)), s);
+}
+
+// The layout's values that the canvas and the paper set alike.
+void ConfigureCommon(const TableLayout& layout, RsPrinter& M)
+{
+    M.RowsPerPage = int(std::nearbyint(layout.rows));
+    M.GridPrint = layout.grid;
+    M.HorLines = layout.horLines;
+    M.VerLines = layout.verLines;
+    M.BoarderPrint = layout.border;
+    M.WordWrap = layout.wrap;
+    M.SetColAlignStr(layout.sColAlignStr);
+    if (!layout.printed.isEmpty()) {
+        M.ColFiled = layout.printed;
+        M.iColNum = int(std::count(layout.printed.begin(), layout.printed.end(), true)) - 1;
+    }
+    M.HSpace = float(layout.col1);
+    M.VSpace = float(layout.row1);
+    M.BoarderDistance = 12;
+    M.GridWidth = 1;
+}
+
+// The width list with every entry divided by the zoom divisor.
+QString DividedWidths(const QString& widths, double divisor)
+{
+    QStringList parts = widths.split(QLatin1Char(','));
+    for (QString& w : parts)
+        w = vb::CStr(vb::Val(w) / divisor);
+    return parts.join(QLatin1Char(','));
+}
+
+// What the composition of one page works with, on either surface: margins
+// multiply by `margin` (1 / Bi on the canvas, printer pixels per screen pixel
+// on paper), the fixed gaps by `gap` (1 / Bi on the canvas; on paper they are
+// pixels of a 600 dpi page).
+struct Composition {
+    double margin = 1, gap = 1;
+    bool paper = false;
+    bool titleShown = true;
+    QFont title, content;
+};
+
+// The fonts and the table's top; the table printer then draws the table.
+Composition Begin(const TableLayout& layout, RsPrinter& M, TableTarget& target, double margin, double gap,
+                  double divisor)
+{
+    Composition c;
+    c.margin = margin;
+    c.gap = gap;
+    c.paper = target.printer;
+    c.titleShown = !(layout.PageNumber > 1 && layout.titleP1);
+    c.title = PageFont(layout.titleSize / divisor, true, target.device, c.paper);
+    c.content = PageFont(layout.fontSize / divisor, false, target.device, c.paper);
+    double top = layout.top * margin + 15 * gap;
+    if (c.titleShown)
+        top += Em(c.title, target.device);
+    if (!layout.s1.isEmpty())
+        top += Em(c.content, target.device);
+    M.PosTop = float(top);
+    M.PosLeft = float(layout.left * margin);
+    target.font = c.content;
+    return c;
+}
+
+// The title, the line under it and the line under the table, placed by the
+// table just drawn.
+void Finish(const TableLayout& layout, const RsPrinter& M, TableTarget& target, const Composition& c,
+            const QString& counter)
+{
+    QPainter& p = *target.painter;
+    p.save();
+    p.setPen(Qt::black);
+    const QFontMetricsF tm(c.title, target.device), cm(c.content, target.device);
+    double h = 0;
+    if (c.titleShown) {
+        h = Em(c.title, target.device);
+        const double w = tm.horizontalAdvance(layout.sTitle);
+        // Centred over the table, or on the page when the table runs past it.
+        const double x = std::min((M.CurX - w) / 2, (target.pagePixels.width() - w) / 2);
+        Text(p, c.title, target.device, x, layout.top * c.margin, layout.sTitle);
+    }
+    const double y1 = layout.top * c.margin + h + 7 * c.gap;
+    Text(p, c.content, target.device, M.PosLeft, y1, layout.s1);
+    Text(p, c.content, target.device, M.CurX - cm.horizontalAdvance(layout.s2) - 30 * c.gap, y1, layout.s2);
+    const double y2 = M.CurY + 5 * c.gap;
+    if (!c.paper || target.pagePixels.height() > y2 + Em(c.content, target.device)) {
+        Text(p, c.content, target.device, M.PosLeft, y2, layout.s3);
+        Text(p, c.content, target.device, M.CurX - cm.horizontalAdvance(counter), y2, counter);
+    } else {
+        // No room for a line under the table on this paper: one line at the
+        // left, as far down as it goes.
+        Text(p, c.content, target.device, M.PosLeft, y2, counter + QStringLiteral("   ") + layout.s3);
+    }
+    p.restore();
+}
+
+}  // namespace
 
 long PageCount(long records, int rowsPerPage) { return rowsPerPage > 0 ? records / rowsPerPage + 1 : 1; }
 QString PageCounterText(long pages, long page) { return QStringLiteral("共%1页;第%2页").arg(pages).arg(page); }
-QString ErrorCaption(std::exception_ptr, const QString&) { return QString(); }
-PageOutcome DrawPage(TableLayout&, RsPrinter&, TableTarget&) { return {}; }
-PageOutcome PrintPages(TableLayout&, RsPrinter&, TablePaper&, bool) { return {}; }
+
+QString ErrorCaption(std::exception_ptr error, const QString& routine)
+{
+    int number = 0;
+    QString description;
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const platform::NumberedError& e) {
+        number = e.Number();
+        description = e.Description();
+    } catch (const std::exception& e) {
+        description = QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    QString caption = QStringLiteral("异常错误:") + QString::number(number) + QLatin1Char(',') + description;
+    if (!routine.isEmpty())
+        caption += QStringLiteral(" 程序:") + routine;
+    return caption;
+}
+
+PageOutcome DrawPage(TableLayout& layout, RsPrinter& M, TableTarget& canvas)
+{
+    PageOutcome out;
+    canvas.printer = false;
+    const double Bi = canvas.Bi > 0 ? canvas.Bi : 1;
+    QPainter* painter = canvas.painter;
+    if (painter) {
+        painter->save();
+        // Lines on whole pixels of the screen stay one pixel wide.
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setRenderHint(QPainter::TextAntialiasing, true);
+    }
+    try {
+        ConfigureCommon(layout, M);
+        M.PosLeft = float(layout.left / Bi);
+        M.SetColWidthStr(DividedWidths(layout.sColWidStr, Bi));
+        M.RoundX = M.RoundY = float(layout.rect / Bi);
+        M.RowHeight = float(layout.rowHei / Bi);
+        const long records = Records(M.RowSource());
+        const Composition c = Begin(layout, M, canvas, 1 / Bi, 1 / Bi, Bi);
+        M.FillColor = 0xC0C0C0;
+        M.PrintFields(canvas);
+        M.FillColor = 0xFFFFFF;
+        M.PrintOut(canvas, layout.PageNumber);
+        const QString counter = PageCounterText(PageCount(records, M.RowsPerPage), layout.PageNumber);
+        if (painter)
+            Finish(layout, M, canvas, c, counter);
+        out.caption = QStringLiteral("打印记录集-设计  ") + counter;
+        out.nextEnabled = !M.FinalPage();
+        out.previousEnabled = layout.PageNumber > 1;
+        out.alert = M.LastError;
+    } catch (...) {
+        out.caption = ErrorCaption(std::current_exception(), QStringLiteral("Draw"));
+        out.nextEnabled = !M.FinalPage();
+        out.previousEnabled = layout.PageNumber > 1;
+    }
+    if (painter)
+        painter->restore();
+    return out;
+}
+
+PageOutcome PrintPages(TableLayout& layout, RsPrinter& M, TablePaper& paper, bool currentOnly)
+{
+    PageOutcome out;
+    TableTarget target;
+    target.printer = true;
+    target.device = paper.Device();
+    target.dpiX = target.dpiY = paper.Dpi();
+    target.screenTppX = target.screenTppY = ScreenTwipsPerPixel();
+    target.pagePixels = paper.AreaPixels();
+    const double k = target.FactorX();
+    const double gap = paper.Dpi() / 600.0;
+    long records = -1;
+    for (;;) {
+        bool begun = false;
+        try {
+            ConfigureCommon(layout, M);
+            M.SetColWidthStr(layout.sColWidStr);
+            M.RoundX = M.RoundY = float(layout.rect);
+            M.RowHeight = float(layout.rowHei);
+            M.FillColor = 0xFFFFFF;
+            if (records < 0)
+                records = Records(M.RowSource());
+            const Composition c = Begin(layout, M, target, k, gap, 1);
+            // The page's rows are read before its paper is begun: a failing
+            // read leaves no half-drawn page behind.
+            M.ReadPage(layout.PageNumber);
+            if (M.LastError)
+                std::rethrow_exception(M.LastError);
+            QPainter& p = paper.BeginPage();
+            begun = true;
+            target.painter = &p;
+            M.PrintFields(target);
+            M.PrintOut(target, layout.PageNumber);
+            Finish(layout, M, target, c, PageCounterText(PageCount(records, M.RowsPerPage), layout.PageNumber));
+            target.painter = nullptr;
+            paper.EndPage();
+            begun = false;
+            ++out.pagesPrinted;
+        } catch (...) {
+            target.painter = nullptr;
+            out.caption = ErrorCaption(std::current_exception(), QStringLiteral("Print"));
+            if (begun) {
+                try {
+                    paper.AbortPage();
+                } catch (...) {
+                }
+            }
+            break;
+        }
+        if (currentOnly)
+            break;
+        ++layout.PageNumber;
+        // The page count bounds the loop too, should the rows change under it.
+        if (M.FinalPage() || layout.PageNumber > PageCount(records, M.RowsPerPage))
+            break;
+    }
+    try {
+        paper.Finish();
+    } catch (...) {
+        if (out.caption.isEmpty())
+            out.caption = ErrorCaption(std::current_exception(), QStringLiteral("Print"));
+    }
+    out.nextEnabled = !M.FinalPage();
+    out.previousEnabled = layout.PageNumber > 1;
+    return out;
+}
 
 }  // namespace tableprint

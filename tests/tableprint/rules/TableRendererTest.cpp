@@ -1,0 +1,106 @@
+// The renderer program: what it refuses, that it only reads, and the pages it
+// prints of a table with the stored settings.
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "platform/printer/PdfWords.h"
+#include "TableFixture.h"
+#include "tableprint/TableSettings.h"
+
+using tablefix::Table;
+
+namespace {
+
+QString Renderer() { return QCoreApplication::applicationDirPath() + QStringLiteral("/tunvex-tableprint"); }
+
+int RunRenderer(const QStringList& args, QString* errors = nullptr)
+{
+    QProcess p;
+    p.start(Renderer(), args);
+    if (!p.waitForFinished(60000))
+        return -1;
+    if (errors)
+        *errors = QString::fromUtf8(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+}  // namespace
+
+TEST(TableRenderer, RefusesWhatItCannotPrint)
+{
+    ASSERT_TRUE(QFile::exists(Renderer()));
+    Table t(Table::Numbered(3));
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("t.pdf"));
+    const QStringList base{"--db", t.path, "--title", "明细", "--out", out, "--password", "k"};
+    struct Case {
+        const char* name;
+        QStringList args;
+        int exit;
+    };
+    const Case cases[] = {
+        {"no arguments", {}, 2},
+        {"neither table nor select", base, 2},
+        {"both table and select", base + QStringList{"--table", "明细", "--select", "SELECT 1"}, 2},
+        {"a page that is no number", base + QStringList{"--table", "明细", "--page", "x"}, 2},
+        {"a setting of another section", base + QStringList{"--table", "明细", "--set", "Print/a=1"}, 2},
+        {"an unknown argument", base + QStringList{"--table", "明细", "--zoom", "2"}, 2},
+        {"a missing file", QStringList{"--db", dir.filePath("none.Dat"), "--title", "x", "--out", out, "--table",
+                                       "明细", "--password", "k"}, 1},
+        {"a wrong password", QStringList{"--db", t.path, "--title", "x", "--out", out, "--table", "明细",
+                                         "--password", "wrong"}, 1},
+        {"a table that is not there", base + QStringList{"--table", "没有"}, 1},
+        {"a statement that writes", base + QStringList{"--select", "DELETE FROM 明细"}, 1},
+        {"two statements", base + QStringList{"--select", "SELECT * FROM 明细; DELETE FROM 明细"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString errors;
+        EXPECT_EQ(RunRenderer(c.args, &errors), c.exit);
+        EXPECT_FALSE(errors.isEmpty());
+        EXPECT_FALSE(QFile::exists(out));
+    }
+    auto rs = t.Open(dao::dbOpenSnapshot);
+    rs->MoveLast();
+    EXPECT_EQ(rs->RecordCount(), 3) << "nothing was deleted";
+}
+
+TEST(TableRenderer, PrintsEveryPageFromTheOneAskedWithTheTextsOfThePanel)
+{
+    // 90 records at the 41 rows of the panel's first opening: 3 pages.
+    Table t(Table::Numbered(90));
+    if (tableprint::DefaultWidthList(*t.Open()).isEmpty())
+        GTEST_SKIP() << "the column settings are not built into this program yet";
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("t.pdf"));
+    QString errors;
+    ASSERT_EQ(RunRenderer({"--db", t.path, "--table", "明细", "--title", "收费明细", "--all", "--out", out, "--password",
+                   "k"},
+                  &errors),
+              0)
+        << errors.toStdString();
+    EXPECT_EQ(pdfwords::Pages(out), 3);
+    const auto words = pdfwords::Read(out, 3);
+    QStringList texts;
+    for (const auto& w : words)
+        texts << w.text;
+    for (const QString& expected :
+         {QStringLiteral("收费明细"), QStringLiteral("共3页;第3页"), QStringLiteral("制表:"), QStringLiteral("说明"),
+          QStringLiteral("打印时间:") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))})
+        EXPECT_TRUE(texts.contains(expected)) << expected.toStdString();
+
+    // A page past the end prints the last page.
+    const QString last = dir.filePath(QStringLiteral("last.pdf"));
+    ASSERT_EQ(RunRenderer({"--db", t.path, "--select", "SELECT * FROM 明细 WHERE 数量 <= 41", "--title", "收费明细", "--page",
+                   "7", "--out", last, "--password", "k"}),
+              0);
+    EXPECT_EQ(pdfwords::Pages(last), 1);
+    bool counter = false;
+    for (const auto& w : pdfwords::Read(last, 1))
+        counter = counter || w.text == QStringLiteral("共2页;第2页");
+    EXPECT_TRUE(counter);
+}
