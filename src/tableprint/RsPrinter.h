@@ -39,6 +39,10 @@
 
 namespace tableprint {
 
+// The number a value's printed text reads as: vb::Val of its default text
+// (a Single's 320.1 is 320.1, not 320.100006). The totals add these.
+double PrintedNumber(const QVariant& value);
+
 class RsPrinter {
 public:
     RsPrinter();

@@ -6,7 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
+#include "core/common/AppError.h"
+#include "core/common/ListText.h"
+#include "core/common/VbConv.h"
 #include "tableprint/RsPrinter.h"
 #include "TableFixture.h"
 
@@ -179,6 +184,33 @@ TEST(RsPrinterCells, TotalsCoverEveryNumericColumnAndTheFirstOneStandsOverTheLab
     EXPECT_NEAR(total->baseline.y(), label->baseline.y(), 2);
     EXPECT_LT(std::abs(total->baseline.x() - label->baseline.x()), 60);
     EXPECT_TRUE(d.Find(QStringLiteral("6.00")));
+}
+
+TEST(RsPrinterCells, TotalsReadEachValueAsItsTextReads)
+{
+    // The totals add each value as its printed text reads; the reading skips
+    // making the text, so it must agree with the text for every kind of
+    // value a column holds.
+    QVariantList values = {QVariant(0.0), QVariant(-0.0), QVariant(320.1), QVariant(0.1 + 0.2), QVariant(1e15),
+                           QVariant(123456789012345678.0), QVariant(-2.675), QVariant(1e-5), QVariant(5e-324),
+                           QVariant(1.7976931348623e308), QVariant(320.1f), QVariant(0.1f), QVariant(-16777217.0f),
+                           QVariant(3.4e38f), QVariant(1e-40f), QVariant(7), QVariant(qlonglong(-9007199254740993))};
+    std::uint64_t seed = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 2000; ++i) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        double d;
+        const std::uint64_t bits = seed >> 1;
+        std::memcpy(&d, &bits, sizeof d);
+        if (std::isfinite(d))
+            values << QVariant(d) << QVariant(float(d)) << QVariant(double(std::int64_t(seed % 2000000) - 1000000) / 100);
+    }
+    for (const QVariant& v : values)
+        EXPECT_EQ(tableprint::PrintedNumber(v), vb::Val(listtext::DefaultText(v))) << qPrintable(v.toString());
+    // The largest double prints rounded up past the range: both readings
+    // refuse it alike.
+    const QVariant largest(1.7976931348623157e308);
+    EXPECT_THROW(vb::Val(listtext::DefaultText(largest)), AppError);
+    EXPECT_THROW(tableprint::PrintedNumber(largest), AppError);
 }
 
 TEST(RsPrinterGeometry, BoxesLinesAndBorderStandWhereTheSettingsPutThem)
