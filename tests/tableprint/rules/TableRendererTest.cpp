@@ -73,8 +73,6 @@ TEST(TableRenderer, PrintsEveryPageFromTheOneAskedWithTheTextsOfThePanel)
 {
     // 90 records at the 41 rows of the panel's first opening: 3 pages.
     Table t(Table::Numbered(90));
-    if (tableprint::DefaultWidthList(*t.Open()).isEmpty())
-        GTEST_SKIP() << "the column settings are not built into this program yet";
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("t.pdf"));
     QString errors;
