@@ -116,3 +116,15 @@ function(tunvex_forbid_links target)
     endforeach()
   endwhile()
 endfunction()
+
+# The EXCLUDE patterns that leave out of a folder's window library the files
+# its rules library already holds (globs such as business/FeeCalc.*).
+function(tunvex_patterns_of out)
+  set(patterns)
+  foreach(f ${ARGN})
+    string(REPLACE "." "\\." f "${f}")
+    string(REPLACE "*" "[^/]*" f "${f}")
+    list(APPEND patterns "/${f}$")
+  endforeach()
+  set(${out} ${patterns} PARENT_SCOPE)
+endfunction()

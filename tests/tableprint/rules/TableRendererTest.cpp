@@ -9,7 +9,6 @@
 
 #include "platform/printer/PdfWords.h"
 #include "TableFixture.h"
-#include "tableprint/TableSettings.h"
 
 using tablefix::Table;
 
