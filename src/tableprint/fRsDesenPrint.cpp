@@ -64,7 +64,7 @@ void fRsDesen::Draw()
         // The drawing says its own errors in its outcome; anything else that
         // escapes it still must not take the preview down.
         outcome = PageOutcome();
-        outcome.caption = rsdesen::ErrorCaption(std::current_exception(), QStringLiteral("Draw"));
+        outcome.caption = ErrorCaption(std::current_exception(), QStringLiteral("Draw"));
     }
     if (!outcome.caption.isEmpty())
         setWindowTitle(outcome.caption);

@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QString>
 
-#include <exception>
 #include <functional>
 
 // "内容居中": the alignment changes when a mouse button is released over it
@@ -23,10 +22,3 @@ protected:
             mouseUp();
     }
 };
-
-namespace rsdesen {
-
-// "异常错误:" number "," description, and " 程序:" routine when one is named.
-QString ErrorCaption(std::exception_ptr error, const QString& routine = QString());
-
-}  // namespace rsdesen

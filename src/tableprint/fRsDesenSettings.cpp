@@ -15,32 +15,16 @@
 #include "platform/Error.h"
 #include "platform/Twips.h"
 #include "platform/printer/CurrentPrinter.h"
+#include "tableprint/TablePage.h"
 #include "tableprint/TableSettings.h"
 #include "tableprint/fRsDesen.h"
 #include "tableprint/fRsDesenPrivate.h"
 
 using namespace tableprint;
 
-QString rsdesen::ErrorCaption(std::exception_ptr error, const QString& routine)
-{
-    QString text = QStringLiteral("异常错误:");
-    try {
-        std::rethrow_exception(error);
-    } catch (const platform::NumberedError& e) {
-        text += QString::number(e.Number()) + QLatin1Char(',') + e.Description();
-    } catch (const std::exception& e) {
-        text += QStringLiteral("0,") + QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        text += QStringLiteral("0,");
-    }
-    if (!routine.isEmpty())
-        text += QStringLiteral(" 程序:") + routine;
-    return text;
-}
-
 void fRsDesen::ShowError(std::exception_ptr error, const QString& routine)
 {
-    setWindowTitle(rsdesen::ErrorCaption(error, routine));
+    setWindowTitle(tableprint::ErrorCaption(error, routine));
 }
 
 void fRsDesen::Form_Load()
