@@ -25,6 +25,11 @@ fRsPrv* fRsPrv::Open(dao::RecordsetPtr res, const QString& title)
         objMsg()->DisplayAlert(MainWindow(), QStringLiteral("没有打印内容!"), 3000, sndError);
         return nullptr;
     }
+    // One preview at a time, as the one layout panel holds one result: an
+    // open one closes (saving its settings) before the new result opens.
+    if (QWidget* frame = MainWindow())
+        for (fRsPrv* open : frame->findChildren<fRsPrv*>(QString(), Qt::FindDirectChildrenOnly))
+            open->close();
     auto* w = new fRsPrv(MainWindow());
     try {
         w->load(std::move(res), title);

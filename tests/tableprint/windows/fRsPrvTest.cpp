@@ -182,4 +182,19 @@ TEST_F(Preview, ClosingTakesThePanelAlongAndSavesIt)
     }
 }
 
+TEST_F(Preview, ASecondResultReplacesTheOpenPreview)
+{
+    addCharges(5);
+    QPointer<fRsPrv> first = fRsPrv::Open(charges(), QStringLiteral("电视收费资料"));
+    ASSERT_FALSE(first.isNull());
+    testenv::ClearSettings();
+    QPointer<fRsPrv> second = fRsPrv::Open(charges(), QStringLiteral("宽带收费资料"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(second.isNull());
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(settingsSaved());   // the first one's panel saved as it closed
+    EXPECT_EQ(main->findChildren<fRsPrv*>().size(), 1);
+    EXPECT_EQ(second->Desen->L.sTitle, QStringLiteral("宽带收费资料"));
+}
+
 }  // namespace
