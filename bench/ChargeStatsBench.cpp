@@ -81,13 +81,7 @@ void plainGroups(sqlite3* db, const queries::Statement& s)
 // 100 rows, and the totals of the amount columns over the whole result.
 void plainChargeList(sqlite3* db, const queries::Statement& s)
 {
-    {
-        Stmt count(db, "SELECT count(*) FROM (" + s.sql + ")");
-        bindAll(count, s.params);
-        if (!count.step())
-            bench::fail("count", db);
-        sink += sqlite3_column_int64(count.s, 0);
-    }
+    sink += countOf(db, s.sql, s.params);
     {
         Stmt rows(db, s.sql);
         bindAll(rows, s.params);

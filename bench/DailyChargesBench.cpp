@@ -57,28 +57,14 @@ struct Row {
 // every row of the result, as the result list totals them.
 void plainFirstPage(sqlite3* db, const queries::Statement& st, bool subtotal)
 {
-    {
-        Stmt count(db, QStringLiteral("SELECT count(*) FROM (%1)").arg(st.sql));
-        bindAll(count, st.params);
-        if (!count.step())
-            bench::fail("count", db);
-        sink += sqlite3_column_int64(count.s, 0);
-    }
+    sink += countOf(db, st.sql, st.params);
     Stmt rows(db, st.sql);
     bindAll(rows, st.params);
     for (int r = 0; r < 100 && rows.step(); ++r)
         sink += rows.readRow();
     if (!subtotal)
         return;
-    Stmt all(db, st.sql);
-    bindAll(all, st.params);
-    const int n = sqlite3_column_count(all.s);
-    std::vector<double> sums(std::size_t(n), 0.0);
-    while (all.step())
-        for (int c = 2; c < n; ++c)
-            if (sqlite3_column_type(all.s, c) == SQLITE_FLOAT || sqlite3_column_type(all.s, c) == SQLITE_INTEGER)
-                sums[std::size_t(c)] += sqlite3_column_double(all.s, c);
-    sink += static_cast<long long>(sums.empty() ? 0 : sums.back());
+    sink += static_cast<long long>(totalOf(db, st.sql, st.params, 2));
 }
 
 }  // namespace

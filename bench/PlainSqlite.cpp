@@ -1,5 +1,6 @@
 #include "PlainSqlite.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -137,6 +138,28 @@ void bindAll(Stmt& st, const QVariantList& params)
                 st.bind(i + 1, v.toString().toStdString());
         }
     }
+}
+
+long long countOf(sqlite3* db, const QString& sql, const QVariantList& params)
+{
+    Stmt count(db, QStringLiteral("SELECT count(*) FROM (%1)").arg(sql));
+    bindAll(count, params);
+    if (!count.step())
+        fail("count", db);
+    return sqlite3_column_int64(count.s, 0);
+}
+
+double totalOf(sqlite3* db, const QString& sql, const QVariantList& params, int from)
+{
+    Stmt all(db, sql);
+    bindAll(all, params);
+    const int n = sqlite3_column_count(all.s);
+    std::vector<double> sums(std::size_t(std::max(n, 1)), 0.0);
+    while (all.step())
+        for (int c = from; c < n; ++c)
+            if (sqlite3_column_type(all.s, c) == SQLITE_FLOAT || sqlite3_column_type(all.s, c) == SQLITE_INTEGER)
+                sums[std::size_t(c)] += sqlite3_column_double(all.s, c);
+    return sums.back();
 }
 
 }  // namespace bench

@@ -59,6 +59,13 @@ void bindAll(Stmt& st, const QVariantList& params);
 
 void exec(sqlite3* db, const std::string& sql);
 
+// The number of rows `sql` gives with `params`, counted by the engine.
+long long countOf(sqlite3* db, const QString& sql, const QVariantList& params);
+// Every row of `sql` read and the numbers of each column from `from` on added
+// up (texts and NULL left out), as the result list totals its columns;
+// answers the last column's total.
+double totalOf(sqlite3* db, const QString& sql, const QVariantList& params, int from = 0);
+
 // The value of `PRAGMA name` on db, "" if it has none.
 std::string pragma(sqlite3* db, const char* name);
 

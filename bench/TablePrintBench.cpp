@@ -98,13 +98,8 @@ void closePreview()
 // a Qt program reads it; with `count`, the count first.
 void plainRows(sqlite3* db, const queries::Statement& st, bool count, long offset, long rows)
 {
-    if (count) {
-        Stmt c(db, QStringLiteral("SELECT count(*) FROM (%1)").arg(st.sql));
-        bindAll(c, st.params);
-        if (!c.step())
-            bench::fail("count", db);
-        sink += sqlite3_column_int64(c.s, 0);
-    }
+    if (count)
+        sink += countOf(db, st.sql, st.params);
     Stmt page(db, QStringLiteral("SELECT * FROM (%1) LIMIT %2 OFFSET %3").arg(st.sql).arg(rows).arg(offset));
     bindAll(page, st.params);
     while (page.step())
@@ -114,15 +109,7 @@ void plainRows(sqlite3* db, const queries::Statement& st, bool count, long offse
 // Every row read and its numeric columns totalled, then the last page's rows.
 void plainTotals(sqlite3* db, const queries::Statement& st, long lastOffset, long rows)
 {
-    Stmt all(db, st.sql);
-    bindAll(all, st.params);
-    const int n = sqlite3_column_count(all.s);
-    std::vector<double> sums(std::size_t(n), 0.0);
-    while (all.step())
-        for (int c = 0; c < n; ++c)
-            if (sqlite3_column_type(all.s, c) == SQLITE_FLOAT || sqlite3_column_type(all.s, c) == SQLITE_INTEGER)
-                sums[std::size_t(c)] += sqlite3_column_double(all.s, c);
-    sink += static_cast<long long>(sums.empty() ? 0 : sums.back());
+    sink += static_cast<long long>(totalOf(db, st.sql, st.params));
     plainRows(db, st, false, lastOffset, rows);
 }
 

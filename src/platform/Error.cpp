@@ -12,4 +12,19 @@ NumberedError::NumberedError(int number, QString description, QByteArray what)
 {
 }
 
+ErrorText Describe(const std::exception_ptr& error)
+{
+    if (!error)
+        return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const NumberedError& e) {
+        return {e.Number(), e.Description()};
+    } catch (const std::exception& e) {
+        return {0, QString::fromUtf8(e.what())};
+    } catch (...) {
+    }
+    return {};
+}
+
 }  // namespace platform

@@ -27,4 +27,12 @@ private:
     QByteArray m_what;
 };
 
+// What a caught error says: a numbered error its number and description, any
+// other exception 0 and its what(), anything else (or nothing) 0 and "".
+struct ErrorText {
+    int number = 0;
+    QString description;
+};
+ErrorText Describe(const std::exception_ptr& error);
+
 }  // namespace platform

@@ -94,15 +94,7 @@ void closeSplash()
 
 QString describe(std::exception_ptr e)
 {
-    try {
-        std::rethrow_exception(e);
-    } catch (const platform::NumberedError& x) {
-        return x.Description();
-    } catch (const std::exception& x) {
-        return QString::fromUtf8(x.what());
-    } catch (...) {
-    }
-    return QString();
+    return platform::Describe(e).description;
 }
 
 // A plain password of an older database is replaced by its hash once its

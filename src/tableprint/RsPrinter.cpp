@@ -79,7 +79,7 @@ public:
     CellWriter(QPainter* p, const TableTarget& obj, long textColor)
         : p_(p), font_(obj.font), fm_(obj.font, obj.device), device_(obj.device), pen_(WinColor(textColor))
     {
-        em_ = font_.pixelSize() > 0 ? font_.pixelSize() : font_.pointSizeF() * obj.device->logicalDpiY() / 72.0;
+        em_ = EmPixels(font_, obj.device);
     }
 
     // flags: a Qt horizontal alignment, Qt::AlignTop or Qt::AlignVCenter,

@@ -54,13 +54,6 @@ long Records(const dao::RecordsetPtr& rs)
     return rs->RecordCount();
 }
 
-// A text's height: its ideographic em box, as every printed text of the
-// program stands (the face's own line is nearly one and a half em).
-double Em(const QFont& font, QPaintDevice* device)
-{
-    return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * device->logicalDpiY() / 72.0;
-}
-
 // Draws `s` with the top of its em box at (x, y). A text placed by the right
 // edge of a table narrower than the text itself (the title centred over it,
 // the counter, s2) starts at the page's left edge rather than off the page.
@@ -69,36 +62,16 @@ void Text(QPainter& p, const QFont& font, QPaintDevice* device, double x, double
     if (s.isEmpty())
         return;
     p.setFont(font);
-    p.drawText(QPointF(std::max(x, 0.0), y + 0.88 * Em(font, device)), s);
-}
-
-// The layout's values that the canvas and the paper set alike.
-void ConfigureCommon(const TableLayout& layout, RsPrinter& M)
-{
-    M.RowsPerPage = int(std::nearbyint(layout.rows));
-    M.GridPrint = layout.grid;
-    M.HorLines = layout.horLines;
-    M.VerLines = layout.verLines;
-    M.BoarderPrint = layout.border;
-    M.WordWrap = layout.wrap;
-    M.SetColAlignStr(layout.sColAlignStr);
-    if (!layout.printed.isEmpty()) {
-        M.ColFiled = layout.printed;
-        M.iColNum = int(std::count(layout.printed.begin(), layout.printed.end(), true)) - 1;
-    }
-    M.HSpace = float(layout.col1);
-    M.VSpace = float(layout.row1);
-    M.BoarderDistance = 12;
-    M.GridWidth = 1;
+    p.drawText(QPointF(std::max(x, 0.0), y + 0.88 * EmPixels(font, device)), s);
 }
 
 // The width list with every entry divided by the zoom divisor.
 QString DividedWidths(const QString& widths, double divisor)
 {
-    QStringList parts = widths.split(QLatin1Char(','));
-    for (QString& w : parts)
+    QStringList entries = widths.split(QLatin1Char(','));
+    for (QString& w : entries)
         w = vb::CStr(vb::Val(w) / divisor);
-    return parts.join(QLatin1Char(','));
+    return entries.join(QLatin1Char(','));
 }
 
 // What the composition of one page works with, on either surface: margins
@@ -125,9 +98,9 @@ Composition Begin(const TableLayout& layout, RsPrinter& M, TableTarget& target, 
     c.content = PageFont(layout.fontSize / divisor, false, target.device, c.paper);
     double top = layout.top * margin + 15 * gap;
     if (c.titleShown)
-        top += Em(c.title, target.device);
+        top += EmPixels(c.title, target.device);
     if (!layout.s1.isEmpty())
-        top += Em(c.content, target.device);
+        top += EmPixels(c.content, target.device);
     M.PosTop = float(top);
     M.PosLeft = float(layout.left * margin);
     target.font = c.content;
@@ -145,7 +118,7 @@ void Finish(const TableLayout& layout, const RsPrinter& M, TableTarget& target, 
     const QFontMetricsF tm(c.title, target.device), cm(c.content, target.device);
     double h = 0;
     if (c.titleShown) {
-        h = Em(c.title, target.device);
+        h = EmPixels(c.title, target.device);
         const double w = tm.horizontalAdvance(layout.sTitle);
         // Centred over the table, or on the page when the table runs past it.
         const double x = std::min((M.CurX - w) / 2, (target.pagePixels.width() - w) / 2);
@@ -155,7 +128,7 @@ void Finish(const TableLayout& layout, const RsPrinter& M, TableTarget& target, 
     Text(p, c.content, target.device, M.PosLeft, y1, layout.s1);
     Text(p, c.content, target.device, M.CurX - cm.horizontalAdvance(layout.s2) - 30 * c.gap, y1, layout.s2);
     const double y2 = M.CurY + 5 * c.gap;
-    if (!c.paper || target.pagePixels.height() > y2 + Em(c.content, target.device)) {
+    if (!c.paper || target.pagePixels.height() > y2 + EmPixels(c.content, target.device)) {
         Text(p, c.content, target.device, M.PosLeft, y2, layout.s3);
         Text(p, c.content, target.device, M.CurX - cm.horizontalAdvance(counter), y2, counter);
     } else {
@@ -168,24 +141,32 @@ void Finish(const TableLayout& layout, const RsPrinter& M, TableTarget& target, 
 
 }  // namespace
 
+void ConfigureTable(const TableLayout& layout, RsPrinter& M)
+{
+    M.RowsPerPage = int(std::nearbyint(layout.rows));
+    M.GridPrint = layout.grid;
+    M.HorLines = layout.horLines;
+    M.VerLines = layout.verLines;
+    M.BoarderPrint = layout.border;
+    M.WordWrap = layout.wrap;
+    M.SetColAlignStr(layout.sColAlignStr);
+    if (!layout.printed.isEmpty()) {
+        M.ColFiled = layout.printed;
+        M.iColNum = int(std::count(layout.printed.begin(), layout.printed.end(), true)) - 1;
+    }
+    M.HSpace = float(layout.col1);
+    M.VSpace = float(layout.row1);
+    M.BoarderDistance = 12;
+    M.GridWidth = 1;
+}
+
 long PageCount(long records, int rowsPerPage) { return rowsPerPage > 0 ? records / rowsPerPage + 1 : 1; }
 QString PageCounterText(long pages, long page) { return QStringLiteral("共%1页;第%2页").arg(pages).arg(page); }
 
 QString ErrorCaption(std::exception_ptr error, const QString& routine)
 {
-    int number = 0;
-    QString description;
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const platform::NumberedError& e) {
-        number = e.Number();
-        description = e.Description();
-    } catch (const std::exception& e) {
-        description = QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    QString caption = QStringLiteral("异常错误:") + QString::number(number) + QLatin1Char(',') + description;
+    const platform::ErrorText e = platform::Describe(error);
+    QString caption = QStringLiteral("异常错误:") + QString::number(e.number) + QLatin1Char(',') + e.description;
     if (!routine.isEmpty())
         caption += QStringLiteral(" 程序:") + routine;
     return caption;
@@ -204,7 +185,7 @@ PageOutcome DrawPage(TableLayout& layout, RsPrinter& M, TableTarget& canvas)
         painter->setRenderHint(QPainter::TextAntialiasing, true);
     }
     try {
-        ConfigureCommon(layout, M);
+        ConfigureTable(layout, M);
         M.PosLeft = float(layout.left / Bi);
         M.SetColWidthStr(DividedWidths(layout.sColWidStr, Bi));
         M.RoundX = M.RoundY = float(layout.rect / Bi);
@@ -247,7 +228,7 @@ PageOutcome PrintPages(TableLayout& layout, RsPrinter& M, TablePaper& paper, boo
     for (;;) {
         bool begun = false;
         try {
-            ConfigureCommon(layout, M);
+            ConfigureTable(layout, M);
             M.SetColWidthStr(layout.sColWidStr);
             M.RoundX = M.RoundY = float(layout.rect);
             M.RowHeight = float(layout.rowHei);

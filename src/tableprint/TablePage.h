@@ -24,6 +24,11 @@ QString PageCounterText(long pages, long page);
 // named.
 QString ErrorCaption(std::exception_ptr error, const QString& routine = QString());
 
+// What every drawing and printing takes from the layout alike: rows per
+// page, the five switches, the alignments, the printed columns, the cell
+// spacings, the border distance 12 and the grid pen's width 1.
+void ConfigureTable(const TableLayout& layout, RsPrinter& M);
+
 // What the panel shows after a drawing or a printing.
 struct PageOutcome {
     QString caption;            // the panel's caption: "打印记录集-设计  共3页;第1页", or the error caption

@@ -7,6 +7,7 @@
 #include "core/common/AppError.h"
 #include "core/common/VbConv.h"
 #include "platform/settings/Settings.h"
+#include "tableprint/TablePage.h"
 
 namespace tableprint {
 
@@ -15,22 +16,11 @@ namespace {
 const QString kApp = QStringLiteral("Kestrune");
 const QString kSection = QStringLiteral("RecordPrint");
 
-// A list the way the stored texts are split: the empty text has no parts at
-// all, so a stored empty list counts as shorter than any recordset.
-QStringList Parts(const QString& list)
+// A list the way the stored texts are split: the empty text has no entries
+// at all, so a stored empty list counts as shorter than any recordset.
+QStringList Entries(const QString& list)
 {
     return list.isEmpty() ? QStringList() : list.split(QLatin1Char(','));
-}
-
-// A stored text taken as a number, as a control's value takes it: blanks
-// around it are allowed, anything else is a type mismatch.
-double StoredNumber(const QString& text)
-{
-    bool ok = false;
-    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok)
-        throw AppError(AppError::errTypeMismatch, QStringLiteral("类型不匹配"));
-    return v;
 }
 
 AppError InvalidValue() { return AppError(380, QStringLiteral("无效的属性值")); }
@@ -53,6 +43,15 @@ void Save(const QString& key, const QString& value)
 QString Number(double twips) { return QString::number(std::llround(twips)); }
 
 }  // namespace
+
+double StoredNumber(const QString& text)
+{
+    bool ok = false;
+    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        throw AppError(AppError::errTypeMismatch, QStringLiteral("类型不匹配"));
+    return v;
+}
 
 SettingReader StoredSettings()
 {
@@ -132,7 +131,7 @@ ColumnSettings ReadColumnSettings(const SettingReader& read, const QString& titl
                                   const QString& defaultWidths)
 {
     ColumnSettings c;
-    const QStringList checks = Parts(read(title + QStringLiteral("_Check"), QStringLiteral("1,1,1,1,1,1")));
+    const QStringList checks = Entries(read(title + QStringLiteral("_Check"), QStringLiteral("1,1,1,1,1,1")));
     for (int i = 0; i < fields; ++i) {
         if (i >= checks.size() || checks[i].isEmpty())
             c.printed << true;
@@ -142,7 +141,7 @@ ColumnSettings ReadColumnSettings(const SettingReader& read, const QString& titl
     c.noneChecked = KeepOneChecked(c.printed);
 
     c.sColWidStr = read(title + QStringLiteral("_sColWidStr"), defaultWidths);
-    if (Parts(c.sColWidStr).size() < fields)
+    if (Entries(c.sColWidStr).size() < fields)
         c.sColWidStr = defaultWidths.endsWith(QLatin1Char(',')) ? defaultWidths.chopped(1) : defaultWidths;
     c.sColAlignStr = read(title + QStringLiteral("_ColAlignStr"), QStringLiteral("1,0,0,0,0,0,0,0,0"));
     return c;
@@ -160,26 +159,26 @@ void SaveColumnSettings(const QString& title, const ColumnSettings& columns)
 
 QString CommitWidth(const QString& sColWidStr, int fields, int selected, const QString& typed)
 {
-    const QStringList parts = Parts(sColWidStr);
+    const QStringList entries = Entries(sColWidStr);
     QStringList out;
     for (int j = 0; j < fields; ++j) {
         if (j == selected)
             out << typed;
         else
-            out << (j < parts.size() && !parts[j].isEmpty() ? parts[j] : QStringLiteral("500"));
+            out << (j < entries.size() && !entries[j].isEmpty() ? entries[j] : QStringLiteral("500"));
     }
     return out.join(QLatin1Char(','));
 }
 
 QString CommitAlign(const QString& sColAlignStr, int fields, int selected, int value)
 {
-    const QStringList parts = Parts(sColAlignStr);
+    const QStringList entries = Entries(sColAlignStr);
     QStringList out;
     for (int j = 0; j < fields; ++j) {
         if (j == selected)
             out << QString::number(value);
         else
-            out << (j < parts.size() && !parts[j].isEmpty() ? parts[j] : QStringLiteral("0"));
+            out << (j < entries.size() && !entries[j].isEmpty() ? entries[j] : QStringLiteral("0"));
     }
     return out.join(QLatin1Char(','));
 }
@@ -327,26 +326,15 @@ void ApplyCheck(int index, const TableLayout& layout, RsPrinter& M)
 void SetupPrinter(const TableLayout& layout, dao::RecordsetPtr res, RsPrinter& M)
 {
     M.SetRowSource(std::move(res));
-    M.RowsPerPage = vb::CLng(layout.rows);
+    ConfigureTable(layout, M);
     M.RowHeight = float(layout.rowHei);
     M.SetColWidthStr(layout.sColWidStr);
-    M.SetColAlignStr(layout.sColAlignStr);
-    M.GridWidth = 1;
+    // Each drawing takes the spacings from the layout; until then they are 1.
     M.VSpace = 1;
     M.HSpace = 1;
     M.RoundX = M.RoundY = float(layout.rect);
     M.BoarderStyle = 0;
     M.BoarderWidth = 1;
-    M.BoarderDistance = 12;
-    M.BoarderPrint = layout.border;
-    M.WordWrap = layout.wrap;
-    M.GridPrint = layout.grid;
-    M.HorLines = layout.horLines;
-    M.VerLines = layout.verLines;
-    if (!layout.printed.isEmpty()) {
-        M.ColFiled = layout.printed;
-        M.iColNum = int(layout.printed.count(true)) - 1;
-    }
     // The totals are summed again from the recordset now bound.
     M.bCalcSUM = false;
 }

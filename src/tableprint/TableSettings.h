@@ -21,6 +21,10 @@ namespace tableprint {
 using SettingReader = std::function<QString(const QString& key, const QString& defaultValue)>;
 SettingReader StoredSettings();
 
+// A stored text taken as a number, as a control's value takes it: blanks
+// around it are allowed; anything else throws AppError 13 (type mismatch).
+double StoredNumber(const QString& text);
+
 // One of the nine scroll bars: the box shows maximum − position + 1.
 struct BarSpec {
     const char* name;        // the bar and its key: "vsTitleSize" ...
@@ -57,7 +61,7 @@ struct ColumnSettings {
     QString sColAlignStr;
     bool noneChecked = false;   // the stored check list printed nothing: the first field was checked
 };
-// Throws AppError 13 (type mismatch) for a stored check list with a part that
+// Throws AppError 13 (type mismatch) for a stored check list with an entry that
 // is not a number, as the binding stops there.
 ColumnSettings ReadColumnSettings(const SettingReader& read, const QString& title, int fields,
                                   const QString& defaultWidths);

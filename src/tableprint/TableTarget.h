@@ -4,10 +4,10 @@
 // table printer and the page composition draw through the painter in the
 // target's own pixels and measure texts on its device.
 #include <QFont>
+#include <QPaintDevice>
 #include <QSizeF>
 
 class QPainter;
-class QPaintDevice;
 
 namespace tableprint {
 
@@ -29,5 +29,13 @@ struct TableTarget {
     double FactorX() const { return printer ? screenTppX / (1440.0 / dpiX) : 1.0 / Bi; }
     double FactorY() const { return printer ? screenTppY / (1440.0 / dpiY) : 1.0 / Bi; }
 };
+
+// A text's height on the table's pages: its ideographic em box, in pixels of
+// `device` (every printed text of the program stands on it; the face's own
+// line is nearly one and a half em).
+inline double EmPixels(const QFont& font, const QPaintDevice* device)
+{
+    return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * device->logicalDpiY() / 72.0;
+}
 
 }  // namespace tableprint

@@ -20,14 +20,10 @@ namespace {
 
 const QString kAtLeastOne = QStringLiteral("最少应有一列可打印内容!");
 
-// A stored part of a list read as the number it holds.
-int PartValue(const QString& part)
+// A stored entry of a list read as the number it holds.
+int EntryValue(const QString& entry)
 {
-    bool ok = false;
-    const double v = part.trimmed().toDouble(&ok);
-    if (!ok)
-        throw platform::NumberedError(13, QStringLiteral("类型不匹配"));
-    return vb::CInt(v);
+    return vb::CInt(StoredNumber(entry));
 }
 
 }  // namespace
@@ -110,7 +106,7 @@ void fRsDesen::Lst_Click()
         // A field the alignment list does not reach leaves 内容居中 as it is.
         const QStringList aligns = L.sColAlignStr.isEmpty() ? QStringList() : L.sColAlignStr.split(QLatin1Char(','));
         if (selected >= 0 && selected < aligns.size()) {
-            const int value = PartValue(aligns[selected]);
+            const int value = EntryValue(aligns[selected]);
             if (value != 0 && value != 1)
                 throw platform::NumberedError(380, QStringLiteral("无效的属性值"));
             cekCenter->setChecked(value == 1);

@@ -16,23 +16,6 @@
 
 using namespace tableprint;
 
-namespace {
-
-QString Description(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const platform::NumberedError& e) {
-        return e.Description();
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-    }
-    return QString();
-}
-
-}  // namespace
-
 void fRsDesen::Draw()
 {
     if (!bDraw || !V || !M)
@@ -72,7 +55,7 @@ void fRsDesen::Draw()
     cmdPrevious->setEnabled(outcome.previousEnabled);
     // One alert a drawing, however many rows could not be read.
     if (outcome.alert)
-        objMsg()->DisplayAlert(this, Description(outcome.alert), 3000, sndError);
+        objMsg()->DisplayAlert(this, platform::Describe(outcome.alert).description, 3000, sndError);
     V->update();
 }
 

@@ -156,7 +156,7 @@ void fRsPrv::Scroll()
 
 void fRsPrv::redraw()
 {
-    V->Page().fill(Qt::white);
+    // Every resize of the canvas has cleared its page; the panel draws it.
     if (Desen)
         Desen->Draw();
     V->update();

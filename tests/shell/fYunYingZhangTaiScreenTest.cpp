@@ -2,7 +2,6 @@
 // table of districts and the merged table inside it: every caption of the
 // dialog whole, the lists maximised in the main window. With TUNVEX_SHOTS
 // set to a folder, the dialog and the screen with each list are saved there.
-#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -76,16 +75,6 @@ protected:
         core::SetTodayForTests(QDate());
     }
 
-    static void shootScreen(const QString& name)
-    {
-        const QString shots = qEnvironmentVariable("TUNVEX_SHOTS");
-        if (shots.isEmpty())
-            return;
-        QDir().mkpath(shots);
-        QCoreApplication::processEvents();
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots).filePath(name + QStringLiteral(".png")));
-    }
-
     std::unique_ptr<fMain> w = std::make_unique<fMain>();
     testenv::Notices notices;
 };
@@ -105,7 +94,7 @@ SCREENS_TEST_F(StatusScreens, StatusTableDialogAndLists)
     EXPECT_EQ(screencheck::Clipped(d).join(QLatin1Char('|')).toStdString(), "");
     EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(d->frameGeometry()));
     screencheck::Shot(d, QStringLiteral("运营状态表"));
-    shootScreen(QStringLiteral("运营状态表-主窗口"));
+    screencheck::ShotScreen(QStringLiteral("运营状态表-主窗口"));
 
     d->txtQiYi->setText(QStringLiteral("*"));
     d->cmdOk->click();
@@ -116,7 +105,7 @@ SCREENS_TEST_F(StatusScreens, StatusTableDialogAndLists)
     auto* sub = qobject_cast<QMdiSubWindow*>(districts->parentWidget());
     ASSERT_NE(sub, nullptr);
     EXPECT_TRUE(sub->isMaximized());
-    shootScreen(QStringLiteral("运营状态表-小区"));
+    screencheck::ShotScreen(QStringLiteral("运营状态表-小区"));
 
     auto* m = new fYunYingZhangTai(w.get());
     m->show();
@@ -127,6 +116,6 @@ SCREENS_TEST_F(StatusScreens, StatusTableDialogAndLists)
     ASSERT_NE(groups, nullptr);
     ASSERT_EQ(groups->Lvw->RowCount(), 3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return groups->isVisible() && !fLvw::Existing(); }, 2000));
-    shootScreen(QStringLiteral("运营状态表-小区统计"));
+    screencheck::ShotScreen(QStringLiteral("运营状态表-小区统计"));
     delete m;
 }

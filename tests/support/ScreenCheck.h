@@ -1,15 +1,18 @@
 #pragma once
 // What a person sees of a window: texts that do not show whole, and the
 // pictures a person looks at. With TUNVEX_SHOTS set to a folder, Shot saves
-// the widget there as name.png; without it Shot does nothing.
+// the widget there as name.png (ShotScreen the whole screen); without it
+// they do nothing.
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStringList>
 #include <QTabBar>
 #include <QWidget>
@@ -69,6 +72,17 @@ inline void Shot(QWidget* what, const QString& name)
     QDir().mkpath(shots);
     QCoreApplication::processEvents();
     what->grab().save(QDir(shots).filePath(name + QStringLiteral(".png")));
+}
+
+// The whole screen, as the operator sees the windows over one another.
+inline void ShotScreen(const QString& name)
+{
+    const QString shots = qEnvironmentVariable("TUNVEX_SHOTS");
+    if (shots.isEmpty())
+        return;
+    QDir().mkpath(shots);
+    QCoreApplication::processEvents();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots).filePath(name + QStringLiteral(".png")));
 }
 
 }  // namespace screencheck

@@ -325,27 +325,27 @@ TEST(RsPrinterText, WrappingAlignmentAndClipping)
         M.SetColWidthStr(QStringLiteral("1500,900"));
         long page = 1;
         const Drawn d = DrawPage(M, page);
-        std::vector<const Drawn::Text*> parts;
+        std::vector<const Drawn::Text*> lines;
         for (const auto& x : d.texts)
             if (!x.text.isEmpty() && longText.contains(x.text))
-                parts.push_back(&x);
-        ASSERT_FALSE(parts.empty());
+                lines.push_back(&x);
+        ASSERT_FALSE(lines.empty());
         // The data row: its box from y 140 (50 + 6, then the header's 80 + 4)
         // to 220, its text box 3 px inside; 名称 100 px wide from x 56.
         const double textTop = 143, middle = 180;
         if (c.nameLines == 0) {
-            EXPECT_GT(parts.size(), 2u) << "broken onto several lines";
-            EXPECT_LT(parts[0]->baseline.y(), textTop + 20) << "from the top of the text box";
-            for (const auto* x : parts) {
+            EXPECT_GT(lines.size(), 2u) << "broken onto several lines";
+            EXPECT_LT(lines[0]->baseline.y(), textTop + 20) << "from the top of the text box";
+            for (const auto* x : lines) {
                 EXPECT_LE(x->width, 94);
                 EXPECT_TRUE(x->clip.isEmpty() || x->clip.height() >= 70);
             }
         } else {
-            ASSERT_EQ(parts.size(), 1u);
-            EXPECT_FALSE(parts[0]->clip.isEmpty()) << "cut at its text box";
-            EXPECT_NEAR(parts[0]->clip.width(), 94, 1);
-            EXPECT_GT(parts[0]->baseline.y(), middle);
-            EXPECT_LT(parts[0]->baseline.y(), middle + 10);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_FALSE(lines[0]->clip.isEmpty()) << "cut at its text box";
+            EXPECT_NEAR(lines[0]->clip.width(), 94, 1);
+            EXPECT_GT(lines[0]->baseline.y(), middle);
+            EXPECT_LT(lines[0]->baseline.y(), middle + 10);
         }
         // 数量 (its value and its total both read 3) in its text box from x 163 to 217.
         int threes = 0;

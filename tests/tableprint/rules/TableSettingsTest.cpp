@@ -74,7 +74,7 @@ TEST(TableSettings, ColumnSettingsOfATitle)
          QStringLiteral("1,0,0,0,0,0,0,0,0"), false},
         {"nothing checked: the first is", {{"T_Check", "0,0,0"}}, "100", defaults, QStringLiteral("1,0,0,0,0,0,0,0,0"), true},
         {"a short check list checks the rest", {{"T_Check", "0"}}, "011", defaults, QStringLiteral("1,0,0,0,0,0,0,0,0"), false},
-        {"an empty part is checked, numbers other than 1 are not", {{"T_Check", "2,, 1 ,1.0"}}, "011", defaults,
+        {"an empty entry is checked, numbers other than 1 are not", {{"T_Check", "2,, 1 ,1.0"}}, "011", defaults,
          QStringLiteral("1,0,0,0,0,0,0,0,0"), false},
         {"an empty check list checks every field", {{"T_Check", ""}}, "111", defaults, QStringLiteral("1,0,0,0,0,0,0,0,0"), false},
         {"a short width list is replaced whole by the defaults", {{"T_sColWidStr", "5,6"}}, "111", QStringLiteral("10,20,30"),
@@ -155,7 +155,7 @@ TEST(TableSettings, WidthAndAlignmentEdits)
         {"one field centred", "1,0,0", 3, 2, 1, "1,0,1"},
         {"fields beyond the stored list are left aligned", "1,0,0,0,0,0,0,0,0", 11, 3, 1, "1,0,0,1,0,0,0,0,0,0,0"},
         {"a field beyond the list takes the value", "1", 3, 2, 1, "1,0,1"},
-        {"an empty part becomes 0", "1,,1", 3, 0, 0, "0,0,1"},
+        {"an empty entry becomes 0", "1,,1", 3, 0, 0, "0,0,1"},
     };
     for (const AlignCase& c : aligns) {
         SCOPED_TRACE(c.name);

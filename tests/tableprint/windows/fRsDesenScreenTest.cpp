@@ -2,7 +2,6 @@
 // screen, collapsed and expanded: every caption shows whole and the panel
 // stays on the screen. With TUNVEX_SHOTS set to a folder the pictures are
 // saved there (the panel alone, and the whole screen).
-#include <QDir>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
@@ -14,20 +13,6 @@
 #include "support/ScreensSuite.h"
 
 using namespace paneltest;
-
-namespace {
-
-void ScreenShot(const QString& name)
-{
-    const QString shots = qEnvironmentVariable("TUNVEX_SHOTS");
-    if (shots.isEmpty())
-        return;
-    QDir().mkpath(shots);
-    QCoreApplication::processEvents();
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots).filePath(name + QStringLiteral(".png")));
-}
-
-}  // namespace
 
 SCREENS_TEST_F(Panel, LayoutPanel)
 {
@@ -59,6 +44,6 @@ SCREENS_TEST_F(Panel, LayoutPanel)
         EXPECT_TRUE(screen.contains(p->frameGeometry())) << p->frameGeometry().x() << "," << p->frameGeometry().y();
         EXPECT_EQ(screencheck::Clipped(p).join(QLatin1Char('|')).toStdString(), "");
         screencheck::Shot(p, QString::fromUtf8(v.name));
-        ScreenShot(QString::fromUtf8(v.name) + QStringLiteral("-屏幕"));
+        screencheck::ShotScreen(QString::fromUtf8(v.name) + QStringLiteral("-屏幕"));
     }
 }

@@ -29,10 +29,9 @@ protected:
         const QString shots = qEnvironmentVariable("TUNVEX_SHOTS");
         if (shots.isEmpty())
             return;
-        QDir().mkpath(shots);
         // The window manager places both windows before the picture.
         QTest::qWait(300);
-        w->screen()->grabWindow(0).save(QDir(shots).filePath(name + QStringLiteral(".png")));
+        screencheck::ShotScreen(name);
         // The canvas's pointer, four times its size on grey.
         QPixmap pointer(128, 128);
         pointer.fill(Qt::gray);
