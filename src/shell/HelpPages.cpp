@@ -1,0 +1,15 @@
+#include "shell/HelpPages.h"
+
+namespace helppages {
+
+std::vector<Page> Pages()
+{
+    return {};
+}
+
+bool WritePages(const QString&, QString*)
+{
+    return true;
+}
+
+}  // namespace helppages
