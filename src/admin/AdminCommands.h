@@ -19,6 +19,10 @@ namespace admin {
 void doSet(QWidget* owner, const QString& sQeryText, const QString& sCaption, int iColList = 0,
            const QString& sRercodsetName = QString(), const QString& sField = QString(), bool bNew = false);
 
+// Closes the open grid editor with its pop-up menu, if there is one (the
+// next doSet and the shutdown).
+void CloseGridEditor();
+
 // The settings menu's table commands, each after its right; the wizard's
 // step 2 runs the same ones.
 void SetQiYiDaiMa(QWidget* owner);       // 区域代码, right 区域设置

@@ -3,9 +3,11 @@
 #include "admin/AdminCommands.h"
 
 #include <QHeaderView>
+#include <QMenu>
 #include <QPointer>
 #include <QTableWidget>
 
+#include "admin/fMenu.h"
 #include "admin/fZiLiaoSet.h"
 #include "core/Frame.h"
 #include "core/common/basGlobal.h"
@@ -37,7 +39,7 @@ void doSet(QWidget* owner, const QString& sQeryText, const QString& sCaption, in
            const QString& sRercodsetName, const QString& sField, bool bNew)
 {
     try {
-        delete openEditor().data();
+        CloseGridEditor();
         fZiLiaoSet editor(owner);
         openEditor() = &editor;
         if (!editor.Form_Load(sQeryText))
@@ -66,6 +68,18 @@ void doSet(QWidget* owner, const QString& sQeryText, const QString& sCaption, in
         editor.exec();
     } catch (...) {
         modFunctions::ShowErr();
+    }
+}
+
+void CloseGridEditor()
+{
+    // The editor lives on the stack of the command that opened it: it is
+    // closed, and that command's wait for it ends, taking the editor and its
+    // pop-up menu along.
+    if (fZiLiaoSet* open = openEditor().data()) {
+        if (fMenu* m = open->findChild<fMenu*>())
+            m->mnuGrid->close();
+        static_cast<QDialog*>(open)->reject();
     }
 }
 

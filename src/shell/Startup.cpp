@@ -111,10 +111,8 @@ void afterLocation(const QPointer<fMain>& self, const QPointer<fEnter>& dlg)
 
     const admin::OptionFlags flags = admin::StoredOptionFlags();
     bXiaoQiBanHao = flags.xiaoQiBanHao;
-    // The status table means something only with numbers by district (the
-    // statistics menu follows a change of the setting when it opens).
-    if (w.mnuRptJingYingZhuangTai)
-        w.mnuRptJingYingZhuangTai->setEnabled(bXiaoQiBanHao);
+    // The statistics menu follows a later change of the setting when it opens.
+    w.FollowNumbering();
     bTongYiYeWuFei = flags.tongYiYeWuFei;
 
     // Once the initial entry is finished the day starts in the business

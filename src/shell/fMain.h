@@ -44,7 +44,7 @@ public:
     bool bUnload = false;
     // True: an operator has logged in.
     bool bEnter = false;
-    // The help file, set by the start-up.
+    // The contents page of the help pages, set by the start-up.
     QString HelpFile;
 
     // Status bar: panel 1 help and status line, 2 "当前操作员:", 3 the
@@ -263,6 +263,12 @@ public:
     // Status-bar help: the mouse or keyboard is on a menu item; the menus closed.
     void ctlPopMenu_ItemHighlight(QAction* item);
     void ctlPopMenu_MenuExit();
+    // Panels 6 and 7 show the Caps Lock and Num Lock state: normal when on,
+    // grey when off or unknown (no X11). Read on the clock tick and whenever
+    // a key is let go.
+    void ShowLockKeys();
+    // 运营状态表 is enabled exactly while subscribers are numbered by district.
+    void FollowNumbering();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -270,6 +276,9 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    // Runs a menu command; whatever it lets escape goes to ShowErr.
+    void RunCommand(void (fMain::*click)());
+    void RunButton(int index);
     void BuildMenus();
     void ReloadFeeTables();
     void BuildToolbar();

@@ -1,5 +1,6 @@
 // The settings menu's "电视滞纳金设置(&Y)": the formula editor over the TV
-// levels, modal over the main window, for every operator (it asks no right).
+// levels, modal over the main window, behind the right 费用设置 (the formulas
+// set what every subscriber pays, as the fee tables beside them do).
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
@@ -26,6 +27,10 @@ TEST(FormulaEditorMenu, OpensTheEditorOverTheTvLevels)
     dbMain->Execute(QStringLiteral("INSERT INTO \"电视费用\" (\"级别代码\", \"级别名称\", \"滞纳金计算方式\") VALUES (?, ?, ?)"),
                     {QStringLiteral("01"), QStringLiteral("普通"), QStringLiteral("Q*D*0.001")});
 
+    // The administrator at the seat.
+    rSysUser = dbMain->OpenRecordset(QStringLiteral("SysUser"), dao::dbOpenDynaset);
+    rSysUser->FindFirst(QStringLiteral("\"姓名\" = ?"), {QStringLiteral("管理员")});
+
     fMain w;
     QAction* item = w.Item(QStringLiteral("mnuSetKDYouHuESheZhi"));
     ASSERT_EQ(item->text(), QStringLiteral("电视滞纳金设置(&Y)"));
@@ -49,6 +54,15 @@ TEST(FormulaEditorMenu, OpensTheEditorOverTheTvLevels)
         terminalRowThere = !editor->rFeiYong->NoMatch();
         QTimer::singleShot(0, editor, [editor] { editor->cmdCancel->click(); });
     });
+    // Without the right: the refusal, and no editor.
+    dbMain->Execute(QStringLiteral("UPDATE \"权限设置\" SET \"费用设置\" = 0"));
+    {
+        testenv::Notices notices;
+        item->trigger();
+        EXPECT_EQ(opened, 0);
+        EXPECT_TRUE(notices.Has(QStringLiteral("对不起，您无'费用设置'权限!请通过管理员为您设置该权限!"), sndError));
+    }
+    dbMain->Execute(QStringLiteral("UPDATE \"权限设置\" SET \"费用设置\" = 1"));
     item->trigger();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(parent, &w);
@@ -65,6 +79,7 @@ TEST(FormulaEditorMenu, OpensTheEditorOverTheTvLevels)
         EXPECT_TRUE(notices.Has(QStringLiteral("必须设置级别代码！"), sndWarning));
     }
 
+    rSysUser.reset();
     dbMain->Close();
     dbMain.reset();
     wsMain.reset();
