@@ -10,11 +10,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QSet>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "admin/fMenu.h"
 #include "admin/fZiLiaoSet.h"
 #include "business/fShiDuanYouHui.h"
 #include "business/fShouQian.h"
@@ -277,4 +279,29 @@ TEST_F(CommandWalk, ShiftFKeysOpenTheBusinessWindowOnTheirTabs)
         ++keys;
     }
     EXPECT_EQ(keys, 11);
+}
+
+namespace {
+using Shutdown = menutest::MenuSession;
+}
+
+TEST_F(Shutdown, ClosesAnOpenGridEditorWithItsMenu)
+{
+    sCaoZuoYuan = QStringLiteral("管理员");
+    w->bUnload = true;  // no exit question
+    QPointer<fZiLiaoSet> editor;
+    QPointer<QMenu> menu;
+    bool mainClosed = false;
+    testenv::ModalHand hand([&](QWidget* modal) {
+        editor = qobject_cast<fZiLiaoSet*>(modal);
+        if (!editor)
+            return;
+        menu = editor->Menu()->mnuGrid;
+        mainClosed = w->close();
+    });
+    w->mnuSetQiYiDaiMa->trigger();
+    EXPECT_TRUE(mainClosed);
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_TRUE(menu.isNull());
+    EXPECT_FALSE(w->isVisible());
 }
