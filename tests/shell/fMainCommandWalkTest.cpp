@@ -305,3 +305,19 @@ TEST_F(Shutdown, ClosesAnOpenGridEditorWithItsMenu)
     EXPECT_TRUE(menu.isNull());
     EXPECT_FALSE(w->isVisible());
 }
+
+TEST_F(CommandWalk, ACommandThatFailsReportsItAndTheWindowGoesOn)
+{
+    // The formulas' levels cannot be read: the command's error reaches the
+    // operator as the error reporter's notice.
+    dbMain->Execute(QStringLiteral(R"(ALTER TABLE "电视费用" RENAME TO "电视费用_")"));
+    testenv::Notices notices;
+    Opened opened;
+    w->mnuSetKDYouHuESheZhi->trigger();
+    EXPECT_TRUE(opened.captions.isEmpty());
+    ASSERT_EQ(notices.list.size(), 1u);
+    EXPECT_TRUE(notices.list[0].text.endsWith(QStringLiteral("如有问题，请与程序供应商联系!")))
+        << notices.list[0].text.toStdString();
+    EXPECT_TRUE(w->isVisible());
+    dbMain->Execute(QStringLiteral(R"(ALTER TABLE "电视费用_" RENAME TO "电视费用")"));
+}
