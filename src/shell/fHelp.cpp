@@ -17,7 +17,7 @@
 
 namespace {
 
-QPointer<fHelp> window;
+QPointer<fHelp> theWindow;
 
 void NoticeMissing(QObject* owner, const QString& file)
 {
@@ -38,7 +38,7 @@ fHelp* fHelp::ShowSearch(QWidget* owner, const QString& contentsFile)
 
 fHelp* fHelp::Instance()
 {
-    return window;
+    return theWindow;
 }
 
 fHelp* fHelp::Open(QWidget* owner, const QString& contentsFile, bool search)
@@ -48,10 +48,10 @@ fHelp* fHelp::Open(QWidget* owner, const QString& contentsFile, bool search)
         NoticeMissing(owner, contentsFile);
         return nullptr;
     }
-    fHelp* w = window;
+    fHelp* w = theWindow;
     if (!w) {
         w = new fHelp(owner);
-        window = w;
+        theWindow = w;
     }
     w->m.folder = info.absolutePath();
     w->m.contents = info.absoluteFilePath();
