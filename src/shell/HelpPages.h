@@ -15,6 +15,10 @@ struct Page {
     QString html;  // UTF-8 HTML
 };
 
+// A text as it goes into a page: markup characters escaped, so that a
+// caption holding "<" or "&" shows as typed and makes no markup.
+QString Escape(const QString& text);
+
 // Every page, the contents page first.
 std::vector<Page> Pages();
 

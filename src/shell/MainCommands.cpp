@@ -1,5 +1,7 @@
 #include "shell/MainCommands.h"
 
+#include <QRegularExpression>
+
 namespace maincmd {
 
 namespace {
@@ -251,6 +253,19 @@ std::span<const Button> Buttons()
 const Button* FindButton(int index)
 {
     return index >= 1 && index <= int(std::size(kButtons)) ? &kButtons[index - 1] : nullptr;
+}
+
+QString PlainCaption(const QString& caption)
+{
+    // "&&" is a plain "&"; it is set aside while the key letters go.
+    QString out = caption;
+    out.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    out.remove(QRegularExpression(QStringLiteral("\\(&[^\x01]\\)")));
+    // A key letter after a blank at the end ("字体 &N") goes with its blank.
+    out.remove(QRegularExpression(QStringLiteral("\\s+&[^\x01]$")));
+    out.remove(QLatin1Char('&'));
+    out.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return out.trimmed();
 }
 
 bool NeverOffered(const Command& c)

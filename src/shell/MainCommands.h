@@ -63,6 +63,11 @@ struct Button {
 std::span<const Button> Buttons();
 const Button* FindButton(int index);
 
+// A caption as the help pages name it: without its access key, whether
+// written "(&X)" or "&X" ("备份数据(&B)" → "备份数据", "前景色 &F" → "前景色",
+// "搜索帮助在(&S)..." → "搜索帮助在...").
+QString PlainCaption(const QString& caption);
+
 // The items that are never offered: disabled from the start, whatever the
 // operator's rights (the broadband line and the other business).
 bool NeverOffered(const Command& c);
