@@ -28,6 +28,8 @@
 #include "queries/fQuery.h"
 #include "queries/fViewMoney.h"
 #include "queries/ffanwei.h"
+#include "platform/AppPath.h"
+#include "shell/HelpPages.h"
 #include "shell/MainCommands.h"
 #include "shell/fHelp.h"
 #include "MenuSession.h"
@@ -104,6 +106,9 @@ protected:
         bXiaoQiBanHao = true;
         bTongYiYeWuFei = true;
         w->FollowNumbering();
+        // The help pages beside the program, as the build puts them there.
+        ASSERT_TRUE(helppages::WritePages(platform::AppPath() + QStringLiteral("/help")));
+        w->HelpFile = platform::AppPath() + QStringLiteral("/help/index.html");
     }
     void TearDown() override
     {
@@ -231,8 +236,9 @@ TEST_F(CommandWalk, NothingOutsideTheFixedSetIsDisabledOrDead)
             disabled << a->objectName();
             continue;
         }
-        if (c.opens != Opens::Menu)
+        if (c.opens != Opens::Menu) {
             EXPECT_TRUE(Peek::Connected(a, triggered)) << c.name << " does nothing";
+        }
     }
     // The broadband line and the other business, whole submenus among them.
     EXPECT_EQ(disabled, (QStringList{"mnuSetKuanDaiFeiYong", "mnuSetDSYouHuESheZhi", "mnuGLKDjiBueDaiMaBiao",

@@ -20,10 +20,12 @@ TEST(MainCommands, EveryEntryHasOneNameAndAKnownMenu)
         // What opens is named wherever there is a window to name.
         using O = maincmd::Opens;
         if (c.opens == O::Grid || c.opens == O::Dialog || c.opens == O::Window || c.opens == O::List
-            || c.opens == O::Tab || c.opens == O::Help)
+            || c.opens == O::Tab || c.opens == O::Help) {
             EXPECT_NE(c.window, nullptr) << c.name;
+        }
     }
     for (const maincmd::Button& b : maincmd::Buttons())
-        if (b.repeats)
+        if (b.repeats) {
             EXPECT_NE(maincmd::Find(QString::fromLatin1(b.repeats)), nullptr) << b.index;
+        }
 }
