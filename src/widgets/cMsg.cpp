@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <exception>
 
+#include "widgets/fPop.h"
 #include "widgets/fPopTip.h"
 
 namespace {
@@ -28,6 +29,25 @@ QString cMsg::DisplayAlert(QObject* FormX, const QString& MessageText, int Durat
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     }
+}
+
+fPop* cMsg::popUpBalloon(const BalloonArgs& args)
+{
+    // Modal, the balloon belongs to its host's window.
+    QWidget* owner = nullptr;
+    if (args.vbMod)
+        if (auto* w = qobject_cast<QWidget*>(args.FormX))
+            owner = w->window();
+    QPointer<fPop> f = new fPop(owner);
+    f->SetUp(args);
+    if (!args.vbMod) {
+        f->show();
+        return f.data();
+    }
+    f->setWindowModality(Qt::ApplicationModal);
+    f->exec();
+    delete f.data();
+    return nullptr;
 }
 
 void cMsg::SetObserver(Observer observer)
