@@ -122,11 +122,15 @@ QString ReadOptions(const QStringList& args, BalloonArgs& a, bool& gotMessage)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // The options are read before Qt sees them: Qt would take --style as the
+    // name of a widget style. Qt gets the program's name only.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     // The balloon is the only window; the program ends when its answer is out.
     QApplication::setQuitOnLastWindowClosed(false);
-    QStringList args = app.arguments();
-    args.removeFirst();
 
     Host host;
     BalloonArgs a;

@@ -1,5 +1,6 @@
 #include "widgets/cMsg.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 #include <exception>
@@ -44,9 +45,19 @@ fPop* cMsg::popUpBalloon(const BalloonArgs& args)
         f->show();
         return f.data();
     }
+    // A modal window gets the keyboard while it stands (the window below is
+    // blocked anyway); the window that had it gets it back, with the same
+    // box focused, once the balloon has gone.
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     f->setWindowModality(Qt::ApplicationModal);
     f->exec();
     delete f.data();
+    if (active && active->isVisible()) {
+        active->activateWindow();
+        if (focus && focus->window() == active)
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
     return nullptr;
 }
 

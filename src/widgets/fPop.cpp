@@ -53,6 +53,9 @@ QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
+    // Answers are clicked: a blank or Enter typed as the balloon comes up
+    // answers nothing.
+    b->setFocusPolicy(Qt::NoFocus);
     b->setStyleSheet(QStringLiteral(
         "QPushButton { background-color: rgb(255, 255, 225); border: 1px solid rgb(110, 110, 110);"
         " border-radius: 2px; padding: 0 4px; }"
@@ -140,9 +143,11 @@ void fPop::SetUp(const BalloonArgs& a)
     objHost = a.FormX;
     const bool input = a.Style == QStringLiteral("Input");
     // The balloon leaves the keyboard with the window being worked in. Only
-    // the input boxes want it, once the operator clicks into one.
-    setWindowFlag(Qt::WindowDoesNotAcceptFocus, !input);
-    setAttribute(Qt::WA_X11NetWmWindowTypeNotification, !input);
+    // the input boxes want it, once the operator clicks into one; and a modal
+    // balloon gets it from Qt whatever it asks (see cMsg::popUpBalloon).
+    const bool keyboard = input || a.vbMod;
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus, !keyboard);
+    setAttribute(Qt::WA_X11NetWmWindowTypeNotification, !keyboard);
 
     QString title = a.title.isEmpty() ? ProgramTitle() : a.title;
     title += QStringLiteral("     ");
