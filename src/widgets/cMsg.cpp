@@ -1,9 +1,11 @@
 #include "widgets/cMsg.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 #include <exception>
 
+#include "widgets/fPop.h"
 #include "widgets/fPopTip.h"
 
 namespace {
@@ -28,6 +30,35 @@ QString cMsg::DisplayAlert(QObject* FormX, const QString& MessageText, int Durat
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     }
+}
+
+fPop* cMsg::popUpBalloon(const BalloonArgs& args)
+{
+    // Modal, the balloon belongs to its host's window.
+    QWidget* owner = nullptr;
+    if (args.vbMod)
+        if (auto* w = qobject_cast<QWidget*>(args.FormX))
+            owner = w->window();
+    QPointer<fPop> f = new fPop(owner);
+    f->SetUp(args);
+    if (!args.vbMod) {
+        f->show();
+        return f.data();
+    }
+    // A modal window gets the keyboard while it stands (the window below is
+    // blocked anyway); the window that had it gets it back, with the same
+    // box focused, once the balloon has gone.
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    f->setWindowModality(Qt::ApplicationModal);
+    f->exec();
+    delete f.data();
+    if (active && active->isVisible()) {
+        active->activateWindow();
+        if (focus && focus->window() == active)
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return nullptr;
 }
 
 void cMsg::SetObserver(Observer observer)
