@@ -57,8 +57,9 @@ TEST(BalloonRules, SizeIconAndTitleFollowTheTextsAndTheIcon)
         EXPECT_EQ(l.height, c.height);
         EXPECT_EQ(l.iconPicture, c.picture);
         EXPECT_EQ(l.imgIcon.visible, c.picture != 0);
-        if (c.picture)
+        if (c.picture) {
             EXPECT_EQ(l.imgIcon, (Place{120, c.iconTop, 240, 240, true}));
+        }
         EXPECT_EQ(l.lblTitle.left, c.titleLeft);
         EXPECT_EQ(l.lblTitle.top, 450);
         EXPECT_EQ(l.lblMsg, (Place{180, 720, 2940, c.messageHeight, true}));

@@ -433,8 +433,9 @@ TEST_F(Balloon, TheCloseMarkLightsUpAndTheBalloonFollowsADrag)
     SendMouse(f, QEvent::MouseButtonPress, QPoint(60, 40), Qt::LeftButton, Qt::LeftButton);
     SendMouse(f, QEvent::MouseMove, QPoint(90, 60), Qt::LeftButton);
     SendMouse(f, QEvent::MouseButtonRelease, QPoint(90, 60), Qt::NoButton, Qt::LeftButton);
-    if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
         EXPECT_EQ(f->pos(), start + QPoint(30, 20));
+    }
     EXPECT_TRUE(host.calls.isEmpty()) << "a click on the balloon answers nothing";
     EXPECT_TRUE(f->isVisible());
 
