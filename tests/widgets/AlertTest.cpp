@@ -15,6 +15,7 @@
 
 #include "platform/Twips.h"
 #include "support/Notices.h"
+#include "support/TypingWindow.h"
 #include "widgets/PictureBox.h"
 #include "widgets/cMsg.h"
 #include "widgets/fPopTip.h"
@@ -586,13 +587,8 @@ TEST_F(Alert, ALongTextLeavesTheOkButtonClearAndIsShownWhole)
 // xvfb-run, to see the manager's side; offscreen there is none.)
 TEST_F(Alert, ANoticeLeavesTheKeyboardWithTheWindowBeingTyped)
 {
-    QWidget window;
-    auto* edit = new QLineEdit(&window);
-    window.resize(300, 100);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    edit->setFocus();
+    testenv::TypingWindow typing;
+    ASSERT_TRUE(typing.Open());
 
     fPopTip* timed = Show(QStringLiteral("保存成功!"), 3000);
     fPopTip* waiting = Show(QStringLiteral("请按确定"), 0);
@@ -607,8 +603,5 @@ TEST_F(Alert, ANoticeLeavesTheKeyboardWithTheWindowBeingTyped)
     if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
         return;
     QTest::qWait(50);
-    EXPECT_EQ(QApplication::activeWindow(), &window);
-    EXPECT_EQ(QApplication::focusWidget(), edit);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
-    EXPECT_EQ(edit->text(), QStringLiteral("abc"));
+    EXPECT_TRUE(typing.KeepsTyping(QStringLiteral("abc"), QStringLiteral("abc")));
 }

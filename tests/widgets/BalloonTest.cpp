@@ -17,6 +17,7 @@
 #include "BalloonHost.h"
 #include "platform/settings/Settings.h"
 #include "support/ModalHand.h"
+#include "support/TypingWindow.h"
 #include "support/TestEnv.h"
 #include "widgets/cMsg.h"
 #include "widgets/fPop.h"
@@ -296,13 +297,8 @@ TEST_F(Balloon, TitleAndMessageShowTheirTextsAsTyped)
 // offscreen there is none.)
 TEST_F(Balloon, ItLeavesTheKeyboardWithTheWindowBeingTyped)
 {
-    QWidget window;
-    auto* edit = new QLineEdit(&window);
-    window.resize(300, 100);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    edit->setFocus();
+    testenv::TypingWindow typing;
+    ASSERT_TRUE(typing.Open());
 
     QPointer<fPop> balloon = Open(ThreeButtons(nullptr));
     QPointer<fPop> input = Open(Input(nullptr, 1));
@@ -316,20 +312,15 @@ TEST_F(Balloon, ItLeavesTheKeyboardWithTheWindowBeingTyped)
     if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
         return; // the offscreen platform activates every window it shows
     QTest::qWait(50);
-    EXPECT_EQ(QApplication::activeWindow(), &window);
-    EXPECT_EQ(QApplication::focusWidget(), edit);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
-    EXPECT_EQ(edit->text(), QStringLiteral("abc"));
+    EXPECT_TRUE(typing.KeepsTyping(QStringLiteral("abc"), QStringLiteral("abc")));
 
     // A modal balloon has the keyboard while it blocks the window, and gives
     // it back when it closes.
     testenv::ModalHand hand([&](QWidget* w) { QTimer::singleShot(100, w, [w] { w->close(); }); });
     BalloonArgs a = ThreeButtons(nullptr);
     objMsg()->popUpBalloon(a);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 2000));
-    EXPECT_EQ(QApplication::focusWidget(), edit);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("d"));
-    EXPECT_EQ(edit->text(), QStringLiteral("abcd"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &typing.window; }, 2000));
+    EXPECT_TRUE(typing.KeepsTyping(QStringLiteral("d"), QStringLiteral("abcd")));
 }
 
 TEST_F(Balloon, ItIsShapedAsABalloonWithABlackFrame)
