@@ -159,7 +159,7 @@ QString ToolbarPage()
     p += Row({QStringLiteral("序号"), QStringLiteral("标题"), QStringLiteral("提示"), QStringLiteral("执行")}, QStringLiteral("th"));
     for (const maincmd::Button& b : maincmd::Buttons()) {
         QString runs;
-        if (b.opens == Opens::Separator) {
+        if (!b.caption) {
             runs = QStringLiteral("分隔线");
         } else if (const Command* c = b.repeats ? maincmd::Find(U(b.repeats)) : nullptr) {
             runs = QStringLiteral("同菜单命令“%1”：%2")

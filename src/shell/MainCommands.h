@@ -56,9 +56,11 @@ struct Button {
     int index;
     const char* caption;
     const char* tip;      // null: no tooltip
-    const char* repeats;  // the menu item whose command the button runs, or null
-    Opens opens;          // when it repeats nothing: what it does
-    const char* window;   // … and the caption of what opens, or the notice text
+    const char* repeats = nullptr;  // the menu item whose command the button runs, or null
+    // A button that repeats no item: what it does, and the caption of what
+    // opens or the notice's text.
+    Opens opens = Opens::Nothing;
+    const char* window = nullptr;
 };
 std::span<const Button> Buttons();
 const Button* FindButton(int index);

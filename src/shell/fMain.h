@@ -15,6 +15,9 @@ class QProgressBar;
 class QStatusBar;
 class QToolBar;
 class picPic;
+namespace maincmd {
+struct Button;
+}
 
 // The multiple-document main window: the menu bar and toolbar lead to every
 // other window, the status bar carries the help line, the operator, the date
@@ -278,7 +281,7 @@ protected:
 private:
     // Runs a menu command; whatever it lets escape goes to ShowErr.
     void RunCommand(void (fMain::*click)());
-    void RunButton(int index);
+    void RunButton(const maincmd::Button& b);
     void BuildMenus();
     void ReloadFeeTables();
     void BuildToolbar();

@@ -15,11 +15,11 @@
 #include "business/fYeWu.h"
 #include "business/fyouhui.h"
 #include "core/common/Rights.h"
-#include "core/common/ShowErr.h"
 #include "core/common/basGlobal.h"
 #include "platform/printer/SeatPrinterDialog.h"
 #include "queries/ShowQuery.h"
 #include "shell/fAbout.h"
+#include "shell/MainCommands.h"
 #include "shell/fHelp.h"
 #include "shell/fMain.h"
 #include "widgets/cMsg.h"
@@ -104,36 +104,13 @@ void fMain::mnuHelpAbout_Click()
     dlg.exec();
 }
 
-void fMain::tbr_ButtonClick(int index)
+// The toolbar's own commands: the buttons that repeat no menu item.
+void fMain::RunButton(const maincmd::Button& b)
 {
-    try {
-        RunButton(index);
-    } catch (...) {
-        modFunctions::ShowErr();
-    }
-}
-
-void fMain::RunButton(int index)
-{
-    switch (index) {
-    case 1: mnuSetQianXianSheZhi_Click(); break;
-    case 2: admin::ShowShiftHandOver(this); break;
-    case 3: mnuBackUp_Click(); break;
-    case 5: mnuSetOptions_Click(); break;
-    case 6: mnuSetQiYiDaiMa_Click(); break;
-    case 7: mnuSetXiaoQiDaiMa_Click(); break;
-    case 8: mnuKongHaoChaXun_Click(); break;
-    case 10: mnuYWDianShiKaiHu_Click(); break;
-    case 11:
-    case 12:
-        objMsg()->DisplayAlert(this, QStringLiteral("该功能尚待扩展!"), 3000, sndInfo);
-        break;
-    case 14: mnuTjUserDSFind_Click(); break;
-    case 15: mnuQuery_Click(); break;
-    case 17: mnuTjRiBao_Click(); break;
-    case 18: mnuTjShouFei_Click(); break;
-    default: break;
-    }
+    if (b.opens == maincmd::Opens::Nothing)
+        objMsg()->DisplayAlert(this, QString::fromUtf8(b.window), 3000, sndInfo);
+    else if (b.index == 2)
+        admin::ShowShiftHandOver(this);
 }
 
 // The TV business items open the business window on their transaction's

@@ -10,7 +10,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTime>
 #include <QToolBar>
@@ -89,17 +88,6 @@ QString U(const char* s)
     return QString::fromUtf8(s);
 }
 
-// An item without a help text explains itself by its caption, without the
-// access key.
-QString FallbackText(const QAction* a)
-{
-    static const QRegularExpression accessKey(QStringLiteral("\\(&.\\)"));
-    QString t = a->text();
-    t.remove(accessKey);
-    t.remove(QLatin1Char('&'));
-    return t.trimmed();
-}
-
 // Qt gives no hover signal for a disabled menu item, but the help line
 // still explains it, marked as unavailable.
 class DisabledItemHover : public QObject {
@@ -128,15 +116,18 @@ public:
     bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::ToolTip; }
 };
 
-// The lock keys' panels follow the keyboard as soon as a key is let go
+// The lock keys' panels follow the keyboard as soon as a lock key is let go
 // anywhere in the program, not only at the next clock tick.
 class KeyRelease : public QObject {
 public:
     explicit KeyRelease(fMain* w) : QObject(w), w_(w) {}
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::KeyRelease)
-            w_->ShowLockKeys();
+        if (e->type() == QEvent::KeyRelease) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock)
+                w_->ShowLockKeys();
+        }
         return false;
     }
 
@@ -237,6 +228,24 @@ void fMain::BuildToolbar()
         }
         a->setObjectName(QStringLiteral("tbr%1").arg(b.index));
         tbrButtons[b.index] = a;
+    }
+}
+
+void fMain::tbr_ButtonClick(int index)
+{
+    const maincmd::Button* b = maincmd::FindButton(index);
+    if (!b || !b->caption)
+        return;
+    // A button that repeats a menu item runs that item's command.
+    if (b->repeats) {
+        if (const ItemSlot* s = SlotOf(std::begin(kItemSlots), std::end(kItemSlots), b->repeats); s && s->click)
+            RunCommand(s->click);
+        return;
+    }
+    try {
+        RunButton(*b);
+    } catch (...) {
+        modFunctions::ShowErr();
     }
 }
 
@@ -344,8 +353,9 @@ void fMain::ctlPopMenu_ItemHighlight(QAction* item)
     if (!item)
         return;
     QString text = item->property(kHelpText).toString();
+    // An item without a help text explains itself by its caption.
     if (text.isEmpty())
-        text = FallbackText(item);
+        text = maincmd::PlainCaption(item->text());
     if (!item->isEnabled())
         text += QStringLiteral(" (无效)");
     SetPanelText(1, text);

@@ -20,11 +20,10 @@ Display* XDisplay()
     return nullptr;
 }
 
-// One indicator by its name ("Caps Lock", "Num Lock"); false when the
-// keyboard has no such indicator.
-bool Indicator(Display* d, const char* name, bool& on)
+// One indicator by the atom of its name ("Caps Lock", "Num Lock"); false
+// when the keyboard has no such indicator.
+bool Indicator(Display* d, Atom atom, bool& on)
 {
-    const Atom atom = XInternAtom(d, name, True);
     if (atom == None)
         return false;
     Bool state = False;
@@ -42,8 +41,12 @@ LockKeys ReadLockKeys()
     Display* d = XDisplay();
     if (!d)
         return keys;
-    const bool caps = Indicator(d, "Caps Lock", keys.caps);
-    const bool num = Indicator(d, "Num Lock", keys.num);
+    // The indicators' names are asked of the server once: it is read every
+    // second.
+    static const Atom capsLock = XInternAtom(d, "Caps Lock", True);
+    static const Atom numLock = XInternAtom(d, "Num Lock", True);
+    const bool caps = Indicator(d, capsLock, keys.caps);
+    const bool num = Indicator(d, numLock, keys.num);
     keys.known = caps || num;
     return keys;
 }
