@@ -19,8 +19,10 @@
 
 void fSetting::cmdHelp_Click()
 {
-    // This system has no help file; the main window's help items show
-    // nothing either.
+    // The help window belongs to the dialog, so that it can be read and
+    // used while the dialog waits.
+    if (core::Frame* frame = core::TheFrame())
+        frame->ShowHelp(this);
 }
 
 void fSetting::cmdPic_Click()

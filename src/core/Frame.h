@@ -40,6 +40,9 @@ public:
     virtual void LocateDatabase(std::function<void()> done) = 0;
     // Closes the splash window, if it still stands.
     virtual void CloseSplash() = 0;
+    // Opens the program's help window on its contents page, owned by `owner`
+    // (a modal dialog's help stays usable while the dialog waits).
+    virtual void ShowHelp(QWidget* owner) = 0;
     // Puts the picture of `path` into the background window and shows it
     // (the settings dialog's 浏览); false when the file holds no picture.
     virtual bool ShowBackgroundPicture(const QString& path) = 0;

@@ -52,6 +52,12 @@ fHelp* fHelp::Open(QWidget* owner, const QString& contentsFile, bool search)
     if (!w) {
         w = new fHelp(owner);
         theWindow = w;
+    } else if (w->parentWidget() != owner) {
+        // The one window moves over to its new owner: left under the main
+        // window it would be blocked by the modal dialog that asks for it.
+        const QRect place = w->geometry();
+        w->setParent(owner, Qt::Window);
+        w->setGeometry(place);
     }
     w->m.folder = info.absolutePath();
     w->m.contents = info.absoluteFilePath();

@@ -68,6 +68,7 @@ public:
     void EndAfterRestore() override;
     void LocateDatabase(std::function<void()> done) override;
     void CloseSplash() override;
+    void ShowHelp(QWidget* owner) override;
     void ShowChild(QWidget* window, bool maximised) override;
     void CloseFrame() override;
     int ShowQuery(const QString& sql, const QString& title, int iListSUM, int iListSum1,

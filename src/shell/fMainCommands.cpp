@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "admin/AdminCommands.h"
 #include "admin/sBeiFen.h"
@@ -49,6 +50,58 @@ void fMain::mnuWindowTileVertical_Click()
     Arrange(2);
 }
 
+namespace {
+// The least a child window can be made without its boxes running over one
+// another: what its layout needs. Arranged smaller, the layout would squeeze
+// its rows into each other; so the window keeps this size and the
+// arrangement overlaps instead. (A window that places its boxes itself on a
+// resize has no such least size and takes its place as given.)
+QSize LeastSize(QMdiSubWindow* sub)
+{
+    return sub->minimumSizeHint().expandedTo(sub->minimumSize());
+}
+
+struct Span {
+    int start = 0;
+    int length = 0;
+};
+
+// Cuts `length` into one span per least length: each span at least its
+// least, what is left over shared evenly among the others, the spans one
+// after another. When the leasts do not fit, each span keeps its least and
+// they overlap, none reaching past the end that need not.
+std::vector<Span> Spans(int length, const std::vector<int>& least)
+{
+    const int n = int(least.size());
+    std::vector<bool> keepsLeast(n, false);
+    int shared = length, sharing = n;
+    for (bool changed = true; changed && sharing > 0;) {
+        changed = false;
+        for (int i = 0; i < n; ++i)
+            if (!keepsLeast[i] && least[i] > shared / sharing) {
+                keepsLeast[i] = true;
+                shared -= least[i];
+                --sharing;
+                changed = true;
+                if (sharing == 0)
+                    break;
+            }
+    }
+    std::vector<Span> spans(n);
+    int at = 0, k = 0;
+    for (int i = 0; i < n; ++i) {
+        int len = least[i];
+        if (!keepsLeast[i]) {
+            len = std::max(0, shared) * (k + 1) / sharing - std::max(0, shared) * k / sharing;
+            ++k;
+        }
+        spans[i] = {std::max(0, std::min(at, length - len)), len};
+        at += len;
+    }
+    return spans;
+}
+}  // namespace
+
 void fMain::Arrange(int how)
 {
     // The background child window stays as it is, maximised behind the others.
@@ -74,7 +127,7 @@ void fMain::Arrange(int how)
         for (int i = 0; i < n; ++i) {
             QMdiSubWindow* win = wins[n - 1 - i];
             const int at = i * step % std::max(1, std::min(area.width() - size.width(), area.height() - size.height()) + 1);
-            win->setGeometry(QRect(area.topLeft() + QPoint(at, at), size));
+            win->setGeometry(QRect(area.topLeft() + QPoint(at, at), size.expandedTo(LeastSize(win))));
             win->raise();
         }
         mdiArea->setActiveSubWindow(wins.first());
@@ -86,14 +139,25 @@ void fMain::Arrange(int how)
     const bool stacked = how == 1;  // strips one above another
     const int along = stacked ? area.height() : area.width();
     const int across = stacked ? area.width() : area.height();
-    int k = 0;
+    auto alongOf = [stacked](QSize s) { return stacked ? s.height() : s.width(); };
+    auto acrossOf = [stacked](QSize s) { return stacked ? s.width() : s.height(); };
+    std::vector<std::vector<QMdiSubWindow*>> inStrips(strips);
+    std::vector<int> stripLeast(strips, 0);
+    for (int s = 0, k = 0; s < strips; ++s)
+        for (int j = 0; j < n / strips + (s < n % strips ? 1 : 0); ++j, ++k) {
+            inStrips[s].push_back(wins[k]);
+            stripLeast[s] = std::max(stripLeast[s], alongOf(LeastSize(wins[k])));
+        }
+    const std::vector<Span> stripSpans = Spans(along, stripLeast);
     for (int s = 0; s < strips; ++s) {
-        const int inStrip = n / strips + (s < n % strips ? 1 : 0);
-        const int a0 = along * s / strips, a1 = along * (s + 1) / strips;
-        for (int j = 0; j < inStrip; ++j, ++k) {
-            const int c0 = across * j / inStrip, c1 = across * (j + 1) / inStrip;
-            const QRect r = stacked ? QRect(c0, a0, c1 - c0, a1 - a0) : QRect(a0, c0, a1 - a0, c1 - c0);
-            wins[k]->setGeometry(r.translated(area.topLeft()));
+        std::vector<int> least;
+        for (QMdiSubWindow* win : inStrips[s])
+            least.push_back(acrossOf(LeastSize(win)));
+        const std::vector<Span> spans = Spans(across, least);
+        for (size_t j = 0; j < inStrips[s].size(); ++j) {
+            const Span a = stripSpans[s], c = spans[j];
+            const QRect r = stacked ? QRect(c.start, a.start, c.length, a.length) : QRect(a.start, c.start, a.length, c.length);
+            inStrips[s][j]->setGeometry(r.translated(area.topLeft()));
         }
     }
 }
@@ -236,6 +300,10 @@ void fMain::mnuGLcaozuoyuanBiao_Click()
 void fMain::mnuHelpContents_Click()
 {
     fHelp::ShowContents(this, HelpFile);
+}
+void fMain::ShowHelp(QWidget* owner)
+{
+    fHelp::ShowContents(owner ? owner : this, HelpFile);
 }
 void fMain::mnuHelpSearch_Click()
 {

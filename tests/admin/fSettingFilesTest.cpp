@@ -67,6 +67,17 @@ TEST_F(SettingsDialog, BrowseShowsAndStoresAPictureAtOnce)
     EXPECT_TRUE(notices.list.empty());
 }
 
+TEST_F(SettingsDialog, HelpOpensTheProgramsHelpOwnedByTheDialog)
+{
+    fSetting* w = Open();
+    w->cmdHelp->click();
+    ASSERT_EQ(frame.helpOwners.size(), 1);
+    EXPECT_EQ(frame.helpOwners[0], w);
+    // The dialog waits on as it was.
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(notices.list.empty());
+}
+
 TEST_F(SettingsDialog, TheBackupFolderIsChosenOrEmptiedAndOkStoresIt)
 {
     fSetting* w = Open();

@@ -3,6 +3,7 @@
 // help folder; a missing page or contents file told in a notice. With
 // TUNVEX_SHOTS set, the contents page and a search are saved as pictures.
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -115,6 +116,24 @@ TEST_F(HelpWindow, ContentsOpensOneModelessWindowOverItsOwner)
     QTRY_VERIFY(closed.isNull());
     EXPECT_EQ(fHelp::Instance(), nullptr);
     EXPECT_NE(fHelp::ShowContents(&owner, index), nullptr);
+    EXPECT_TRUE(notices.list.empty());
+}
+
+TEST_F(HelpWindow, AModalDialogAskingForHelpTakesTheOneWindowOver)
+{
+    fHelp* w = fHelp::ShowContents(&owner, index);
+    ASSERT_NE(w, nullptr);
+    ClickLink(w->brwPage, QStringLiteral("权限"));
+    QDialog dialog(&owner);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    // Still one window, now the dialog's, on the contents and usable.
+    EXPECT_EQ(fHelp::ShowContents(&dialog, index), w);
+    EXPECT_EQ(w->parentWidget(), &dialog);
+    EXPECT_TRUE(w->isWindow());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Data().page.toStdString(), index.toStdString());
+    EXPECT_EQ(HelpWindows(), 1);
     EXPECT_TRUE(notices.list.empty());
 }
 

@@ -134,9 +134,21 @@ SCREENS_TEST_F(MainScreens, MainWindowArrangesTwoWindows)
         if (way.item == w->mnuWindowCascade) {
             EXPECT_NE(a.topLeft(), b.topLeft());
         } else {
-            EXPECT_FALSE(a.intersects(b));
-            EXPECT_TRUE(area.contains(a) && area.contains(b));
-            if (way.item == w->mnuWindowTileHorizontal)
+            // Each window has its strip, or keeps the least size its boxes
+            // need, and the strips overlap only then.
+            const bool stacked = way.item == w->mnuWindowTileHorizontal;
+            int least = 0;
+            for (QMdiSubWindow* s : wins) {
+                EXPECT_GE(s->height(), s->minimumSizeHint().height());
+                EXPECT_GE(s->width(), s->minimumSizeHint().width());
+                EXPECT_TRUE(area.contains(s->geometry().topLeft()));
+                least += stacked ? s->minimumSizeHint().height() : s->minimumSizeHint().width();
+            }
+            if (least <= (stacked ? area.height() : area.width())) {
+                EXPECT_FALSE(a.intersects(b));
+                EXPECT_TRUE(area.contains(a) && area.contains(b));
+            }
+            if (stacked)
                 EXPECT_EQ(a.width(), area.width());
             else
                 EXPECT_EQ(a.height(), area.height());

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -443,6 +445,45 @@ TEST(MainWindow, WindowArrangement)
     // A click on the background does not bring it over the working windows.
     w.MdiArea()->setActiveSubWindow(w.PicPicWindow());
     EXPECT_EQ(w.MdiArea()->subWindowList(QMdiArea::StackingOrder).first(), w.PicPicWindow());
+}
+
+// A window whose rows need more height than its strip keeps the height its
+// rows need (the strips overlap), so that its boxes never run over each other.
+TEST(MainWindow, ArrangingNeverSqueezesAWindowsBoxes)
+{
+    fMain w;
+    w.resize(900, 600);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto boxesWindow = [] {
+        auto* win = new QWidget;
+        auto* v = new QVBoxLayout(win);
+        for (int i = 0; i < 12; ++i)
+            v->addWidget(new QLineEdit(win));
+        return win;
+    };
+    for (int n : {2, 3, 5}) {
+        for (QMdiSubWindow* s : w.MdiArea()->subWindowList())
+            delete s;
+        QList<QWidget*> windows;
+        for (int i = 0; i < n; ++i) {
+            windows << boxesWindow();
+            w.MdiArea()->addSubWindow(windows.last())->show();
+        }
+        for (int how : {0, 1, 2}) {
+            w.Arrange(how);
+            QCoreApplication::processEvents();
+            for (QWidget* win : windows) {
+                const QList<QLineEdit*> boxes = win->findChildren<QLineEdit*>();
+                for (int i = 0; i < boxes.size(); ++i) {
+                    EXPECT_GE(boxes[i]->height(), boxes[i]->minimumSizeHint().height()) << n << how << i;
+                    if (i + 1 < boxes.size()) {
+                        EXPECT_FALSE(boxes[i]->geometry().intersects(boxes[i + 1]->geometry())) << n << how << i;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(MainWindow, AboutBoxOpensAndClosesOnAClick)

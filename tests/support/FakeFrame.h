@@ -44,6 +44,8 @@ public:
             done();
     }
     void CloseSplash() override { ++splashClosed; }
+    void ShowHelp(QWidget* owner) override { helpOwners.append(owner); }
+    QList<QWidget*> helpOwners;
     bool ShowBackgroundPicture(const QString& path) override
     {
         backgroundPictures.append(path);
