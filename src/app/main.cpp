@@ -1,7 +1,6 @@
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
+
+#include "platform/QtChinese.h"
 
 #include "shell/fMain.h"
 #include "shell/fSplash.h"
@@ -15,14 +14,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tunvex"));
 
-    // The program speaks Chinese whatever the machine's language: dates,
-    // numbers and the names of file types in Qt's own windows follow the
-    // default locale, and Qt's own buttons and dialogs (是/否, 打开) take
-    // Qt's Chinese translations.
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    QTranslator qtChinese;
-    if (qtChinese.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtChinese);
+    // The program speaks Chinese whatever the machine's language, Qt's own
+    // windows (是/否, the file dialogs) included.
+    platform::InstallQtChinese();
 
     // Every dialog opens centred over the window it belongs to.
     widgets::InstallDialogCentring(&app);

@@ -12,7 +12,15 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListView>
+#include <QRegularExpression>
+
 #include "platform/Dialogs.h"
+#include "platform/QtChinese.h"
 
 TEST(Dialogs, ScriptedAnswersAreGivenInOrderAndRecorded)
 {
@@ -86,6 +94,87 @@ TEST(Dialogs, TheFileDialogBelongsToItsOwnerAndSpeaksTheProgramsLanguage)
     EXPECT_EQ(platform::GetOpenFileName(&owner, QStringLiteral("打开"), file, QStringLiteral("数据文件|*.dat|所有文件|*.*")),
               QString());
     EXPECT_TRUE(seen);
+    QLocale::setDefault(before);
+}
+
+// Every text a person reads in the file dialog is Chinese: its labels,
+// buttons and their tips, the list's headings and the types of the files and
+// folders it lists (Qt's own translation leaves "Folder" and "… File" in
+// English). Only names of files and folders and the filter's patterns may
+// hold Latin letters.
+TEST(Dialogs, EveryTextOfTheFileDialogIsChinese)
+{
+    const QLocale before;
+    platform::InstallQtChinese();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("备份")));
+    const QString file = dir.filePath(QStringLiteral("tvdata.Dat"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(64, '\x7f'));
+    }
+    QWidget owner;
+    owner.show();
+
+    QStringList english;
+    const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{2,}"));
+    auto check = [&](const QString& where, const QString& text) {
+        if (text.contains(latinWord))
+            english << where + QStringLiteral(": ") + text;
+    };
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(list, nullptr);
+        QModelIndex fileRow, folderRow;
+        const QDeadlineTimer deadline(10000);
+        while (!(fileRow.isValid() && folderRow.isValid()) && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            const QAbstractItemModel* m = list->model();
+            const QModelIndex root = list->rootIndex();
+            for (int r = 0; r < m->rowCount(root); ++r) {
+                const QModelIndex i = m->index(r, 0, root);
+                if (i.data().toString() == QStringLiteral("tvdata.Dat"))
+                    fileRow = i;
+                if (i.data().toString() == QStringLiteral("备份"))
+                    folderRow = i;
+            }
+        }
+        ASSERT_TRUE(fileRow.isValid() && folderRow.isValid());
+        EXPECT_EQ(folderRow.siblingAtColumn(2).data().toString(), QStringLiteral("文件夹"));
+        // A file's type may name its suffix, nothing else in Latin letters.
+        check(QStringLiteral("file type"), fileRow.siblingAtColumn(2).data().toString().remove(QStringLiteral("Dat")));
+        for (int c = 0; c < list->model()->columnCount(list->rootIndex()); ++c)
+            check(QStringLiteral("heading"), list->model()->headerData(c, Qt::Horizontal).toString());
+        check(QStringLiteral("title"), dialog->windowTitle());
+        for (auto* label : dialog->findChildren<QLabel*>())
+            check(QStringLiteral("label"), label->text());
+        for (auto* button : dialog->findChildren<QAbstractButton*>()) {
+            check(QStringLiteral("button"), button->text());
+            check(QStringLiteral("tip"), button->toolTip());
+        }
+        if (auto* sidebar = dialog->findChild<QListView*>(QStringLiteral("sidebar")))
+            for (int r = 0; r < sidebar->model()->rowCount(); ++r) {
+                const QString place = sidebar->model()->index(r, 0).data().toString();
+                // The folders of the machine keep their own names.
+                QStringList folders = dir.path().split(QLatin1Char('/'));
+                folders << QDir::home().dirName();
+                if (!folders.contains(place))
+                    check(QStringLiteral("place"), place);
+            }
+        if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+            for (int r = 0; r < types->count(); ++r)
+                check(QStringLiteral("type"), QString(types->itemText(r)).remove(QRegularExpression(QStringLiteral("\\(.*\\)"))));
+        dialog->reject();
+    });
+    platform::GetOpenFileName(&owner, QStringLiteral("打开"), file, QStringLiteral("数据文件|*.dat|所有文件|*.*"));
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(english.isEmpty()) << english.join(QLatin1Char('\n')).toStdString();
     QLocale::setDefault(before);
 }
 
