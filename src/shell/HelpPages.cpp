@@ -136,7 +136,8 @@ QString IndexPage()
     QString p = Head(QStringLiteral("目录"));
     p += QStringLiteral(
         "<p>主窗口的菜单命令：每项的快捷键、状态栏说明、所需权限和它打开的窗口。"
-        "工具栏按钮见“工具栏”，各权限对应的命令见“权限”。</p>\n");
+        "工具栏按钮见“工具栏”，各权限对应的命令见“权限”，"
+        "备份数据、从备份恢复数据和导入备份见“备份与恢复”。</p>\n");
     std::vector<std::pair<const Command*, QString>> menus;
     for (const Command* m : maincmd::Children(QString())) {
         const QString caption = m->caption[0] ? Plain(m->caption) : QStringLiteral("列表弹出菜单");
@@ -208,6 +209,38 @@ QString RightsPage()
     return p + kTail;
 }
 
+// Backing the data up, restoring it and importing a backup: the login's
+// options are where a new office least expects the restore, so it is told
+// step by step.
+QString BackupPage()
+{
+    QString p = Head(QStringLiteral("备份与恢复"));
+    p += QStringLiteral(
+        "<h2><a name=\"backup\">备份数据</a></h2>\n"
+        "<ol>\n"
+        "<li>选择菜单 %1 → %2，在“数据备份”窗口中选定存放备份的目录，按“确定”。</li>\n"
+        "<li>该目录中写入压缩并加密的备份文件 tvdata.dat；程序目录中留下当天的副本（年月日.dat，如 261215.dat）。</li>\n"
+        "<li>%3 的“系统退出时自动备份数据”选中时，每次退出系统也自动备份到所设的目录。</li>\n"
+        "</ol>\n"
+        "<p>备份文件不能存放在当前数据库所在的目录并同名，否则提示“当前账套数据与备份数据存放目录相同!”。</p>\n"
+        "<h2><a name=\"restore\">从备份恢复数据</a></h2>\n"
+        "<p>恢复在登录时进行，会用备份文件替换现有数据库，备份之后录入的数据将丢失。</p>\n"
+        "<ol>\n"
+        "<li>启动系统，在登录窗口选定操作员并输入密码。</li>\n"
+        "<li>按“选项”，在“选择操作”中选定“从备份数据中恢复数据；”，按“确定”。</li>\n"
+        "<li>在“恢复数据”窗口中选定存放备份文件 tvdata.dat 的目录，找到文件后按“确定”。</li>\n"
+        "<li>恢复成功后系统自动退出，请重新启动系统。其它联机的站点须先退出。</li>\n"
+        "</ol>\n"
+        "<h2><a name=\"import\">导入备份数据</a></h2>\n"
+        "<p>菜单 %4（需要权限“权限设置”）用一个备份文件中的数据替换当前数据库中除系统参数外的全部数据（此前录入的现数据将被删除），"
+        "已有的收费编号不会重复使用。导入成功后请退出系统重新登录。</p>\n")
+             .arg(Link(QStringLiteral("index.html#mnuSetting"), QStringLiteral("设置")),
+                  Link(QStringLiteral("index.html#mnuBackUp"), QStringLiteral("备份数据")),
+                  Link(QStringLiteral("index.html#mnuSetOptions"), QStringLiteral("系统设置")),
+                  Link(QStringLiteral("index.html#mnuSetIn"), QStringLiteral("设置 → 导入数据")));
+    return p + kTail;
+}
+
 }  // namespace
 
 QString Escape(const QString& text)
@@ -221,6 +254,7 @@ std::vector<Page> Pages()
         {QStringLiteral("index.html"), IndexPage()},
         {QStringLiteral("toolbar.html"), ToolbarPage()},
         {QStringLiteral("rights.html"), RightsPage()},
+        {QStringLiteral("backup.html"), BackupPage()},
     };
 }
 

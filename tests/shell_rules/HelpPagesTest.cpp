@@ -47,11 +47,17 @@ QString RowOf(const QString& html, const QString& name)
 TEST(HelpPages, TheContentsPageComesFirstAndEveryCommandHasOneAnchor)
 {
     const std::vector<helppages::Page> pages = helppages::Pages();
-    ASSERT_EQ(pages.size(), 3u);
+    ASSERT_EQ(pages.size(), 4u);
     EXPECT_EQ(pages[0].file, QStringLiteral("index.html"));
     EXPECT_EQ(helppages::PageTitle(pages[0].html).toStdString(), "目录");
     EXPECT_EQ(helppages::PageTitle(pages[1].html).toStdString(), "工具栏");
     EXPECT_EQ(helppages::PageTitle(pages[2].html).toStdString(), "权限");
+    EXPECT_EQ(helppages::PageTitle(pages[3].html).toStdString(), "备份与恢复");
+    // The restore is told where a new office looks for it: the login's options.
+    const QString backup = helppages::PageText(pages[3].html);
+    for (const char* step : {"选项", "从备份数据中恢复数据；", "恢复数据", "tvdata.dat", "重新启动系统"})
+        EXPECT_TRUE(backup.contains(QString::fromUtf8(step))) << step;
+    EXPECT_TRUE(pages[0].html.contains(QStringLiteral("备份与恢复")));
     for (const helppages::Page& p : pages)
         EXPECT_TRUE(p.html.contains(QStringLiteral("<meta charset=\"utf-8\">"))) << p.file.toStdString();
 
