@@ -173,7 +173,28 @@ TEST_F(ChargeQueryDialog, TheListNarrowsByTheOptionsAndTotalsItsColumns)
     // U1's charges 1, 2 and 7, then the totals.
     ASSERT_EQ(list->Lvw->RowCount(), 4);
     EXPECT_EQ(row(list->Lvw, 3),
-              (QStringList{"小计:", "", "", "", "", "", "300", "83", "", "", "", "100", "485.5", "-8", "2.5", "477.5", ""}));
+              (QStringList{"小计:", "", "", "", "", "", "300", "83", "0", "0", "0", "100", "485.5", "-8", "2.5", "477.5", ""}));
+}
+
+// Every amount column is totalled, whatever the first row listed holds: an
+// empty 初装费, 业务费 or 建设费 there leaves no column blank.
+TEST_F(ChargeQueryDialog, TheSubtotalTotalsEveryAmountColumn)
+{
+    exec("UPDATE \"收费资料\" SET \"初装费\" = NULL, \"建设费\" = NULL WHERE \"收费编号\" <> 1");
+    exec("UPDATE \"收费资料\" SET \"业务费\" = 117 WHERE \"收费编号\" = 7");
+    auto w = open();
+    May(w.get());
+    w->cmdAdvance->click();
+    w->cboQiYi->setEditText(QStringLiteral("城东"));
+    w->CboJiBue->setCurrentText(QStringLiteral("小区甲"));
+    w->cmdOk->click();
+    fPView* list = fPView::Existing();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Lvw->RowCount(), 4);
+    const QStringList first = row(list->Lvw, 0);
+    EXPECT_TRUE(first[6].isEmpty() || first[10].isEmpty());
+    EXPECT_EQ(row(list->Lvw, 3),
+              (QStringList{"小计:", "", "", "", "", "", "300", "83", "0", "0", "117", "100", "485.5", "-8", "2.5", "477.5", ""}));
 }
 
 // No service chosen: the warning, nothing listed, the dialog stays.
