@@ -1,12 +1,13 @@
 // The charge query dialog on the small office, offscreen: its lists as they
 // load, the expansion that also takes 统计 away, Esc asking the statistics'
-// question, the list with its "小计:" row, and the per-area table that the
-// list printer's preview gets.
+// question and Esc leaving it, the list with its "小计:" row, and the
+// per-area table that the list printer's preview gets.
 #include "ChargesTestSupport.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -120,6 +121,35 @@ TEST_F(ChargeQueryDialog, EscapeAsksTheStatisticsQuestion)
         EXPECT_EQ(cells[12 * (c.rows - 1)], QStringLiteral("所有区域"));
     }
     EXPECT_EQ(previews, 2);
+}
+
+// Esc, or the close box, at the question counts nothing and shows nothing:
+// No would have counted broadband. The dialog stays as it was.
+TEST_F(ChargeQueryDialog, LeavingTheQuestionCountsNothing)
+{
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "the close box" : "Esc");
+        auto w = open();
+        May(w.get());
+        int asked = 0;
+        testenv::ModalHand hand([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box)
+                return;
+            ++asked;
+            EXPECT_TRUE(box->text().startsWith(QStringLiteral("统计从2024-05-01 至 2024-05-31")));
+            QTimer::singleShot(0, box, [box, closeBox] {
+                if (closeBox)
+                    box->close();
+                else
+                    QTest::keyClick(box, Qt::Key_Escape);
+            });
+        });
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(previews, 0);
+    }
 }
 
 // 统计 counts the chosen operator's charges only, and nothing of the
