@@ -11,19 +11,20 @@ QString like(const char* field)
 {
     return dao::QuoteIdent(QString::fromUtf8(field)) + QStringLiteral(R"( LIKE :p ESCAPE '\')");
 }
-}  // namespace
 
-QString BoundSearchText(const QString& typed, bool wildcards)
+// Whole characters of `typed` without control characters, at most
+// `maxLength` of them (a surrogate pair is one, a lone half none); with
+// `wildcards` a run of "*" is one.
+QString keptText(const QString& typed, bool wildcards, qsizetype maxLength)
 {
-    // Whole characters first: a surrogate pair is one, a lone half none.
     QString kept;
-    kept.reserve(std::min<qsizetype>(typed.size(), kSearchMaxLength + 1));
-    for (qsizetype i = 0; i < typed.size() && kept.size() < kSearchMaxLength; ++i) {
+    kept.reserve(std::min<qsizetype>(typed.size(), maxLength));
+    for (qsizetype i = 0; i < typed.size() && kept.size() < maxLength; ++i) {
         const QChar c = typed.at(i);
         if (c.isHighSurrogate()) {
             if (i + 1 < typed.size() && typed.at(i + 1).isLowSurrogate()) {
                 // A pair that no longer fits is left out whole.
-                if (kept.size() + 2 > kSearchMaxLength)
+                if (kept.size() + 2 > maxLength)
                     break;
                 kept += c;
                 kept += typed.at(++i);
@@ -38,10 +39,17 @@ QString BoundSearchText(const QString& typed, bool wildcards)
     }
     return kept;
 }
+}  // namespace
+
+QString BoundSearchText(const QString& typed, bool wildcards)
+{
+    return keptText(typed, wildcards, kSearchMaxLength);
+}
 
 QString ContainsPattern(const QString& typed)
 {
-    return QLatin1Char('%') + dao::LikeText(typed, true) + QLatin1Char('%');
+    const QString kept = keptText(typed, true, std::numeric_limits<qsizetype>::max());
+    return QLatin1Char('%') + dao::LikeText(kept, true) + QLatin1Char('%');
 }
 
 QString FindExactSerial(dao::Database& db, const QString& typed)

@@ -33,8 +33,15 @@ inline constexpr int kSearchMaxLength = 100;
 // for this text.
 QString BoundSearchText(const QString& typed, bool wildcards = true);
 
-// The LIKE pattern (with ESCAPE '\') for "contains `typed`" (as typed: the
-// callers below bound it first).
+// The LIKE pattern (with ESCAPE '\') that finds a typed keyword anywhere in
+// a field: the one rule of every box where an operator types a keyword (this
+// search, the query dialogs' keywords, the simple find). "*" stands for any
+// run of characters and "?" for any one character, as the operators have
+// always typed them; every other character for itself ("%", "_", "#", "[",
+// "\" and quotes included). Control characters are dropped (a NUL would end
+// the pattern, and everything would match) and a run of "*" is one. The
+// pattern is bound, never written into a statement. LIKE ignores the letter
+// case of Latin letters, as the keys compare.
 QString ContainsPattern(const QString& typed);
 
 // The serial number of the subscriber whose 流水号, else whose 用户编号, equals

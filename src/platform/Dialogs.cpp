@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTreeView>
@@ -129,6 +130,24 @@ DialogAnswerer SetDialogAnswerer(DialogAnswerer a)
 }
 
 namespace {
+// A message box that Esc and the close box leave without pressing any of its
+// buttons: a Yes/No box would otherwise take them for No.
+class LeavableBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->matches(QKeySequence::Cancel)) {
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override { QDialog::closeEvent(e); }
+};
+
 bool askYesNo(QWidget* owner, const QString& text, MsgIcon icon, const QString& title, bool defaultNo)
 {
     DialogRequest r{DialogKind::YesNo, text, defaultTitle(title), icon, {}, {}, defaultNo};
@@ -149,6 +168,23 @@ bool AskYesNo(QWidget* owner, const QString& text, MsgIcon icon, const QString& 
 bool AskYesNoDefaultNo(QWidget* owner, const QString& text, MsgIcon icon, const QString& title)
 {
     return askYesNo(owner, text, icon, title, true);
+}
+
+Answer AskYesNoOrCancel(QWidget* owner, const QString& text, MsgIcon icon, const QString& title)
+{
+    DialogRequest r{DialogKind::YesNo, text, defaultTitle(title), icon, {}, {}};
+    r.cancellable = true;
+    DialogAnswer a;
+    if (ask(r, a))
+        return a.cancelled ? Answer::Cancel : a.accepted ? Answer::Yes : Answer::No;
+    LeavableBox box(qtIcon(icon), r.title, text, QMessageBox::Yes | QMessageBox::No, owner);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.exec();
+    if (box.clickedButton() == box.button(QMessageBox::Yes))
+        return Answer::Yes;
+    if (box.clickedButton() == box.button(QMessageBox::No))
+        return Answer::No;
+    return Answer::Cancel;
 }
 
 void MsgBox(QWidget* owner, const QString& text, MsgIcon icon, const QString& title)
@@ -266,6 +302,7 @@ ScriptedDialogs::ScriptedDialogs(QStringList answers)
         const QString next = answers_.takeFirst();
         if (r.kind == DialogKind::YesNo) {
             a.accepted = next == QStringLiteral("Yes");
+            a.cancelled = next == QStringLiteral("<cancel>");
         } else if (next != QStringLiteral("<cancel>")) {
             a.accepted = true;
             a.text = next;

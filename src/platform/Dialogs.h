@@ -27,11 +27,13 @@ struct DialogRequest {
     QString filter;    // file dialogs: "数据文件|*.dat|所有文件|*.*" style
     bool defaultNo = false;  // Yes/No: No is the default button (Enter answers No)
     bool masked = false;     // Input: the typed text is hidden (a password)
+    bool cancellable = false;  // Yes/No: Esc and the close box leave it unanswered
 };
 
 struct DialogAnswer {
     bool accepted = false;  // Yes / OK / a file or folder chosen
     QString text;           // the typed text, the chosen path, colour or font
+    bool cancelled = false; // a Yes/No question left unanswered (Esc, the close box)
 };
 
 // Installs an answerer (nullptr restores the real dialogs). Returns the previous one.
@@ -45,6 +47,12 @@ bool AskYesNo(QWidget* owner, const QString& text, MsgIcon icon = MsgIcon::Quest
 // meant and hard to undo: an Enter pressed out of habit answers No.
 bool AskYesNoDefaultNo(QWidget* owner, const QString& text, MsgIcon icon = MsgIcon::Question,
                        const QString& title = QString());
+// A Yes/No question whose No does something of its own: Esc and the close
+// box leave it unanswered (Cancel) rather than answer No, so that a person
+// who only wanted out gets nothing done. Yes is the default button.
+enum class Answer { Yes, No, Cancel };
+Answer AskYesNoOrCancel(QWidget* owner, const QString& text, MsgIcon icon = MsgIcon::Question,
+                        const QString& title = QString());
 // A message with an OK button.
 void MsgBox(QWidget* owner, const QString& text, MsgIcon icon = MsgIcon::Information,
             const QString& title = QString());
@@ -66,8 +74,9 @@ bool ChooseColor(QWidget* owner, QColor& color, const QString& title = QString()
 bool ChooseFont(QWidget* owner, QFont& font, const QString& title = QString());
 
 // A scripted answerer for tests: answers the requests in order from a list and
-// records every request it saw. Yes/No answers are "Yes"/"No"; other answers
-// are the text to return, or "<cancel>".
+// records every request it saw. Yes/No answers are "Yes"/"No" (and "<cancel>"
+// for Esc, which a plain Yes/No question takes as No); other answers are the
+// text to return, or "<cancel>".
 class ScriptedDialogs {
 public:
     explicit ScriptedDialogs(QStringList answers = {});

@@ -30,6 +30,22 @@ bool offered(const QString& table, bool holdsRightsRight)
     return !isRightsTable(table) || holdsRightsRight;
 }
 
+// Throws the refusal. The right is read before the text is compiled: the
+// engine asks about each table while it compiles, and nothing may be read on
+// the connection then.
+void check(const QString& sql, bool* holdsRight, bool* refusedRightsTable)
+{
+    if (!dbMain)
+        throw dao::DaoError(dao::errObjectInvalid, QStringLiteral("数据库尚未打开。"));
+    *holdsRight = modFunctions::HasRight(kRightsRight);
+    dbMain->CheckQuery(sql, [&](const QString& table) {
+        const bool ok = offered(table, *holdsRight);
+        if (!ok && isRightsTable(table))
+            *refusedRightsTable = true;
+        return ok;
+    });
+}
+
 }  // namespace
 
 QStringList OfferedTables()
@@ -37,8 +53,9 @@ QStringList OfferedTables()
     QStringList out;
     if (!dbMain)
         return out;
+    const bool holdsRight = modFunctions::HasRight(kRightsRight);
     for (const QString& table : dbMain->TableNames())
-        if (!table.isEmpty() && !modFunctions::IsLetter(table))
+        if (offered(table, holdsRight))
             out << table;
     return out;
 }
@@ -55,24 +72,25 @@ bool GuardQuery(const QString& sql)
     bool holdsRight = false;
     bool refusedRightsTable = false;
     try {
-        if (!dbMain)
-            throw dao::DaoError(dao::errObjectInvalid, QStringLiteral("数据库尚未打开。"));
-        // The right is read before the text is compiled: the engine asks
-        // about each table while it compiles, and nothing may be read on
-        // the connection then.
-        holdsRight = modFunctions::HasRight(kRightsRight);
-        dbMain->CheckQuery(sql, [&](const QString& table) {
-            const bool ok = offered(table, holdsRight);
-            if (!ok && isRightsTable(table))
-                refusedRightsTable = true;
-            return ok;
-        });
+        check(sql, &holdsRight, &refusedRightsTable);
         return true;
     } catch (...) {
         // A query that reads the rights or the log, by an operator without
         // the right to set rights, is refused as the menu would refuse him.
         if (!(refusedRightsTable && !holdsRight && modFunctions::NoRight(kRightsRight)))
             modFunctions::ShowErr();
+        return false;
+    }
+}
+
+bool QueryReadable(const QString& sql)
+{
+    bool holdsRight = false;
+    bool refusedRightsTable = false;
+    try {
+        check(sql, &holdsRight, &refusedRightsTable);
+        return true;
+    } catch (...) {
         return false;
     }
 }

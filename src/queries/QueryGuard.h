@@ -10,7 +10,9 @@
 namespace queries {
 
 // The tables listed for the operator to look at or build on: every table
-// whose name does not begin with a Latin letter, in the database's order.
+// whose name does not begin with a Latin letter, in the database's order,
+// less 权限设置 and 上机日志 for an operator without that right: what he may
+// not open is not offered.
 QStringList OfferedTables();
 
 // True when the running operator may read `table` (any letter case).
@@ -20,5 +22,9 @@ bool TableOffered(const QString& table);
 // refusal is said (NoRight("权限设置") for the two tables of that right,
 // otherwise ShowErr with the reason in Chinese) and answers false.
 bool GuardQuery(const QString& sql);
+
+// The same check without a word: whether the running operator may run
+// `sql`. For offering a saved query as something to build on.
+bool QueryReadable(const QString& sql);
 
 }  // namespace queries

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "business/SubscriberSearch.h"
 #include "platform/dao/Dao.h"
 
 namespace queries {
@@ -53,13 +54,13 @@ void AddCommonConditions(Statement& st, const Advanced& choices, const QString& 
         st.And(QStringLiteral("u.\"区域名称\" = ?"), {choices.area});
     if (!choices.district.isEmpty() && choices.district != QStringLiteral("所有小区"))
         st.And(QStringLiteral("u.\"小区名称\" = ?"), {choices.district});
-    if (!choices.address.isEmpty())
-        st.And(QStringLiteral("u.\"用户地址\" LIKE ? ESCAPE '\\'"), {ContainsPattern(choices.address)});
+    AddKeyword(st, QStringLiteral("u.\"用户地址\""), choices.address);
 }
 
-QString ContainsPattern(const QString& text)
+void AddKeyword(Statement& st, const QString& field, const QString& keyword)
 {
-    return QLatin1Char('%') + dao::LikeText(text, false) + QLatin1Char('%');
+    if (!keyword.isEmpty())
+        st.And(field + QStringLiteral(" LIKE ? ESCAPE '\\'"), {business::ContainsPattern(keyword)});
 }
 
 QString WildcardPattern(const QString& text)

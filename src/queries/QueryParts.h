@@ -56,9 +56,11 @@ struct Advanced {
 // anywhere in `u."用户地址"`. `u` is the alias the statements give 用户资料.
 void AddCommonConditions(Statement& st, const Advanced& choices, const QString& serviceAlias);
 
-// A LIKE pattern (ESCAPE '\') that finds `text` anywhere in a field, every
-// character of it literal.
-QString ContainsPattern(const QString& text);
+// `field` (SQL text) holds the typed keyword anywhere, by the rule of every
+// keyword box (business::ContainsPattern: * any run, ? one character,
+// everything else itself); nothing is added for an empty keyword.
+void AddKeyword(Statement& st, const QString& field, const QString& keyword);
+
 // A LIKE pattern (ESCAPE '\') from an operator's pattern: * any run of
 // characters, ? any one character, everything else literal.
 QString WildcardPattern(const QString& text);

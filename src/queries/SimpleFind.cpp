@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include "business/SubscriberSearch.h"
+
 namespace queries {
 
 namespace {
@@ -111,7 +113,7 @@ std::optional<FindStatement> BuildFind(const FindSession& s)
     st.sql = QStringLiteral("SELECT * FROM %1 WHERE CAST(%2 AS TEXT) LIKE ? ESCAPE '\\' ORDER BY %3, %4")
                  .arg(dao::QuoteIdent(s.table), dao::QuoteIdent(field->Name),
                       dao::QuoteIdent(QStringLiteral("用户编号")), dao::QuoteIdent(QStringLiteral("用户地址")));
-    st.params = {QLatin1Char('%') + dao::LikeText(s.text, false) + QLatin1Char('%')};
+    st.params = {business::ContainsPattern(s.text)};
     return st;
 }
 

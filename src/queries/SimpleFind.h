@@ -42,9 +42,9 @@ struct FindStatement {
 };
 
 // The rows of the session's table whose chosen field, read as text, holds
-// the typed text anywhere, in the order of 用户编号 and 用户地址; the text is
-// bound, never part of the statement. None when the combo names no field of
-// the table.
+// the typed text anywhere (* any run, ? one character, as in every keyword
+// box), in the order of 用户编号 and 用户地址; the text is bound, never part
+// of the statement. None when the combo names no field of the table.
 std::optional<FindStatement> BuildFind(const FindSession& s);
 
 // The result list's title: the table followed by "查询".

@@ -49,12 +49,6 @@ Statement joined(const Columns& columns, bool tv)
     return st;
 }
 
-void contains(Statement& st, const QString& field, const QString& text)
-{
-    if (!text.isEmpty())
-        st.And(field + QStringLiteral(" LIKE ? ESCAPE '\\'"), {ContainsPattern(text)});
-}
-
 // Subscriber number as text, then address. The + keeps the column's case
 // rule but stops the planner from walking the number index for the order,
 // which on a filtered list costs a lookup per subscriber of the file.
@@ -80,9 +74,9 @@ SubscriberList UserFindList(const UserFindChoice& c)
     if (c.byOpening) {
         AddPeriod(st, QStringLiteral("u.\"开户日期\""), c.period);
     } else {
-        contains(st, QStringLiteral("u.\"用户名称\""), c.name);
-        contains(st, QStringLiteral("u.\"原用户名\""), c.oldName);
-        contains(st, QStringLiteral("s.\"备注\""), c.remark);
+        AddKeyword(st, QStringLiteral("u.\"用户名称\""), c.name);
+        AddKeyword(st, QStringLiteral("u.\"原用户名\""), c.oldName);
+        AddKeyword(st, QStringLiteral("s.\"备注\""), c.remark);
     }
     AddCommonConditions(st, c.advanced, QStringLiteral("s"));
     // By the number the leading digits form (none: 0), then address.

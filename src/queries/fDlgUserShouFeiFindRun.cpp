@@ -41,8 +41,13 @@ void fDlgUserShouFeiFind::cmdOk_Click()
 void fDlgUserShouFeiFind::cmdTongJi_Click()
 {
     const queries::ChargeChoices c = Taken();
-    // Only Yes or No: there is no way out without a service.
-    const bool tv = platform::AskYesNo(this, queries::AreaQuestion(c.period), platform::MsgIcon::Question);
+    // No counts broadband: Esc or the close box counts nothing, and the
+    // dialog stays as it was.
+    const platform::Answer answer = platform::AskYesNoOrCancel(this, queries::AreaQuestion(c.period),
+                                                               platform::MsgIcon::Question);
+    if (answer == platform::Answer::Cancel)
+        return;
+    const bool tv = answer == platform::Answer::Yes;
     const QString item = tv ? QStringLiteral("01") : QStringLiteral("02");
     const QString word = tv ? QStringLiteral("电视") : QStringLiteral("宽带");
     queries::StatsTable table;

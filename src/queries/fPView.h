@@ -55,8 +55,9 @@ public:
     // Rebuilds the headers and shows the first page of rFill.
     void doListFill();
     // Appends "小计:" with the totals over every record of the result (not
-    // only the page on show) of the numeric columns (never sub-item 1, nor a
-    // column whose first row is empty or not a number).
+    // only the page on show) of every column whose field is a number type,
+    // whatever its first row holds (never sub-item 1; texts that read as
+    // numbers are not totalled).
     void TongJi();
     // Previews (bShow) or prints the selected rows as a table under the list
     // title; without a selected row the list printer says there is nothing.

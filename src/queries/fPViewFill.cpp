@@ -59,15 +59,42 @@ double shownSingle(float f)
     return std::nearbyint(double(f) * scale) / scale;
 }
 
-// Whether a column's values can be totalled at all: dates, Booleans and the
-// stop state never are, whatever their texts read.
-bool totalledField(const dao::Field& field)
+// Whether a column is totalled: its field holds numbers by its type, whatever
+// its first rows hold (empty cells included). Texts that read as numbers
+// (服务项目 "01"), dates, Booleans and the stop state are not amounts.
+bool numberField(const dao::Field& field)
 {
-    const dao::DataType type = field.Type();
-    if (type == dao::dbDate || type == dao::dbBoolean)
+    switch (field.Type()) {
+    case dao::dbByte:
+    case dao::dbInteger:
+    case dao::dbLong:
+    case dao::dbCurrency:
+    case dao::dbSingle:
+    case dao::dbDouble:
+        return true;
+    default:
         return false;
-    const QString name = field.Name();
-    return name != QStringLiteral("报停状态") && name != QStringLiteral("状态");
+    }
+}
+
+// The list's columns that "小计:" totals: those after the second whose field
+// is a number; none for a result without records (the headers may still be
+// those of the result before).
+QList<bool> numberColumns(const dao::RecordsetPtr& rs, const QList<bool>& hideCol, int columns)
+{
+    QList<bool> summed(qMax(columns, 1), false);
+    if (!hasRecords(rs))
+        return summed;
+    const dao::Fields fields = rs->Fields();
+    int column = -1;
+    for (int f = 0; f < fields.Count(); ++f) {
+        if (hidden(hideCol, f))
+            continue;
+        ++column;
+        if (column >= 2 && column < columns)
+            summed[column] = numberField(fields[f]);
+    }
+    return summed;
 }
 
 // The number a value of a totalled column shows, when it shows one.
@@ -126,7 +153,7 @@ void totalsOfRecords(const dao::RecordsetPtr& rs, const QList<bool>& hideCol, co
         if (hidden(hideCol, f))
             continue;
         ++column;
-        if (column < summed.size() && summed.at(column) && totalledField(fields[f]))
+        if (column < summed.size() && summed.at(column))
             wanted.push_back({column, fields[f], f});
     }
     if (wanted.empty() || !hasRecords(rs))
@@ -438,26 +465,25 @@ void fPView::appendSubTotal()
 
 // "小计:" over the whole result, not only the page on show: a clone of rFill
 // walks every record (the list keeps its place), and each column after the
-// second whose first row on show is a number adds up the values as the
-// list shows them. Sub-item 1 (the subscriber number of the charge lists)
-// never gets a total. A walk that fails leaves the totals empty.
+// second whose field is a number adds up the values as the list shows them.
+// Sub-item 1 (the subscriber number of the charge lists) never gets a total.
+// A list without its result totals the columns whose first row reads as a
+// number. A walk that fails leaves the totals empty.
 void fPView::TongJi()
 {
     const int columns = Lvw->ColumnCount();
     QList<bool> summed(qMax(columns, 1), false);
-    if (Lvw->RowCount() > 0) {
-        for (int i = 2; i < columns; ++i) {
-            const QString first = Lvw->Text(0, i);
-            double v = 0;
-            summed[i] = !first.isEmpty() && isNumeric(first, &v);
-        }
-    }
     QList<Total> totals(qMax(columns, 1));
     bool walked = false;
     try {
         if (rFill) {
+            summed = numberColumns(rFill, bHideCol, columns);
             totalsOfRecords(rFill, bHideCol, summed, &totals);
-        } else {
+        } else if (Lvw->RowCount() > 0) {
+            for (int i = 2; i < columns; ++i) {
+                double v = 0;
+                summed[i] = isNumeric(Lvw->Text(0, i), &v);
+            }
             for (int r = 0; r < Lvw->RowCount(); ++r)
                 for (int i = 2; i < columns; ++i) {
                     double v = 0;

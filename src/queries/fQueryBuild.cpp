@@ -16,8 +16,9 @@
 #include "widgets/ListView.h"
 #include "widgets/cMsg.h"
 
-// A new builder replaces the one before; it offers the tables, then every
-// saved query that can still be read as a source.
+// A new builder replaces the one before; it offers the tables the operator
+// may read, then every saved query that can still be read as a source and
+// that the guard lets him run: what he would be refused is not offered.
 void fQuery::cmdNew_Click()
 {
     try {
@@ -32,7 +33,9 @@ void fQuery::cmdNew_Click()
         }
         for (const dao::QueryDef& q : dbMain->QueryDefs()) {
             try {
-                sources << querybuilder::ReadSource(*dbMain, q.Name);
+                const querybuilder::Source source = querybuilder::ReadSource(*dbMain, q.Name);
+                if (queries::QueryReadable(QStringLiteral("SELECT * FROM ") + querybuilder::FromClause(source)))
+                    sources << source;
             } catch (const std::exception&) {
             }
         }

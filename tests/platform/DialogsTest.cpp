@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QRegularExpression>
+#include <functional>
 
 #include "platform/Dialogs.h"
 #include "platform/QtChinese.h"
@@ -203,6 +205,54 @@ TEST(Dialogs, AQuestionWithNoAsTheDefaultAnswersNoToEnter)
     ASSERT_EQ(script.Requests().size(), 2);
     EXPECT_TRUE(script.Requests()[0].defaultNo);
     EXPECT_FALSE(script.Requests()[1].defaultNo);
+}
+
+// A question whose No does something of its own: Esc and the close box
+// leave it unanswered, where a plain Yes/No question takes them for No. Its
+// box shows Yes and No alone, Yes the default; an answerer is told that it
+// can be left, and "<cancel>" leaves it.
+TEST(Dialogs, AQuestionThatCanBeLeftTakesEscAndTheCloseBoxForNeither)
+{
+    using platform::Answer;
+    const struct {
+        const char* name;
+        std::function<void(QMessageBox*)> act;
+        Answer answer;
+    } cases[] = {
+        {"Esc", [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }, Answer::Cancel},
+        {"the close box", [](QMessageBox* b) { b->close(); }, Answer::Cancel},
+        {"Enter", [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Return); }, Answer::Yes},
+        {"No", [](QMessageBox* b) { b->button(QMessageBox::No)->click(); }, Answer::No},
+        {"Yes", [](QMessageBox* b) { b->button(QMessageBox::Yes)->click(); }, Answer::Yes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen = true;
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
+            c.act(box);
+        });
+        EXPECT_EQ(platform::AskYesNoOrCancel(nullptr, QStringLiteral("统计电视业务?")), c.answer);
+        EXPECT_TRUE(seen);
+    }
+
+    QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+    EXPECT_FALSE(platform::AskYesNo(nullptr, QStringLiteral("退出?")));
+
+    platform::ScriptedDialogs script(
+        {QStringLiteral("<cancel>"), QStringLiteral("No"), QStringLiteral("Yes"), QStringLiteral("<cancel>")});
+    EXPECT_EQ(platform::AskYesNoOrCancel(nullptr, QStringLiteral("a")), Answer::Cancel);
+    EXPECT_EQ(platform::AskYesNoOrCancel(nullptr, QStringLiteral("b")), Answer::No);
+    EXPECT_EQ(platform::AskYesNoOrCancel(nullptr, QStringLiteral("c")), Answer::Yes);
+    EXPECT_FALSE(platform::AskYesNo(nullptr, QStringLiteral("d")));
+    ASSERT_EQ(script.Requests().size(), 4);
+    EXPECT_TRUE(script.Requests()[0].cancellable);
+    EXPECT_EQ(script.Requests()[0].kind, platform::DialogKind::YesNo);
+    EXPECT_FALSE(script.Requests()[3].cancellable);
 }
 
 // A password is typed into a box that hides it, and nothing is put in for the

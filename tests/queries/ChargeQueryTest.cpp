@@ -64,6 +64,8 @@ TEST_F(ChargeLists, TheChargeQueryNarrowsByEveryChoice)
         {"a keyword inside the address", [](auto& c) { c.address = QStringLiteral("民路"); }, "5,10", "电视收费资料"},
         {"the engine's wildcard typed is a plain character", [](auto& c) { c.address = QStringLiteral("%"); }, "",
          "电视收费资料"},
+        {"the operator's wildcards: ? one character, * any run",
+         [](auto& c) { c.address = QStringLiteral("O?Neil*号"); }, "3,11", "电视收费资料"},
         {"everything at once",
          [](auto& c) {
              c.operatorName = kYi;

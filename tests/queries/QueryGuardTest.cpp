@@ -57,8 +57,35 @@ TEST_F(QueryGuardDb, OffersTheChineseTablesOnly)
     EXPECT_FALSE(queries::TableOffered(QStringLiteral("权限设置")));
     EXPECT_FALSE(queries::TableOffered(QStringLiteral("上机日志")));
     EXPECT_TRUE(queries::TableOffered(QStringLiteral("用户资料")));
-    // Listed all the same: opening them is what is refused.
-    EXPECT_TRUE(queries::OfferedTables().contains(QStringLiteral("权限设置")));
+    // What he may not open is not offered.
+    const QStringList without = queries::OfferedTables();
+    EXPECT_FALSE(without.contains(QStringLiteral("权限设置")));
+    EXPECT_FALSE(without.contains(QStringLiteral("上机日志")));
+    EXPECT_EQ(without.size(), offered.size() - 2);
+    EXPECT_TRUE(without.contains(QStringLiteral("用户资料")));
+}
+
+// The same check without a word, for what is offered to build on.
+TEST_F(QueryGuardDb, ReadableSaysNothing)
+{
+    const struct {
+        QString sql;
+        bool withRight;
+        bool readable;
+    } cases[] = {
+        {QStringLiteral("SELECT * FROM \"用户资料\""), false, true},
+        {QStringLiteral("SELECT * FROM \"上机日志\""), false, false},
+        {QStringLiteral("SELECT * FROM \"上机日志\""), true, true},
+        {QStringLiteral("SELECT * FROM (SELECT * FROM \"权限设置\") AS q"), false, false},
+        {QStringLiteral("SELECT * FROM \"SysUser\""), true, false},
+        {QStringLiteral("SELECT FROM WHERE"), true, false},
+    };
+    for (const auto& c : cases) {
+        setLevel(c.withRight);
+        testenv::Notices rec;
+        EXPECT_EQ(queries::QueryReadable(c.sql), c.readable) << c.sql.toStdString() << " " << c.withRight;
+        EXPECT_TRUE(rec.Take().empty()) << c.sql.toStdString();
+    }
 }
 
 TEST_F(QueryGuardDb, GuardsEachQueryAndSaysWhy)

@@ -114,7 +114,9 @@ TEST_F(QueryConditions, AdvancedChoicesNarrowOnlyWhenTheyNameSomething)
         {"quote in the keyword", {"", "", "", "路'3"}, "A1"},
         {"percent is literal", {"", "", "", "100%"}, "A2"},
         {"underscore is literal", {"", "", "", "_5"}, "A3"},
-        {"star is literal", {"", "", "", "*5"}, "A4"},
+        {"star is any run", {"", "", "", "幸福*%"}, "A2"},
+        {"question mark is one character", {"", "", "", "路?5"}, "A3 A4"},
+        {"star typed finds a star too", {"", "", "", "*5"}, "A3 A4"},
         {"untrimmed text", {"", " 西区", "", ""}, ""},
     };
     for (const auto& c : cases) {

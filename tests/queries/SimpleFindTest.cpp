@@ -81,8 +81,8 @@ FindSession session(const QString& field, const QString& text)
     return {QStringLiteral("用户资料"), subscriberFields(), field, text};
 }
 
-// The typed text is bound, as a literal between the two wildcards: a quote,
-// %, _ and \ stand for themselves.
+// The typed text is bound between the two wildcards: * and ? are the
+// operator's wildcards, a quote, %, _, [, # and \ stand for themselves.
 TEST(SimpleFindRules, StatementAndBoundValue)
 {
     const QString sql = QStringLiteral(
@@ -98,6 +98,9 @@ TEST(SimpleFindRules, StatementAndBoundValue)
         {"an underscore", QStringLiteral("a_b"), QStringLiteral("%a\\_b%")},
         {"a backslash", QStringLiteral("a\\b"), QStringLiteral("%a\\\\b%")},
         {"empty: every non-Null row", QString(), QStringLiteral("%%")},
+        {"? one character, # itself", QStringLiteral("和平街?#"), QStringLiteral("%和平街_#%")},
+        {"* any run", QStringLiteral("a*b?c"), QStringLiteral("%a%b_c%")},
+        {"a bracket", QStringLiteral("["), QStringLiteral("%[%")},
     };
     for (const auto& c : cases) {
         const auto st = queries::BuildFind(session(QStringLiteral("用户名称"), c.text));

@@ -50,6 +50,7 @@ TEST_F(SubscriberLists, SubscriberQueryByKeywordsOrByOpeningDate)
         {"the name, not the former name", keywords("五", "", ""), "A3"},
         {"the former name", keywords("", "王", ""), "9"},
         {"a percent sign in the remark is literal", keywords("", "", "%"), "9"},
+        {"the operator's wildcards in the name", keywords("李?四", "", ""), "9"},
         {"keywords together", keywords("张", "", "老"), "10"},
         {"the period is ignored without the check box", keywords("张", "", ""), "10"},
         {"by opening date: both ends, a time of day on the last day",
@@ -110,6 +111,7 @@ TEST_F(SubscriberLists, ArrearsAreTheUnstoppedWhoseServiceEndedBeforeTheDay)
         {"district", before("2030-01-01", {"", "", "北苑", ""}), "9"},
         {"a quote in the address keyword", before("2030-01-01", {"", "", "", "'1"}), "10"},
         {"an underscore in the address keyword is literal", before("2030-01-01", {"", "", "", "_"}), ""},
+        {"a wildcard in the address keyword", before("2030-01-01", {"", "", "", "幸福路*号"}), "10 3 4"},
         {"broadband records without an end", before("2030-01-01", {}, false), ""},
     });
 }

@@ -1,12 +1,13 @@
 // The charge query dialog on the small office, offscreen: its lists as they
 // load, the expansion that also takes 统计 away, Esc asking the statistics'
-// question, the list with its "小计:" row, and the per-area table that the
-// list printer's preview gets.
+// question and Esc leaving it, the list with its "小计:" row, and the
+// per-area table that the list printer's preview gets.
 #include "ChargesTestSupport.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -122,6 +123,35 @@ TEST_F(ChargeQueryDialog, EscapeAsksTheStatisticsQuestion)
     EXPECT_EQ(previews, 2);
 }
 
+// Esc, or the close box, at the question counts nothing and shows nothing:
+// No would have counted broadband. The dialog stays as it was.
+TEST_F(ChargeQueryDialog, LeavingTheQuestionCountsNothing)
+{
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "the close box" : "Esc");
+        auto w = open();
+        May(w.get());
+        int asked = 0;
+        testenv::ModalHand hand([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box)
+                return;
+            ++asked;
+            EXPECT_TRUE(box->text().startsWith(QStringLiteral("统计从2024-05-01 至 2024-05-31")));
+            QTimer::singleShot(0, box, [box, closeBox] {
+                if (closeBox)
+                    box->close();
+                else
+                    QTest::keyClick(box, Qt::Key_Escape);
+            });
+        });
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(previews, 0);
+    }
+}
+
 // 统计 counts the chosen operator's charges only, and nothing of the
 // options (the service asked for, not the one chosen).
 TEST_F(ChargeQueryDialog, StatisticsTakeTheOperatorAndNotTheOptions)
@@ -173,7 +203,28 @@ TEST_F(ChargeQueryDialog, TheListNarrowsByTheOptionsAndTotalsItsColumns)
     // U1's charges 1, 2 and 7, then the totals.
     ASSERT_EQ(list->Lvw->RowCount(), 4);
     EXPECT_EQ(row(list->Lvw, 3),
-              (QStringList{"小计:", "", "", "", "", "", "300", "83", "", "", "", "100", "485.5", "-8", "2.5", "477.5", ""}));
+              (QStringList{"小计:", "", "", "", "", "", "300", "83", "0", "0", "0", "100", "485.5", "-8", "2.5", "477.5", ""}));
+}
+
+// Every amount column is totalled, whatever the first row listed holds: an
+// empty 初装费, 业务费 or 建设费 there leaves no column blank.
+TEST_F(ChargeQueryDialog, TheSubtotalTotalsEveryAmountColumn)
+{
+    exec("UPDATE \"收费资料\" SET \"初装费\" = NULL, \"建设费\" = NULL WHERE \"收费编号\" <> 1");
+    exec("UPDATE \"收费资料\" SET \"业务费\" = 117 WHERE \"收费编号\" = 7");
+    auto w = open();
+    May(w.get());
+    w->cmdAdvance->click();
+    w->cboQiYi->setEditText(QStringLiteral("城东"));
+    w->CboJiBue->setCurrentText(QStringLiteral("小区甲"));
+    w->cmdOk->click();
+    fPView* list = fPView::Existing();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Lvw->RowCount(), 4);
+    const QStringList first = row(list->Lvw, 0);
+    EXPECT_TRUE(first[6].isEmpty() || first[10].isEmpty());
+    EXPECT_EQ(row(list->Lvw, 3),
+              (QStringList{"小计:", "", "", "", "", "", "300", "83", "0", "0", "117", "100", "485.5", "-8", "2.5", "477.5", ""}));
 }
 
 // No service chosen: the warning, nothing listed, the dialog stays.

@@ -118,8 +118,8 @@ TEST_F(ResultList, SubtotalRowUnderEachPage)
     EXPECT_EQ(row(lvw, 2)[12], QStringLiteral("12.00"));
 }
 
-// TongJi totals every numeric column but sub-item 1 (the subscriber number
-// on the charge lists), and none whose first row is empty or not a number.
+// TongJi totals every number column but sub-item 1 (the subscriber number
+// on the charge lists), one whose first row is empty too, and no text.
 TEST_F(ResultList, TongJiLeavesSubItemOneEmpty)
 {
     for (int i = 1; i <= 3; ++i)
@@ -130,7 +130,7 @@ TEST_F(ResultList, TongJiLeavesSubItemOneEmpty)
     fPView* w = list(QStringLiteral("SELECT \"收费编号\", \"用户编号\", \"实缴合计\", \"备注\", \"滞纳金\" FROM \"收费资料\""));
     w->TongJi();
     ASSERT_EQ(w->Lvw->RowCount(), 4);
-    EXPECT_EQ(row(w->Lvw, 3), (QStringList{"小计:", "", "123", "", ""}));
+    EXPECT_EQ(row(w->Lvw, 3), (QStringList{"小计:", "", "123", "", "4"}));
 }
 
 // A click on a header sorts by that column's texts, the order alternating

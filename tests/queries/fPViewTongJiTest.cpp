@@ -1,6 +1,6 @@
-// The result list's "小计:" row totals the whole result, not the page on
-// show, adding the values as the list shows them, and leaves the list where
-// it was in its pages.
+// The result list's "小计:" row totals the number columns of the whole
+// result, not the page on show, adding the values as the list shows them,
+// and leaves the list where it was in its pages.
 #include "QueriesTestSupport.h"
 
 using querytest::ConnectedDb;
@@ -71,16 +71,19 @@ TEST_F(ListTotals, HiddenFieldsKeepEveryColumnOnItsField)
     EXPECT_EQ(row(w->Lvw, w->Lvw->RowCount() - 1), (QStringList{"小计:", "", "-80", ""}));
 }
 
-// A column whose first row is empty gets no total, even when later rows hold
-// numbers; an empty result gets the row alone.
-TEST_F(ListTotals, FirstRowDecidesAndAnEmptyResultGetsTheRowAlone)
+// A column whose field is a number is totalled whatever its first row
+// holds, an empty cell included; a text that reads as a number (服务项目
+// "01") is no amount and gets no total.
+TEST_F(ListTotals, NumberFieldsAreTotalledAndAnEmptyResultGetsTheRowAlone)
 {
     addPaid(5);
-    fPView* w = list(QStringLiteral("SELECT \"收费编号\", \"用户编号\", \"实缴合计\", \"优惠金额\" FROM \"收费资料\" "
-                                    "ORDER BY \"收费编号\" % 3, \"收费编号\""));
+    dbMain->Execute(QStringLiteral("UPDATE \"收费资料\" SET \"服务项目\" = '01'"));
+    fPView* w = list(QStringLiteral("SELECT \"收费编号\", \"用户编号\", \"实缴合计\", \"优惠金额\", \"服务项目\" "
+                                    "FROM \"收费资料\" ORDER BY \"收费编号\" % 3, \"收费编号\""));
     ASSERT_EQ(w->Lvw->Text(0, 0), QStringLiteral("3"));
+    ASSERT_EQ(w->Lvw->Text(0, 3), QString());
     w->TongJi();
-    EXPECT_EQ(row(w->Lvw, 5), (QStringList{"小计:", "", "15", ""}));
+    EXPECT_EQ(row(w->Lvw, 5), (QStringList{"小计:", "", "15", "-4", ""}));
 
     fPView* none = list(QStringLiteral("SELECT \"收费编号\", \"用户编号\", \"实缴合计\" FROM \"收费资料\" WHERE 0"));
     none->TongJi();

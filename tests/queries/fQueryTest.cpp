@@ -5,9 +5,11 @@
 #include "QueriesTestSupport.h"
 
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QListWidget>
 
 #include "platform/Dialogs.h"
+#include "platform/querybuilder/QueryBuilder.h"
 #include "platform/querybuilder/QueryText.h"
 #include "queries/QueryNames.h"
 #include "queries/fQuery.h"
@@ -99,6 +101,56 @@ TEST_F(SavedQueries, ListsTablesAndSavedQueries)
     w->Form_Activate();
     EXPECT_EQ(objLvw, w->Lvw);
     EXPECT_EQ(w->Lvw->Tag.toString(), QStringLiteral("数据报表一览"));
+}
+
+// An operator without 权限设置 is offered neither the rights nor the log,
+// to look at or to build on, nor a saved query that reads them as a source
+// to build on; everything else stays offered.
+TEST_F(SavedQueries, OffersOnlyWhatTheOperatorMayRead)
+{
+    dbMain->CreateQueryDef(QStringLiteral("操作记录"), QStringLiteral("SELECT * FROM \"上机日志\""));
+    dbMain->CreateQueryDef(QStringLiteral("权限一览"),
+                           QStringLiteral("SELECT \"用户编号\" FROM \"用户资料\" WHERE \"用户名称\" IN "
+                                          "(SELECT \"权限级别\" FROM \"权限设置\")"));
+    const auto offered = [this] {
+        delete fQuery::Existing();
+        fQuery::Show();
+        w = fQuery::Existing();
+        QStringList rows, sources;
+        for (int r = 0; r < w->Lvw->RowCount(); ++r)
+            rows << fQuery::ItemName(w->Lvw->Row(r));
+        w->cmdNew->click();
+        if (w->P)
+            for (int i = 0; i < w->P->cboView->count(); ++i)
+                sources << w->P->cboView->itemText(i);
+        delete w->P;
+        return std::pair{rows, sources};
+    };
+
+    const auto [allRows, allSources] = offered();
+    for (const char* name : {"用户资料", "权限设置", "上机日志", "本月新装", "操作记录", "权限一览"}) {
+        EXPECT_TRUE(allRows.contains(QString::fromUtf8(name))) << name;
+        EXPECT_TRUE(allSources.contains(QString::fromUtf8(name))) << name;
+    }
+
+    dbMain->Execute(QStringLiteral("INSERT INTO \"权限设置\" (\"编号\", \"权限级别\", \"业务查询\", \"权限设置\") "
+                                   "VALUES ('09', '查询员', 1, 0)"));
+    rSysUser->Edit();
+    rSysUser->SetValue(QStringLiteral("权限级别"), QStringLiteral("查询员"));
+    rSysUser->Update();
+    const auto [rows, sources] = offered();
+    for (const char* name : {"权限设置", "上机日志"}) {
+        EXPECT_FALSE(rows.contains(QString::fromUtf8(name))) << name;
+        EXPECT_FALSE(sources.contains(QString::fromUtf8(name))) << name;
+    }
+    for (const char* name : {"操作记录", "权限一览"}) {
+        EXPECT_TRUE(rows.contains(QString::fromUtf8(name))) << name;   // listed: running it is refused
+        EXPECT_FALSE(sources.contains(QString::fromUtf8(name))) << name;
+    }
+    for (const char* name : {"用户资料", "收费资料", "本月新装"}) {
+        EXPECT_TRUE(rows.contains(QString::fromUtf8(name))) << name;
+        EXPECT_TRUE(sources.contains(QString::fromUtf8(name))) << name;
+    }
 }
 
 // 删除 is for saved queries only; No keeps the query and its row; Yes

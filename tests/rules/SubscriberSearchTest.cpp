@@ -32,9 +32,20 @@ TEST(ContainsPattern, KeepsTheCashiersWildcardsAndMatchesTheEnginesLiterally)
         {"O'Neil", "%O'Neil%"},
         {"[1]#", "%[1]#%"},
         {"", "%%"},
+        {"和平街?#", "%和平街_#%"},
+        {"%", R"(%\%%)"},
+        {"_", R"(%\_%)"},
+        {"[", "%[%"},
+        {"*", "%%%"},
+        {"a*b?c", "%a%b_c%"},
+        {"a***b", "%a%b%"},     // a run of stars is one
+        {"a\tb\x01" "c", "%abc%"},  // control characters dropped
     };
     for (const auto& c : cases)
         EXPECT_EQ(business::ContainsPattern(QString::fromUtf8(c.typed)), QString::fromUtf8(c.pattern)) << c.typed;
+    // A NUL typed or pasted would end the engine's pattern there.
+    EXPECT_EQ(business::ContainsPattern(QStringLiteral("和平") + QChar(0) + QStringLiteral("街")),
+              QStringLiteral("%和平街%"));
 }
 
 struct Sub {
@@ -79,6 +90,43 @@ protected:
     Workspace ws;
     DatabasePtr db;
 };
+
+// What a typed keyword finds, as the engine matches the pattern: the same
+// for every keyword box of the program.
+TEST_F(Search, AKeywordFindsByTheOperatorsWildcards)
+{
+    const struct {
+        const char* typed;
+        const char* stored;
+        bool found;
+    } cases[] = {
+        {"和平街?#", "和平街1#", true},
+        {"和平街?#", "北和平街9#楼", true},
+        {"和平街?#", "和平街12#", false},
+        {"和平街?#", "和平街#", false},
+        {"%", "100%", true},
+        {"%", "100", false},
+        {"_", "a_b", true},
+        {"_", "ab", false},
+        {"[", "[1]", true},
+        {"[1]", "1", false},
+        {"#", "3#楼", true},
+        {"#", "3楼", false},
+        {"*", "", true},
+        {"a*b?c", "xa--bYc", true},
+        {"a*b?c", "abc", false},
+        {"a*b?c", "a*b?c", true},
+        {"ABC", "xabcx", true},   // Latin letters without regard to case
+        {"O'Neil", "O'Neil街", true},
+        {R"(a\b)", R"(a\b)", true},
+        {R"(a\b)", "ab", false},
+    };
+    for (const auto& c : cases) {
+        auto rs = db->OpenRecordset(QStringLiteral(R"(SELECT ? LIKE ? ESCAPE '\')"), dbOpenSnapshot,
+                                    {QString::fromUtf8(c.stored), business::ContainsPattern(QString::fromUtf8(c.typed))});
+        EXPECT_EQ(rs->Value(0).toInt() == 1, c.found) << c.typed << " in " << c.stored;
+    }
+}
 
 TEST_F(Search, ExactSerialThenExactNumber)
 {
