@@ -212,7 +212,14 @@ void fZiLiaoMiMa::closeEvent(QCloseEvent* e)
     }
     int result = QDialog::Rejected;
     if (!bClean) {
-        if (platform::AskYesNo(this, QStringLiteral("提交所修改的资料吗？"), platform::MsgIcon::Question)) {
+        // Esc or the close box at the question keeps the window and what was typed.
+        const platform::Answer answer =
+            platform::AskYesNoOrCancel(this, QStringLiteral("提交所修改的资料吗？"), platform::MsgIcon::Question);
+        if (answer == platform::Answer::Cancel) {
+            e->ignore();
+            return;
+        }
+        if (answer == platform::Answer::Yes) {
             if (!DoEditID()) {
                 e->ignore();
                 return;

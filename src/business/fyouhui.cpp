@@ -322,7 +322,14 @@ void fyouhui::closeEvent(QCloseEvent* e)
         }
         return;
     }
-    const bool yes = platform::AskYesNo(this, QStringLiteral("提交所修改的资料吗？"), platform::MsgIcon::Question);
+    // Esc or the close box at the question keeps the window and what was typed.
+    const platform::Answer answer =
+        platform::AskYesNoOrCancel(this, QStringLiteral("提交所修改的资料吗？"), platform::MsgIcon::Question);
+    if (answer == platform::Answer::Cancel) {
+        e->ignore();
+        return;
+    }
+    const bool yes = answer == platform::Answer::Yes;
     if (yes) {
         bUpdate();
         if (!WriteHeld()) {

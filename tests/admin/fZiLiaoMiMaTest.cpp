@@ -202,6 +202,7 @@ TEST_F(PasswordWindow, TheCloseBoxAsksOnlyAfterThePresentOrTheNewPasswordWasType
         {"nothing typed", "", "", "", {}, true, false, ""},
         {"only the repeat box", "", "", "jia-2", {}, true, false, ""},
         {"present typed, No", "jia", "", "", {"No"}, true, false, ""},
+        {"new typed, Esc at the question", "jia", "jia-2", "jia-2", {"<cancel>"}, false, false, ""},
         {"new typed, Yes", "jia", "jia-2", "jia-2", {"Yes"}, true, true, ""},
         {"Yes with a wrong present password", "JIA", "jia-2", "jia-2", {"Yes"}, false, false, "原密码不正确！"},
     };

@@ -384,6 +384,21 @@ TEST_F(YouHui, ClosingQuestion)
         EXPECT_EQ(Stored(QStringLiteral("单位")), kDanWei);
         PutBack();
     }
+    // Esc or the close box at the question: the window stays with what was built.
+    {
+        auto w = Open();
+        Choose(*w, QStringLiteral("普通"));
+        Build(*w, QStringLiteral("Q*D*0.002"));
+        platform::ScriptedDialogs dialogs({QStringLiteral("<cancel>")});
+        EXPECT_FALSE(w->close());
+        EXPECT_EQ(dialogs.Requests().size(), 1);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(Stored(QStringLiteral("普通")), kPuTong);
+        platform::ScriptedDialogs yes({QStringLiteral("Yes")});
+        EXPECT_TRUE(w->close());
+        EXPECT_EQ(Stored(QStringLiteral("普通")), (Formulas{QVariant(), QStringLiteral("Q*D*0.002")}));
+        PutBack();
+    }
     // Applied: nothing to ask.
     auto w = Open();
     Choose(*w, QStringLiteral("普通"));
