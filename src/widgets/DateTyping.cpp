@@ -24,13 +24,13 @@ namespace {
 // apart from the one on the box, so that the two are told apart.
 class ProgramWatch : public QObject {
 public:
-    ProgramWatch(QObject* parent, std::function<bool(QObject*, QEvent*)> f) : QObject(parent), f_(std::move(f)) {}
+    ProgramWatch(QObject* parent, std::function<bool(QEvent*)> f) : QObject(parent), f_(std::move(f)) {}
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override { return f_(watched, e); }
+    bool eventFilter(QObject*, QEvent* e) override { return f_(e); }
 
 private:
-    std::function<bool(QObject*, QEvent*)> f_;
+    std::function<bool(QEvent*)> f_;
 };
 
 // Keys that only qualify another key: they neither type nor leave the typing.
@@ -58,7 +58,7 @@ bool TypingKey(const QKeyEvent* k)
 
 DateTyping::DateTyping(QDateTimeEdit* box, QLineEdit* edit) : QObject(box), box_(box), edit_(edit)
 {
-    program_ = new ProgramWatch(this, [this](QObject* watched, QEvent* e) { return Leaving(watched, e); });
+    program_ = new ProgramWatch(this, [this](QEvent* e) { return Leaving(e); });
     box_->installEventFilter(this);
     edit_->installEventFilter(this);
 }
@@ -274,9 +274,8 @@ void DateTyping::HookMenu(QMenu* menu)
     }
 }
 
-bool DateTyping::Leaving(QObject* watched, QEvent* e)
+bool DateTyping::Leaving(QEvent* e)
 {
-    Q_UNUSED(watched);
     switch (e->type()) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {

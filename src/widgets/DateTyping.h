@@ -12,8 +12,8 @@
 // Tab, a function key, a click, the focus moving on, before the window
 // acts on that key or click. A text that is no date, or a date outside the
 // box's range, is refused with a notice: the box shows the date it had
-// before and keeps the focus, and the key or click that left it is spent,
-// so that no date is kept that he did not type. Escape drops the typing and
+// before, and the key or click that left it is spent, the focus staying in
+// the box, so that no date is kept that he did not type. Escape drops the typing and
 // keeps the date the box had. Pasted text (Ctrl+V, Shift+Insert, the
 // box's menu) and text from an input method are typed text; pasted text is
 // taken at once. The arrow keys still step the part of the date they stand
@@ -47,7 +47,7 @@ private:
     bool BoxKey(QKeyEvent* k);
     // Any event of the program while a date is typed or a refused key or
     // click is to be spent; true when it ends there.
-    bool Leaving(QObject* watched, QEvent* e);
+    bool Leaving(QEvent* e);
     void HookMenu(QMenu* menu);
     // One character typed; false when it is none of a date's.
     bool TypeChar(QChar c);
