@@ -182,7 +182,7 @@ void LoadLevels(QComboBox* levels, bool tv)
 QDateTimeEdit* MakeDatePicker(const char* name, QWidget* parent, const QString& format)
 {
     const bool withTime = format.contains(QLatin1Char('H'));
-    QDateTimeEdit* picker = withTime ? new QDateTimeEdit(parent) : new DateBox(parent);
+    QDateTimeEdit* picker = withTime ? static_cast<QDateTimeEdit*>(new DateTimeBox(parent)) : new DateBox(parent);
     picker->setObjectName(QString::fromUtf8(name));
     picker->setDisplayFormat(format);
     picker->setCalendarPopup(true);

@@ -78,8 +78,8 @@ public:
 // built-in rows "终端", "增机", "付终端" and empty names. Nothing is chosen.
 void LoadLevels(QComboBox* levels, bool tv);
 
-// A date picker named `name` with its calendar: the program's date box for
-// a date, a date-and-time picker when `format` shows the time of day.
+// A date picker named `name` with its calendar: the program's date box, for
+// a date and its time of day when `format` shows the time.
 QDateTimeEdit* MakeDatePicker(const char* name, QWidget* parent,
                               const QString& format = QStringLiteral("yyyy-MM-dd"));
 // A button with its caption and name.

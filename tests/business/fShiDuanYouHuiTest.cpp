@@ -20,6 +20,7 @@
 #include "core/common/MainWindow.h"
 #include "core/common/basGlobal.h"
 #include "platform/settings/Settings.h"
+#include "support/Keyboard.h"
 #include "support/Notices.h"
 #include "support/TestEnv.h"
 
@@ -277,30 +278,30 @@ TEST_F(ShiDuan, AStoredDateThatCannotBeReadIsReportedAndTheRestKeepsTheDesign)
 
 }  // namespace
 
-TEST_F(ShiDuan, AWholeDateTypedOverTheSelectedDateIsStoredWholeOrRefused)
+TEST_F(ShiDuan, AWholeDateTypedIsStoredWholeOrRefusedWhereverTheCaretStood)
 {
     StoreAll({"2027-02-28", "2027-12-01", "6", "5", "True"});
     fShiDuanYouHui* w = Open();
     ASSERT_NE(w, nullptr);
-    const auto typeOver = [](QDateEdit* box, const char* text) {
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, QString::fromUtf8(text));
-    };
-
     // No date: Enter is spent on the refusal, the window stays, nothing is stored.
-    typeOver(w->dtpDate1, "2026-02-30");
+    w->dtpDate1->setFocus();
+    QTest::keyClick(w->dtpDate1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->dtpDate1, QStringLiteral("2026-02-30"));
     QTest::keyClick(w->dtpDate1, Qt::Key_Return);
     EXPECT_EQ(fShiDuanYouHui::Instance(), w);
     EXPECT_EQ(w->dtpDate1->date(), QDate(2027, 2, 28));
     EXPECT_TRUE(notices.HasStart(QStringLiteral("“2026-02-30”不是日期！")));
     EXPECT_EQ(Stored().first(), QStringLiteral("2027-02-28"));
 
-    // A whole date in each box; Enter then presses OK with them.
-    typeOver(w->dtpDate1, "2026-09-30");
+    // A whole date in each box, the first clicked into at its day, the
+    // second with its year selected; Enter then presses OK with them.
+    testenv::ClickIntoDate(w->dtpDate1, 9);
+    QTest::keyClicks(w->dtpDate1, QStringLiteral("2026-08-31"));
     QTest::keyClick(w->dtpDate1, Qt::Key_Tab);
-    typeOver(w->dtpDate2, "2026-12-31");
+    w->dtpDate2->setFocus();
+    w->dtpDate2->setSelectedSection(QDateTimeEdit::YearSection);
+    QTest::keyClicks(w->dtpDate2, QStringLiteral("2026-12-31"));
     QTest::keyClick(w->dtpDate2, Qt::Key_Return);
     EXPECT_TRUE(Closed());
-    EXPECT_EQ(Stored(), QStringList({"2026-09-30", "2026-12-31", "6", "5", "True"}));
+    EXPECT_EQ(Stored(), QStringList({"2026-08-31", "2026-12-31", "6", "5", "True"}));
 }

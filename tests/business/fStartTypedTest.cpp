@@ -1,8 +1,8 @@
 // What the operator typed into the initial-entry window is what it stores:
 // an area typed before the walk of the fields reaches the area box stays
 // (only an empty box takes the last area stored), and a whole date typed
-// over a date box's selected date is taken whole or refused, never mixed
-// with the date it replaced.
+// into a date box, wherever the caret stood, is taken whole or refused,
+// never mixed with the date it replaced.
 #include "fStartTestSupport.h"
 #include "support/Keyboard.h"
 
@@ -26,6 +26,14 @@ void TypeOverWholeDate(QDateEdit* box, const QString& text)
 {
     box->setFocus();
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+}
+
+// A click into a date box's text just before character `at` (the caret in
+// a part of the date, nothing selected), then a text key by key.
+void ClickAndType(QDateEdit* box, int at, const QString& text)
+{
+    testenv::ClickIntoDate(box, at);
     QTest::keyClicks(box, text);
 }
 
@@ -86,7 +94,7 @@ TEST_F(StartTyped, AnAreaTypedBeforeItsBoxIsReachedIsStoredAndOnlyAnEmptyBoxTake
     }
 }
 
-TEST_F(StartTyped, AWholeDateTypedOverTheSelectedDateIsTakenWholeInEveryDateBox)
+TEST_F(StartTyped, AWholeDateTypedIsTakenWholeInEveryDateBoxWhereverTheCaretStood)
 {
     fStart* w = Open();
     w->activateWindow();
@@ -100,10 +108,57 @@ TEST_F(StartTyped, AWholeDateTypedOverTheSelectedDateIsTakenWholeInEveryDateBox)
         QTest::keyClick(box, Qt::Key_Tab);
         EXPECT_EQ(box->date(), QDate(2026, 9, 30));
         EXPECT_EQ(box->text(), s("2026-09-30"));
-        // Section by section as before.
-        TypeDate(box, QDate(2023, 11, 5));
+        // Clicked into the day, the year selected, after Home: a whole date.
+        ClickAndType(box, 9, s("2023-11-05"));
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(box->date(), QDate(2023, 11, 5));
+        box->setFocus();
+        box->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(box, s("2021-07-15"));
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(box->date(), QDate(2021, 7, 15));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClicks(box, s("2020-03-05"));
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(box->date(), QDate(2020, 3, 5));
     }
     EXPECT_TRUE(notices.list.empty());
+}
+
+// The subscriber people met: clicked into the boxes and typed, opened on
+// 2020-06-01 and paid to 2026-08-31; Enter stores the dates typed, not a
+// year or a day of the dates the boxes showed.
+TEST_F(StartTyped, DatesTypedAfterAClickIntoTheBoxAreTheDatesEnterStores)
+{
+    platform::ScriptedDialogs none;   // no question on this path
+    fStart* w = Open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    TypeInto(w->txtBanHao, s("0101"));
+    TypeInto(w->txtName, s("张三"));
+    TypeInto(w->txtAddress, s("东街1号"));
+    TypeInto(w->cboQiYi, s("城东"));
+    ASSERT_GT(Operate(w, {{w->dtpkaihu, [&] { ClickAndType(w->dtpkaihu, 6, s("2020-06-01")); }}},
+                      [&] { return w->CurrentTab() == fStart::TabTv; }),
+              0);
+    EXPECT_EQ(Subscriber(s("000001")).value(s("开户日期")), QDate(2020, 6, 1));
+
+    ASSERT_GT(Operate(w,
+                      {{w->cboDSJiBue, [&] { Choose(w->cboDSJiBue, s("普通")); }},
+                       {w->dtpYWjiaofei, [&] {
+                            w->dtpYWjiaofei->setFocus();
+                            QTest::keyClick(w->dtpYWjiaofei, Qt::Key_Home);
+                            QTest::keyClicks(w->dtpYWjiaofei, s("2024-04-15"));
+                        }},
+                       {w->dtpDSEnd, [&] { ClickAndType(w->dtpDSEnd, 9, s("2026-08-31")); }}},
+                      [&] { return w->cmdOkTag == s("New"); }),
+              0);
+    const QVariantMap tv = Row("电视资料", "流水号", s("000001"));
+    EXPECT_EQ(tv.value(s("缴费日期")), QDate(2024, 4, 15));
+    EXPECT_EQ(tv.value(s("终止日期")), QDate(2026, 8, 31));
+    EXPECT_TRUE(notices.list.size() == 1 && notices.list[0].text.startsWith(s("成功新增资料")))
+        << notices.Texts().join(s("|")).toStdString();
 }
 
 TEST_F(StartTyped, AnOpeningDateThatIsNoDateStopsEnterAndTheDateTypedNextIsStored)

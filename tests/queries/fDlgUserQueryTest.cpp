@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "queries/fDlgUserQianYiFind.h"
 #include "queries/fDlgUserQiangTingFind.h"
 #include "queries/fDlgXinZhangFind.h"
+#include "support/Keyboard.h"
 #include "support/ModalHand.h"
 
 namespace {
@@ -240,6 +242,46 @@ TEST_F(SubscriberDialogs, OkListsUnderTheTitleAndCancelListsNothing)
         fPView* list = fPView::Existing();
         EXPECT_EQ(list ? list->windowTitle().toStdString() : std::string(), c.caption);
         EXPECT_NE(rJiBue, nullptr);
+    }
+}
+
+// A date typed into a period box after a click into it is the day the
+// query takes when 确定 is clicked, whether the box shows the time of day
+// (the arrears query) or not.
+TEST_F(SubscriberDialogs, ADateTypedIntoThePeriodAfterAClickIsTheDayListed)
+{
+    const struct {
+        const char* member;
+        QDate today;
+        const char* typed;   // into the end box, clicked into its day
+        const char* caption;
+    } cases[] = {
+        {"fDlgUserQianFeiFind", QDate(2026, 3, 10), "2026-02-28", "电视欠费用户  总数: 1"},
+        {"fDlgUserQiangTingFind", QDate(2026, 3, 10), "2026-03-31", "电视强停用户  总数: 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member);
+        delete fPView::Existing();
+        core::SetTodayForTests(c.today);
+        bool handled = false;
+        testenv::ModalHand hand([&](QWidget* w) {
+            auto* d = qobject_cast<fDlgUserQueryFrame*>(w);
+            if (!d)
+                return;
+            handled = true;
+            d->activateWindow();
+            if (QTest::qWaitForWindowActive(d)) {
+                testenv::ClickIntoDate(d->dtpEnd, 9);
+                QTest::keyClicks(d->dtpEnd, QString::fromLatin1(c.typed));
+                QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+            }
+            if (d->isVisible())
+                QTimer::singleShot(0, d, [d] { d->reject(); });
+        });
+        find(c.member).open(true);
+        EXPECT_TRUE(handled);
+        fPView* list = fPView::Existing();
+        EXPECT_EQ(list ? list->windowTitle().toStdString() : std::string(), c.caption);
     }
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // An operator's hands on an entry form: typing into a box as from the
-// keyboard, a date section by section, a list entry picked with the arrow
+// keyboard, a whole date, a list entry picked with the arrow
 // keys, and Enter after Enter through the fields that stop the focus.
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -42,20 +43,28 @@ inline void TypeInto(QWidget* box, const QString& text)
     }
 }
 
-// Types a date into a date picker, section by section as the operator
-// moves through year, month and day.
-inline void TypeDate(QDateEdit* box, const QDate& day)
+// Types a date into a date box as the operator does: the whole date, key
+// by key, wherever the caret stood. The box shows it as typed and takes it
+// when he leaves it (Enter, Tab, another box).
+inline void TypeDate(QDateTimeEdit* box, const QDate& day)
 {
     box->setFocus();
-    const std::pair<QDateTimeEdit::Section, QString> parts[] = {
-        {QDateTimeEdit::YearSection, day.toString(QStringLiteral("yyyy"))},
-        {QDateTimeEdit::MonthSection, day.toString(QStringLiteral("MM"))},
-        {QDateTimeEdit::DaySection, day.toString(QStringLiteral("dd"))}};
-    for (const auto& [section, digits] : parts) {
-        box->setSelectedSection(section);
-        QTest::keyClicks(box, digits);
-    }
-    ASSERT_EQ(box->date(), day) << box->objectName().toStdString();
+    const QString text = day.toString(QStringLiteral("yyyy-MM-dd"));
+    QTest::keyClicks(box, text);
+    ASSERT_EQ(box->text(), text) << box->objectName().toStdString();
+}
+
+// A click into a date box's text just before character `at`: the caret
+// stands there, in a part of the date, nothing selected.
+inline void ClickIntoDate(QDateTimeEdit* box, int at)
+{
+    auto* edit = box->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    const int x = edit->textMargins().left() + 2 + edit->fontMetrics().horizontalAdvance(edit->text().left(at));
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+    ASSERT_TRUE(box->hasFocus());
+    ASSERT_EQ(edit->cursorPosition(), at);
+    ASSERT_FALSE(edit->hasSelectedText());
 }
 
 // Picks an entry of a list with the arrow keys.
