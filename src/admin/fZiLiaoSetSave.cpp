@@ -10,6 +10,7 @@
 #include "core/common/basGlobal.h"
 #include "core/common/ShowErr.h"
 #include "core/db/OperatorPassword.h"
+#include "platform/Dialogs.h"
 #include "widgets/cMsg.h"
 
 void fZiLiaoSet::cmdSave_Click()
@@ -34,6 +35,19 @@ void fZiLiaoSet::cmdCancel_Click()
 {
     // Whatever is held goes with the window: nothing was written.
     Finish(QDialog::Rejected);
+}
+
+bool fZiLiaoSet::AskToCommit(int& result)
+{
+    // Yes commits what is held; a refused commit keeps the window open with
+    // every change. No lets it go.
+    result = QDialog::Rejected;
+    if (!platform::AskYesNo(this, QStringLiteral("提交所修改的资料吗？")))
+        return true;
+    if (!DoCommit())
+        return false;
+    result = QDialog::Accepted;
+    return true;
 }
 
 bool fZiLiaoSet::DoCommit()

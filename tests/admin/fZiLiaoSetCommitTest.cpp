@@ -42,7 +42,8 @@ TEST_F(GridWindow, ChangesAreWrittenOnlyAtACommitPoint)
         {"close box, Yes", CloseBox, "Yes", true, false},
         {"close box, No", CloseBox, "No", false, false},
         {"放弃", [](fZiLiaoSet* w) { w->cmdCancel->click(); }, "", false, false},
-        {"Esc", [](fZiLiaoSet* w) { QTest::keyClick(w->Grid, Qt::Key_Escape); }, "", false, false},
+        {"Esc, No", [](fZiLiaoSet* w) { QTest::keyClick(w->Grid, Qt::Key_Escape); }, "No", false, false},
+        {"Esc, Yes", [](fZiLiaoSet* w) { QTest::keyClick(w->Grid, Qt::Key_Escape); }, "Yes", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

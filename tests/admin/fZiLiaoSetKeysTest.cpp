@@ -1,6 +1,9 @@
-// The grid editor under the operator's keys: a refused value is named with
-// its line, column and reason, with the keyboard back in that cell to mend it.
+// The grid editor under the operator's keys: Esc asks before typed data is
+// lost (and only ends the typing of a cell being typed into), and a refused
+// value is named with its line, column and reason, with the keyboard back in
+// that cell to mend it.
 #include "GridTestSupport.h"
+#include "platform/Dialogs.h"
 
 using namespace gridtest;
 
@@ -44,6 +47,65 @@ void TypeKeys(fZiLiaoSet* w, int line, const QString& column, const QString& tex
     Keys(w, text);
     if (enter)
         Enter(w);
+}
+
+TEST_F(GridWindow, EscAsksBeforeTypedDataIsLost)
+{
+    struct Case {
+        const char* name;
+        const char* code;     // typed into a spare line's 区域代码, "" for nothing
+        bool enter;           // the typing of the cell ended with Enter
+        QStringList answers;  // to the question
+        bool asked;
+        bool open;            // the window still open after the Esc
+        bool written;
+    };
+    const Case cases[] = {
+        {"nothing typed", "", true, {}, false, false, false},
+        {"a row typed, No", "09", true, {U("No")}, true, false, false},
+        {"a row typed, Yes", "09", true, {U("Yes")}, true, false, true},
+        {"a row typed, Yes to a code taken already", "01", true, {U("Yes")}, true, true, false},
+        {"a cell still being typed into", "09", false, {}, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notices.Restart();
+        OtherSeat(U(R"(DELETE FROM "区域代码" WHERE "区域代码" = '09')"));
+        fZiLiaoSet* w = Open(kAreas, U("区域代码"));
+        ASSERT_TRUE(Activate(w));
+        const int line = w->Model().Rows().size() + 1;
+        if (*c.code) {
+            TypeKeys(w, line, U("区域名称"), U("North"));
+            TypeKeys(w, line, U("区域代码"), U(c.code), c.enter);
+        }
+        platform::ScriptedDialogs dialogs(c.answers);
+        QTest::keyClick(Keyboard(w), Qt::Key_Escape);
+
+        EXPECT_EQ(dialogs.Requests().size(), c.asked ? 1 : 0);
+        if (c.asked && !dialogs.Requests().isEmpty()) {
+            EXPECT_EQ(dialogs.Requests().first().text, U("提交所修改的资料吗？"));
+        }
+        EXPECT_EQ(w->isVisible(), c.open);
+        EXPECT_EQ(Count(U("区域代码"), U("\"区域名称\" = 'North'")), c.written ? 1 : 0);
+        if (!c.open)
+            continue;
+        if (c.enter) {
+            // Refused: every key typed is still there to mend.
+            EXPECT_EQ(notices.Texts(), QStringList{U("第%1行'区域代码'的'01'").arg(line + 1) + kInvalid});
+            EXPECT_EQ(Shown(w, line, U("区域代码")), U("01"));
+            EXPECT_EQ(Shown(w, line, U("区域名称")), U("North"));
+            w->cmdCancel->click();
+            continue;
+        }
+        // Esc ended only the cell's typing, as in any grid: the cell is as it
+        // was, the name typed before is held, and the next Esc asks.
+        EXPECT_EQ(Shown(w, line, U("区域代码")), QString());
+        EXPECT_EQ(Shown(w, line, U("区域名称")), U("North"));
+        platform::ScriptedDialogs no({U("No")});
+        QTest::keyClick(Keyboard(w), Qt::Key_Escape);
+        EXPECT_EQ(no.Requests().size(), 1);
+        EXPECT_FALSE(w->isVisible());
+    }
 }
 
 TEST_F(GridWindow, ARefusalNamesTheCellAndHandsItTheKeyboard)
