@@ -74,12 +74,13 @@ void doSet(QWidget* owner, const QString& sQeryText, const QString& sCaption, in
 void CloseGridEditor()
 {
     // The editor lives on the stack of the command that opened it: it is
-    // closed, and that command's wait for it ends, taking the editor and its
-    // pop-up menu along.
+    // closed as 放弃 closes it (nobody is there to answer a question), and
+    // that command's wait for it ends, taking the editor and its pop-up menu
+    // along.
     if (fZiLiaoSet* open = openEditor().data()) {
         if (fMenu* m = open->findChild<fMenu*>())
             m->mnuGrid->close();
-        static_cast<QDialog*>(open)->reject();
+        open->cmdCancel_Click();
     }
 }
 

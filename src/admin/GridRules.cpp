@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "admin/OperatorRules.h"
 #include "core/common/VbConv.h"
 
 namespace grid {
@@ -112,11 +113,13 @@ Parsed ParseCell(const Column& column, const QString& text)
     if (IsNumber(column.type)) {
         bool ok = false;
         const double v = t.toDouble(&ok);
-        if (!ok || !std::isfinite(v))
-            return {};
+        if (!ok || std::isnan(v))
+            return {false, {}, Fault::NotNumber};
+        if (!std::isfinite(v))
+            return {false, {}, Fault::OutOfRange};
         if (column.type == dao::dbSingle) {
             if (std::fabs(v) > double(std::numeric_limits<float>::max()))
-                return {};
+                return {false, {}, Fault::OutOfRange};
             return {true, QVariant(double(float(v)))};
         }
         return {true, QVariant(v)};
@@ -124,12 +127,15 @@ Parsed ParseCell(const Column& column, const QString& text)
     if (IsWhole(column.type)) {
         bool ok = false;
         const qlonglong v = t.toLongLong(&ok);
-        if (!ok)
-            return {};
+        if (!ok) {
+            // Digits too many for any whole number are still a number.
+            static const QRegularExpression digits(QStringLiteral(R"(^[+-]?\d+$)"));
+            return {false, {}, digits.match(t).hasMatch() ? Fault::OutOfRange : Fault::NotWhole};
+        }
         const qlonglong lo = column.type == dao::dbByte ? 0 : column.type == dao::dbInteger ? -32768 : -2147483648LL;
         const qlonglong hi = column.type == dao::dbByte ? 255 : column.type == dao::dbInteger ? 32767 : 2147483647LL;
         if (v < lo || v > hi)
-            return {};
+            return {false, {}, Fault::OutOfRange};
         return {true, QVariant(v)};
     }
     switch (column.type) {
@@ -138,7 +144,7 @@ Parsed ParseCell(const Column& column, const QString& text)
             return {true, QVariant(1)};
         if (t == QLatin1String("0"))
             return {true, QVariant(0)};
-        return {};
+        return {false, {}, Fault::NotNumber};
     case dao::dbDate: {
         const QDate d = QDate::fromString(t, QStringLiteral("yyyy-M-d"));
         if (d.isValid())
@@ -146,11 +152,12 @@ Parsed ParseCell(const Column& column, const QString& text)
         const QDateTime dt = QDateTime::fromString(t, QStringLiteral("yyyy-M-d H:m:s"));
         if (dt.isValid())
             return {true, dao::DateTimeToText(dt)};
-        return {};
+        return {false, {}, Fault::NotDate};
     }
     case dao::dbText:
-        if (column.size > 0 && text.size() > column.size)
-            return {};
+        // Counted as the file counts: characters, not UTF-16 units.
+        if (column.size > 0 && text.toUcs4().size() > column.size)
+            return {false, {}, Fault::TooLong};
         return {true, text};
     default:
         return {true, text};
@@ -202,6 +209,29 @@ QString DeleteRefusal(const Row& row)
     if (second == U("付终端") || second == U("终端") || second == U("增机"))
         return U("不能删除修改此终端!终端参数设置了每个终端的增机费及每月每一个选通的维护费!");
     return QString();
+}
+
+namespace {
+
+bool IsOperatorName(const QString& table, const Column& column)
+{
+    return table.compare(QLatin1String("SysUser"), Qt::CaseInsensitive) == 0
+           && column.name.compare(U("姓名"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+Parsed Model::Parse(int column, const QString& text) const
+{
+    if (column < 0 || column >= columns_.size())
+        return {};
+    const Column& c = columns_.at(column);
+    if (!IsOperatorName(table_, c))
+        return ParseCell(c, text);
+    const admin::OperatorName name = admin::ReadOperatorName(text);
+    if (!name.Acceptable())
+        return {false, {}, Fault::Invisible};
+    return ParseCell(c, name.stored);
 }
 
 int Model::ColumnOf(const QString& name) const

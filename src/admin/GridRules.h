@@ -32,6 +32,7 @@ struct Column {
     dao::DataType type = dao::dbText;
     int size = 0;           // text columns: the most characters the column takes
     bool required = false;  // NOT NULL
+    bool unique = false;    // a unique index of this column alone
 };
 
 // A stored value as the grid shows it: "" for Null, dates as yyyy-MM-dd,
@@ -39,12 +40,27 @@ struct Column {
 // Boolean as "1" or "0".
 QString CellText(const Column& column, const QVariant& value);
 
+// Why a typed text cannot be stored.
+enum class Fault {
+    None,
+    NotNumber,    // a fee or other number column holds no number
+    NotWhole,     // a whole-number column holds no whole number
+    OutOfRange,   // a number too large (or small) for its column
+    NotDate,      // a date column holds no date it can read
+    TooLong,      // a text longer than its column holds
+    Empty,        // a column that must have a value has none
+    Duplicate,    // a value its column holds once only is there twice
+    Invisible,    // an operator's name with a character nobody sees
+};
+
 // A typed text as the value to store. "" is Null. Throws nothing; answers
-// nothing when the text does not fit the column (not a number, a whole
-// number out of range, a text too long, a date it cannot read).
+// nothing, with the fault, when the text does not fit the column (not a
+// number, a whole number out of range, a text too long, a date it cannot
+// read).
 struct Parsed {
     bool ok = false;
     QVariant value;   // invalid = Null
+    Fault fault = Fault::None;
 };
 Parsed ParseCell(const Column& column, const QString& text);
 
@@ -75,6 +91,11 @@ public:
     const QString& Table() const { return table_; }
     const QList<Column>& Columns() const { return columns_; }
     int ColumnOf(const QString& name) const;   // -1 when the grid has no such column
+
+    // A typed text as this table stores it in `column`: ParseCell, and for
+    // the operators' names the operators' name rule (stored trimmed; a
+    // character nobody sees refuses it).
+    Parsed Parse(int column, const QString& text) const;
 
     // The rows held: loaded rows first, then rows typed into spare lines.
     const QList<Row>& Rows() const { return rows_; }
@@ -114,5 +135,30 @@ private:
     QList<Row> deleted_;
     int rowCount_ = 0;
 };
+
+// A cell the commit cannot write, and why.
+struct CellFault {
+    Fault fault = Fault::None;
+    int line = -1;
+    int column = -1;
+    QString value = QString();   // Duplicate: the value as it would be stored
+    char32_t invisible = 0;  // Invisible: the character
+};
+
+// The first cell the commit would refuse, worked out from the columns' types,
+// sizes and unique indexes and from the rows held, before anything is
+// written: in line order, each changed cell of a loaded row and each cell of a
+// new row by its type and size (a required one left empty included); then
+// each value of a unique column that two rows would hold (letter case
+// ignored, as the file compares), blaming the row the operator typed it in.
+// Fault::None when the commit may go ahead.
+CellFault FindFault(const Model& model);
+
+// What the operator is told of a refused cell: the line (as the grid numbers
+// it, from 1), the column and why. Fault::None stands for a row the file
+// refused for a reason the rule did not foresee (another seat's new row with
+// the same code meanwhile): the general text, after the line when it is
+// known.
+QString FaultText(const Model& model, const CellFault& fault);
 
 }  // namespace grid

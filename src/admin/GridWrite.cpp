@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace grid {
 
 namespace {
@@ -32,15 +34,23 @@ Refusal Refuse(CommitOutcome::Kind kind, int line, int column = -1, const QStrin
     return {o};
 }
 
-// The values of one row's columns as the commit writes them.
+// The refusal of a cell the rule found wrong.
+Refusal Refuse(const Model& model, const CellFault& fault)
+{
+    Refusal r = Refuse(CommitOutcome::Invalid, fault.line, fault.column, FaultText(model, fault));
+    r.outcome.fault = fault.fault;
+    return r;
+}
+
+// The values of one row's columns as the commit writes them (FindFault has
+// passed them).
 QVariantList Values(const Model& model, const Row& row, const QList<int>& columns, int line)
 {
     QVariantList values;
     for (int c : columns) {
-        const Column& column = model.Columns().at(c);
-        const Parsed p = ParseCell(column, row.cells.value(c));
-        if (!p.ok || (column.required && !p.value.isValid()))
-            throw Refuse(CommitOutcome::Invalid, line, c);
+        const Parsed p = model.Parse(c, row.cells.value(c));
+        if (!p.ok || (model.Columns().at(c).required && !p.value.isValid()))
+            throw Refuse(model, CellFault{p.ok ? Fault::Empty : p.fault, line, c});
         values << p.value;
     }
     return values;
@@ -155,18 +165,10 @@ QList<int> AllColumns(const Model& model)
 
 CommitOutcome CheckValues(const Model& model)
 {
-    try {
-        for (int i = 0; i < model.Rows().size(); ++i) {
-            const Row& row = model.Rows().at(i);
-            if (!row.IsNew())
-                Values(model, row, row.ChangedColumns(), i);
-        }
-        for (int i : model.NewLines())
-            Values(model, model.Rows().at(i), AllColumns(model), i);
-    } catch (const Refusal& r) {
-        return r.outcome;
-    }
-    return {};
+    const CellFault fault = FindFault(model);
+    if (fault.fault == Fault::None)
+        return {};
+    return Refuse(model, fault).outcome;
 }
 
 Model Load(dao::Database& db, const QString& sourceText)
@@ -178,8 +180,11 @@ Model Load(dao::Database& db, const QString& sourceText)
     if (!def)
         throw dao::DaoError(dao::errNoSuchTable, QStringLiteral("找不到表'") + source->table + QStringLiteral("'。"));
     QList<Column> columns;
-    const auto add = [&columns](const dao::FieldDef& f) {
-        columns.append({f.Name, f.Type, f.Size, f.Required});
+    const auto add = [&columns, &def](const dao::FieldDef& f) {
+        const bool unique = std::any_of(def->Indexes.begin(), def->Indexes.end(), [&f](const dao::IndexDef& i) {
+            return (i.Unique || i.Primary) && i.Fields.size() == 1 && Is(i.Fields.first(), f.Name);
+        });
+        columns.append({f.Name, f.Type, f.Size, f.Required, unique});
     };
     if (source->columns.isEmpty()) {
         for (const dao::FieldDef& f : def->Fields)
@@ -223,7 +228,10 @@ CommitOutcome Commit(dao::Workspace& ws, dao::Database& db, const Model& model, 
     const int nameColumn = model.ColumnOf(kName);
     int line = -1;
     try {
-        // Every value is read before anything is written.
+        // Every value is read, and the unique ones compared, before anything
+        // is written.
+        if (const CellFault fault = FindFault(model); fault.fault != Fault::None)
+            throw Refuse(model, fault);
         QList<QPair<int, QList<int>>> updates;
         for (int i = 0; i < model.Rows().size(); ++i) {
             const Row& row = model.Rows().at(i);
@@ -267,7 +275,8 @@ CommitOutcome Commit(dao::Workspace& ws, dao::Database& db, const Model& model, 
             const Row& row = model.Rows().at(i);
             if (guard) {
                 const auto stored = StoredOperator(db, row.id);
-                const QVariant name = nameColumn >= 0 ? QVariant(row.cells.value(nameColumn)) : stored.second;
+                const QVariant name =
+                    nameColumn >= 0 ? model.Parse(nameColumn, row.cells.value(nameColumn)).value : stored.second;
                 guard->Check(stored.first, name, i);
                 if (levelColumn >= 0 && changed.contains(levelColumn))
                     guard->Check(ParseCell(model.Columns().at(levelColumn), row.cells.value(levelColumn)).value, name, i);
@@ -329,7 +338,10 @@ CommitOutcome Commit(dao::Workspace& ws, dao::Database& db, const Model& model, 
         case dao::errFieldTooSmall:
         case dao::errConversion:
         case dao::errValidation:
+            // A refusal the rule did not foresee (another seat's new row with
+            // the same code meanwhile): the row, at least, is named.
             o.kind = CommitOutcome::Invalid;
+            o.text = FaultText(model, CellFault{Fault::None, line});
             break;
         case dao::errLocked:
             o.kind = CommitOutcome::Locked;

@@ -19,7 +19,51 @@ std::optional<QVariant> storedPassword(dao::Database& db, const QString& key)
     return rs->Value(0);
 }
 
+// Characters that show nothing: controls, format marks (zero-width spaces and
+// joiners, direction marks, the byte-order mark), separators, unassigned and
+// private code points, and the letters and marks that are drawn empty
+// (fillers, variation selectors, the braille blank).
+bool Invisible(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    case QChar::Separator_Space:
+        // Inside a name only the plain blank: the others look the same.
+        return c != U' ';
+    default:
+        break;
+    }
+    return c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 || (c >= 0x180B && c <= 0x180F)
+           || c == 0x2800 || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFFA0
+           || (c >= 0xE0100 && c <= 0xE01EF);
+}
+
 }  // namespace
+
+OperatorName ReadOperatorName(const QString& typed)
+{
+    OperatorName name;
+    name.stored = typed.trimmed();
+    for (const char32_t c : name.stored.toUcs4()) {
+        if (Invisible(c)) {
+            name.invisible = c;
+            break;
+        }
+    }
+    return name;
+}
+
+QString CodePoint(char32_t c)
+{
+    return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+}
 
 std::optional<ChosenOperator> FindOperator(dao::Database& db, const QString& name)
 {

@@ -3,7 +3,8 @@
 // rows, without a window: finding an operator by name, changing a password,
 // and testing the password of the operator who takes the seat over. Every
 // row is read afresh from the file, so that what another seat changed
-// meanwhile (a password, a deleted operator) counts.
+// meanwhile (a password, a deleted operator) counts. Also the rule every
+// writer of an operator's name follows.
 #include <QString>
 #include <QVariant>
 
@@ -12,6 +13,20 @@
 #include "platform/dao/Dao.h"
 
 namespace admin {
+
+// An operator's name as it is stored: without the blanks typed at either
+// end, so that " 管理员 " is the name 管理员 (and repeats it). A name that
+// holds a character nobody sees (a zero-width space, a direction mark, a
+// control character, a blank other than the plain one) is refused: the
+// login list would show two names that look alike and are not the same.
+struct OperatorName {
+    QString stored;          // the typed name, trimmed
+    char32_t invisible = 0;  // the first character nobody sees; 0: none
+    bool Acceptable() const { return invisible == 0; }
+};
+OperatorName ReadOperatorName(const QString& typed);
+// The character as an operator can look it up: "U+200B".
+QString CodePoint(char32_t c);
 
 // An operator as the windows choose one: the row's key and the name shown.
 struct ChosenOperator {

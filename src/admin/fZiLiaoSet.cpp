@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include "admin/fMenu.h"
-#include "platform/Dialogs.h"
 #include "platform/settings/Settings.h"
 #include "core/common/VbConv.h"
 
@@ -237,8 +236,16 @@ void fZiLiaoSet::Grid_RightClick(const QPoint& at)
 
 void fZiLiaoSet::reject()
 {
-    // Esc is 放弃.
-    cmdCancel_Click();
+    // Esc is 放弃, but what was typed is not let go unasked: with anything
+    // held it asks the close box's question. (Esc in a cell being typed into
+    // only ends that cell's typing; the grid keeps that key.)
+    if (closing || !model.HasChanges()) {
+        cmdCancel_Click();
+        return;
+    }
+    int result = QDialog::Rejected;
+    if (AskToCommit(result))
+        Finish(result);
 }
 
 void fZiLiaoSet::closeEvent(QCloseEvent* e)
@@ -249,16 +256,13 @@ void fZiLiaoSet::closeEvent(QCloseEvent* e)
     }
     // The close box: held changes are committed or let go as the operator
     // says; a refused commit keeps the window open with every change.
-    bool committed = false;
-    if (touched && platform::AskYesNo(this, QStringLiteral("提交所修改的资料吗？"))) {
-        if (!DoCommit()) {
-            e->ignore();
-            return;
-        }
-        committed = true;
+    int result = QDialog::Rejected;
+    if (touched && !AskToCommit(result)) {
+        e->ignore();
+        return;
     }
     e->accept();
-    Finish(committed ? QDialog::Accepted : QDialog::Rejected);
+    Finish(result);
 }
 
 void fZiLiaoSet::Finish(int result)

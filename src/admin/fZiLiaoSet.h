@@ -2,7 +2,8 @@
 // The code-table grid editor: one code or fee table (or some of its columns)
 // in a grid. Every change is held in the window's model (admin/GridRules.h)
 // and written in one short transaction at 保存, 确定 or Yes to the close
-// question (admin/GridWrite.h); 放弃, Esc and No let it go. No transaction
+// question (admin/GridWrite.h), which the close box and Esc ask when
+// something is held; 放弃 and No let it go. No transaction
 // stays open while the window waits for the operator: other seats share the
 // file.
 //
@@ -113,6 +114,9 @@ private:
     void Report(const grid::CommitOutcome& outcome);
     void SelectLine(int line, int column);
     void Finish(int result);
+    // The close question "提交所修改的资料吗？": false when a Yes was refused
+    // and the window stays; else the result to close with.
+    bool AskToCommit(int& result);
     bool AskPasswords(grid::CommitContext& context);
 
     grid::Model model;

@@ -10,14 +10,8 @@
 #include "core/common/basGlobal.h"
 #include "core/common/ShowErr.h"
 #include "core/db/OperatorPassword.h"
+#include "platform/Dialogs.h"
 #include "widgets/cMsg.h"
-
-namespace {
-
-const QString kInvalid = QStringLiteral(
-    "与其它数据重复(代码及名称等不能重复,或不允许空值,或者该条记录不完整,输入已经无效!请逐行录入完整的数据");
-
-}  // namespace
 
 void fZiLiaoSet::cmdSave_Click()
 {
@@ -41,6 +35,19 @@ void fZiLiaoSet::cmdCancel_Click()
 {
     // Whatever is held goes with the window: nothing was written.
     Finish(QDialog::Rejected);
+}
+
+bool fZiLiaoSet::AskToCommit(int& result)
+{
+    // Yes commits what is held; a refused commit keeps the window open with
+    // every change. No lets it go.
+    result = QDialog::Rejected;
+    if (!platform::AskYesNo(this, QStringLiteral("提交所修改的资料吗？")))
+        return true;
+    if (!DoCommit())
+        return false;
+    result = QDialog::Accepted;
+    return true;
 }
 
 bool fZiLiaoSet::DoCommit()
@@ -81,7 +88,7 @@ bool fZiLiaoSet::AskPasswords(grid::CommitContext& context)
     // transaction begins only after the last answer.
     const int nameColumn = model.ColumnOf(QStringLiteral("姓名"));
     for (int line : model.NewLines()) {
-        const QString name = model.Cell(line, nameColumn);
+        const QString name = model.Parse(nameColumn, model.Cell(line, nameColumn)).value.toString();
         QString password;
         if (!fChuShiMiMa::Ask(this, name, password))
             return false;
@@ -99,6 +106,9 @@ void fZiLiaoSet::SelectLine(int line, int column)
 {
     if (line < 0 || line >= Grid->rowCount())
         return;
+    // The operator mends the line where he types: the grid takes the keyboard.
+    activateWindow();
+    Grid->setFocus(Qt::OtherFocusReason);
     Grid->clearSelection();
     if (column >= 0) {
         Grid->setCurrentCell(line, column);
@@ -115,7 +125,7 @@ void fZiLiaoSet::Report(const grid::CommitOutcome& outcome)
     case grid::CommitOutcome::Written:
         break;
     case grid::CommitOutcome::Invalid:
-        objMsg()->DisplayAlert(this, kInvalid, 3000, sndWarning);
+        objMsg()->DisplayAlert(this, outcome.text, 3000, sndWarning);
         break;
     case grid::CommitOutcome::RowGone:
         objMsg()->DisplayAlert(this,
@@ -138,4 +148,7 @@ void fZiLiaoSet::Report(const grid::CommitOutcome& outcome)
         modFunctions::ShowErr(outcome.number, outcome.text);
         break;
     }
+    // A notice shown modally (over a modal editor) hands the keyboard back
+    // to whichever box Qt picks when it closes: the line again.
+    SelectLine(outcome.line, outcome.column);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using grid::Column;
 using grid::Model;
 
@@ -207,6 +209,169 @@ TEST(GridModel, DeletingABlockTakesItsRowsByIdentityPastTheGuard)
     EXPECT_EQ(m.NewLines(), QList<int>{2});
     EXPECT_EQ(m.Cell(2, 0), U("N"));
     EXPECT_EQ(m.RowCount(), 8);
+}
+
+// The areas as the file holds them: code and name required and each held
+// once, a fee; the districts' four-character code and their counter.
+Model Areas()
+{
+    Model m(U("区域代码"), {{U("区域代码"), dao::dbText, 10, true, true},
+                            {U("区域名称"), dao::dbText, 50, true, true},
+                            {U("建设费用"), dao::dbSingle, 4, false, false}});
+    m.AddLoaded(1, {U("01"), U("城东"), U("150")});
+    m.AddLoaded(2, {U("q2"), U("城西"), U("80")});
+    m.SetRowCount(12);
+    return m;
+}
+
+Model Districts()
+{
+    Model m(U("小区代码"), {{U("小区代码"), dao::dbText, 4, true, true},
+                            {U("小区名称"), dao::dbText, 50, false, false},
+                            {U("最大编号"), dao::dbLong, 4, false, false}});
+    m.AddLoaded(1, {U("A001"), U("花园"), U("0")});
+    m.SetRowCount(11);
+    return m;
+}
+
+const char* const kGeneral =
+    "与其它数据重复(代码及名称等不能重复,或不允许空值,或者该条记录不完整,输入已经无效!请逐行录入完整的数据";
+
+TEST(GridFault, TheRefusalNamesTheCellAndWhy)
+{
+    using grid::Fault;
+    struct Case {
+        const char* name;
+        std::function<Model()> make;
+        std::function<void(Model&)> edit;
+        Fault fault;
+        int line;
+        const char* column;
+        QString text;
+    };
+    const auto newArea = [](const char* code, const char* name, const char* fee) {
+        return [=](Model& m) {
+            m.SetCell(3, 0, U(code));
+            m.SetCell(3, 1, U(name));
+            m.SetCell(3, 2, U(fee));
+        };
+    };
+    const Case cases[] = {
+        {"letters after a fee's digits", Areas, newArea("07", "城中", "12abc"), Fault::NotNumber, 3, "建设费用",
+         U("第4行'建设费用'不是数字,请输入数字!")},
+        {"a district code of 30 characters", Districts,
+         [](Model& m) { m.SetCell(2, 0, QString(30, QLatin1Char('A'))); }, Fault::TooLong, 2, "小区代码",
+         U("第3行'小区代码'太长,最多只能有4个字符!")},
+        {"four Chinese characters fit four", Districts, [](Model& m) { m.SetCell(2, 0, U("东区一号")); },
+         Fault::None, -1, "", QString()},
+        {"a counter that is no whole number", Districts, [](Model& m) { m.SetCell(0, 2, U("1.5")); }, Fault::NotWhole,
+         0, "最大编号", U("第1行'最大编号'不是整数,请输入整数!")},
+        {"a counter too large", Districts, [](Model& m) { m.SetCell(0, 2, U("99999999999")); }, Fault::OutOfRange, 0,
+         "最大编号", U("第1行'最大编号'超出范围,只能是-2147483648到2147483647的整数!")},
+        {"a required name left empty", Areas, newArea("07", "", "5"), Fault::Empty, 3, "区域名称",
+         U("第4行'区域名称'不能为空!")},
+        {"a loaded name emptied", Areas, [](Model& m) { m.SetCell(1, 1, QString()); }, Fault::Empty, 1, "区域名称",
+         U("第2行'区域名称'不能为空!")},
+        {"a new row repeating a code", Areas, newArea("01", "城中", ""), Fault::Duplicate, 3, "区域代码",
+         U("第4行'区域代码'的'01'") + U(kGeneral)},
+        {"letter case does not make a code new", Areas, newArea("Q2", "城中", ""), Fault::Duplicate, 3, "区域代码",
+         U("第4行'区域代码'的'Q2'") + U(kGeneral)},
+        {"a loaded row changed to the code below it", Areas, [](Model& m) { m.SetCell(0, 0, U("Q2")); },
+         Fault::Duplicate, 0, "区域代码", U("第1行'区域代码'的'Q2'") + U(kGeneral)},
+        {"two new rows with one name: the second", Areas,
+         [](Model& m) {
+             m.SetCell(3, 0, U("07"));
+             m.SetCell(3, 1, U("城中"));
+             m.SetCell(5, 0, U("08"));
+             m.SetCell(5, 1, U("城中"));
+         },
+         Fault::Duplicate, 5, "区域名称", U("第6行'区域名称'的'城中'") + U(kGeneral)},
+        {"a deleted row's code is free", Areas,
+         [](Model& m) {
+             m.DeleteLines(0, 0);
+             m.SetCell(3, 0, U("01"));
+             m.SetCell(3, 1, U("城中"));
+         },
+         Fault::None, -1, "", QString()},
+        {"codes swapped between rows", Areas,
+         [](Model& m) {
+             m.SetCell(0, 0, U("q2"));
+             m.SetCell(1, 0, U("01"));
+         },
+         Fault::None, -1, "", QString()},
+        {"a fee cleared is Null, not a fault", Areas, [](Model& m) { m.SetCell(0, 2, QString()); }, Fault::None, -1,
+         "", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model m = c.make();
+        c.edit(m);
+        const grid::CellFault f = grid::FindFault(m);
+        EXPECT_EQ(f.fault, c.fault);
+        if (c.fault == Fault::None)
+            continue;
+        EXPECT_EQ(f.line, c.line);
+        EXPECT_EQ(f.column, m.ColumnOf(U(c.column)));
+        EXPECT_EQ(grid::FaultText(m, f), c.text);
+    }
+    // A refusal the file made for a reason the rule did not foresee: the line
+    // at least, with the general text.
+    const Model m = Areas();
+    EXPECT_EQ(grid::FaultText(m, grid::CellFault{Fault::None, 2}), U("第3行") + U(kGeneral));
+    EXPECT_EQ(grid::FaultText(m, grid::CellFault{}), U(kGeneral));
+}
+
+TEST(GridFault, OperatorsNamesAreStoredTrimmedAndSeenWhole)
+{
+    struct Case {
+        const char* name;
+        QString typed;
+        grid::Fault fault;
+        QString stored;   // the name written when there is no fault
+        QString text;
+    };
+    const Case cases[] = {
+        {"blanks around a new name", U(" 李四 "), grid::Fault::None, U("李四"), QString()},
+        {"blanks around the administrator's name", U(" 管理员 "), grid::Fault::Duplicate, QString(),
+         U("第3行'姓名'的'管理员'") + U(kGeneral)},
+        {"an ideographic blank at the end", U("管理员\u3000"), grid::Fault::Duplicate, QString(),
+         U("第3行'姓名'的'管理员'") + U(kGeneral)},
+        {"a zero-width space inside", U("管\u200B理员"), grid::Fault::Invisible, QString(),
+         U("第3行'姓名'含有看不见的字符(U+200B),请删去后再保存!")},
+        {"a byte-order mark in front", QChar(0xFEFF) + U("李四"), grid::Fault::Invisible, QString(),
+         U("第3行'姓名'含有看不见的字符(U+FEFF),请删去后再保存!")},
+        {"an ideographic blank inside", U("张\u3000三"), grid::Fault::Invisible, QString(),
+         U("第3行'姓名'含有看不见的字符(U+3000),请删去后再保存!")},
+        {"a direction mark inside", U("张\u202E三"), grid::Fault::Invisible, QString(),
+         U("第3行'姓名'含有看不见的字符(U+202E),请删去后再保存!")},
+        {"a filler that draws nothing", U("张\u3164"), grid::Fault::Invisible, QString(),
+         U("第3行'姓名'含有看不见的字符(U+3164),请删去后再保存!")},
+        {"a plain blank inside", U("Li Si"), grid::Fault::None, U("Li Si"), QString()},
+        {"blanks only", U("   "), grid::Fault::Empty, QString(), U("第3行'姓名'不能为空!")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model m(U("SysUser"), {{U("编号"), dao::dbText, 10, true, true},
+                               {U("权限级别"), dao::dbText, 50, false, false},
+                               {U("姓名"), dao::dbText, 50, true, true}});
+        m.AddLoaded(1, {U("01"), U("管理员"), U("管理员")});
+        m.AddLoaded(2, {U("02"), U("收费员"), U("张三")});
+        m.SetRowCount(10);
+        m.SetCell(2, 0, U("03"));
+        m.SetCell(2, 1, U("收费员"));
+        m.SetCell(2, 2, c.typed);
+        const grid::CellFault f = grid::FindFault(m);
+        EXPECT_EQ(f.fault, c.fault);
+        if (c.fault == grid::Fault::None) {
+            EXPECT_EQ(m.Parse(2, m.Cell(2, 2)).value.toString(), c.stored);
+            continue;
+        }
+        EXPECT_EQ(f.line, 2);
+        EXPECT_EQ(f.column, 2);
+        EXPECT_EQ(grid::FaultText(m, f), c.text);
+    }
+    // Only the operators' names: another table's text is kept as typed.
+    EXPECT_EQ(Areas().Parse(1, U(" 城东 ")).value.toString(), U(" 城东 "));
 }
 
 }  // namespace

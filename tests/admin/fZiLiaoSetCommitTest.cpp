@@ -42,7 +42,8 @@ TEST_F(GridWindow, ChangesAreWrittenOnlyAtACommitPoint)
         {"close box, Yes", CloseBox, "Yes", true, false},
         {"close box, No", CloseBox, "No", false, false},
         {"放弃", [](fZiLiaoSet* w) { w->cmdCancel->click(); }, "", false, false},
-        {"Esc", [](fZiLiaoSet* w) { QTest::keyClick(w->Grid, Qt::Key_Escape); }, "", false, false},
+        {"Esc, No", [](fZiLiaoSet* w) { QTest::keyClick(w->Grid, Qt::Key_Escape); }, "No", false, false},
+        {"Esc, Yes", [](fZiLiaoSet* w) { QTest::keyClick(w->Grid, Qt::Key_Escape); }, "Yes", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,12 +109,12 @@ TEST_F(GridWindow, ARefusedRowWritesNothingAndKeepsEveryChange)
         const char* name;
         const char* column;
         const char* value;      // typed into the new row's column
-        const char* expectColumn;   // the cell selected, "" for the whole line
+        QString notice;         // after "第<line>行"
     };
     const Case cases[] = {
-        {"a code taken already", "区域代码", "01", ""},
-        {"letters for a fee", "建设费用", "abc", "建设费用"},
-        {"a required name left empty", "区域名称", "", "区域名称"},
+        {"a code taken already", "区域代码", "01", U("'区域代码'的'01'") + kInvalid},
+        {"letters for a fee", "建设费用", "abc", U("'建设费用'不是数字,请输入数字!")},
+        {"a required name left empty", "区域名称", "", U("'区域名称'不能为空!")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,12 +128,10 @@ TEST_F(GridWindow, ARefusedRowWritesNothingAndKeepsEveryChange)
         w->cmdOk->click();
 
         EXPECT_TRUE(w->isVisible());
-        EXPECT_TRUE(notices.Has(kInvalid, sndWarning));
+        EXPECT_EQ(notices.Texts(), QStringList{U("第%1行").arg(line + 1) + c.notice});
+        EXPECT_EQ(notices.list.front().sound, sndWarning);
         EXPECT_EQ(w->Grid->currentRow(), line);
-        if (*c.expectColumn)
-            EXPECT_EQ(w->Grid->currentColumn(), w->Model().ColumnOf(U(c.expectColumn)));
-        else
-            EXPECT_TRUE(w->Grid->selectionModel()->isRowSelected(line, QModelIndex()));
+        EXPECT_EQ(w->Grid->currentColumn(), w->Model().ColumnOf(U(c.column)));
         EXPECT_EQ(Count(U("区域代码")), 2);
         EXPECT_EQ(Count(U("区域代码"), U("\"单位\" = '供电局'")), 0);
         // Everything typed is still there to mend.
@@ -140,6 +139,22 @@ TEST_F(GridWindow, ARefusedRowWritesNothingAndKeepsEveryChange)
         EXPECT_EQ(Shown(w, line, U(c.column)), U(c.value));
         w->cmdCancel->click();
     }
+}
+
+TEST_F(GridWindow, ACodeAnotherSeatTookMeanwhileNamesTheLine)
+{
+    fZiLiaoSet* w = Open(kAreas, U("区域代码"));
+    const int line = w->Model().Rows().size() + 1;
+    Type(w, line, U("区域代码"), U("07"));
+    Type(w, line, U("区域名称"), U("城中"));
+    OtherSeat(U(R"(INSERT INTO "区域代码" ("区域代码","区域名称") VALUES ('07','新区'))"));
+    w->cmdSave->click();
+
+    // The file refused the row: no column to blame, the line at least.
+    EXPECT_EQ(notices.Texts(), QStringList{U("第%1行").arg(line + 1) + kInvalid});
+    EXPECT_TRUE(w->Grid->selectionModel()->isRowSelected(line, QModelIndex()));
+    EXPECT_EQ(Areas(U("城中")), 0);
+    EXPECT_EQ(Shown(w, line, U("区域名称")), U("城中"));
 }
 
 TEST_F(GridWindow, ARowAnotherSeatDeletedRefusesTheCommit)
@@ -299,6 +314,48 @@ TEST_F(GridWindow, ANewOperatorGetsALevelAndAPasswordHeCanLogInWith)
     EXPECT_FALSE(OperatorPassword::Matches(stored, U("ab13")));
     // The grid never held a password.
     EXPECT_EQ(w->Model().ColumnOf(U("Password")), -1);
+}
+
+TEST_F(GridWindow, AnOperatorsNameIsStoredTrimmedAndLooksLikeNoOther)
+{
+    struct Case {
+        const char* name;
+        QString typed;
+        QString stored;   // the name written, "" when refused
+        QString notice;   // after "第<line>行'姓名'"
+    };
+    const Case cases[] = {
+        {"blanks around a new name", U(" 李四 "), U("李四"), QString()},
+        {"the administrator's name with blanks", U(" 管理员 "), QString(), U("的'管理员'") + kInvalid},
+        {"a zero-width space inside", U("管\u200B理员"), QString(), U("含有看不见的字符(U+200B),请删去后再保存!")},
+    };
+    int key = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notices.Restart();
+        const long operators = Count(U("SysUser"));
+        fZiLiaoSet* w = Open(kUsers, U("人员设置"));
+        const int line = w->Model().Rows().size();
+        const QString number = QStringLiteral("%1").arg(key++, 2, 10, QLatin1Char('0'));
+        Type(w, line, U("编号"), number);
+        Type(w, line, U("权限级别"), U("收费员"));
+        Type(w, line, U("姓名"), c.typed);
+        PasswordHand hand{{{U("pw"), U("pw")}}};
+        testenv::ModalHand modal(std::ref(hand));
+        w->cmdOk->click();
+        if (c.stored.isEmpty()) {
+            // Refused before the password is asked; nobody new in the login list.
+            EXPECT_EQ(hand.shown, 0);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(notices.Texts(), QStringList{U("第%1行'姓名'").arg(line + 1) + c.notice});
+            EXPECT_EQ(Count(U("SysUser")), operators);
+            w->cmdCancel->click();
+            continue;
+        }
+        EXPECT_TRUE(hand.names.value(0).contains(U("'") + c.stored + U("'")));
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(Stored(U(R"(SELECT "姓名" FROM "SysUser" WHERE "编号" = ?)"), {number}).toString(), c.stored);
+    }
 }
 
 TEST_F(GridWindow, NobodyHandlesOperatorsAtALevelWithRightsHeLacks)

@@ -483,13 +483,14 @@ TEST_F(AdminSession, AnAdministratorsDay)
     {
         const Rows areasBefore = Table(U("区域代码"));
         bool stayed = false;
+        int line = -1;
         notices.Restart();
-        testenv::ModalHand hand(Hand([&stayed](QWidget* modal) {
+        testenv::ModalHand hand(Hand([&stayed, &line](QWidget* modal) {
             fZiLiaoSet* g = GridUp(modal);
             if (!g)
                 return;
             GridWindow::Type(g, 0, U("说明"), U("改了"));   // a good change beside the bad row
-            const int line = g->Model().Rows().size();
+            line = g->Model().Rows().size();
             GridWindow::Type(g, line, U("区域代码"), U("01"));
             GridWindow::Type(g, line, U("区域名称"), U("城北"));
             QTimer::singleShot(0, g, [g, &stayed] {
@@ -500,7 +501,8 @@ TEST_F(AdminSession, AnAdministratorsDay)
         }));
         w->TbrButton(6)->trigger();
         EXPECT_TRUE(stayed);
-        EXPECT_TRUE(notices.Has(gridtest::kInvalid, sndWarning)) << notices.Texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(notices.Has(U("第%1行'区域代码'的'01'").arg(line + 1) + gridtest::kInvalid, sndWarning))
+            << notices.Texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(Table(U("区域代码")), areasBefore);
     }
     {
