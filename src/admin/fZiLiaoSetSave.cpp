@@ -40,9 +40,13 @@ void fZiLiaoSet::cmdCancel_Click()
 bool fZiLiaoSet::AskToCommit(int& result)
 {
     // Yes commits what is held; a refused commit keeps the window open with
-    // every change. No lets it go.
+    // every change. No lets it go. Esc or the close box at the question
+    // answers neither: the window stays with every change.
     result = QDialog::Rejected;
-    if (!platform::AskYesNo(this, QStringLiteral("提交所修改的资料吗？")))
+    const platform::Answer answer = platform::AskYesNoOrCancel(this, QStringLiteral("提交所修改的资料吗？"));
+    if (answer == platform::Answer::Cancel)
+        return false;
+    if (answer == platform::Answer::No)
         return true;
     if (!DoCommit())
         return false;

@@ -306,10 +306,17 @@ void fyouhui::cmdCancel_Click()
     DoYouHuiClose(false);
 }
 
-// Escape is 放弃.
+// Escape is 放弃, but formulas typed or built are not let go unasked: with
+// anything held or changed it asks the close box's question.
 void fyouhui::reject()
 {
-    cmdCancel_Click();
+    const bool changed = !held.empty() || txtYouHui->text() != stored.youHui
+                         || txtXueNaJing->text() != stored.xueNaJing;
+    if (closing || bSaved || !changed) {
+        cmdCancel_Click();
+        return;
+    }
+    close();
 }
 
 void fyouhui::closeEvent(QCloseEvent* e)

@@ -65,6 +65,7 @@ TEST_F(GridWindow, EscAsksBeforeTypedDataIsLost)
         {"a row typed, No", "09", true, {U("No")}, true, false, false},
         {"a row typed, Yes", "09", true, {U("Yes")}, true, false, true},
         {"a row typed, Yes to a code taken already", "01", true, {U("Yes")}, true, true, false},
+        {"a row typed, Esc at the question", "09", true, {U("<cancel>")}, true, true, false},
         {"a cell still being typed into", "09", false, {}, false, true, false},
     };
     for (const Case& c : cases) {
@@ -89,6 +90,14 @@ TEST_F(GridWindow, EscAsksBeforeTypedDataIsLost)
         EXPECT_EQ(Count(U("区域代码"), U("\"区域名称\" = 'North'")), c.written ? 1 : 0);
         if (!c.open)
             continue;
+        if (c.answers == QStringList{U("<cancel>")}) {
+            // Left unanswered: nothing written, nothing let go.
+            EXPECT_TRUE(notices.Texts().isEmpty());
+            EXPECT_EQ(Shown(w, line, U("区域代码")), U("09"));
+            EXPECT_EQ(Shown(w, line, U("区域名称")), U("North"));
+            w->cmdCancel->click();
+            continue;
+        }
         if (c.enter) {
             // Refused: every key typed is still there to mend.
             EXPECT_EQ(notices.Texts(), QStringList{U("第%1行'区域代码'的'01'").arg(line + 1) + kInvalid});

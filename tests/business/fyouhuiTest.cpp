@@ -292,8 +292,9 @@ TEST_F(YouHui, ApplyWritesEveryHeldLevel)
     EXPECT_EQ(Stored(QStringLiteral("普通")), Formulas({QVariant(), QStringLiteral("Q*D*0.003")}));
 }
 
-// 放弃 (and Escape) after the builder changed one level and another was
-// chosen: nothing was written, and nothing is.
+// 放弃 (and Escape answered No) after the builder changed one level and
+// another was chosen: nothing was written, and nothing is. Escape asks
+// first; left unanswered, the window stays with what was built.
 TEST_F(YouHui, CancelLeavesTheFileAsItWas)
 {
     for (bool escape : {false, true}) {
@@ -303,10 +304,21 @@ TEST_F(YouHui, CancelLeavesTheFileAsItWas)
         Build(*w, QStringLiteral("Q*D*0.002"));
         Choose(*w, QStringLiteral("单位"));
         Build(*w, QStringLiteral("Q*0.1"));
-        if (escape)
+        if (escape) {
+            platform::ScriptedDialogs unanswered({QStringLiteral("<cancel>")});
             QTest::keyClick(w.get(), Qt::Key_Escape);
-        else
+            ASSERT_EQ(unanswered.Requests().size(), 1);
+            EXPECT_EQ(unanswered.Requests()[0].text, QStringLiteral("提交所修改的资料吗？"));
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(w->HeldLevels(), 1);
+            platform::ScriptedDialogs no({QStringLiteral("No")});
+            QTest::keyClick(w.get(), Qt::Key_Escape);
+            EXPECT_EQ(no.Requests().size(), 1);
+        } else {
+            platform::ScriptedDialogs none;
             w->cmdCancel->click();
+            EXPECT_TRUE(none.Requests().isEmpty());
+        }
         EXPECT_EQ(w->result(), QDialog::Rejected);
         EXPECT_FALSE(w->isVisible());
         EXPECT_TRUE(w->bSaved);
