@@ -116,7 +116,9 @@ TEST_F(DataIn, ABackupWithOverlappingKeysReplacesEveryTableButSystemAndEndsTheRu
     EXPECT_FALSE(users[1][password].toString().contains(kPlainPassword));
     EXPECT_EQ(users[2][password], backupUsers[2][password]);
 
-    // The charges keep their numbers, and new ones go on from the backup's counter.
+    // The charges keep their numbers, and new ones go on from the live file's
+    // counter (20), which is ahead of the backup's (15): no number printed on
+    // a receipt is handed out again.
     const Rows& charges = after[QStringLiteral("收费资料")];
     ASSERT_EQ(charges.size(), 2);
     EXPECT_EQ(charges[0][0].toInt(), 7);
@@ -126,7 +128,7 @@ TEST_F(DataIn, ABackupWithOverlappingKeysReplacesEveryTableButSystemAndEndsTheRu
         dao::DatabasePtr db = ws.OpenDatabase(live, DbPassword());
         auto rs = db->OpenRecordset(QStringLiteral("收费资料"), dao::dbOpenTable);
         rs->AddNew();
-        EXPECT_EQ(rs->Value(QStringLiteral("收费编号")).toInt(), 16);
+        EXPECT_EQ(rs->Value(QStringLiteral("收费编号")).toInt(), 21);
         rs->CancelUpdate();
         db->Close();
     }
@@ -159,6 +161,9 @@ TEST_F(DataIn, ARowTheLiveTableRefusesUndoesEverythingAndNamesItsTable)
           QStringLiteral("DROP TABLE \"销户资料\""),
           QStringLiteral("ALTER TABLE \"销户资料_\" RENAME TO \"销户资料\"")},
          QStringLiteral("销户资料")},
+        {"a charge number the counter cannot go on from",
+         {QStringLiteral("UPDATE \"收费资料\" SET \"收费编号\" = 9223372036854775807 WHERE \"收费编号\" = 12")},
+         QStringLiteral("收费资料")},
         {"a number that is no number, in the last table",
          {QStringLiteral("INSERT INTO \"上机日志\" (\"操作员\", \"是否完成\") VALUES ('张三', 'abc')")},
          QStringLiteral("上机日志")},
