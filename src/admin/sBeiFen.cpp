@@ -271,7 +271,7 @@ void sBeiFen::DoRestore()
     // holds the file and is refused as well when a seat came in meanwhile.
     const auto refuseInUse = [this] {
         Alert(QStringLiteral("其它用户正在使用数据 '") + sDataPath
-                  + QStringLiteral(" ',不能恢复数据!请确认网络中其它联机的系统都已退出后再试。"),
+                  + QStringLiteral("',不能恢复数据!请确认网络中其它联机的系统都已退出后再试。"),
               sndWarning);
     };
     if (OthersHaveItOpen(sDataPath)) {
@@ -281,7 +281,7 @@ void sBeiFen::DoRestore()
     const QString reason = UnusableReason(source);
     if (!reason.isEmpty()) {
         Alert(QStringLiteral("备份数据 '") + source
-                  + QStringLiteral(" '不能用数据库密码打开或已损坏,不能用它恢复数据!(") + reason
+                  + QStringLiteral("'不能用数据库密码打开或已损坏,不能用它恢复数据!(") + reason
                   + QStringLiteral(")"),
               sndError);
         return;

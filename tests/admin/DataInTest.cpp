@@ -179,7 +179,7 @@ TEST_F(DataIn, ARowTheLiveTableRefusesUndoesEverythingAndNamesItsTable)
 
         ExpectLiveUntouched();
         ASSERT_EQ(notices.list.size(), 1u) << notices.Texts().join('\n').toStdString();
-        EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("导入数据表 '") + c.table + QStringLiteral(" '时出错")))
+        EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("导入数据表 '") + c.table + QStringLiteral("'时出错")))
             << notices.list.front().text.toStdString();
         EXPECT_EQ(notices.list.front().sound, sndError);
     }
@@ -215,7 +215,8 @@ TEST_F(DataIn, EndsWithNothingWrittenWhenTheOperatorStopsOrTheFileCannotServe)
          QStringLiteral("所选文件就是当前使用的数据库,不能导入!")},
         {"the live file by another spelling", {QStringLiteral("Yes"), QFileInfo(live).absolutePath() + QStringLiteral("/./TVDATA.dat")}, 2,
          QStringLiteral("所选文件就是当前使用的数据库,不能导入!")},
-        {"a file of another key", {QStringLiteral("Yes"), otherKey}, 2, QStringLiteral("不能用数据库密码打开文件 '")},
+        {"a file of another key", {QStringLiteral("Yes"), otherKey}, 2,
+         QStringLiteral("不能用数据库密码打开文件 '") + otherKey + QStringLiteral("',不能导入数据!(")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,7 +253,8 @@ TEST_F(DataIn, IsRefusedWhileAnotherSeatIsConnected)
     EXPECT_EQ(requests.size(), 3);
     ExpectLiveUntouched();
     ASSERT_EQ(notices.list.size(), 1u) << notices.Texts().join('\n').toStdString();
-    EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("其它用户正在使用数据 '") + live));
+    EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("其它用户正在使用数据 '") + live + QStringLiteral("',")))
+        << notices.list.front().text.toStdString();
     EXPECT_EQ(notices.list.front().sound, sndWarning);
 }
 

@@ -312,6 +312,12 @@ TEST_F(BeiFen, TheRestoreRefusesAFileThatCannotReplaceTheDatabase)
 
         ASSERT_EQ(notices.list.size(), 1u) << notices.Texts().join('\n').toStdString();
         EXPECT_TRUE(notices.list.front().text.startsWith(c.notice)) << notices.list.front().text.toStdString();
+        // The file is named alone between its quotes.
+        if (c.sound == sndError) {
+            EXPECT_TRUE(notices.list.front().text.startsWith(c.notice + QDir(folder).filePath(QStringLiteral("tvdata.dat"))
+                                                             + QStringLiteral("'不能用")))
+                << notices.list.front().text.toStdString();
+        }
         EXPECT_EQ(notices.list.front().sound, c.sound);
         EXPECT_EQ(Bytes(sDataPath), liveBefore);
         EXPECT_TRUE(w->isVisible());
@@ -393,7 +399,8 @@ TEST_F(BeiFen, ASeatThatConnectsWhileTheQuestionWaitsKeepsTheDatabase)
     db->Close();
     EXPECT_EQ(AreaCount(live), 4);
     ASSERT_EQ(notices.list.size(), 1u) << notices.Texts().join('\n').toStdString();
-    EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("其它用户正在使用数据")));
+    EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("其它用户正在使用数据 '") + live + QStringLiteral("',")))
+        << notices.list.front().text.toStdString();
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(main.bUnload);
 }
@@ -516,7 +523,8 @@ TEST_F(BeiFen, TheRestoreWaitsWhileAnotherSeatHasTheDatabaseOpen)
     EXPECT_TRUE(dialogs.Requests().isEmpty());
     EXPECT_EQ(AreaCount(live), 3);
     ASSERT_EQ(notices.list.size(), 1u);
-    EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("其它用户正在使用数据")));
+    EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("其它用户正在使用数据 '") + live + QStringLiteral("',")))
+        << notices.list.front().text.toStdString();
     EXPECT_TRUE(w->isVisible());
 }
 

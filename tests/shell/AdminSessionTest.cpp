@@ -544,7 +544,7 @@ TEST_F(AdminSession, AnAdministratorsDay)
         EXPECT_EQ(dialogs.Remaining(), 0);
         EXPECT_EQ(AllTables(), before) << "all or nothing";
         ASSERT_EQ(notices.list.size(), 1u) << notices.Texts().join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(notices.list.front().text.startsWith(U("导入数据表 '用户资料 '时出错")))
+        EXPECT_TRUE(notices.list.front().text.startsWith(U("导入数据表 '用户资料'时出错")))
             << notices.list.front().text.toStdString();
         EXPECT_TRUE(w->isVisible());
         EXPECT_FALSE(w->bUnload);
