@@ -30,6 +30,7 @@
 #include "shell/fMain.h"
 #include "support/Notices.h"
 #include "support/TestEnv.h"
+#include "support/Waits.h"
 
 using namespace admintest;
 using testenv::Notices;
@@ -367,8 +368,10 @@ TEST_F(BeiFen, ARestoreAsksBeforeItReplacesTheDatabaseAndEndsTheProgram)
         EXPECT_TRUE(notices.Has(c.notice, c.sound)) << notices.Texts().join('\n').toStdString();
         EXPECT_TRUE(main.bUnload);
         EXPECT_FALSE(main.bEnter);
-        EXPECT_FALSE(main.isVisible());
         EXPECT_FALSE(w->isVisible());
+        // The run ends once the notice that says so has been read.
+        EXPECT_TRUE(main.isVisible());
+        EXPECT_TRUE(testenv::WaitUntilClosed(&main, 10000));
         EXPECT_EQ(QDir(liveFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tvdata.Dat")});
     }
 }

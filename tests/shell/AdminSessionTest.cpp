@@ -45,6 +45,7 @@
 #include "support/ModalHand.h"
 #include "support/Notices.h"
 #include "support/TestEnv.h"
+#include "support/Waits.h"
 #include "widgets/cMsg.h"
 #include "widgets/fPopTip.h"
 
@@ -570,7 +571,8 @@ TEST_F(AdminSession, AnAdministratorsDay)
         EXPECT_EQ(dialogs.Requests().size(), 3);
         EXPECT_TRUE(w->bUnload);
         EXPECT_FALSE(w->bEnter);
-        EXPECT_FALSE(w->isVisible());
+        // Once the notice that says so has been read.
+        EXPECT_TRUE(testenv::WaitUntilClosed(w.get(), 10000));
     }
 }
 
