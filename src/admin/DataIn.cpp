@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QProgressBar>
 
+#include <optional>
+
 #include "admin/DataInPlan.h"
 #include "platform/Dialogs.h"
 #include "platform/dao/Dao.h"
@@ -173,11 +175,23 @@ void ImportFromBackup(QWidget* owner)
             return;
         }
 
-        // The backup is only read.
+        // The backup is only read, never written: a backup with a journal
+        // beside it is read through a copy (see SourceToRead).
+        std::optional<SourceToRead> readable;
+        try {
+            WaitCursor wait;
+            readable.emplace(file);
+        } catch (const dao::DaoError& e) {
+            Notice(owner,
+                   QStringLiteral("不能读取文件 '") + file + QStringLiteral("',不能导入数据!(") + e.Description()
+                       + QStringLiteral(")"),
+                   sndError);
+            return;
+        }
         dao::Workspace sourceWs;
         dao::DatabasePtr source;
         try {
-            source = sourceWs.OpenDatabase(file, DbPassword(), false, /*readOnly*/ true);
+            source = sourceWs.OpenDatabase(readable->Path(), DbPassword(), false, /*readOnly*/ true);
         } catch (const dao::DaoError& e) {
             Notice(owner,
                    QStringLiteral("不能用数据库密码打开文件 '") + file + QStringLiteral("',不能导入数据!(")

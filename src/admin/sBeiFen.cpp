@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QTreeView>
 
+#include <optional>
+
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
 #include "platform/dao/Dao.h"
@@ -278,7 +280,19 @@ void sBeiFen::DoRestore()
         refuseInUse();
         return;
     }
-    const QString reason = UnusableReason(source);
+    // The backup is only read, never written: one with a journal beside it
+    // is read through a copy (see SourceToRead).
+    std::optional<SourceToRead> readable;
+    try {
+        WaitCursor wait;
+        readable.emplace(source);
+    } catch (const dao::DaoError& e) {
+        Alert(QStringLiteral("不能读取备份数据 '") + source + QStringLiteral("',不能用它恢复数据!(") + e.Description()
+                  + QStringLiteral(")"),
+              sndError);
+        return;
+    }
+    const QString reason = UnusableReason(readable->Path());
     if (!reason.isEmpty()) {
         Alert(QStringLiteral("备份数据 '") + source
                   + QStringLiteral("'不能用数据库密码打开或已损坏,不能用它恢复数据!(") + reason
@@ -295,7 +309,7 @@ void sBeiFen::DoRestore()
         || platform::AskYesNo(this, sDataPath + QStringLiteral("已存在，要替换吗？"), platform::MsgIcon::Question)) {
         try {
             WaitCursor wait;
-            ReplaceLiveDatabase(source, sDataPath, DbPassword());
+            ReplaceLiveDatabase(readable->Path(), sDataPath, DbPassword());
             restored = true;
         } catch (const dao::DaoError& e) {
             if (e.Number() == dao::errInUse) {

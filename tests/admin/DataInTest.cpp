@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "admin/AdminTestSupport.h"
 #include "admin/DataInTestSupport.h"
 #include "platform/Dialogs.h"
 #include "core/common/basGlobal.h"
@@ -183,6 +184,28 @@ TEST_F(DataIn, ARowTheLiveTableRefusesUndoesEverythingAndNamesItsTable)
             << notices.list.front().text.toStdString();
         EXPECT_EQ(notices.list.front().sound, sndError);
     }
+}
+
+// A backup in which a write was cut off (its journal beside it) is read as
+// it stood before that write, and is not written itself: neither the file
+// nor its journal changes.
+TEST_F(DataIn, ABackupWithAJournalBesideItIsImportedAsItWasAndLeftUntouched)
+{
+    admintest::CutOffWrite(backup);
+    const QString journal = backup + QStringLiteral("-journal");
+    const QByteArray bytes = admintest::Bytes(backup);
+    const QByteArray journalBytes = admintest::Bytes(journal);
+    ASSERT_FALSE(journalBytes.isEmpty());
+
+    Notices notices;
+    Import({QStringLiteral("Yes"), backup, QStringLiteral("Yes")});
+
+    EXPECT_EQ(admintest::Bytes(backup), bytes);
+    EXPECT_EQ(admintest::Bytes(journal), journalBytes);
+    EXPECT_TRUE(notices.Has(kDone, sndInfo)) << notices.Texts().join('\n').toStdString();
+    const Rows areas = ReadTables(live)[QStringLiteral("区域代码")];
+    ASSERT_EQ(areas.size(), 1);
+    EXPECT_EQ(areas[0][0], QVariant(QStringLiteral("Q001")));
 }
 
 TEST_F(DataIn, ABackupLackingATableIsRefusedBeforeAnyQuestionOfWriting)

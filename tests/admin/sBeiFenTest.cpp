@@ -376,6 +376,33 @@ TEST_F(BeiFen, ARestoreAsksBeforeItReplacesTheDatabaseAndEndsTheProgram)
     }
 }
 
+// A backup in which a write was cut off (its journal beside it) restores the
+// database as the backup stood before that write, and is not written
+// itself: neither the file nor its journal changes.
+TEST_F(BeiFen, ARestoreReadsABackupWithAJournalBesideItWithoutWritingIt)
+{
+    const QString folder = testenv::NewFolder();
+    const QString backup = QDir(folder).filePath(QStringLiteral("tvdata.dat"));
+    MakeDatabase(backup, 7);
+    CutOffWrite(backup);
+    const QString journal = backup + QStringLiteral("-journal");
+    const QByteArray bytes = Bytes(backup);
+    const QByteArray journalBytes = Bytes(journal);
+    ASSERT_FALSE(journalBytes.isEmpty());
+
+    Notices notices;
+    platform::ScriptedDialogs dialogs({QStringLiteral("Yes")});
+    auto w = Open(false);
+    w->Dir1_Change(folder);
+    w->CmdAdd->click();
+
+    EXPECT_EQ(Bytes(backup), bytes);
+    EXPECT_EQ(Bytes(journal), journalBytes);
+    EXPECT_TRUE(notices.Has(QStringLiteral("从:") + backup + QStringLiteral("恢复数据成功!请重新启动系统！"), sndInfo))
+        << notices.Texts().join('\n').toStdString();
+    EXPECT_EQ(AreaCount(live), 7);
+}
+
 // A seat that connects while the operator answers keeps the database: the
 // copy holds the file only after the answer, finds the seat and is refused.
 TEST_F(BeiFen, ASeatThatConnectsWhileTheQuestionWaitsKeepsTheDatabase)

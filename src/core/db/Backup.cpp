@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -318,6 +319,26 @@ void RemoveLeftovers(const QString& file, const QString& suffix)
         if (made.match(name).hasMatch())
             QFile::remove(folder.filePath(name));
 }
+
+SourceToRead::SourceToRead(const QString& file) : path_(file)
+{
+    const QString journal = file + QStringLiteral("-journal");
+    if (!QFileInfo::exists(journal))
+        return;
+    folder_ = std::make_unique<QTemporaryDir>();
+    const QString copy = folder_->isValid() ? folder_->filePath(QFileInfo(file).fileName()) : QString();
+    const auto copied = [](const QString& from, const QString& to) {
+        // The copy is this seat's own, to be written by the engine.
+        return QFile::copy(from, to) && QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+    };
+    if (copy.isEmpty() || !copied(file, copy) || !copied(journal, copy + QStringLiteral("-journal")))
+        throw dao::DaoError(dao::errCannotOpen,
+                            QStringLiteral("“%1”旁有一次中断的写入留下的日志文件，读取前要先复制它们，但复制到临时目录“%2”时失败。")
+                                .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(QDir::tempPath())));
+    path_ = copy;
+}
+
+SourceToRead::~SourceToRead() = default;
 
 void SetCompactIntoProbe(std::function<void(const QString& tempPath)> probe)
 {

@@ -3,8 +3,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 #include "platform/dao/Dao.h"
+
+class QTemporaryDir;
 
 // The one way this program writes a copy of its database file: the backup from
 // the menu, the backup on exit, the compaction at the login and the restore.
@@ -99,6 +102,30 @@ inline const QString kCopySuffix = QStringLiteral(".tmp");
 // journals. Nothing else is touched, not even a file of a similar name. The
 // caller makes sure that no copy into that name is under way meanwhile.
 void RemoveLeftovers(const QString& file, const QString& suffix);
+
+// A database file that is only read (the backup an import or a restore
+// reads) is never written. The engine would write it the first time it
+// opens it if a journal lies beside it (a write to it was cut off, and the
+// engine plays the journal back into the file). Such a file is read through
+// a copy: the file and its journal are copied into a temporary folder of
+// this object's own, where the engine may undo that write; the folder goes
+// with the object. Without a journal beside it the file itself is read.
+class SourceToRead {
+public:
+    // Throws a dao::DaoError (errCannotOpen) when the copy cannot be made.
+    explicit SourceToRead(const QString& file);
+    ~SourceToRead();
+    SourceToRead(const SourceToRead&) = delete;
+    SourceToRead& operator=(const SourceToRead&) = delete;
+
+    // The file to open: the file itself, or its copy.
+    QString Path() const { return path_; }
+    bool IsCopy() const { return folder_ != nullptr; }
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    QString path_;
+};
 
 // For tests: called with the temporary file's path after the export (or the
 // copy of CopyInto) and before its check (in ReplaceLiveDatabase while the live file is held), so a
