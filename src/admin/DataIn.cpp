@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QProgressBar>
 
+#include <optional>
+
 #include "admin/DataInPlan.h"
 #include "platform/Dialogs.h"
 #include "platform/dao/Dao.h"
@@ -107,7 +109,7 @@ datain::ImportOutcome HoldAndImport(QWidget* owner, dao::Database& source, bool*
             throw;
         Notice(owner,
                QStringLiteral("其它用户正在使用数据 '") + sDataPath
-                   + QStringLiteral(" ',不能导入数据!请确认网络中其它联机的系统都已退出后再试。"),
+                   + QStringLiteral("',不能导入数据!请确认网络中其它联机的系统都已退出后再试。"),
                sndWarning);
         return {};
     }
@@ -145,7 +147,7 @@ void WriteImport(QWidget* owner, dao::Database& source)
     if (!outcome.ok) {
         Reconnect();
         Notice(owner,
-               QStringLiteral("导入数据表 '") + outcome.table + QStringLiteral(" '时出错，没有导入任何数据，现有数据未被改动：")
+               QStringLiteral("导入数据表 '") + outcome.table + QStringLiteral("'时出错，没有导入任何数据，现有数据未被改动：")
                    + outcome.description,
                sndError);
         return;
@@ -173,14 +175,26 @@ void ImportFromBackup(QWidget* owner)
             return;
         }
 
-        // The backup is only read.
+        // The backup is only read, never written: a backup with a journal
+        // beside it is read through a copy (see SourceToRead).
+        std::optional<SourceToRead> readable;
+        try {
+            WaitCursor wait;
+            readable.emplace(file);
+        } catch (const dao::DaoError& e) {
+            Notice(owner,
+                   QStringLiteral("不能读取文件 '") + file + QStringLiteral("',不能导入数据!(") + e.Description()
+                       + QStringLiteral(")"),
+                   sndError);
+            return;
+        }
         dao::Workspace sourceWs;
         dao::DatabasePtr source;
         try {
-            source = sourceWs.OpenDatabase(file, DbPassword(), false, /*readOnly*/ true);
+            source = sourceWs.OpenDatabase(readable->Path(), DbPassword(), false, /*readOnly*/ true);
         } catch (const dao::DaoError& e) {
             Notice(owner,
-                   QStringLiteral("不能用数据库密码打开文件 '") + file + QStringLiteral(" ',不能导入数据!(")
+                   QStringLiteral("不能用数据库密码打开文件 '") + file + QStringLiteral("',不能导入数据!(")
                        + e.Description() + QStringLiteral(")"),
                    sndError);
             return;
@@ -190,7 +204,7 @@ void ImportFromBackup(QWidget* owner)
         if (!missing.isEmpty()) {
             ShowErr(dao::errNoSuchTable, QStringLiteral("备份数据中没有数据表 '")
                                              + missing.join(QStringLiteral("', '"))
-                                             + QStringLiteral("' ,不能导入数据!"));
+                                             + QStringLiteral("',不能导入数据!"));
             return;
         }
         // Asked before the first write: no seat waits on a question.

@@ -52,7 +52,10 @@ using ImportProgress = std::function<void(const QString& table, long done, long 
 // by row in the backup's order. Fields are matched by name: a field only the
 // live table has gets its default (or Null), a field only the backup has is
 // dropped. The AutoNumber of a table (收费资料.收费编号) keeps the backup's
-// number, and its counter goes on from the backup's. A plain password
+// number, and its counter goes on from the larger of the backup's counter
+// and the live file's, so no number is handed out twice; a backup whose
+// numbers (or counter) the Long counter could not go on from is refused,
+// naming the table. A plain password
 // arriving in SysUser is stored hashed (an empty one stays empty). Commits
 // when every row is stored; otherwise rolls everything back and answers the
 // table and the error. Never throws for a row or a table.

@@ -2,6 +2,10 @@
 // from the backup, all or nothing.
 #include "admin/DataInPlan.h"
 
+#include <QHash>
+
+#include <limits>
+
 #include "platform/dao/Dao.h"
 #include "core/db/OperatorPassword.h"
 
@@ -26,16 +30,34 @@ QVariant StoredPassword(const QVariant& value)
     return OperatorPassword::Hash(text);
 }
 
-// The backup's counter of an AutoNumber table, where it keeps one.
-qint64 BackupCounter(dao::Database& source, const QString& table)
+// The counter of an AutoNumber table in `db`, where the file keeps one.
+qint64 Counter(dao::Database& db, const QString& table)
 {
     try {
-        auto rs = source.OpenRecordset(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"),
-                                       dao::dbOpenSnapshot, {table});
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"),
+                                   dao::dbOpenSnapshot, {table});
         return rs->Eof() ? 0 : rs->Value(0).toLongLong();
     } catch (const dao::DaoError&) {
         return 0;
     }
+}
+
+// An AutoNumber is a Long: the counter goes on from the highest number by
+// one, so the highest a backup may bring is one below the largest Long.
+constexpr qint64 kLastNumberToGoOnFrom = std::numeric_limits<qint32>::max() - 1;
+
+// A number of the backup's AutoNumber (or its counter) that the counter
+// could not go on from is refused, and the import with it.
+qint64 CheckedNumber(const QVariant& value, const QString& field)
+{
+    bool isNumber = false;
+    const qint64 number = value.toLongLong(&isNumber);
+    if (!isNumber || number < std::numeric_limits<qint32>::min() || number > kLastNumberToGoOnFrom)
+        throw dao::DaoError(dao::errConversion,
+                            QStringLiteral("备份数据中的%1 %2 超出了自动编号的范围（最大 %3），新的编号不能接着它编下去。")
+                                .arg(field, value.toString())
+                                .arg(kLastNumberToGoOnFrom));
+    return number;
 }
 
 long RowCount(dao::Database& db, const QString& table)
@@ -45,8 +67,10 @@ long RowCount(dao::Database& db, const QString& table)
 }
 
 // Empties the live table and copies the backup's rows into it; the number
-// of rows copied.
-long CopyTable(dao::Database& live, dao::Database& source, const QString& table, const ImportProgress& progress)
+// of rows copied. `liveCounter`: the table's counter in the live file before
+// the import.
+long CopyTable(dao::Database& live, dao::Database& source, const QString& table, qint64 liveCounter,
+               const ImportProgress& progress)
 {
     live.Execute(QStringLiteral("DELETE FROM %1").arg(QuoteIdent(table)));
     const long total = RowCount(source, table);
@@ -96,9 +120,10 @@ long CopyTable(dao::Database& live, dao::Database& source, const QString& table,
         if (autoFrom >= 0) {
             const QVariant number = from->Value(autoFrom);
             if (number.isValid() && !number.isNull()) {
-                if (number.toLongLong() != reserved.toLongLong())
-                    live.Execute(renumber, {number, reserved});
-                highest = qMax(highest, number.toLongLong());
+                const qint64 n = CheckedNumber(number, fromFields.Item(autoFrom).Name());
+                if (n != reserved.toLongLong())
+                    live.Execute(renumber, {n, reserved});
+                highest = qMax(highest, n);
             } else {
                 highest = qMax(highest, reserved.toLongLong());
             }
@@ -108,10 +133,17 @@ long CopyTable(dao::Database& live, dao::Database& source, const QString& table,
             progress(table, done, total);
     }
     if (autoTo >= 0) {
-        // New numbers go on from the backup's, not from those handed out
-        // for the rows on their way in.
-        const qint64 counter = qMax(highest, BackupCounter(source, table));
+        // New numbers go on from the highest ever handed out, in the backup
+        // or in the live file: numbers the live file gave after the backup
+        // was made are printed on receipts already, and are never given
+        // again. Not from those handed out for the rows on their way in.
+        const QString counterName = QStringLiteral("%1的计数").arg(toFields.Item(autoTo).Name());
+        const qint64 counter =
+            qMax(qMax(highest, CheckedNumber(Counter(source, table), counterName)), liveCounter);
         live.Execute(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ?"), {counter, table});
+        live.Execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 "
+                                    "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?1)"),
+                     {table, counter});
     }
     from->Close();
     to->Close();
@@ -126,13 +158,17 @@ ImportOutcome ImportTables(dao::Workspace& ws, dao::Database& live, dao::Databas
     QString table;
     try {
         dao::Transaction tx(ws);
+        // The live counters as they stand before any row goes.
+        QHash<QString, qint64> liveCounters;
+        for (const QString& name : CopyOrder())
+            liveCounters.insert(name, Counter(live, name));
         for (const QString& name : EmptyOrder()) {
             table = name;
             live.Execute(QStringLiteral("DELETE FROM %1").arg(QuoteIdent(name)));
         }
         for (const QString& name : CopyOrder()) {
             table = name;
-            outcome.copied.append({name, CopyTable(live, source, name, progress)});
+            outcome.copied.append({name, CopyTable(live, source, name, liveCounters.value(name), progress)});
         }
         table.clear();
         tx.Commit();

@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QTreeView>
 
+#include <optional>
+
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
 #include "platform/dao/Dao.h"
@@ -271,17 +273,29 @@ void sBeiFen::DoRestore()
     // holds the file and is refused as well when a seat came in meanwhile.
     const auto refuseInUse = [this] {
         Alert(QStringLiteral("其它用户正在使用数据 '") + sDataPath
-                  + QStringLiteral(" ',不能恢复数据!请确认网络中其它联机的系统都已退出后再试。"),
+                  + QStringLiteral("',不能恢复数据!请确认网络中其它联机的系统都已退出后再试。"),
               sndWarning);
     };
     if (OthersHaveItOpen(sDataPath)) {
         refuseInUse();
         return;
     }
-    const QString reason = UnusableReason(source);
+    // The backup is only read, never written: one with a journal beside it
+    // is read through a copy (see SourceToRead).
+    std::optional<SourceToRead> readable;
+    try {
+        WaitCursor wait;
+        readable.emplace(source);
+    } catch (const dao::DaoError& e) {
+        Alert(QStringLiteral("不能读取备份数据 '") + source + QStringLiteral("',不能用它恢复数据!(") + e.Description()
+                  + QStringLiteral(")"),
+              sndError);
+        return;
+    }
+    const QString reason = UnusableReason(readable->Path());
     if (!reason.isEmpty()) {
         Alert(QStringLiteral("备份数据 '") + source
-                  + QStringLiteral(" '不能用数据库密码打开或已损坏,不能用它恢复数据!(") + reason
+                  + QStringLiteral("'不能用数据库密码打开或已损坏,不能用它恢复数据!(") + reason
                   + QStringLiteral(")"),
               sndError);
         return;
@@ -295,7 +309,7 @@ void sBeiFen::DoRestore()
         || platform::AskYesNo(this, sDataPath + QStringLiteral("已存在，要替换吗？"), platform::MsgIcon::Question)) {
         try {
             WaitCursor wait;
-            ReplaceLiveDatabase(source, sDataPath, DbPassword());
+            ReplaceLiveDatabase(readable->Path(), sDataPath, DbPassword());
             restored = true;
         } catch (const dao::DaoError& e) {
             if (e.Number() == dao::errInUse) {

@@ -234,7 +234,7 @@ void sRepair::Finish()
     QApplication::restoreOverrideCursor();
     switch (outcome) {
     case Sound:
-        objMsg()->DisplayAlert(this, QStringLiteral("数据 '") + path + QStringLiteral(" '已修复完毕!"), 3000,
+        objMsg()->DisplayAlert(this, QStringLiteral("数据 '") + path + QStringLiteral("'已修复完毕!"), 3000,
                                sndInfo);
         break;
     case Repaired:
@@ -243,7 +243,7 @@ void sRepair::Finish()
         break;
     case Damaged:
         objMsg()->DisplayAlert(this,
-                               QStringLiteral("数据 '") + path + QStringLiteral(" '已损坏:")
+                               QStringLiteral("数据 '") + path + QStringLiteral("'已损坏:")
                                    + damage.mid(0, 3).join(QStringLiteral("; "))
                                    + QStringLiteral(" 请从备份数据中恢复数据!"),
                                3000, sndError);
@@ -251,7 +251,7 @@ void sRepair::Finish()
     case InUse:
         objMsg()->DisplayAlert(this,
                                QStringLiteral("其它用户正在使用数据 '") + path
-                                   + QStringLiteral(" ',不能核实数据结构!请确认网络中其它联机的系统都已退出后再试。"),
+                                   + QStringLiteral("',不能核实数据结构!请确认网络中其它联机的系统都已退出后再试。"),
                                3000, sndWarning);
         break;
     case CannotOpen:

@@ -6,7 +6,7 @@
 QString RepairReportText(const QString& path, const RepairResult& result)
 {
     QStringList lines;
-    lines << QStringLiteral("数据 '") + path + QStringLiteral(" '已修复完毕!");
+    lines << QStringLiteral("数据 '") + path + QStringLiteral("'已修复完毕!");
     lines << QStringLiteral("数据文件已损坏，能读出的记录都已复制到新的数据文件中。");
     lines << QStringLiteral("原损坏的数据文件保留为：") + QDir::toNativeSeparators(result.keptAs);
     QStringList lost;

@@ -31,7 +31,8 @@ public:
     // Marks the run as ending.
     virtual void EndRun() = 0;
     // After a restore the program starts again on the new file: the frame
-    // closes without its exit question and without the backup on exit.
+    // closes without its exit question and without the backup on exit, once
+    // the notices standing (the one that says why) have gone.
     virtual void EndAfterRestore() = 0;
     // Locates and opens the database as the start-up does (data.ini, the
     // registry path, the open-file dialog), fills the login's operators, then

@@ -30,6 +30,7 @@
 #include "shell/fEnter.h"
 #include "shell/fSplash.h"
 #include "widgets/cMsg.h"
+#include "widgets/fPopTip.h"
 
 
 namespace {
@@ -120,6 +121,25 @@ void fMain::EndAfterRestore()
 {
     bEnter = false;
     bUnload = true;
+    // The notice that says why the run ends (the import's, the restore's)
+    // is read before the window closes and the program with it: it stands
+    // its time, or until the operator closes it. Meanwhile nothing here may
+    // be used, the database being closed already.
+    setEnabled(false);
+    CloseAfterNotices();
+}
+
+void fMain::CloseAfterNotices()
+{
+    // One notice is waited for at a time: when it has gone, the others are
+    // looked at again.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* notice = qobject_cast<fPopTip*>(w);
+        if (notice && notice->isVisible()) {
+            connect(notice, &QObject::destroyed, this, &fMain::CloseAfterNotices, Qt::QueuedConnection);
+            return;
+        }
+    }
     close();
 }
 

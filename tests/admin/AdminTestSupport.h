@@ -7,6 +7,7 @@
 #include "platform/dao/Dao.h"
 #include "core/db/DbPassword.h"
 #include "core/db/Schema.h"
+#include "support/ForkedSeat.h"
 
 namespace admintest {
 
@@ -32,6 +33,30 @@ inline long AreaCount(const QString& path)
     rs->Close();
     db->Close();
     return n;
+}
+
+// A write into `path` cut off: a seat (a process of its own) killed in the
+// middle of adding 3000 areas, which leaves its journal beside the file and
+// some of the new pages in the file itself.
+inline void CutOffWrite(const QString& path)
+{
+    testenv::ForkedSeat victim([&path](int in, int out) {
+        dao::Workspace ws;
+        dao::DatabasePtr db = ws.OpenDatabase(path, DbPassword());
+        // A small cache makes the engine write changed pages into the file
+        // before the commit.
+        db->Execute(QStringLiteral("PRAGMA cache_size = 8"));
+        dao::Transaction tx(ws);
+        db->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                   "INSERT INTO \"区域代码\" (\"区域代码\", \"区域名称\") SELECT 'K' || i, '中断' || i FROM n"));
+        testenv::ForkedSeat::Tell(out, 'w');
+        testenv::ForkedSeat::Hear(in);   // killed while waiting here
+        tx.Commit();
+        return 0;
+    });
+    ASSERT_EQ(victim.Receive(), 'w');
+    victim.Kill();
+    victim.Wait();
 }
 
 inline QByteArray Bytes(const QString& path)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "admin/AdminTestSupport.h"
 #include "admin/DataInTestSupport.h"
 #include "platform/Dialogs.h"
 #include "core/common/basGlobal.h"
@@ -116,7 +117,9 @@ TEST_F(DataIn, ABackupWithOverlappingKeysReplacesEveryTableButSystemAndEndsTheRu
     EXPECT_FALSE(users[1][password].toString().contains(kPlainPassword));
     EXPECT_EQ(users[2][password], backupUsers[2][password]);
 
-    // The charges keep their numbers, and new ones go on from the backup's counter.
+    // The charges keep their numbers, and new ones go on from the live file's
+    // counter (20), which is ahead of the backup's (15): no number printed on
+    // a receipt is handed out again.
     const Rows& charges = after[QStringLiteral("收费资料")];
     ASSERT_EQ(charges.size(), 2);
     EXPECT_EQ(charges[0][0].toInt(), 7);
@@ -126,7 +129,7 @@ TEST_F(DataIn, ABackupWithOverlappingKeysReplacesEveryTableButSystemAndEndsTheRu
         dao::DatabasePtr db = ws.OpenDatabase(live, DbPassword());
         auto rs = db->OpenRecordset(QStringLiteral("收费资料"), dao::dbOpenTable);
         rs->AddNew();
-        EXPECT_EQ(rs->Value(QStringLiteral("收费编号")).toInt(), 16);
+        EXPECT_EQ(rs->Value(QStringLiteral("收费编号")).toInt(), 21);
         rs->CancelUpdate();
         db->Close();
     }
@@ -159,6 +162,9 @@ TEST_F(DataIn, ARowTheLiveTableRefusesUndoesEverythingAndNamesItsTable)
           QStringLiteral("DROP TABLE \"销户资料\""),
           QStringLiteral("ALTER TABLE \"销户资料_\" RENAME TO \"销户资料\"")},
          QStringLiteral("销户资料")},
+        {"a charge number the counter cannot go on from",
+         {QStringLiteral("UPDATE \"收费资料\" SET \"收费编号\" = 9223372036854775807 WHERE \"收费编号\" = 12")},
+         QStringLiteral("收费资料")},
         {"a number that is no number, in the last table",
          {QStringLiteral("INSERT INTO \"上机日志\" (\"操作员\", \"是否完成\") VALUES ('张三', 'abc')")},
          QStringLiteral("上机日志")},
@@ -174,10 +180,32 @@ TEST_F(DataIn, ARowTheLiveTableRefusesUndoesEverythingAndNamesItsTable)
 
         ExpectLiveUntouched();
         ASSERT_EQ(notices.list.size(), 1u) << notices.Texts().join('\n').toStdString();
-        EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("导入数据表 '") + c.table + QStringLiteral(" '时出错")))
+        EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("导入数据表 '") + c.table + QStringLiteral("'时出错")))
             << notices.list.front().text.toStdString();
         EXPECT_EQ(notices.list.front().sound, sndError);
     }
+}
+
+// A backup in which a write was cut off (its journal beside it) is read as
+// it stood before that write, and is not written itself: neither the file
+// nor its journal changes.
+TEST_F(DataIn, ABackupWithAJournalBesideItIsImportedAsItWasAndLeftUntouched)
+{
+    admintest::CutOffWrite(backup);
+    const QString journal = backup + QStringLiteral("-journal");
+    const QByteArray bytes = admintest::Bytes(backup);
+    const QByteArray journalBytes = admintest::Bytes(journal);
+    ASSERT_FALSE(journalBytes.isEmpty());
+
+    Notices notices;
+    Import({QStringLiteral("Yes"), backup, QStringLiteral("Yes")});
+
+    EXPECT_EQ(admintest::Bytes(backup), bytes);
+    EXPECT_EQ(admintest::Bytes(journal), journalBytes);
+    EXPECT_TRUE(notices.Has(kDone, sndInfo)) << notices.Texts().join('\n').toStdString();
+    const Rows areas = ReadTables(live)[QStringLiteral("区域代码")];
+    ASSERT_EQ(areas.size(), 1);
+    EXPECT_EQ(areas[0][0], QVariant(QStringLiteral("Q001")));
 }
 
 TEST_F(DataIn, ABackupLackingATableIsRefusedBeforeAnyQuestionOfWriting)
@@ -210,7 +238,8 @@ TEST_F(DataIn, EndsWithNothingWrittenWhenTheOperatorStopsOrTheFileCannotServe)
          QStringLiteral("所选文件就是当前使用的数据库,不能导入!")},
         {"the live file by another spelling", {QStringLiteral("Yes"), QFileInfo(live).absolutePath() + QStringLiteral("/./TVDATA.dat")}, 2,
          QStringLiteral("所选文件就是当前使用的数据库,不能导入!")},
-        {"a file of another key", {QStringLiteral("Yes"), otherKey}, 2, QStringLiteral("不能用数据库密码打开文件 '")},
+        {"a file of another key", {QStringLiteral("Yes"), otherKey}, 2,
+         QStringLiteral("不能用数据库密码打开文件 '") + otherKey + QStringLiteral("',不能导入数据!(")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,7 +276,8 @@ TEST_F(DataIn, IsRefusedWhileAnotherSeatIsConnected)
     EXPECT_EQ(requests.size(), 3);
     ExpectLiveUntouched();
     ASSERT_EQ(notices.list.size(), 1u) << notices.Texts().join('\n').toStdString();
-    EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("其它用户正在使用数据 '") + live));
+    EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("其它用户正在使用数据 '") + live + QStringLiteral("',")))
+        << notices.list.front().text.toStdString();
     EXPECT_EQ(notices.list.front().sound, sndWarning);
 }
 

@@ -30,6 +30,7 @@
 #include "shell/fMain.h"
 #include "support/Notices.h"
 #include "support/TestEnv.h"
+#include "support/Waits.h"
 
 using namespace admintest;
 using testenv::Notices;
@@ -312,6 +313,12 @@ TEST_F(BeiFen, TheRestoreRefusesAFileThatCannotReplaceTheDatabase)
 
         ASSERT_EQ(notices.list.size(), 1u) << notices.Texts().join('\n').toStdString();
         EXPECT_TRUE(notices.list.front().text.startsWith(c.notice)) << notices.list.front().text.toStdString();
+        // The file is named alone between its quotes.
+        if (c.sound == sndError) {
+            EXPECT_TRUE(notices.list.front().text.startsWith(c.notice + QDir(folder).filePath(QStringLiteral("tvdata.dat"))
+                                                             + QStringLiteral("'不能用")))
+                << notices.list.front().text.toStdString();
+        }
         EXPECT_EQ(notices.list.front().sound, c.sound);
         EXPECT_EQ(Bytes(sDataPath), liveBefore);
         EXPECT_TRUE(w->isVisible());
@@ -361,10 +368,39 @@ TEST_F(BeiFen, ARestoreAsksBeforeItReplacesTheDatabaseAndEndsTheProgram)
         EXPECT_TRUE(notices.Has(c.notice, c.sound)) << notices.Texts().join('\n').toStdString();
         EXPECT_TRUE(main.bUnload);
         EXPECT_FALSE(main.bEnter);
-        EXPECT_FALSE(main.isVisible());
         EXPECT_FALSE(w->isVisible());
+        // The run ends once the notice that says so has been read.
+        EXPECT_TRUE(main.isVisible());
+        EXPECT_TRUE(testenv::WaitUntilClosed(&main, 10000));
         EXPECT_EQ(QDir(liveFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tvdata.Dat")});
     }
+}
+
+// A backup in which a write was cut off (its journal beside it) restores the
+// database as the backup stood before that write, and is not written
+// itself: neither the file nor its journal changes.
+TEST_F(BeiFen, ARestoreReadsABackupWithAJournalBesideItWithoutWritingIt)
+{
+    const QString folder = testenv::NewFolder();
+    const QString backup = QDir(folder).filePath(QStringLiteral("tvdata.dat"));
+    MakeDatabase(backup, 7);
+    CutOffWrite(backup);
+    const QString journal = backup + QStringLiteral("-journal");
+    const QByteArray bytes = Bytes(backup);
+    const QByteArray journalBytes = Bytes(journal);
+    ASSERT_FALSE(journalBytes.isEmpty());
+
+    Notices notices;
+    platform::ScriptedDialogs dialogs({QStringLiteral("Yes")});
+    auto w = Open(false);
+    w->Dir1_Change(folder);
+    w->CmdAdd->click();
+
+    EXPECT_EQ(Bytes(backup), bytes);
+    EXPECT_EQ(Bytes(journal), journalBytes);
+    EXPECT_TRUE(notices.Has(QStringLiteral("从:") + backup + QStringLiteral("恢复数据成功!请重新启动系统！"), sndInfo))
+        << notices.Texts().join('\n').toStdString();
+    EXPECT_EQ(AreaCount(live), 7);
 }
 
 // A seat that connects while the operator answers keeps the database: the
@@ -393,7 +429,8 @@ TEST_F(BeiFen, ASeatThatConnectsWhileTheQuestionWaitsKeepsTheDatabase)
     db->Close();
     EXPECT_EQ(AreaCount(live), 4);
     ASSERT_EQ(notices.list.size(), 1u) << notices.Texts().join('\n').toStdString();
-    EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("其它用户正在使用数据")));
+    EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("其它用户正在使用数据 '") + live + QStringLiteral("',")))
+        << notices.list.front().text.toStdString();
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(main.bUnload);
 }
@@ -516,7 +553,8 @@ TEST_F(BeiFen, TheRestoreWaitsWhileAnotherSeatHasTheDatabaseOpen)
     EXPECT_TRUE(dialogs.Requests().isEmpty());
     EXPECT_EQ(AreaCount(live), 3);
     ASSERT_EQ(notices.list.size(), 1u);
-    EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("其它用户正在使用数据")));
+    EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("其它用户正在使用数据 '") + live + QStringLiteral("',")))
+        << notices.list.front().text.toStdString();
     EXPECT_TRUE(w->isVisible());
 }
 

@@ -170,7 +170,7 @@ TEST(RepairWalk, ShownAtTheLoginItWalksThenSaysSoAndCloses)
     EXPECT_EQ(QDir(QFileInfo(sDataPath).absolutePath()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("tvdata.Dat")});
     EXPECT_EQ(w.LblTip->text(), QStringLiteral("正在核实当前数据结构:..."));
-    EXPECT_TRUE(notices.Has(QStringLiteral("数据 '") + sDataPath + QStringLiteral(" '已修复完毕!"), sndInfo))
+    EXPECT_TRUE(notices.Has(QStringLiteral("数据 '") + sDataPath + QStringLiteral("'已修复完毕!"), sndInfo))
         << notices.Texts().join('\n').toStdString();
 }
 
@@ -211,11 +211,12 @@ TEST(RepairWalk, AFileThatCannotBeWalkedIsNeverReportedRepaired)
         EXPECT_TRUE(testenv::WaitUntilClosed(&w, 60000));
         SetCompactIntoProbe(nullptr);
         EXPECT_EQ(w.Result(), c.outcome);
-        EXPECT_FALSE(notices.HasStart(QStringLiteral("数据 '") + sDataPath + QStringLiteral(" '已修复完毕")));
+        EXPECT_FALSE(notices.HasStart(QStringLiteral("数据 '") + sDataPath + QStringLiteral("'已修复完毕")));
         ASSERT_EQ(notices.list.size(), 1u) << notices.Texts().join('\n').toStdString();
         if (c.outcome == sRepair::Damaged) {
             EXPECT_FALSE(w.Damage().isEmpty());
-            EXPECT_TRUE(notices.list.front().text.contains(QStringLiteral("已损坏")));
+            EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("数据 '") + sDataPath + QStringLiteral("'已损坏:")))
+                << notices.list.front().text.toStdString();
             EXPECT_EQ(notices.list.front().sound, sndError);
         }
     }
@@ -236,7 +237,8 @@ TEST(RepairWalk, IsRefusedWhileAnotherSeatHasTheFileOpen)
     EXPECT_EQ(w.Result(), sRepair::InUse);
     EXPECT_TRUE(w.Shown().isEmpty());
     ASSERT_EQ(notices.list.size(), 1u) << notices.Texts().join('\n').toStdString();
-    EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("其它用户正在使用数据")));
+    EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("其它用户正在使用数据 '") + sDataPath + QStringLiteral("',")))
+        << notices.list.front().text.toStdString();
     EXPECT_EQ(notices.list.front().sound, sndWarning);
 }
 
@@ -261,7 +263,7 @@ TEST(RepairWalk, ADamagedFileIsRepairedThenWalkedAndTheReportSaysWhatWasLost)
     EXPECT_EQ(report.kind, platform::DialogKind::Message);
     EXPECT_EQ(report.icon, platform::MsgIcon::Exclamation);
     EXPECT_EQ(report.text, RepairReportText(sDataPath, w.Repair()));
-    EXPECT_TRUE(report.text.startsWith(QStringLiteral("数据 '") + sDataPath + QStringLiteral(" '已修复完毕!")));
+    EXPECT_TRUE(report.text.startsWith(QStringLiteral("数据 '") + sDataPath + QStringLiteral("'已修复完毕!")));
     EXPECT_TRUE(report.text.contains(w.Repair().keptAs));
     EXPECT_TRUE(report.text.contains(QStringLiteral("    上机日志：")));
 
@@ -313,7 +315,7 @@ TEST(RepairReport, SaysWhereTheDamagedFileIsAndWhatEachTableLost)
         r.tables = c.tables;
         const QStringList lines = RepairReportText(QStringLiteral("/data/tvdata.Dat"), r).split(QLatin1Char('\n'));
         ASSERT_GE(lines.size(), 3);
-        EXPECT_EQ(lines[0], QStringLiteral("数据 '/data/tvdata.Dat '已修复完毕!"));
+        EXPECT_EQ(lines[0], QStringLiteral("数据 '/data/tvdata.Dat'已修复完毕!"));
         EXPECT_EQ(lines[2], QStringLiteral("原损坏的数据文件保留为：/data/tvdata.Dat.damaged-260304-050607"));
         EXPECT_EQ(lines.mid(3), c.lines);
     }

@@ -45,6 +45,7 @@
 #include "support/ModalHand.h"
 #include "support/Notices.h"
 #include "support/TestEnv.h"
+#include "support/Waits.h"
 #include "widgets/cMsg.h"
 #include "widgets/fPopTip.h"
 
@@ -546,7 +547,7 @@ TEST_F(AdminSession, AnAdministratorsDay)
         EXPECT_EQ(dialogs.Remaining(), 0);
         EXPECT_EQ(AllTables(), before) << "all or nothing";
         ASSERT_EQ(notices.list.size(), 1u) << notices.Texts().join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(notices.list.front().text.startsWith(U("导入数据表 '用户资料 '时出错")))
+        EXPECT_TRUE(notices.list.front().text.startsWith(U("导入数据表 '用户资料'时出错")))
             << notices.list.front().text.toStdString();
         EXPECT_TRUE(w->isVisible());
         EXPECT_FALSE(w->bUnload);
@@ -572,7 +573,8 @@ TEST_F(AdminSession, AnAdministratorsDay)
         EXPECT_EQ(dialogs.Requests().size(), 3);
         EXPECT_TRUE(w->bUnload);
         EXPECT_FALSE(w->bEnter);
-        EXPECT_FALSE(w->isVisible());
+        // Once the notice that says so has been read.
+        EXPECT_TRUE(testenv::WaitUntilClosed(w.get(), 10000));
     }
 }
 

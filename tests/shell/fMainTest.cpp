@@ -37,7 +37,9 @@
 #include "support/ModalHand.h"
 #include "support/Notices.h"
 #include "support/TestEnv.h"
+#include "support/Waits.h"
 #include "widgets/cMsg.h"
+#include "widgets/fPopTip.h"
 
 namespace {
 
@@ -310,6 +312,39 @@ TEST(MainWindow, ExitQuestion)
             EXPECT_TRUE(dialogs.Requests().isEmpty());
         }
         EXPECT_EQ(w.isVisible(), !c.closes) << c.bUnload << (c.answer ? c.answer : "");
+    }
+}
+
+// After an import or a restore the run ends, but only once the notice that
+// says so has been read: it stands its time, or until the operator closes it.
+TEST(MainWindow, TheRunEndsAfterARestoreOnlyOnceItsNoticeHasGone)
+{
+    const QString text = QStringLiteral("成功导入数据，请退出系统重新登陆！");
+    for (const bool operatorCloses : {false, true}) {
+        SCOPED_TRACE(operatorCloses ? "closed by the operator" : "its time runs out");
+        fMain w;
+        w.show();
+        testenv::Notices notices;
+        objMsg()->DisplayAlert(&w, text, 3000, sndInfo);
+        QPointer<fPopTip> notice;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* tip = qobject_cast<fPopTip*>(t); tip && tip->isVisible() && tip->lblAlert->text().endsWith(text))
+                notice = tip;
+        ASSERT_TRUE(notice);
+        bool standingWhenTheNoticeWent = false;
+        QObject::connect(notice, &QObject::destroyed, [&] { standingWhenTheNoticeWent = w.isVisible(); });
+
+        w.EndAfterRestore();
+        EXPECT_TRUE(w.bUnload);
+        EXPECT_FALSE(w.bEnter);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(w.isEnabled());
+        if (operatorCloses)
+            QTest::mouseClick(notice->lblAlert, Qt::LeftButton);
+
+        EXPECT_TRUE(testenv::WaitUntilClosed(&w, 10000));
+        EXPECT_TRUE(notice.isNull());
+        EXPECT_TRUE(standingWhenTheNoticeWent);
     }
 }
 

@@ -6,13 +6,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,7 +32,7 @@ std::function<void(const QString&)>& Probe()
 // the copy is being made.
 QString NewTempPath(const QDir& folder, const QString& targetName)
 {
-    QTemporaryFile reserve(folder.filePath(QStringLiteral(".%1.XXXXXX.tmp").arg(targetName)));
+    QTemporaryFile reserve(folder.filePath(QStringLiteral(".%1.XXXXXX%2").arg(targetName, kCopySuffix)));
     reserve.setAutoRemove(false);
     if (!reserve.open())
         throw dao::DaoError(errBackupPermission,
@@ -172,6 +175,57 @@ void CheckAndPutInPlace(const QString& temp, const QFileInfo& targetInfo, const 
     SyncPath(targetInfo.absolutePath(), true);
 }
 
+// Seats that write copies into one folder (a backup folder several seats
+// share) each hold a shared claim on the folder while their temporary file
+// is there. What an earlier copy left is cleared only while the claim is
+// held alone, so that no copy in progress is taken for a leftover. Where the
+// file system has no such claims, nothing is cleared.
+class FolderClaim {
+public:
+    explicit FolderClaim(const QDir& folder)
+        : fd_(::open(QFile::encodeName(folder.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    ~FolderClaim()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);   // lets go of the claim
+    }
+    FolderClaim(const FolderClaim&) = delete;
+    FolderClaim& operator=(const FolderClaim&) = delete;
+
+    // True when no other seat has a claim on the folder; held alone then,
+    // until Share().
+    bool Alone() { return fd_ >= 0 && Lock(LOCK_EX | LOCK_NB); }
+    // The claim shared with the other seats that copy into the folder.
+    void Share()
+    {
+        if (fd_ >= 0)
+            Lock(LOCK_SH);
+    }
+
+private:
+    bool Lock(int how)
+    {
+        int rc;
+        do
+            rc = ::flock(fd_, how);
+        while (rc != 0 && errno == EINTR);
+        return rc == 0;
+    }
+    int fd_;
+};
+
+// The folder of a copy's target claimed for the copy, with what an earlier
+// copy into that target left cleared first when no other seat is copying
+// there.
+void ClaimForCopy(FolderClaim& claim, const QFileInfo& targetInfo)
+{
+    if (claim.Alone())
+        RemoveLeftovers(targetInfo.absoluteFilePath(), kCopySuffix);
+    claim.Share();
+}
+
 // One file on disk, however the two paths are written.
 bool SameFile(const QString& a, const QString& b)
 {
@@ -190,7 +244,10 @@ void CompactInto(const QString& source, const QString& target, const QString& pa
         return;
     }
     const QFileInfo targetInfo(target);
-    const QString temp = NewTempPath(TargetFolder(targetInfo), targetInfo.fileName());
+    const QDir folder = TargetFolder(targetInfo);
+    FolderClaim claim(folder);
+    ClaimForCopy(claim, targetInfo);
+    const QString temp = NewTempPath(folder, targetInfo.fileName());
     try {
         dao::CompactDatabase(source, temp, password, password);
         CheckAndPutInPlace(temp, targetInfo, TablesOf(source, password), password);
@@ -206,7 +263,10 @@ void CopyInto(const QString& source, const QString& target, const QString& passw
         throw dao::DaoError(errBackupRename, QStringLiteral("“%1”就是要复制的数据文件本身！")
                                                  .arg(QDir::toNativeSeparators(target)));
     const QFileInfo targetInfo(target);
-    const QString temp = NewTempPath(TargetFolder(targetInfo), targetInfo.fileName());
+    const QDir folder = TargetFolder(targetInfo);
+    FolderClaim claim(folder);
+    ClaimForCopy(claim, targetInfo);
+    const QString temp = NewTempPath(folder, targetInfo.fileName());
     try {
         dao::CopyDatabase(source, temp, password);
         CheckAndPutInPlace(temp, targetInfo, TablesOf(source, password), password);
@@ -226,8 +286,11 @@ void ReplaceLiveDatabase(const QString& source, const QString& live, const QStri
     // the file that is about to be replaced. A missing file needs no hold:
     // no seat makes one by connecting.
     std::optional<dao::ExclusiveFile> hold;
-    if (liveInfo.exists() || inPlace)
+    if (liveInfo.exists() || inPlace) {
         hold.emplace(live);
+        // Only a seat that holds the file makes copies beside it.
+        RemoveLeftovers(liveInfo.absoluteFilePath(), kCopySuffix);
+    }
     const QString temp = NewTempPath(folder, liveInfo.fileName());
     try {
         if (inPlace) {
@@ -244,6 +307,38 @@ void ReplaceLiveDatabase(const QString& source, const QString& live, const QStri
     }
     hold.reset();
 }
+
+void RemoveLeftovers(const QString& file, const QString& suffix)
+{
+    const QFileInfo info(file);
+    const QRegularExpression made(QStringLiteral("^\\.%1\\.[A-Za-z0-9]{6}%2(-journal)?$")
+                                      .arg(QRegularExpression::escape(info.fileName()),
+                                           QRegularExpression::escape(suffix)));
+    const QDir folder = info.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (made.match(name).hasMatch())
+            QFile::remove(folder.filePath(name));
+}
+
+SourceToRead::SourceToRead(const QString& file) : path_(file)
+{
+    const QString journal = file + QStringLiteral("-journal");
+    if (!QFileInfo::exists(journal))
+        return;
+    folder_ = std::make_unique<QTemporaryDir>();
+    const QString copy = folder_->isValid() ? folder_->filePath(QFileInfo(file).fileName()) : QString();
+    const auto copied = [](const QString& from, const QString& to) {
+        // The copy is this seat's own, to be written by the engine.
+        return QFile::copy(from, to) && QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+    };
+    if (copy.isEmpty() || !copied(file, copy) || !copied(journal, copy + QStringLiteral("-journal")))
+        throw dao::DaoError(dao::errCannotOpen,
+                            QStringLiteral("“%1”旁有一次中断的写入留下的日志文件，读取前要先复制它们，但复制到临时目录“%2”时失败。")
+                                .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(QDir::tempPath())));
+    path_ = copy;
+}
+
+SourceToRead::~SourceToRead() = default;
 
 void SetCompactIntoProbe(std::function<void(const QString& tempPath)> probe)
 {

@@ -3,8 +3,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 #include "platform/dao/Dao.h"
+
+class QTemporaryDir;
 
 // The one way this program writes a copy of its database file: the backup from
 // the menu, the backup on exit, the compaction at the login and the restore.
@@ -15,6 +18,13 @@
 // written as a temporary file beside the target, then checked, and only then
 // renamed over the target, so a failure at any point leaves the old target
 // (an earlier backup, or the live database) exactly as it was.
+//
+// A copy cut off on its way (the program killed, the machine turned off)
+// leaves its temporary file behind, as large as the database. The next copy
+// into the same target removes what an earlier one left there, by the
+// temporary files' own names only (RemoveLeftovers), and never a copy that
+// another seat is writing at that moment: several seats may keep their
+// backups in one shared folder.
 
 // Writes a keyed, compacted copy of `source` at `target`, both keyed with
 // `password`:
@@ -24,6 +34,8 @@
 //      every page of it must read back sound (dao::Database::QuickCheck);
 //   3. only then is it renamed over `target` (an existing file there is
 //      replaced at that moment, not before).
+// Before step 1 the temporary files an earlier copy into `target` left are
+// removed, unless another seat is copying into the same folder just then.
 // On any failure the temporary file is removed, the target is left as it was,
 // and a dao::DaoError is thrown: the engine's own number, or one of the
 // numbers below for this function's checks, with a description that says what
@@ -53,6 +65,8 @@ void CopyInto(const QString& source, const QString& target, const QString& passw
 //      CompactInto;
 //   3. it is renamed over `live`, with the permission bits of the file it
 //      replaces, and only then is the hold let go.
+// Once `live` is held, the temporary files an earlier replacement left
+// beside it are removed: while it is held no other seat makes any.
 // So no seat can write rows into the old file that the rename would throw
 // away. Failures as in CompactInto: `live` stays exactly as it was. The file
 // held need not be readable (a damaged database is restored), nor be there
@@ -78,6 +92,40 @@ bool OthersHaveItOpen(const QString& path);
 // The dated copy in the program folder that the backups go through: the
 // program folder, today's date as "yymmdd", ".dat".
 QString DatedCopyPath(const QDate& day = QDate::currentDate());
+
+// The suffix of the temporary file a copy is written into beside its target:
+// ".<target's name>.XXXXXX.tmp" (six letters in place of the X's).
+inline const QString kCopySuffix = QStringLiteral(".tmp");
+
+// Removes what a copy cut off earlier left beside `file`: the files
+// ".<file's name>.XXXXXX" + `suffix` (six letters or digits) and their
+// journals. Nothing else is touched, not even a file of a similar name. The
+// caller makes sure that no copy into that name is under way meanwhile.
+void RemoveLeftovers(const QString& file, const QString& suffix);
+
+// A database file that is only read (the backup an import or a restore
+// reads) is never written. The engine would write it the first time it
+// opens it if a journal lies beside it (a write to it was cut off, and the
+// engine plays the journal back into the file). Such a file is read through
+// a copy: the file and its journal are copied into a temporary folder of
+// this object's own, where the engine may undo that write; the folder goes
+// with the object. Without a journal beside it the file itself is read.
+class SourceToRead {
+public:
+    // Throws a dao::DaoError (errCannotOpen) when the copy cannot be made.
+    explicit SourceToRead(const QString& file);
+    ~SourceToRead();
+    SourceToRead(const SourceToRead&) = delete;
+    SourceToRead& operator=(const SourceToRead&) = delete;
+
+    // The file to open: the file itself, or its copy.
+    QString Path() const { return path_; }
+    bool IsCopy() const { return folder_ != nullptr; }
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    QString path_;
+};
 
 // For tests: called with the temporary file's path after the export (or the
 // copy of CopyInto) and before its check (in ReplaceLiveDatabase while the live file is held), so a

@@ -320,11 +320,14 @@ void RemoveFile(const QString& path)
     QFile::remove(path + QStringLiteral("-journal"));
 }
 
+// The new file of a repair, beside the damaged one: ".<name>.XXXXXX.salvage".
+const QString kSalvageSuffix = QStringLiteral(".salvage");
+
 // A free name beside `live` for the new file, which the engine then makes.
 QString NewSalvagePath(const QString& live)
 {
     const QFileInfo info(live);
-    QTemporaryFile reserve(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.salvage").arg(info.fileName())));
+    QTemporaryFile reserve(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX%2").arg(info.fileName(), kSalvageSuffix)));
     reserve.setAutoRemove(false);
     if (!reserve.open())
         throw dao::DaoError(errBackupPermission, QStringLiteral("不能在目录“%1”中写入文件，请确认该目录可写！")
@@ -444,6 +447,11 @@ RepairResult RepairLiveDatabase(const QString& live, const QString& password, co
     RepairResult result;
     dao::Workspace ws;
     dao::DatabasePtr db = ws.OpenDatabase(live, password, /*exclusive*/ true);
+    // What a repair cut off earlier left beside the file (its new file, the
+    // copy on its way in) goes now: only a seat that holds the file alone,
+    // as this one does, makes such files.
+    RemoveLeftovers(live, kSalvageSuffix);
+    RemoveLeftovers(live, kCopySuffix);
     const auto letGo = [&] {
         try {
             db->Close();

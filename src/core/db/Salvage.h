@@ -67,8 +67,9 @@ struct RepairResult {
 
 // The repair of the shared database `live`:
 //   1. `live` is opened alone with `password` (errInUse 3045 while another
-//      seat has it open; then nothing has been touched) and checked; a
-//      sound file is closed again and left exactly as it was;
+//      seat has it open; then nothing has been touched), what an earlier
+//      repair cut off left beside it is removed (RemoveLeftovers), and it is
+//      checked; a sound file is closed again and left exactly as it was;
 //   2. the readable rows are copied into a new file beside it (SalvageRows);
 //   3. the damaged file is kept under DamagedCopyPath, still held alone;
 //   4. this seat lets go of it and the new file replaces it through

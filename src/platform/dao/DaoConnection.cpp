@@ -101,9 +101,12 @@ void destroyFunction(void* p)
 
 }  // namespace
 
-// What sits at the head of the file tells a wrong password from a file that
-// is no database of ours: SQLCipher writes whole pages of random-looking
-// data, a plain SQLite file starts with its name in clear text.
+// What sits at the head of the file tells a keyed file from a file that is
+// no database of ours: SQLCipher writes whole pages of random-looking data, a
+// plain SQLite file starts with its name in clear text. A keyed file whose
+// first page is damaged looks just like one opened with the wrong password
+// (so does a file of random bytes): the cipher cannot tell them apart, and
+// neither can the text the person reads.
 int ClassifyUnreadable(const QString& path, bool keyed)
 {
     QFile f(path);
@@ -122,7 +125,7 @@ int ClassifyUnreadable(const QString& path, bool keyed)
 {
     switch (ClassifyUnreadable(path, keyed)) {
     case errWrongPassword:
-        Throw(errWrongPassword, QStringLiteral("不是有效的密码，无法打开数据库 '%1'。").arg(path));
+        Throw(errWrongPassword, QStringLiteral("无法打开数据库 '%1'：%2").arg(path, JetText(errWrongPassword)));
     case errNotOurDatabase:
         Throw(errNotOurDatabase,
               QStringLiteral("'%1' 是未加密的 SQLite 数据库，不是本系统的加密数据库，无法打开。").arg(path));

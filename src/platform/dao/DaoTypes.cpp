@@ -143,7 +143,7 @@ QString JetText(int number)
                               "请改变字段中的数据，或删除、重新定义索引以允许重复的值，然后再试一次。");
     case errFileNotFound: return QStringLiteral("找不到文件。");
     case errNotUpdatable: return QStringLiteral("不能更新。数据库或对象为只读。");
-    case errWrongPassword: return QStringLiteral("不是有效的密码。");
+    case errWrongPassword: return QStringLiteral("密码不对或文件已损坏。");
     case errTransaction: return QStringLiteral("试图提交或回滚事务，但没有启动事务。");
     case errTransactionAborted:
         return QStringLiteral("事务已因错误被数据库引擎撤消，其中的更改都未保存。请回滚事务后重试。");

@@ -188,6 +188,65 @@ TEST(CompactInto, AFailureLeavesTheOldTargetAndNoTemporaryFile)
     }
 }
 
+// A copy cut off on its way (the program killed) leaves its temporary file
+// beside the target, as large as the database. The next copy into that
+// target clears it, by its name alone: files of similar names stay, and so
+// does the file of a copy that another seat is making at that very moment.
+TEST(CompactInto, TheNextCopyClearsWhatACutOffOneLeftButNoCopyUnderWay)
+{
+    const QStringList neighbours = {
+        QStringLiteral(".tvdata.dat.QwErTy.tmp.keep"), QStringLiteral(".tvdata.dat.short.tmp"),
+        QStringLiteral(".tvdata.dat.QwErTy.salvage"),  QStringLiteral(".other.dat.QwErTy.tmp"),
+        QStringLiteral("tvdata.dat.QwErTy.tmp"),       QStringLiteral("tvdata.dat.bak")};
+    for (const Copier& copier : kCopiers) {
+        SCOPED_TRACE(copier.name);
+        const QString live = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.Dat"));
+        MakeDatabase(live, 3);
+        const QString folder = testenv::NewFolder();
+        const QString target = QDir(folder).filePath(QStringLiteral("tvdata.dat"));
+        for (const QString& name : neighbours) {
+            QFile f(QDir(folder).filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("keep");
+        }
+
+        // A copy killed while its new file stands beside the target.
+        testenv::ForkedSeat cutOff([&](int in, int out) {
+            SetCompactIntoProbe([in, out](const QString&) {
+                testenv::ForkedSeat::Tell(out, 't');
+                testenv::ForkedSeat::Hear(in);   // killed while waiting here
+            });
+            copier.copy(live, target, DbPassword());
+            return 0;
+        });
+        ASSERT_EQ(cutOff.Receive(), 't');
+        cutOff.Kill();
+        cutOff.Wait();
+        const QStringList left = Leftovers(folder, neighbours);
+        ASSERT_FALSE(left.isEmpty());
+        for (const QString& name : left)
+            EXPECT_TRUE(name.startsWith(QStringLiteral(".tvdata.dat."))) << name.toStdString();
+
+        // The next copy; while it is checked, another seat copies into the
+        // same target from start to end.
+        bool another = false;
+        ProbeGuard guard([&](const QString& temp) {
+            if (another)
+                return;
+            another = true;
+            copier.copy(live, target, DbPassword());
+            EXPECT_TRUE(QFileInfo::exists(temp)) << "a copy under way was taken for a leftover";
+        });
+        copier.copy(live, target, DbPassword());
+
+        EXPECT_TRUE(another);
+        EXPECT_EQ(Areas(target).size(), 3);
+        EXPECT_EQ(Leftovers(folder, QStringList(neighbours) << QStringLiteral("tvdata.dat")), QStringList());
+        for (const QString& name : neighbours)
+            EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(name))) << name.toStdString();
+    }
+}
+
 TEST(CopyInto, WritesTheFileAsItStandsAndNothingElse)
 {
     const QString live = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.Dat"));

@@ -13,6 +13,7 @@
 #include "core/db/Backup.h"
 #include "core/db/DbPassword.h"
 #include "core/db/Schema.h"
+#include "support/ForkedSeat.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -290,6 +291,48 @@ TEST_F(Salvage, NothingChangesWhenTheRepairCannotBeFinished)
         EXPECT_EQ(Bytes(live), damaged);
         EXPECT_EQ(Files(), QStringList{QStringLiteral("tvdata.Dat")});
     }
+}
+
+// A repair killed midway leaves its new file beside the database (as large
+// as the database) and the copy on its way in. The next repair removes what
+// the earlier one left, by those files' own names only.
+TEST_F(Salvage, TheNextRepairRemovesWhatAnInterruptedOneLeft)
+{
+    const QStringList neighbours = {QStringLiteral(".tvdata.Dat.keep.salvage"), QStringLiteral(".other.Dat.QwErTy.salvage"),
+                                    QStringLiteral("tvdata.Dat.QwErTy.salvage"), QStringLiteral(".tvdata.Dat.QwErTy.tmp.old")};
+    for (const QString& name : neighbours)
+        WriteBytes(QDir(folder).filePath(name), "keep");
+    WriteBytes(live, Damaged(Bytes(fixture), {rowPages[0]}));
+
+    // Killed where both stand: the new file made, its copy written beside
+    // the database and about to be checked.
+    testenv::ForkedSeat cutOff([this](int in, int out) {
+        SetCompactIntoProbe([in, out](const QString&) {
+            testenv::ForkedSeat::Tell(out, 't');
+            testenv::ForkedSeat::Hear(in);   // killed while waiting here
+        });
+        RepairLiveDatabase(live, DbPassword());
+        return 0;
+    });
+    ASSERT_EQ(cutOff.Receive(), 't');
+    cutOff.Kill();
+    cutOff.Wait();
+    const auto made = [this] {
+        QStringList names;
+        for (const QString& name : Files())
+            if (name.startsWith(QStringLiteral(".tvdata.Dat.")) && !name.contains(QStringLiteral("keep")))
+                names << name;
+        return names;
+    };
+    ASSERT_FALSE(made().filter(QStringLiteral(".salvage")).isEmpty()) << Files().join(' ').toStdString();
+    ASSERT_FALSE(made().filter(QStringLiteral(".tmp")).isEmpty()) << Files().join(' ').toStdString();
+
+    const RepairResult r = RepairLiveDatabase(live, DbPassword());
+
+    EXPECT_TRUE(r.repaired) << r.failure.toStdString();
+    EXPECT_EQ(made(), QStringList{QStringLiteral(".tvdata.Dat.QwErTy.tmp.old")}) << Files().join(' ').toStdString();
+    for (const QString& name : neighbours)
+        EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(name))) << name.toStdString();
 }
 
 TEST(DamagedCopyPath, IsDatedAndNeverNamesAFileThatIsThere)

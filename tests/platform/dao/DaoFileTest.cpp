@@ -43,6 +43,24 @@ TEST(DaoFileTest, OpenFailuresHaveTheirOwnNumbers)
     const QString empty = daotest::NewDbPath(QStringLiteral("empty"));
     writeFile(empty, QByteArray());
     const QString missing = daotest::NewDbPath(QStringLiteral("missing"));
+    // A keyed file whose first page is spoilt, and whole pages of noise: to
+    // the cipher both look like a file opened with another password.
+    const QString spoiltHead = daotest::NewDbPath(QStringLiteral("spoiltHead"));
+    {
+        QFile in(keyed);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray bytes = in.readAll();
+        for (int i = 0; i < 4096; ++i)
+            bytes[i] = char((i * 131 + 17) % 251);
+        writeFile(spoiltHead, bytes);
+    }
+    const QString noise = daotest::NewDbPath(QStringLiteral("noise"));
+    {
+        QByteArray bytes(8192, '\0');
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char((i * 7919 + 13) % 253);
+        writeFile(noise, bytes);
+    }
 
     struct Case {
         QString path;
@@ -53,6 +71,8 @@ TEST(DaoFileTest, OpenFailuresHaveTheirOwnNumbers)
         {missing, daotest::kPassword, errFileNotFound},
         {keyed, QStringLiteral("wrong"), errWrongPassword},
         {keyed, QString(), errWrongPassword},
+        {spoiltHead, daotest::kPassword, errWrongPassword},
+        {noise, daotest::kPassword, errWrongPassword},
         {plain, daotest::kPassword, errNotOurDatabase},
         {text, daotest::kPassword, errNotADatabase},
         {text, QString(), errNotADatabase},
@@ -72,6 +92,10 @@ TEST(DaoFileTest, OpenFailuresHaveTheirOwnNumbers)
             // A plain SQLite file is not taken for a wrong password.
             EXPECT_EQ(e.Description().contains(QStringLiteral("不是本系统的加密数据库")), c.error == errNotOurDatabase);
             EXPECT_EQ(e.Description().contains(QStringLiteral("密码")), c.error == errWrongPassword);
+            // A wrong password and a damaged file are told alike, as neither alone.
+            if (c.error == errWrongPassword) {
+                EXPECT_TRUE(e.Description().contains(QStringLiteral("密码不对或文件已损坏"))) << e.Description().toStdString();
+            }
         }
     }
     // Held alone for a compaction or a restore, the plain file is named the same way.
