@@ -4,6 +4,7 @@
 
 #include "shell/fMain.h"
 #include "shell/fSplash.h"
+#include "widgets/RunEnd.h"
 #include "widgets/DialogPlace.h"
 
 int main(int argc, char** argv)
@@ -23,8 +24,9 @@ int main(int argc, char** argv)
 
     // The splash window's timer brings up the main window, whose load runs
     // the start-up. The windows the main window owns close with it; the
-    // program ends when the last window has gone, so a notice of the shutdown
-    // still stands its time.
+    // program ends when the last window has gone and no notice stands any
+    // more, so that the notice of the shutdown is read.
+    widgets::EndRunWithLastWindow(app);
     auto* splash = new fSplash([] {
         auto* w = new fMain;
         w->setAttribute(Qt::WA_DeleteOnClose);

@@ -131,16 +131,7 @@ void fMain::EndAfterRestore()
 
 void fMain::CloseAfterNotices()
 {
-    // One notice is waited for at a time: when it has gone, the others are
-    // looked at again.
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* notice = qobject_cast<fPopTip*>(w);
-        if (notice && notice->isVisible()) {
-            connect(notice, &QObject::destroyed, this, &fMain::CloseAfterNotices, Qt::QueuedConnection);
-            return;
-        }
-    }
-    close();
+    fPopTip::AfterNotices(this, [this] { close(); });
 }
 
 void fMain::LocateDatabase(std::function<void()> done)

@@ -465,3 +465,20 @@ bool fPopTip::eventFilter(QObject* watched, QEvent* event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+void fPopTip::AfterNotices(QObject* context, std::function<void()> then)
+{
+    // One notice is waited for at a time: when it has gone, the others are
+    // looked at again.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* notice = qobject_cast<fPopTip*>(w);
+        if (notice && notice->isVisible()) {
+            QObject::connect(
+                notice, &QObject::destroyed, context,
+                [context, then = std::move(then)]() mutable { AfterNotices(context, std::move(then)); },
+                Qt::QueuedConnection);
+            return;
+        }
+    }
+    then();
+}

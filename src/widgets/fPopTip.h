@@ -3,6 +3,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -31,6 +32,12 @@ public:
     void ModalShow();
     // Ending the dialog in any way closes the notice as the user does.
     void done(int r) override;
+
+    // Runs `then` once no notice stands on the screen any more: at once when
+    // none does, otherwise from the event loop when the last one has gone
+    // (not at all if `context` has gone first). What ends the run waits on it, so that the
+    // notice saying how it ended is read.
+    static void AfterNotices(QObject* context, std::function<void()> then);
 
     int Slot() const { return iSlot; }
     bool IsGrowing() const { return sliding_ == Slide::Growing; }

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "support/TypingWindow.h"
 #include "widgets/PictureBox.h"
 #include "widgets/cMsg.h"
+#include "widgets/RunEnd.h"
 #include "widgets/fPopTip.h"
 
 using platform::TwipsToPixelsX;
@@ -604,4 +606,52 @@ TEST_F(Alert, ANoticeLeavesTheKeyboardWithTheWindowBeingTyped)
         return;
     QTest::qWait(50);
     EXPECT_TRUE(typing.KeepsTyping(QStringLiteral("abc"), QStringLiteral("abc")));
+}
+
+// The run ends with its last window only once no notice stands any more: the
+// notice of the shutdown stands its time, or until it is clicked away, and a
+// run without a notice ends with the window.
+TEST_F(Alert, TheRunEndsOnlyOnceTheLastNoticeHasGone)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    widgets::EndRunWithLastWindow(*app);
+    struct Case {
+        const char* name;
+        bool notice;
+        bool clickedAway;
+    };
+    const Case cases[] = {{"no notice", false, false}, {"notice stands its time", true, false},
+                          {"notice clicked away", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget mainWindow;
+        mainWindow.show();
+        QPointer<fPopTip> notice;
+        bool noticeUpAtTheEnd = false;
+        QElapsedTimer clock;
+        QTimer::singleShot(0, [&] {
+            if (c.notice)
+                notice = Show(QStringLiteral("备份数据到：完成。按确定后您可以退出了。"), c.clickedAway ? 0 : 300);
+            clock.start();
+            mainWindow.close();
+            if (c.clickedAway)
+                QTimer::singleShot(50, [&] {
+                    if (notice)
+                        QTest::mouseClick(notice->cmdOk, Qt::LeftButton);
+                });
+        });
+        // Should the rule fail to end the run, the test ends it.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+        guard.start(10000);
+        QObject::connect(app, &QCoreApplication::aboutToQuit, [&] { noticeUpAtTheEnd = notice && notice->isVisible(); });
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+        EXPECT_FALSE(noticeUpAtTheEnd);
+        if (c.notice && !c.clickedAway) {
+            EXPECT_GE(clock.elapsed(), 300);
+        }
+        QObject::disconnect(app, &QCoreApplication::aboutToQuit, nullptr, nullptr);
+    }
 }
