@@ -361,7 +361,9 @@ bool FocusOnce(QWidget* ctl, const QString& def)
     if (!ctl->property("Tag").toString().isEmpty())
         return false;
     ctl->setProperty("Tag", QStringLiteral("T"));
-    if (!def.isEmpty())
+    // The default fills an empty field only: what the operator typed before
+    // the walk reached the field is his, and stays.
+    if (!def.isEmpty() && ControlValue(ctl).isEmpty())
         setControlValue(ctl, def);
     selectLength(ctl, int(ControlValue(ctl).size()));
     takeFocus(ctl);

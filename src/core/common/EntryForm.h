@@ -79,8 +79,9 @@ void FillCombo(const std::shared_ptr<dao::Recordset>& rs, QComboBox* combo, cons
 void KeepChoice(QComboBox* combo, const QString& text);
 
 // The first visit of an optional field during a confirmation: when its Tag is
-// empty, marks it "T", puts `def` in when `def` is not empty, selects the
-// value, gives it the focus and answers True (the caller stops there).
+// empty, marks it "T", puts `def` in when `def` is not empty and the field
+// is empty (a value typed before the walk reached the field stays), selects
+// the value, gives it the focus and answers True (the caller stops there).
 // Otherwise False and nothing changes.
 bool FocusOnce(QWidget* ctl, const QString& def = QString());
 // A required field: when its value is empty, puts `def` in (when not empty),
