@@ -207,6 +207,9 @@ bool fYeWu::Form_Load()
 void fYeWu::ReadUniformFees()
 {
     const char* const items[7] = {"电视报停", "电视迁移", "电视过户", "电视补卡", "电视销户", "电视恢复", "电视复机"};
+    // The fees as stored now: the table may have been empty when the window
+    // opened, and its recordset would still read as empty after an edit.
+    rYeWuFei->Requery();
     if (!(rYeWuFei->Bof() && rYeWuFei->Eof())) {
         for (rYeWuFei->MoveFirst(); !rYeWuFei->Eof(); rYeWuFei->MoveNext()) {
             const QString name = rYeWuFei->Value(QStringLiteral("名称")).toString();

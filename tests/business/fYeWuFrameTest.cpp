@@ -298,6 +298,32 @@ TEST_F(YeWuWindow, WithoutFeeLevelsTheWindowDoesNotOpen)
               QStringLiteral("1"));
 }
 
+// The first-run wizard connects before its second step sets the areas: the
+// standing area recordset is opened on an empty table, and the areas come
+// after it, as the grid editor's commit writes them. The uniform business
+// fees likewise, set while the window is open.
+TEST_F(YeWuWindow, AreasAndBusinessFeesAddedAfterTheConnectionAreRead)
+{
+    Exec(R"(DELETE FROM "区域代码")");
+    Exec(R"(DELETE FROM "业务费用")");
+    ASSERT_EQ(ModDatabase::ConnectDb().state, ModDatabase::DbState::Ready);
+    rSysUser->FindFirst(QStringLiteral("\"姓名\" = ?"), {QStringLiteral("管理员")});
+    Exec(R"(INSERT INTO "区域代码" ("区域代码","区域名称","建设费用") VALUES ('01','城东',150),('02','城西',80))");
+
+    fYeWu* w = Open(1);
+    ASSERT_NE(w, nullptr);
+    QStringList areas;
+    for (int i = 0; i < w->cboQiYi->count(); ++i)
+        areas << w->cboQiYi->itemText(i);
+    EXPECT_EQ(areas, QStringList({"城东", "城西"}));
+    EXPECT_EQ(w->Values().fees.baoTingFei, 0);
+
+    Exec(R"(INSERT INTO "业务费用" ("编号","名称","费用") VALUES ('01','电视报停',12),('02','电视迁移',30))");
+    w->ReloadFeeTables();
+    EXPECT_EQ(w->Values().fees.baoTingFei, 1200);
+    EXPECT_EQ(w->Values().fees.qianYiFei, 3000);
+}
+
 TEST_F(YeWuWindow, CaptionsTabsAndLists)
 {
     fYeWu* w = Open(2);

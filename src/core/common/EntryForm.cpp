@@ -321,6 +321,11 @@ QObject* InstallComboAutoComplete(QComboBox* combo)
 void FillCombo(dao::Recordset& rs, QComboBox* combo, const QString& field)
 {
     combo->clear();
+    // The list shows what the table holds now. A standing recordset opened
+    // while the table was empty still reads as empty after the grid editor,
+    // the wizard or another seat added rows, and one opened earlier misses
+    // the rows added since: it is read afresh.
+    rs.Requery();
     if (rs.Bof() && rs.Eof())
         return;
     const QString terminal = QStringLiteral("终端");

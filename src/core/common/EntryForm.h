@@ -67,11 +67,13 @@ void ComboAutoComplete(QComboBox* combo);
 // child of the combo.
 QObject* InstallComboAutoComplete(QComboBox* combo);
 
-// Clears the combo and adds the field's value of every record, in record
-// order, duplicates kept; Null values and the two built-in rows "终端" and
-// "付终端" are left out. The recordset ends at its end. Throws what the
-// recordset throws (a missing field: 3265); a recordset that is not there
-// (null) empties the combo and throws AppError 91.
+// Clears the combo and adds the field's value of every record the table or
+// query holds now (the recordset is read afresh: rows added since it was
+// opened, by this seat or another, are listed; an edit it held pending is
+// cancelled), in record order, duplicates kept; Null values and the two
+// built-in rows "终端" and "付终端" are left out. The recordset ends at its
+// end. Throws what the recordset throws (a missing field: 3265); a
+// recordset that is not there (null) empties the combo and throws AppError 91.
 void FillCombo(dao::Recordset& rs, QComboBox* combo, const QString& field);
 void FillCombo(const std::shared_ptr<dao::Recordset>& rs, QComboBox* combo, const QString& field);
 // Puts `text` back as the combo's choice after its list was filled again:
