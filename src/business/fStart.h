@@ -185,6 +185,14 @@ private:
     bool ControlEvent(QObject* watched, QEvent* event);
     QList<QWidget*> HighlightedFields() const;
     QObject* keyPreview = nullptr;           // the window's key preview on the application
+    // The search boxes in the order the operator last typed in them; a box
+    // counts as typed while its text is his (QLineEdit::isModified).
+    QList<QLineEdit*> typedOrder;
+    // The serial and number boxes' key releases that typed nothing (Ctrl+A)
+    // are no edit: the keys pressed there as commands, and the boxes whose
+    // text changed since their last key was let go.
+    QSet<int> commandKeys;
+    QSet<QObject*> changedBoxes;
 
     // ---- Private helpers of fStartRecords.cpp, fStartWrite.cpp, fStartConfirm.cpp
     QString sEditSerial;   // stored serial of the subscriber row rYongHu holds open for editing

@@ -302,6 +302,11 @@ private:
     // looked up: only then does a key's release look it up (a key that typed
     // nothing, a shortcut of the main window, never loads a subscriber).
     bool bSearchEdited = false;
+    // The number box's key releases that typed nothing (Ctrl+A) are no edit:
+    // the keys pressed there as commands, and whether its text changed
+    // since its last key was let go.
+    QSet<int> numberCommandKeys;
+    bool bNumberEdited = false;
     QObject* keyPreview = nullptr;
 
     dao::RecordsetPtr rYongHu, rDianShi, rShouFei, rYeWuFei, rXiaoHuZiLiao, rPrintRecord, rYouHui;

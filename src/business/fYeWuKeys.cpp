@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabBar>
 
+#include "business/StartKeysRules.h"
 #include "business/fYeWuPrivate.h"
 #include "core/common/EntryForm.h"
 #include "core/common/ShowErr.h"
@@ -39,6 +40,7 @@ void fYeWu::InstallKeyPreview()
         });
     // The history's Delete key and the confirmation's reserved numbers.
     WireConfirmation();
+    connect(txtBanHao, &QLineEdit::textEdited, this, [this] { bNumberEdited = true; });
 }
 
 // ---------------------------------------------------------------------------
@@ -172,8 +174,11 @@ bool fYeWu::ControlKeyPress(QWidget* ctl, QKeyEvent* e)
         }
         return false;
     }
-    if (ctl == txtBanHao)
+    if (ctl == txtBanHao) {
+        if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            numberCommandKeys.insert(e->key());
         return e->key() == Qt::Key_Space;
+    }
     if (ctl == txtYWMonth)
         return txtYWMonth_KeyPress(e);
     if (ctl == cboDSJiBue) {
@@ -187,12 +192,19 @@ void fYeWu::ControlKeyUp(QWidget* ctl, QKeyEvent* e)
 {
     if (e->isAutoRepeat())
         return;
-    if (ctl == txtLiuShuiHao)
+    if (ctl == txtLiuShuiHao) {
         txtLiuShuiHao_KeyUp(e->key());
-    else if (ctl == txtBanHao)
+    } else if (ctl == txtBanHao) {
+        // Ctrl+A selects the number to be typed over: nothing is cleared or
+        // proposed before the first character.
+        const bool command = numberCommandKeys.remove(e->key());
+        if (business::ReleaseTypedNothing(e->key(), command, bNumberEdited))
+            return;
+        bNumberEdited = false;
         txtBanHao_KeyUp(e->key());
-    else if (ctl == txtYWMonth)
+    } else if (ctl == txtYWMonth) {
         txtYWMonth_KeyUp();
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 
 #include <QClipboard>
 
+#include <functional>
+
 #include "core/common/EntryForm.h"
 
 using namespace starttest;
@@ -157,6 +159,53 @@ TEST_F(InitialEntryKeys, EachStepOfTheSearchChainFindsByItsOwnField)
     EXPECT_EQ(w->txtLiuShuiHao->text(), serial(9));
 }
 
+// On the edit tab with one subscriber shown, the operator selects the serial
+// (Ctrl+A), types another one over it and presses F3: the other subscriber
+// is shown, whether the one shown is still loaded or was just corrected.
+TEST_F(InitialEntryKeys, F3FindsTheSerialTypedOverTheSubscriberShown)
+{
+    AddSubscriber(serial(1), QStringLiteral("01010001"), QStringLiteral("张三"));
+    AddSubscriber(serial(2), QStringLiteral("01010002"), QStringLiteral("李四"));
+    fStart* w = Open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->SelectTab(fStart::TabEdit);
+    for (bool loaded : {true, false}) {
+        SCOPED_TRACE(loaded ? "loaded" : "just corrected");
+        w->ClearAllCtl();
+        w->txtBanHao->clear();
+        w->txtLiuShuiHao->setText(serial(1));
+        Key(w->txtLiuShuiHao, Qt::Key_F3);
+        ASSERT_EQ(w->txtName->text(), QStringLiteral("张三"));
+        // A stored correction leaves him on screen with nobody loaded.
+        w->bFind = loaded;
+
+        w->txtLiuShuiHao->setFocus();
+        Key(w->txtLiuShuiHao, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(w->txtLiuShuiHao->selectedText(), serial(1));
+        Type(w->txtLiuShuiHao, serial(2));
+        EXPECT_EQ(w->txtLiuShuiHao->text(), serial(2));
+        Key(w->txtLiuShuiHao, Qt::Key_F3);
+        EXPECT_EQ(w->txtName->text(), QStringLiteral("李四"));
+        EXPECT_EQ(w->txtBanHao->text(), QStringLiteral("01010002"));
+        EXPECT_TRUE(w->bFind);
+    }
+
+    // The name typed over the one shown: the name is looked for, not the
+    // number still on screen.
+    w->ClearAllCtl();
+    w->txtBanHao->clear();
+    w->txtLiuShuiHao->setText(serial(1));
+    Key(w->txtLiuShuiHao, Qt::Key_F3);
+    ASSERT_EQ(w->txtName->text(), QStringLiteral("张三"));
+    w->txtName->setFocus();
+    w->txtName->selectAll();
+    TypeChar(w->txtName, QStringLiteral("李"));
+    Key(w->txtName, Qt::Key_F3);
+    EXPECT_EQ(w->txtLiuShuiHao->text(), serial(2));
+    EXPECT_EQ(w->txtName->text(), QStringLiteral("李四"));
+}
+
 TEST_F(InitialEntryKeys, FindYongHuComparesOnlyTheFieldsOfASubscriber)
 {
     AddSubscriber(serial(1), QStringLiteral("01010001"), QStringLiteral("王五"));
@@ -303,6 +352,38 @@ TEST_F(InitialEntryKeys, TheDistrictCodeBringsTheNextNumberOnTheFirstTab)
     Type(w->txtBanHao, QStringLiteral("0101"));
     EXPECT_EQ(w->txtBanHao->text(), QStringLiteral("0101"));
     EXPECT_EQ(w->txtName->text(), QStringLiteral("张三"));
+}
+
+// Ctrl+A in the number box selects the number to be typed over, however its
+// keys are let go: no key of it clears the subscriber typed or proposes.
+TEST_F(InitialEntryKeys, CtrlAInTheNumberBoxSelectsItAndClearsNothing)
+{
+    fStart* w = Open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->SelectTab(fStart::TabBase);
+    w->txtBanHao->clear();
+    w->txtBanHao->setFocus();
+    Type(w->txtBanHao, QStringLiteral("0101"));
+    ASSERT_EQ(w->txtBanHao->text(), QStringLiteral("01010012"));
+    TypeChar(w->txtName, QStringLiteral("王"));
+    const std::function<void()> orders[] = {
+        [&] { Key(w->txtBanHao, Qt::Key_A, Qt::ControlModifier); },
+        [&] {
+            // Ctrl let go before the A.
+            QTest::keyPress(w->txtBanHao, Qt::Key_Control, Qt::ControlModifier);
+            QTest::keyPress(w->txtBanHao, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyRelease(w->txtBanHao, Qt::Key_Control);
+            QTest::keyRelease(w->txtBanHao, Qt::Key_A);
+        },
+    };
+    for (const auto& selectAll : orders) {
+        w->txtBanHao->setFocus();
+        w->txtBanHao->setCursorPosition(0);
+        selectAll();
+        EXPECT_EQ(w->txtBanHao->selectedText(), QStringLiteral("01010012"));
+        EXPECT_EQ(w->txtName->text(), QStringLiteral("王"));
+    }
 }
 
 TEST_F(InitialEntryKeys, OnOtherTabsTheNumberLooksTheSubscriberUp)
