@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "business/StartKeysRules.h"
+#include "business/StartRules.h"
 #include "business/SubscriberSearch.h"
 #include "core/common/AppError.h"
 #include "core/common/Today.h"
@@ -137,7 +138,7 @@ bool fStart::Form_KeyDown(QKeyEvent* e)
             cmdOk_Click();
         return true;
     case Qt::Key_Escape:
-        CloseWindow();
+        Form_Escape();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter: {
@@ -162,6 +163,20 @@ void fStart::F5NewSubscriber()
     cmdCanCel->setEnabled(true);
     YongHuEnabled(true, false);
     txtName->setFocus();
+    NoteShown();
+}
+
+void fStart::Form_Escape()
+{
+    const QPointer<fStart> self(this);
+    const bool typed = business::TypedSince(shownEntry, Entry());
+    if (modFunctions::AskBeforeEscCloses(this, typed) == modFunctions::EscAnswer::Close) {
+        if (self)
+            CloseWindow();
+        return;
+    }
+    if (self && cmdOk->isEnabled())
+        cmdOk_Click();
 }
 
 bool fStart::eventFilter(QObject* watched, QEvent* event)
@@ -263,6 +278,7 @@ bool fStart::SearchChain()
         return false;
     ShowMessage(QStringLiteral("没有找到用户!请重新输入检索条件!"), sndWarning);
     ClearAllCtl();
+    NoteShown();
     return false;
 }
 
@@ -301,6 +317,8 @@ void fStart::cmdFindLiuShuiHao_Click()
         ClearAllCtl();
         txtLiuShuiHao->setText(kept);
         txtLiuShuiHao->setCursorPosition(kept.size());
+        // A look-up that found nobody leaves nothing of the operator's but its key.
+        NoteShown();
     } catch (...) {
         ShowErr();
     }
@@ -333,6 +351,7 @@ void fStart::txtBanHao_KeyUp(int key)
                 ClearAllCtl();
                 txtBanHao->setText(number);
                 txtBanHao->setCursorPosition(number.size());
+                NoteShown();
             }
             return;
         }

@@ -125,6 +125,7 @@ void fYeWu::ConnectHandlers()
             clearAllCtltag();
             txtBanHao->clear();
             txtLiuShuiHao->setCursorPosition(caret);
+            NoteShown();
         }
         bSearchEdited = true;
     });
@@ -314,6 +315,7 @@ void fYeWu::tbsOptions_Click()
     } catch (...) {
         ShowErr();
     }
+    NoteShown();
 }
 
 void fYeWu::TabSwitch()

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -75,6 +76,7 @@ bool fYeWu::Form_KeyDown(QKeyEvent* e)
             cmdCancel->setEnabled(true);
             txtBanHao->setFocus();
         }
+        NoteShown();
         return true;
     case Qt::Key_F8:
         Lvw_DblClick();
@@ -87,7 +89,7 @@ bool fYeWu::Form_KeyDown(QKeyEvent* e)
             cmdOk_Click();
         return true;
     case Qt::Key_Escape:
-        CloseWindow();
+        Form_Escape();
         return true;
     default:
         return false;
@@ -171,6 +173,7 @@ bool fYeWu::ControlKeyPress(QWidget* ctl, QKeyEvent* e)
                 txtLiuShuiHao->setSelection(selStart, selLength);
             else
                 txtLiuShuiHao->setCursorPosition(caret);
+            NoteShown();
         }
         return false;
     }
@@ -213,6 +216,39 @@ void fYeWu::ControlKeyUp(QWidget* ctl, QKeyEvent* e)
 void fYeWu::cmdCancel_Click()
 {
     ClearAllCtl();
+    NoteShown();
+}
+
+// ---------------------------------------------------------------------------
+// Esc
+
+QStringList fYeWu::TypedBoxes() const
+{
+    QStringList boxes;
+    // The subscriber and his TV service; the payment boxes of a transaction
+    // are typed again in a moment and lose nobody's data.
+    for (const QLineEdit* box : {txtBanHao, txtName, txtDianHua, txtShenFenZheng, txtAddress, txtDSzhongduan,
+                                 txtDSxuantong})
+        boxes << box->text();
+    boxes << cboQiYi->currentText() << cboDSJiBue->currentText();
+    return boxes;
+}
+
+void fYeWu::NoteShown()
+{
+    shownBoxes = TypedBoxes();
+}
+
+void fYeWu::Form_Escape()
+{
+    const QPointer<fYeWu> self(this);
+    if (modFunctions::AskBeforeEscCloses(this, TypedBoxes() != shownBoxes) == modFunctions::EscAnswer::Close) {
+        if (self)
+            CloseWindow();
+        return;
+    }
+    if (self && cmdOk->isEnabled())
+        cmdOk_Click();
 }
 
 void fYeWu::cmdDsYeWu_Click()

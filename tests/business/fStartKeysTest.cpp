@@ -66,6 +66,71 @@ TEST_F(InitialEntryKeys, TheWindowTakesItsKeysBeforeTheFocusedBox)
     EXPECT_TRUE(QTest::qWaitFor([] { return fStart::Instance() == nullptr; }, 5000));
 }
 
+// Esc closes the window at once while nothing typed would be lost; with a
+// subscriber being typed or corrected it asks first: No lets it go and
+// closes, Yes goes on with the confirmation, as Enter does.
+TEST_F(InitialEntryKeys, EscAsksBeforeItThrowsTypedDataAway)
+{
+    AddSubscriber(serial(1), QStringLiteral("01010001"), QStringLiteral("张三"));
+    const auto lookUp = [](fStart* w) {
+        w->SelectTab(fStart::TabEdit);
+        w->txtLiuShuiHao->setText(serial(1));
+        Key(w->txtLiuShuiHao, Qt::Key_F3);
+        ASSERT_TRUE(w->bFind);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(fStart*)> act;   // before Esc
+        const char* answer;                 // "": no question
+        bool closed;
+    } const cases[] = {
+        {"nothing typed", [](fStart*) {}, "", true},
+        {"a subscriber looked up", lookUp, "", true},
+        {"a new subscriber's name, No", [](fStart* w) { TypeChar(w->txtName, QStringLiteral("王")); }, "No", true},
+        {"a new subscriber's name, Yes", [](fStart* w) { TypeChar(w->txtName, QStringLiteral("王")); }, "Yes", false},
+        {"a correction, No",
+         [&](fStart* w) {
+             lookUp(w);
+             w->txtDianHua->setFocus();
+             Type(w->txtDianHua, QStringLiteral("139"));
+         },
+         "No", true},
+        {"a level chosen", [](fStart* w) {
+             w->SelectTab(fStart::TabTv);
+             w->cboDSJiBue->setEnabled(true);
+             w->cboDSJiBue->setFocus();
+             Key(w->cboDSJiBue, Qt::Key_Down);
+         }, "No", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete fStart::Instance();
+        fStart* w = Open();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        c.act(w);
+        platform::ScriptedDialogs dialogs(*c.answer ? QStringList{QString::fromUtf8(c.answer)} : QStringList());
+        Key(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+        if (*c.answer) {
+            ASSERT_EQ(dialogs.Requests().size(), 1);
+            EXPECT_EQ(dialogs.Requests()[0].text, QStringLiteral("提交所修改的资料吗？"));
+        } else {
+            EXPECT_TRUE(dialogs.Requests().isEmpty());
+        }
+        if (c.closed) {
+            EXPECT_TRUE(QTest::qWaitFor([] { return fStart::Instance() == nullptr; }, 5000));
+        } else {
+            // The confirmation went on: it stopped at the number, the name
+            // typed still there, nothing stored.
+            ASSERT_EQ(fStart::Instance(), w);
+            EXPECT_EQ(w->txtName->text(), QStringLiteral("王"));
+            EXPECT_TRUE(w->txtBanHao->hasFocus());
+            EXPECT_EQ(Count(R"(SELECT count(*) FROM "用户资料")"), 1);
+        }
+    }
+    EXPECT_EQ(Value(R"(SELECT "电话号码" FROM "用户资料" WHERE "流水号" = '000001')").toString(), QString());
+}
+
 TEST_F(InitialEntryKeys, F5StartsANewSubscriberOnTheTabShown)
 {
     AddSubscriber(serial(1), QStringLiteral("01010001"), QStringLiteral("张三"));

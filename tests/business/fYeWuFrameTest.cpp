@@ -3,9 +3,13 @@
 // window's coming and going.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
 
+#include <functional>
+
 #include "fYeWuTestSupport.h"
+#include "platform/Dialogs.h"
 #include "widgets/ListView.h"
 
 using namespace yewutest;
@@ -227,6 +231,70 @@ TEST_F(YeWuWindow, KeysOfTheWindow)
     ASSERT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }, 5000));
     EXPECT_TRUE(gone.isNull());
     EXPECT_EQ(fYeWu::Instance(), nullptr);
+}
+
+// Esc closes the window at once while no subscriber is being typed; with one
+// being typed it asks first: No lets him go and closes, Yes goes on with the
+// confirmation, as Enter does. A payment's boxes are typed again in a moment.
+TEST_F(YeWuWindow, EscAsksBeforeItThrowsASubscriberBeingTypedAway)
+{
+    AddSubscriber(QStringLiteral("000001"), QStringLiteral("01010001"), QStringLiteral("张三"));
+    AddTv(QStringLiteral("000001"), QStringLiteral("普通"), 1, 1);
+    struct Case {
+        const char* name;
+        int tab;
+        std::function<void(fYeWu*)> act;   // before Esc
+        const char* answer;                // "": no question
+        bool closed;
+    } const cases[] = {
+        {"nothing typed", 1, [](fYeWu*) {}, "", true},
+        {"a name, No", 1, [](fYeWu* w) { TypeChar(w->txtName, QStringLiteral("王")); }, "No", true},
+        {"a name, Yes", 1, [](fYeWu* w) { TypeChar(w->txtName, QStringLiteral("王")); }, "Yes", false},
+        {"terminals", 1, [](fYeWu* w) { Type(w->txtDSzhongduan, QStringLiteral("2")); }, "No", true},
+        {"a subscriber loaded, months typed", 2,
+         [](fYeWu* w) {
+             Load(w, QStringLiteral("000001"));
+             ASSERT_TRUE(w->YongHuLoaded());
+             Type(w->txtYWMonth, QStringLiteral("3"));
+         },
+         "", true},
+        {"a new address on the relocation tab", 5,
+         [](fYeWu* w) {
+             Load(w, QStringLiteral("000001"));
+             ASSERT_TRUE(w->YongHuLoaded());
+             w->txtAddress->setFocus();
+             Type(w->txtAddress, QStringLiteral("x"));
+         },
+         "No", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete fYeWu::Instance();
+        fYeWu* w = Open(c.tab);
+        ASSERT_NE(w, nullptr);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        c.act(w);
+        platform::ScriptedDialogs dialogs(*c.answer ? QStringList{QString::fromUtf8(c.answer)} : QStringList());
+        const QPointer<fYeWu> self(w);
+        Key(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+        if (*c.answer) {
+            ASSERT_EQ(dialogs.Requests().size(), 1);
+            EXPECT_EQ(dialogs.Requests()[0].text, QStringLiteral("提交所修改的资料吗？"));
+        } else {
+            EXPECT_TRUE(dialogs.Requests().isEmpty());
+        }
+        if (c.closed) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return self.isNull(); }, 5000));
+        } else {
+            // The confirmation went on: it stopped at the empty number, the
+            // name typed still there, nothing stored.
+            ASSERT_FALSE(self.isNull());
+            EXPECT_EQ(w->txtName->text(), QStringLiteral("王"));
+            EXPECT_TRUE(w->txtBanHao->hasFocus());
+            EXPECT_EQ(Count(R"(SELECT count(*) FROM "用户资料")"), 1);
+        }
+    }
 }
 
 TEST_F(YeWuWindow, TheDiscountSwitchesDecideTheCodeAndDiscountBoxes)

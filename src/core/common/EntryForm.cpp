@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/Dialogs.h"
 #include "platform/dao/Dao.h"
 #include "core/common/AppError.h"
 
@@ -384,6 +385,15 @@ bool FocusIfEmpty(QWidget* ctl, const QString& def)
     selectLength(ctl, int(ControlValue(ctl).size()));
     takeFocus(ctl);
     return true;
+}
+
+EscAnswer AskBeforeEscCloses(QWidget* owner, bool typed)
+{
+    if (!typed)
+        return EscAnswer::Close;
+    return platform::AskYesNo(owner, QStringLiteral("提交所修改的资料吗？"), platform::MsgIcon::Question)
+               ? EscAnswer::Confirm
+               : EscAnswer::Close;
 }
 
 void HighLight(QWidget* ctl, bool gotFocus)

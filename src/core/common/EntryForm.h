@@ -91,6 +91,14 @@ bool FocusOnce(QWidget* ctl, const QString& def = QString());
 // field with a value.
 bool FocusIfEmpty(QWidget* ctl, const QString& def = QString());
 
+// Esc in an entry window. With nothing typed that closing would lose
+// (`typed` false) the window closes at once: Close, nothing asked. Otherwise
+// the operator is asked first, as the program's editors ask at their close
+// box, "提交所修改的资料吗？": Yes keeps what he typed for the window's
+// confirmation (Confirm; the window stays open), No lets it go (Close).
+enum class EscAnswer { Close, Confirm };
+EscAnswer AskBeforeEscCloses(QWidget* owner, bool typed);
+
 // The focus highlight, from the got-focus (true) and lost-focus (false)
 // handlers. Text and combo boxes that are not locked turn pure green and bold
 // while they hold the focus and get their colour back after; other enabled
