@@ -15,10 +15,22 @@ namespace business {
 bool SerialBoxIgnores(int key);
 // The same for the number box, where Left counts as an edit.
 bool NumberBoxIgnores(int key);
+// A key let go in the serial or number box that typed nothing there, so that
+// it looks nothing up and clears nothing: a modifier key itself (Shift, Ctrl,
+// Alt, Meta, AltGr) or a key pressed while Ctrl, Alt or Meta was held (a
+// command such as Ctrl+A, in whatever order the keys are let go), when the
+// box's text did not change since the last key was let go. A command that
+// changed it (Ctrl+V) is an edit like a typed key.
+bool ReleaseTypedNothing(int key, bool pressedAsCommand, bool textChanged);
 
-// What the operator has typed into the subscriber boxes.
+// The subscriber boxes a search reads.
+enum class SearchBox { Number, Serial, Name, Phone, Id, Address };
+// What the subscriber boxes hold, and which of them the operator typed in
+// since the window last put a text there (each once, the one typed last at
+// the end): a box that shows what the window put there is no search input.
 struct SearchInput {
     QString number, serial, name, phone, id, address;
+    QList<SearchBox> typed;
 };
 // One look-up of the chain: a column of 用户资料, the typed value, and
 // whether the column has to contain the value (else equal it).
@@ -31,6 +43,11 @@ struct SearchStep {
 // then finds only an empty field), then phone and identity when given, then
 // the name and the address anywhere in their fields when given. The first
 // step that finds a subscriber ends the chain.
+// When the operator typed in boxes that are not empty, the search is for
+// what he typed, the box typed last first: only those boxes are looked up,
+// each by its own steps (the name as typed, then anywhere in the name; the
+// address anywhere), and the boxes still showing the subscriber on screen
+// never find him again in its place.
 QList<SearchStep> SearchChainSteps(const SearchInput& in);
 
 // Whole months from today's month to the month of the service end, for a

@@ -44,6 +44,13 @@ bool Stopped(const QString& status)
 
 }  // namespace
 
+bool TypedSince(const StartEntry& shown, const StartEntry& now)
+{
+    StartEntry same = now;
+    same.levelCount = shown.levelCount;
+    return !(same == shown);
+}
+
 StoredState StoreState(const QString& status, const QDate& stopDate, const QDate& lastPayment)
 {
     StoredState s;

@@ -97,6 +97,14 @@ std::optional<StartFault> Check(StartCheck check, const StartEntry& e, const QDa
 // 选通, status, stop dates and payment dates. The first fault, or none.
 std::optional<StartFault> EditFault(const StartEntry& e, bool hasTv, const QDate& today);
 
+// ---- Closing the window ---------------------------------------------------------
+
+// Whether closing the window now would lose what the operator typed: the
+// boxes (`now`) hold anything else than what the window last showed, cleared
+// or stored (`shown`). The length of the level list is the table's doing,
+// not his.
+bool TypedSince(const StartEntry& shown, const StartEntry& now);
+
 // ---- The serial of a stored subscriber ----------------------------------------
 
 // The serial the edit tab writes for the serial box: the stored serial when

@@ -112,6 +112,7 @@ void fStart::Form_Load()
         dtpDSEnd->setDate(QDate(today.year(), 12, 31));
         dtpDSEnd_Change();
         ShowCount(false);
+        NoteShown();
     } catch (...) {
         ShowErr();
     }
@@ -231,6 +232,7 @@ void fStart::TabSwitch()
     const bool open = CurrentTab() == TabBase || bFind;
     cmdOk->setEnabled(open);
     cmdCanCel->setEnabled(open);
+    NoteShown();
 }
 
 // ---------------------------------------------------------------------------
@@ -357,6 +359,12 @@ void fStart::ShowCount(bool afterStore)
 void fStart::cmdCanCel_Click()
 {
     ClearAllCtl();
+    NoteShown();
+}
+
+void fStart::NoteShown()
+{
+    shownEntry = Entry();
 }
 
 void fStart::cmdSetting_Click()

@@ -30,6 +30,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "business/StartEntry.h"
 #include "platform/dao/Dao.h"
 
 class QComboBox;
@@ -39,12 +40,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabBar;
-
-namespace business {
-struct StartEntry;
-struct Subscriber;
-struct TvRecord;
-}  // namespace business
 
 class fStart : public QWidget {
     Q_OBJECT
@@ -144,6 +139,9 @@ public:
     void dtpDSEnd_Change();
     void txtAddress_Click();
     void F5NewSubscriber();
+    // Esc: closes the window, after asking when that would lose what the
+    // operator typed (Yes confirms instead, as Enter does).
+    void Form_Escape();
 
     // ---- The entry (fStartEntry.cpp) ----------------------------------------
     // What the boxes hold, as the checks and the stores take it: the one
@@ -185,6 +183,18 @@ private:
     bool ControlEvent(QObject* watched, QEvent* event);
     QList<QWidget*> HighlightedFields() const;
     QObject* keyPreview = nullptr;           // the window's key preview on the application
+    // The search boxes in the order the operator last typed in them; a box
+    // counts as typed while its text is his (QLineEdit::isModified).
+    QList<QLineEdit*> typedOrder;
+    // The serial and number boxes' key releases that typed nothing (Ctrl+A)
+    // are no edit: the keys pressed there as commands, and the boxes whose
+    // text changed since their last key was let go.
+    QSet<int> commandKeys;
+    QSet<QObject*> changedBoxes;
+    // What the boxes held when the window last showed, cleared or stored a
+    // subscriber (NoteShown): what differs from it now the operator typed.
+    business::StartEntry shownEntry;
+    void NoteShown();
 
     // ---- Private helpers of fStartRecords.cpp, fStartWrite.cpp, fStartConfirm.cpp
     QString sEditSerial;   // stored serial of the subscriber row rYongHu holds open for editing

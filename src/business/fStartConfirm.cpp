@@ -133,6 +133,7 @@ void fStart::ConfirmEdit()
     OpenYeWu(txtLiuShuiHao->text());
     if (DoUpdateYeWu()) {
         bFind = false;
+        NoteShown();
         ShowMessage(QStringLiteral("成功更新资料!  "), sndInfo);
     }
 }

@@ -15,8 +15,10 @@
 #include <QTabBar>
 
 #include <functional>
+#include <utility>
 
 #include "business/StartKeysRules.h"
+#include "business/StartRules.h"
 #include "business/SubscriberSearch.h"
 #include "core/common/AppError.h"
 #include "core/common/Today.h"
@@ -77,8 +79,16 @@ void fStart::ConnectHandlers()
         const int caret = txtBanHao->cursorPosition();
         const int before = int(text.left(caret).count(QLatin1Char(' ')));
         txtBanHao->setText(QString(text).remove(QLatin1Char(' ')));
+        txtBanHao->setModified(true);   // still the operator's text
         txtBanHao->setCursorPosition(caret - before);
     });
+    // F3 looks for what the operator typed last.
+    for (QLineEdit* box : {txtBanHao, txtLiuShuiHao, txtName, txtDianHua, txtShenFenZheng, txtAddress})
+        connect(box, &QLineEdit::textEdited, this, [this, box] {
+            typedOrder.removeAll(box);
+            typedOrder.append(box);
+            changedBoxes.insert(box);
+        });
 
     for (QWidget* w : HighlightedFields())
         w->installEventFilter(this);
@@ -128,7 +138,7 @@ bool fStart::Form_KeyDown(QKeyEvent* e)
             cmdOk_Click();
         return true;
     case Qt::Key_Escape:
-        CloseWindow();
+        Form_Escape();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter: {
@@ -153,6 +163,20 @@ void fStart::F5NewSubscriber()
     cmdCanCel->setEnabled(true);
     YongHuEnabled(true, false);
     txtName->setFocus();
+    NoteShown();
+}
+
+void fStart::Form_Escape()
+{
+    const QPointer<fStart> self(this);
+    const bool typed = business::TypedSince(shownEntry, Entry());
+    if (modFunctions::AskBeforeEscCloses(this, typed) == modFunctions::EscAnswer::Close) {
+        if (self)
+            CloseWindow();
+        return;
+    }
+    if (self && cmdOk->isEnabled())
+        cmdOk_Click();
 }
 
 bool fStart::eventFilter(QObject* watched, QEvent* event)
@@ -177,6 +201,9 @@ bool fStart::ControlEvent(QObject* watched, QEvent* event)
         break;
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(event);
+        if ((ctl == txtLiuShuiHao || ctl == txtBanHao)
+            && (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            commandKeys.insert(k->key());
         if (ctl == txtBanHao && k->key() == Qt::Key_Space)
             return true;
         if (ctl == cboDSJiBue && k->key() == Qt::Key_Delete)
@@ -187,6 +214,14 @@ bool fStart::ControlEvent(QObject* watched, QEvent* event)
         auto* k = static_cast<QKeyEvent*>(event);
         if (k->isAutoRepeat())
             break;
+        if (ctl != txtLiuShuiHao && ctl != txtBanHao)
+            break;
+        // Ctrl+A selects what the box holds to be typed over: no look-up or
+        // clearing may take the selection away before the first digit.
+        const bool command = commandKeys.remove(k->key());
+        if (business::ReleaseTypedNothing(k->key(), command, changedBoxes.contains(ctl)))
+            break;
+        changedBoxes.remove(ctl);
         if (ctl == txtLiuShuiHao)
             txtLiuShuiHao_KeyUp(k->key());
         else if (ctl == txtBanHao)
@@ -214,8 +249,18 @@ bool fStart::SearchChain()
         ShowErr();
         return false;
     }
-    const business::SearchInput typed{txtBanHao->text(),   txtLiuShuiHao->text(),   txtName->text(),
-                                      txtDianHua->text(), txtShenFenZheng->text(), txtAddress->text()};
+    business::SearchInput typed{txtBanHao->text(),   txtLiuShuiHao->text(),   txtName->text(),
+                                txtDianHua->text(), txtShenFenZheng->text(), txtAddress->text()};
+    // The boxes whose text the operator typed, not the window: a subscriber
+    // shown, a serial given or a number proposed is no search of his.
+    const std::pair<QLineEdit*, business::SearchBox> boxes[] = {
+        {txtBanHao, business::SearchBox::Number}, {txtLiuShuiHao, business::SearchBox::Serial},
+        {txtName, business::SearchBox::Name},     {txtDianHua, business::SearchBox::Phone},
+        {txtShenFenZheng, business::SearchBox::Id}, {txtAddress, business::SearchBox::Address}};
+    for (QLineEdit* box : typedOrder)
+        for (const auto& [edit, which] : boxes)
+            if (edit == box && box->isModified())
+                typed.typed.append(which);
     const QPointer<fStart> self(this);
     for (const business::SearchStep& step : business::SearchChainSteps(typed)) {
         if (!FindYongHu(step.column, step.value, step.contains))
@@ -233,6 +278,7 @@ bool fStart::SearchChain()
         return false;
     ShowMessage(QStringLiteral("没有找到用户!请重新输入检索条件!"), sndWarning);
     ClearAllCtl();
+    NoteShown();
     return false;
 }
 
@@ -271,6 +317,8 @@ void fStart::cmdFindLiuShuiHao_Click()
         ClearAllCtl();
         txtLiuShuiHao->setText(kept);
         txtLiuShuiHao->setCursorPosition(kept.size());
+        // A look-up that found nobody leaves nothing of the operator's but its key.
+        NoteShown();
     } catch (...) {
         ShowErr();
     }
@@ -303,6 +351,7 @@ void fStart::txtBanHao_KeyUp(int key)
                 ClearAllCtl();
                 txtBanHao->setText(number);
                 txtBanHao->setCursorPosition(number.size());
+                NoteShown();
             }
             return;
         }

@@ -94,6 +94,7 @@ void fStart::DoSplashYongHu()
     if (rs.NoMatch()) {
         bFind = false;
         ClearAllCtl();
+        NoteShown();
         return;
     }
     const business::Subscriber shown = business::ReadSubscriber(rs);
@@ -111,6 +112,7 @@ void fStart::DoSplashYongHu()
     cmdOk->setEnabled(other);
     cmdCanCel->setEnabled(other);
     bFind = true;
+    NoteShown();
 }
 
 void fStart::DoSplashYeWuZiLiao()

@@ -125,6 +125,7 @@ void fYeWu::ConnectHandlers()
             clearAllCtltag();
             txtBanHao->clear();
             txtLiuShuiHao->setCursorPosition(caret);
+            NoteShown();
         }
         bSearchEdited = true;
     });
@@ -207,6 +208,9 @@ bool fYeWu::Form_Load()
 void fYeWu::ReadUniformFees()
 {
     const char* const items[7] = {"电视报停", "电视迁移", "电视过户", "电视补卡", "电视销户", "电视恢复", "电视复机"};
+    // The fees as stored now: the table may have been empty when the window
+    // opened, and its recordset would still read as empty after an edit.
+    rYeWuFei->Requery();
     if (!(rYeWuFei->Bof() && rYeWuFei->Eof())) {
         for (rYeWuFei->MoveFirst(); !rYeWuFei->Eof(); rYeWuFei->MoveNext()) {
             const QString name = rYeWuFei->Value(QStringLiteral("名称")).toString();
@@ -311,6 +315,7 @@ void fYeWu::tbsOptions_Click()
     } catch (...) {
         ShowErr();
     }
+    NoteShown();
 }
 
 void fYeWu::TabSwitch()

@@ -30,6 +30,7 @@
 #include <QDate>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 
@@ -196,6 +197,15 @@ private:
     void txtBanHao_KeyUp(int key);
     bool txtYWMonth_KeyPress(QKeyEvent* e);   // true: the key is refused
     void txtYWMonth_KeyUp();
+    // Esc: closes the window, after asking when that would lose what the
+    // cashier typed (Yes confirms instead, as Enter does).
+    void Form_Escape();
+    // The boxes the cashier types a subscriber and his TV service into, as
+    // they stand; and as the window last showed, cleared or confirmed them
+    // (NoteShown). What differs the cashier typed.
+    QStringList TypedBoxes() const;
+    void NoteShown();
+    QStringList shownBoxes;
     void SelectTab(int tab);
     void TabSwitch();
     void ShowStoredEnd();
@@ -302,6 +312,11 @@ private:
     // looked up: only then does a key's release look it up (a key that typed
     // nothing, a shortcut of the main window, never loads a subscriber).
     bool bSearchEdited = false;
+    // The number box's key releases that typed nothing (Ctrl+A) are no edit:
+    // the keys pressed there as commands, and whether its text changed
+    // since its last key was let go.
+    QSet<int> numberCommandKeys;
+    bool bNumberEdited = false;
     QObject* keyPreview = nullptr;
 
     dao::RecordsetPtr rYongHu, rDianShi, rShouFei, rYeWuFei, rXiaoHuZiLiao, rPrintRecord, rYouHui;

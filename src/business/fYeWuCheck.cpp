@@ -57,9 +57,13 @@ void MarkVisited(QWidget* ctl)
 }
 
 // A count that must be above 0: offered once with "1", then focused at every
-// press until the operator puts a count in.
+// press until the operator puts a count in. Called only while the box holds
+// no count above 0: what it holds (nothing, a 0 of an older record) is no
+// count to keep, and the offer takes its place.
 void OfferCount(QLineEdit* box)
 {
+    if (!Visited(box))
+        box->clear();
     if (!FocusOnce(box, QStringLiteral("1")))
         box->setFocus();
 }

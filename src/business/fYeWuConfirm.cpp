@@ -369,4 +369,5 @@ void fYeWu::AfterConfirm()
     txtBanHao->clear();
     cmdOk->setEnabled(false);
     cmdCancel->setEnabled(false);
+    NoteShown();
 }

@@ -52,6 +52,7 @@ void fYeWu::txtLiuShuiHao_KeyUp(int key)
         } else {
             ClearAllCtl();
             txtLiuShuiHao->setCursorPosition(txtLiuShuiHao->text().size());
+            NoteShown();
         }
     } catch (...) {
         ShowErr();
@@ -179,6 +180,7 @@ void fYeWu::DoSplashYongHu()
     }
     if (bYongHuLoaded)
         ShowStoredEnd();
+    NoteShown();
 }
 
 void fYeWu::SplashYongHu()

@@ -8,9 +8,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 
+#include "business/StartKeysRules.h"
 #include "business/fYeWuPrivate.h"
 #include "core/common/EntryForm.h"
 #include "core/common/ShowErr.h"
@@ -39,6 +41,7 @@ void fYeWu::InstallKeyPreview()
         });
     // The history's Delete key and the confirmation's reserved numbers.
     WireConfirmation();
+    connect(txtBanHao, &QLineEdit::textEdited, this, [this] { bNumberEdited = true; });
 }
 
 // ---------------------------------------------------------------------------
@@ -73,6 +76,7 @@ bool fYeWu::Form_KeyDown(QKeyEvent* e)
             cmdCancel->setEnabled(true);
             txtBanHao->setFocus();
         }
+        NoteShown();
         return true;
     case Qt::Key_F8:
         Lvw_DblClick();
@@ -85,7 +89,7 @@ bool fYeWu::Form_KeyDown(QKeyEvent* e)
             cmdOk_Click();
         return true;
     case Qt::Key_Escape:
-        CloseWindow();
+        Form_Escape();
         return true;
     default:
         return false;
@@ -169,11 +173,15 @@ bool fYeWu::ControlKeyPress(QWidget* ctl, QKeyEvent* e)
                 txtLiuShuiHao->setSelection(selStart, selLength);
             else
                 txtLiuShuiHao->setCursorPosition(caret);
+            NoteShown();
         }
         return false;
     }
-    if (ctl == txtBanHao)
+    if (ctl == txtBanHao) {
+        if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            numberCommandKeys.insert(e->key());
         return e->key() == Qt::Key_Space;
+    }
     if (ctl == txtYWMonth)
         return txtYWMonth_KeyPress(e);
     if (ctl == cboDSJiBue) {
@@ -187,12 +195,19 @@ void fYeWu::ControlKeyUp(QWidget* ctl, QKeyEvent* e)
 {
     if (e->isAutoRepeat())
         return;
-    if (ctl == txtLiuShuiHao)
+    if (ctl == txtLiuShuiHao) {
         txtLiuShuiHao_KeyUp(e->key());
-    else if (ctl == txtBanHao)
+    } else if (ctl == txtBanHao) {
+        // Ctrl+A selects the number to be typed over: nothing is cleared or
+        // proposed before the first character.
+        const bool command = numberCommandKeys.remove(e->key());
+        if (business::ReleaseTypedNothing(e->key(), command, bNumberEdited))
+            return;
+        bNumberEdited = false;
         txtBanHao_KeyUp(e->key());
-    else if (ctl == txtYWMonth)
+    } else if (ctl == txtYWMonth) {
         txtYWMonth_KeyUp();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -201,6 +216,39 @@ void fYeWu::ControlKeyUp(QWidget* ctl, QKeyEvent* e)
 void fYeWu::cmdCancel_Click()
 {
     ClearAllCtl();
+    NoteShown();
+}
+
+// ---------------------------------------------------------------------------
+// Esc
+
+QStringList fYeWu::TypedBoxes() const
+{
+    QStringList boxes;
+    // The subscriber and his TV service; the payment boxes of a transaction
+    // are typed again in a moment and lose nobody's data.
+    for (const QLineEdit* box : {txtBanHao, txtName, txtDianHua, txtShenFenZheng, txtAddress, txtDSzhongduan,
+                                 txtDSxuantong})
+        boxes << box->text();
+    boxes << cboQiYi->currentText() << cboDSJiBue->currentText();
+    return boxes;
+}
+
+void fYeWu::NoteShown()
+{
+    shownBoxes = TypedBoxes();
+}
+
+void fYeWu::Form_Escape()
+{
+    const QPointer<fYeWu> self(this);
+    if (modFunctions::AskBeforeEscCloses(this, TypedBoxes() != shownBoxes) == modFunctions::EscAnswer::Close) {
+        if (self)
+            CloseWindow();
+        return;
+    }
+    if (self && cmdOk->isEnabled())
+        cmdOk_Click();
 }
 
 void fYeWu::cmdDsYeWu_Click()

@@ -136,6 +136,31 @@ TEST_F(InitialEntry, LoadFetchesTheSerialAndCountsWhatIsMissing)
     EXPECT_EQ(w->lblYongHuShu->palette().color(QPalette::WindowText), QColor(Qt::black));
 }
 
+// The first-run wizard connects before its second step sets the areas: the
+// standing area recordset is opened on an empty table, and the areas come
+// after it, as the grid editor's commit writes them.
+TEST_F(InitialEntry, TheAreaListHoldsTheAreasAddedAfterTheConnection)
+{
+    Exec(R"(DELETE FROM "区域代码")");
+    ASSERT_EQ(ModDatabase::ConnectDb().state, ModDatabase::DbState::Ready);
+    Exec(R"(INSERT INTO "区域代码" ("区域代码","区域名称","建设费用") VALUES ('01','城东',150),('02','城西',80),('03','城南',0),('04','城北',0))");
+    const auto items = [](QComboBox* c) {
+        QStringList out;
+        for (int i = 0; i < c->count(); ++i)
+            out << c->itemText(i);
+        return out;
+    };
+
+    fStart* w = Open();
+    EXPECT_EQ(items(w->cboQiYi), QStringList({"城东", "城西", "城南", "城北"}));
+    EXPECT_EQ(w->cboQiYi->currentText(), QString());
+
+    // One more set while the window is open: the edit's reload lists it.
+    Exec(R"(INSERT INTO "区域代码" ("区域代码","区域名称","建设费用") VALUES ('05','开发区',0))");
+    w->ReloadFeeTables();
+    EXPECT_EQ(items(w->cboQiYi), QStringList({"城东", "城西", "城南", "城北", "开发区"}));
+}
+
 // A load that fails part-way is reported and the window stays; every
 // handler that needs the recordsets that were not opened reports it and
 // does nothing else.

@@ -6,6 +6,8 @@
 
 #include <QClipboard>
 
+#include <functional>
+
 #include "core/common/EntryForm.h"
 
 using namespace starttest;
@@ -62,6 +64,71 @@ TEST_F(InitialEntryKeys, TheWindowTakesItsKeysBeforeTheFocusedBox)
     EXPECT_EQ(w->CurrentTab(), int(fStart::TabTv));
     Key(w->txtName, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([] { return fStart::Instance() == nullptr; }, 5000));
+}
+
+// Esc closes the window at once while nothing typed would be lost; with a
+// subscriber being typed or corrected it asks first: No lets it go and
+// closes, Yes goes on with the confirmation, as Enter does.
+TEST_F(InitialEntryKeys, EscAsksBeforeItThrowsTypedDataAway)
+{
+    AddSubscriber(serial(1), QStringLiteral("01010001"), QStringLiteral("张三"));
+    const auto lookUp = [](fStart* w) {
+        w->SelectTab(fStart::TabEdit);
+        w->txtLiuShuiHao->setText(serial(1));
+        Key(w->txtLiuShuiHao, Qt::Key_F3);
+        ASSERT_TRUE(w->bFind);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(fStart*)> act;   // before Esc
+        const char* answer;                 // "": no question
+        bool closed;
+    } const cases[] = {
+        {"nothing typed", [](fStart*) {}, "", true},
+        {"a subscriber looked up", lookUp, "", true},
+        {"a new subscriber's name, No", [](fStart* w) { TypeChar(w->txtName, QStringLiteral("王")); }, "No", true},
+        {"a new subscriber's name, Yes", [](fStart* w) { TypeChar(w->txtName, QStringLiteral("王")); }, "Yes", false},
+        {"a correction, No",
+         [&](fStart* w) {
+             lookUp(w);
+             w->txtDianHua->setFocus();
+             Type(w->txtDianHua, QStringLiteral("139"));
+         },
+         "No", true},
+        {"a level chosen", [](fStart* w) {
+             w->SelectTab(fStart::TabTv);
+             w->cboDSJiBue->setEnabled(true);
+             w->cboDSJiBue->setFocus();
+             Key(w->cboDSJiBue, Qt::Key_Down);
+         }, "No", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete fStart::Instance();
+        fStart* w = Open();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        c.act(w);
+        platform::ScriptedDialogs dialogs(*c.answer ? QStringList{QString::fromUtf8(c.answer)} : QStringList());
+        Key(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+        if (*c.answer) {
+            ASSERT_EQ(dialogs.Requests().size(), 1);
+            EXPECT_EQ(dialogs.Requests()[0].text, QStringLiteral("提交所修改的资料吗？"));
+        } else {
+            EXPECT_TRUE(dialogs.Requests().isEmpty());
+        }
+        if (c.closed) {
+            EXPECT_TRUE(QTest::qWaitFor([] { return fStart::Instance() == nullptr; }, 5000));
+        } else {
+            // The confirmation went on: it stopped at the number, the name
+            // typed still there, nothing stored.
+            ASSERT_EQ(fStart::Instance(), w);
+            EXPECT_EQ(w->txtName->text(), QStringLiteral("王"));
+            EXPECT_TRUE(w->txtBanHao->hasFocus());
+            EXPECT_EQ(Count(R"(SELECT count(*) FROM "用户资料")"), 1);
+        }
+    }
+    EXPECT_EQ(Value(R"(SELECT "电话号码" FROM "用户资料" WHERE "流水号" = '000001')").toString(), QString());
 }
 
 TEST_F(InitialEntryKeys, F5StartsANewSubscriberOnTheTabShown)
@@ -155,6 +222,53 @@ TEST_F(InitialEntryKeys, EachStepOfTheSearchChainFindsByItsOwnField)
     w->txtLiuShuiHao->clear();
     EXPECT_TRUE(w->SearchChain());
     EXPECT_EQ(w->txtLiuShuiHao->text(), serial(9));
+}
+
+// On the edit tab with one subscriber shown, the operator selects the serial
+// (Ctrl+A), types another one over it and presses F3: the other subscriber
+// is shown, whether the one shown is still loaded or was just corrected.
+TEST_F(InitialEntryKeys, F3FindsTheSerialTypedOverTheSubscriberShown)
+{
+    AddSubscriber(serial(1), QStringLiteral("01010001"), QStringLiteral("张三"));
+    AddSubscriber(serial(2), QStringLiteral("01010002"), QStringLiteral("李四"));
+    fStart* w = Open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->SelectTab(fStart::TabEdit);
+    for (bool loaded : {true, false}) {
+        SCOPED_TRACE(loaded ? "loaded" : "just corrected");
+        w->ClearAllCtl();
+        w->txtBanHao->clear();
+        w->txtLiuShuiHao->setText(serial(1));
+        Key(w->txtLiuShuiHao, Qt::Key_F3);
+        ASSERT_EQ(w->txtName->text(), QStringLiteral("张三"));
+        // A stored correction leaves him on screen with nobody loaded.
+        w->bFind = loaded;
+
+        w->txtLiuShuiHao->setFocus();
+        Key(w->txtLiuShuiHao, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(w->txtLiuShuiHao->selectedText(), serial(1));
+        Type(w->txtLiuShuiHao, serial(2));
+        EXPECT_EQ(w->txtLiuShuiHao->text(), serial(2));
+        Key(w->txtLiuShuiHao, Qt::Key_F3);
+        EXPECT_EQ(w->txtName->text(), QStringLiteral("李四"));
+        EXPECT_EQ(w->txtBanHao->text(), QStringLiteral("01010002"));
+        EXPECT_TRUE(w->bFind);
+    }
+
+    // The name typed over the one shown: the name is looked for, not the
+    // number still on screen.
+    w->ClearAllCtl();
+    w->txtBanHao->clear();
+    w->txtLiuShuiHao->setText(serial(1));
+    Key(w->txtLiuShuiHao, Qt::Key_F3);
+    ASSERT_EQ(w->txtName->text(), QStringLiteral("张三"));
+    w->txtName->setFocus();
+    w->txtName->selectAll();
+    TypeChar(w->txtName, QStringLiteral("李"));
+    Key(w->txtName, Qt::Key_F3);
+    EXPECT_EQ(w->txtLiuShuiHao->text(), serial(2));
+    EXPECT_EQ(w->txtName->text(), QStringLiteral("李四"));
 }
 
 TEST_F(InitialEntryKeys, FindYongHuComparesOnlyTheFieldsOfASubscriber)
@@ -303,6 +417,38 @@ TEST_F(InitialEntryKeys, TheDistrictCodeBringsTheNextNumberOnTheFirstTab)
     Type(w->txtBanHao, QStringLiteral("0101"));
     EXPECT_EQ(w->txtBanHao->text(), QStringLiteral("0101"));
     EXPECT_EQ(w->txtName->text(), QStringLiteral("张三"));
+}
+
+// Ctrl+A in the number box selects the number to be typed over, however its
+// keys are let go: no key of it clears the subscriber typed or proposes.
+TEST_F(InitialEntryKeys, CtrlAInTheNumberBoxSelectsItAndClearsNothing)
+{
+    fStart* w = Open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->SelectTab(fStart::TabBase);
+    w->txtBanHao->clear();
+    w->txtBanHao->setFocus();
+    Type(w->txtBanHao, QStringLiteral("0101"));
+    ASSERT_EQ(w->txtBanHao->text(), QStringLiteral("01010012"));
+    TypeChar(w->txtName, QStringLiteral("王"));
+    const std::function<void()> orders[] = {
+        [&] { Key(w->txtBanHao, Qt::Key_A, Qt::ControlModifier); },
+        [&] {
+            // Ctrl let go before the A.
+            QTest::keyPress(w->txtBanHao, Qt::Key_Control, Qt::ControlModifier);
+            QTest::keyPress(w->txtBanHao, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyRelease(w->txtBanHao, Qt::Key_Control);
+            QTest::keyRelease(w->txtBanHao, Qt::Key_A);
+        },
+    };
+    for (const auto& selectAll : orders) {
+        w->txtBanHao->setFocus();
+        w->txtBanHao->setCursorPosition(0);
+        selectAll();
+        EXPECT_EQ(w->txtBanHao->selectedText(), QStringLiteral("01010012"));
+        EXPECT_EQ(w->txtName->text(), QStringLiteral("王"));
+    }
 }
 
 TEST_F(InitialEntryKeys, OnOtherTabsTheNumberLooksTheSubscriberUp)

@@ -94,6 +94,33 @@ TEST_F(StartTyped, AnAreaTypedBeforeItsBoxIsReachedIsStoredAndOnlyAnEmptyBoxTake
     }
 }
 
+TEST_F(StartTyped, CountsTypedBeforeTheWalkReachesThemAreStored)
+{
+    platform::ScriptedDialogs none;   // no question on this path
+    AddSubscriber(s("000001"), s("01010001"), s("张三"));
+    fStart* w = Open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->SelectTab(fStart::TabTv);
+    TypeInto(w->txtLiuShuiHao, s("000001"));   // the sixth digit looks him up
+    ASSERT_TRUE(w->bFind);
+
+    // Both counts typed first, then Enter after Enter: each stops once at
+    // its box, which keeps what was typed.
+    TypeInto(w->txtDSzhongduan, s("3"));
+    TypeInto(w->txtDSxuantong, s("2"));
+    w->txtBeiZhu->setFocus();
+    QStringList seen;
+    const auto count = [&](QLineEdit* box) { return [&seen, box] { seen << box->text(); }; };
+    ASSERT_GT(Operate(w, {{w->txtDSzhongduan, count(w->txtDSzhongduan)}, {w->txtDSxuantong, count(w->txtDSxuantong)}},
+                      [&] { return w->cmdOkTag == s("New"); }),
+              0);
+    EXPECT_EQ(seen, QStringList({"3", "2"}));
+    const QVariantMap tv = Row("电视资料", "流水号", s("000001"));
+    EXPECT_EQ(tv.value(s("终端数量")).toInt(), 3);
+    EXPECT_EQ(tv.value(s("选通数量")).toInt(), 2);
+}
+
 TEST_F(StartTyped, AWholeDateTypedIsTakenWholeInEveryDateBoxWhereverTheCaretStood)
 {
     fStart* w = Open();

@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include "fYeWuTestSupport.h"
+
+#include <functional>
 #include "support/ModalHand.h"
 #include "widgets/ListView.h"
 
@@ -234,6 +236,43 @@ TEST_F(YeWuWindow, TheNumberBoxProposesTheDistrictsNextNumber)
     w->txtBanHao->setText(QStringLiteral("A0019999"));
     Key(w->txtBanHao, Qt::Key_End);
     EXPECT_TRUE(w->YongHuLoaded());
+}
+
+// Ctrl+A in the number box selects the number to be typed over, however its
+// keys are let go: no key of it clears what was typed or proposes a number.
+TEST_F(YeWuWindow, CtrlAInTheNumberBoxSelectsItAndClearsNothing)
+{
+    Exec(R"(INSERT INTO "小区代码" ("小区代码","小区名称","最大编号") VALUES ('A001','花园',37))");
+    fYeWu* w = Open(1);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->txtBanHao->clear();
+    w->txtBanHao->setFocus();
+    Type(w->txtBanHao, QStringLiteral("A001"));
+    ASSERT_EQ(w->txtBanHao->text(), QStringLiteral("A0010037"));
+    TypeChar(w->txtName, QStringLiteral("王"));
+
+    const std::function<void()> orders[] = {
+        [&] { Key(w->txtBanHao, Qt::Key_A, Qt::ControlModifier); },
+        [&] {
+            // Ctrl let go before the A.
+            QTest::keyPress(w->txtBanHao, Qt::Key_Control, Qt::ControlModifier);
+            QTest::keyPress(w->txtBanHao, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyRelease(w->txtBanHao, Qt::Key_Control);
+            QTest::keyRelease(w->txtBanHao, Qt::Key_A);
+        },
+    };
+    for (const auto& selectAll : orders) {
+        w->txtBanHao->setFocus();
+        w->txtBanHao->setCursorPosition(0);
+        selectAll();
+        EXPECT_EQ(w->txtBanHao->selectedText(), QStringLiteral("A0010037"));
+        EXPECT_EQ(w->txtName->text(), QStringLiteral("王"));
+    }
+    // The next character types over the number, as any key there does.
+    Type(w->txtBanHao, QStringLiteral("B"));
+    EXPECT_EQ(w->txtBanHao->text(), QStringLiteral("B"));
+    EXPECT_EQ(w->txtName->text(), QString());
 }
 
 TEST_F(YeWuWindow, WhatALoadShowsDependsOnTheTab)

@@ -3,9 +3,13 @@
 // window's coming and going.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
 
+#include <functional>
+
 #include "fYeWuTestSupport.h"
+#include "platform/Dialogs.h"
 #include "widgets/ListView.h"
 
 using namespace yewutest;
@@ -229,6 +233,70 @@ TEST_F(YeWuWindow, KeysOfTheWindow)
     EXPECT_EQ(fYeWu::Instance(), nullptr);
 }
 
+// Esc closes the window at once while no subscriber is being typed; with one
+// being typed it asks first: No lets him go and closes, Yes goes on with the
+// confirmation, as Enter does. A payment's boxes are typed again in a moment.
+TEST_F(YeWuWindow, EscAsksBeforeItThrowsASubscriberBeingTypedAway)
+{
+    AddSubscriber(QStringLiteral("000001"), QStringLiteral("01010001"), QStringLiteral("张三"));
+    AddTv(QStringLiteral("000001"), QStringLiteral("普通"), 1, 1);
+    struct Case {
+        const char* name;
+        int tab;
+        std::function<void(fYeWu*)> act;   // before Esc
+        const char* answer;                // "": no question
+        bool closed;
+    } const cases[] = {
+        {"nothing typed", 1, [](fYeWu*) {}, "", true},
+        {"a name, No", 1, [](fYeWu* w) { TypeChar(w->txtName, QStringLiteral("王")); }, "No", true},
+        {"a name, Yes", 1, [](fYeWu* w) { TypeChar(w->txtName, QStringLiteral("王")); }, "Yes", false},
+        {"terminals", 1, [](fYeWu* w) { Type(w->txtDSzhongduan, QStringLiteral("2")); }, "No", true},
+        {"a subscriber loaded, months typed", 2,
+         [](fYeWu* w) {
+             Load(w, QStringLiteral("000001"));
+             ASSERT_TRUE(w->YongHuLoaded());
+             Type(w->txtYWMonth, QStringLiteral("3"));
+         },
+         "", true},
+        {"a new address on the relocation tab", 5,
+         [](fYeWu* w) {
+             Load(w, QStringLiteral("000001"));
+             ASSERT_TRUE(w->YongHuLoaded());
+             w->txtAddress->setFocus();
+             Type(w->txtAddress, QStringLiteral("x"));
+         },
+         "No", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete fYeWu::Instance();
+        fYeWu* w = Open(c.tab);
+        ASSERT_NE(w, nullptr);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        c.act(w);
+        platform::ScriptedDialogs dialogs(*c.answer ? QStringList{QString::fromUtf8(c.answer)} : QStringList());
+        const QPointer<fYeWu> self(w);
+        Key(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+        if (*c.answer) {
+            ASSERT_EQ(dialogs.Requests().size(), 1);
+            EXPECT_EQ(dialogs.Requests()[0].text, QStringLiteral("提交所修改的资料吗？"));
+        } else {
+            EXPECT_TRUE(dialogs.Requests().isEmpty());
+        }
+        if (c.closed) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return self.isNull(); }, 5000));
+        } else {
+            // The confirmation went on: it stopped at the empty number, the
+            // name typed still there, nothing stored.
+            ASSERT_FALSE(self.isNull());
+            EXPECT_EQ(w->txtName->text(), QStringLiteral("王"));
+            EXPECT_TRUE(w->txtBanHao->hasFocus());
+            EXPECT_EQ(Count(R"(SELECT count(*) FROM "用户资料")"), 1);
+        }
+    }
+}
+
 TEST_F(YeWuWindow, TheDiscountSwitchesDecideTheCodeAndDiscountBoxes)
 {
     struct Case {
@@ -296,6 +364,32 @@ TEST_F(YeWuWindow, WithoutFeeLevelsTheWindowDoesNotOpen)
     // The half-loaded window leaves the print option alone.
     EXPECT_EQ(GetSetting(QStringLiteral("Kestrune"), QStringLiteral("System"), QStringLiteral("PrintSet")),
               QStringLiteral("1"));
+}
+
+// The first-run wizard connects before its second step sets the areas: the
+// standing area recordset is opened on an empty table, and the areas come
+// after it, as the grid editor's commit writes them. The uniform business
+// fees likewise, set while the window is open.
+TEST_F(YeWuWindow, AreasAndBusinessFeesAddedAfterTheConnectionAreRead)
+{
+    Exec(R"(DELETE FROM "区域代码")");
+    Exec(R"(DELETE FROM "业务费用")");
+    ASSERT_EQ(ModDatabase::ConnectDb().state, ModDatabase::DbState::Ready);
+    rSysUser->FindFirst(QStringLiteral("\"姓名\" = ?"), {QStringLiteral("管理员")});
+    Exec(R"(INSERT INTO "区域代码" ("区域代码","区域名称","建设费用") VALUES ('01','城东',150),('02','城西',80))");
+
+    fYeWu* w = Open(1);
+    ASSERT_NE(w, nullptr);
+    QStringList areas;
+    for (int i = 0; i < w->cboQiYi->count(); ++i)
+        areas << w->cboQiYi->itemText(i);
+    EXPECT_EQ(areas, QStringList({"城东", "城西"}));
+    EXPECT_EQ(w->Values().fees.baoTingFei, 0);
+
+    Exec(R"(INSERT INTO "业务费用" ("编号","名称","费用") VALUES ('01','电视报停',12),('02','电视迁移',30))");
+    w->ReloadFeeTables();
+    EXPECT_EQ(w->Values().fees.baoTingFei, 1200);
+    EXPECT_EQ(w->Values().fees.qianYiFei, 3000);
 }
 
 TEST_F(YeWuWindow, CaptionsTabsAndLists)

@@ -212,6 +212,34 @@ TEST(StartRules, ACorrectionStopsAtTheFirstFaultAndSkipsTheTvFieldsWithoutARecor
     EXPECT_EQ(EditFault(e, true, kToday)->field, StartField::Number);
 }
 
+TEST(StartRules, WhatTheOperatorTypedIsWhatDiffersFromWhatTheWindowShowed)
+{
+    StartEntry shown;
+    shown.subscriber.serial = s("000001");
+    shown.subscriber.number = s("01010001");
+    shown.tv.paidOn = QDate(2024, 1, 1);
+    shown.stopDate = kNotStopped;
+    shown.levelCount = 2;
+    struct Case {
+        const char* name;
+        std::function<void(StartEntry&)> change;
+        bool typed;
+    } const cases[] = {
+        {"nothing", [](StartEntry&) {}, false},
+        {"a name", [](StartEntry& e) { e.subscriber.name = s("张三"); }, true},
+        {"another serial", [](StartEntry& e) { e.subscriber.serial = s("000002"); }, true},
+        {"a count", [](StartEntry& e) { e.tv.terminals = 3; }, true},
+        {"a date", [](StartEntry& e) { e.tv.paidOn = QDate(2024, 2, 1); }, true},
+        {"a status chosen", [](StartEntry& e) { e.status = kSuspended; }, true},
+        {"the level list refilled", [](StartEntry& e) { e.levelCount = 3; }, false},
+    };
+    for (const Case& c : cases) {
+        StartEntry now = shown;
+        c.change(now);
+        EXPECT_EQ(TypedSince(shown, now), c.typed) << c.name;
+    }
+}
+
 TEST(StartRules, TheEditedSerialAndTheGapQuestion)
 {
     struct Case {

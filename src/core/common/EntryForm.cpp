@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/Dialogs.h"
 #include "platform/dao/Dao.h"
 #include "core/common/AppError.h"
 
@@ -321,6 +322,11 @@ QObject* InstallComboAutoComplete(QComboBox* combo)
 void FillCombo(dao::Recordset& rs, QComboBox* combo, const QString& field)
 {
     combo->clear();
+    // The list shows what the table holds now. A standing recordset opened
+    // while the table was empty still reads as empty after the grid editor,
+    // the wizard or another seat added rows, and one opened earlier misses
+    // the rows added since: it is read afresh.
+    rs.Requery();
     if (rs.Bof() && rs.Eof())
         return;
     const QString terminal = QStringLiteral("终端");
@@ -361,7 +367,9 @@ bool FocusOnce(QWidget* ctl, const QString& def)
     if (!ctl->property("Tag").toString().isEmpty())
         return false;
     ctl->setProperty("Tag", QStringLiteral("T"));
-    if (!def.isEmpty())
+    // The default fills an empty field only: what the operator typed before
+    // the walk reached the field is his, and stays.
+    if (!def.isEmpty() && ControlValue(ctl).isEmpty())
         setControlValue(ctl, def);
     selectLength(ctl, int(ControlValue(ctl).size()));
     takeFocus(ctl);
@@ -377,6 +385,15 @@ bool FocusIfEmpty(QWidget* ctl, const QString& def)
     selectLength(ctl, int(ControlValue(ctl).size()));
     takeFocus(ctl);
     return true;
+}
+
+EscAnswer AskBeforeEscCloses(QWidget* owner, bool typed)
+{
+    if (!typed)
+        return EscAnswer::Close;
+    return platform::AskYesNo(owner, QStringLiteral("提交所修改的资料吗？"), platform::MsgIcon::Question)
+               ? EscAnswer::Confirm
+               : EscAnswer::Close;
 }
 
 void HighLight(QWidget* ctl, bool gotFocus)

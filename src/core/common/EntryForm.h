@@ -67,11 +67,13 @@ void ComboAutoComplete(QComboBox* combo);
 // child of the combo.
 QObject* InstallComboAutoComplete(QComboBox* combo);
 
-// Clears the combo and adds the field's value of every record, in record
-// order, duplicates kept; Null values and the two built-in rows "终端" and
-// "付终端" are left out. The recordset ends at its end. Throws what the
-// recordset throws (a missing field: 3265); a recordset that is not there
-// (null) empties the combo and throws AppError 91.
+// Clears the combo and adds the field's value of every record the table or
+// query holds now (the recordset is read afresh: rows added since it was
+// opened, by this seat or another, are listed; an edit it held pending is
+// cancelled), in record order, duplicates kept; Null values and the two
+// built-in rows "终端" and "付终端" are left out. The recordset ends at its
+// end. Throws what the recordset throws (a missing field: 3265); a
+// recordset that is not there (null) empties the combo and throws AppError 91.
 void FillCombo(dao::Recordset& rs, QComboBox* combo, const QString& field);
 void FillCombo(const std::shared_ptr<dao::Recordset>& rs, QComboBox* combo, const QString& field);
 // Puts `text` back as the combo's choice after its list was filled again:
@@ -79,14 +81,23 @@ void FillCombo(const std::shared_ptr<dao::Recordset>& rs, QComboBox* combo, cons
 void KeepChoice(QComboBox* combo, const QString& text);
 
 // The first visit of an optional field during a confirmation: when its Tag is
-// empty, marks it "T", puts `def` in when `def` is not empty, selects the
-// value, gives it the focus and answers True (the caller stops there).
+// empty, marks it "T", puts `def` in when `def` is not empty and the field
+// is empty (a value typed before the walk reached the field stays), selects
+// the value, gives it the focus and answers True (the caller stops there).
 // Otherwise False and nothing changes.
 bool FocusOnce(QWidget* ctl, const QString& def = QString());
 // A required field: when its value is empty, puts `def` in (when not empty),
 // selects it, gives it the focus and answers True, at every call. False for a
 // field with a value.
 bool FocusIfEmpty(QWidget* ctl, const QString& def = QString());
+
+// Esc in an entry window. With nothing typed that closing would lose
+// (`typed` false) the window closes at once: Close, nothing asked. Otherwise
+// the operator is asked first, as the program's editors ask at their close
+// box, "提交所修改的资料吗？": Yes keeps what he typed for the window's
+// confirmation (Confirm; the window stays open), No lets it go (Close).
+enum class EscAnswer { Close, Confirm };
+EscAnswer AskBeforeEscCloses(QWidget* owner, bool typed);
 
 // The focus highlight, from the got-focus (true) and lost-focus (false)
 // handlers. Text and combo boxes that are not locked turn pure green and bold

@@ -403,6 +403,46 @@ TEST_F(FormFixture, FocusOnceStopsOnceWithItsDefault)
     EXPECT_TRUE(FocusOnce(count, "1"));
 }
 
+TEST_F(FormFixture, FocusOnceGivesItsDefaultToAnEmptyFieldOnly)
+{
+    struct Case {
+        const char* name;
+        QWidget* field;
+        const char* typed;   // typed key by key before the first visit; "" for nothing
+        const char* def;
+        const char* shown;      // after the visit
+        const char* selected;   // from where the caret stood: a default put in is selected whole
+    } cases[] = {
+        {"count typed", count, "3", "1", "3", ""},
+        {"count empty", count, "", "1", "1", "1"},
+        {"combo typed", combo, "west", "east", "west", ""},
+        {"combo empty", combo, "", "east", "east", "east"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.field->setProperty("Tag", QString());
+        if (auto* box = qobject_cast<QLineEdit*>(c.field))
+            box->clear();
+        else
+            combo->setEditText(QString());
+        c.field->setFocus();
+        if (*c.typed)
+            QTest::keyClicks(c.field, QString::fromUtf8(c.typed));
+        other->setFocus();
+        QApplication::processEvents();
+
+        EXPECT_TRUE(FocusOnce(c.field, QString::fromUtf8(c.def)));
+        QApplication::processEvents();
+        EXPECT_EQ(ControlValue(c.field), QString::fromUtf8(c.shown));
+        QLineEdit* edit = qobject_cast<QLineEdit*>(c.field);
+        if (!edit)
+            edit = combo->lineEdit();
+        EXPECT_EQ(edit->selectedText(), QString::fromUtf8(c.selected));
+        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_EQ(c.field->property("Tag").toString(), QString("T"));
+    }
+}
+
 TEST_F(FormFixture, FocusIfEmptyStopsEveryTimeWhileEmpty)
 {
     EXPECT_TRUE(FocusIfEmpty(name));

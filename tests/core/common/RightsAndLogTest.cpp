@@ -331,4 +331,41 @@ TEST_F(ConnectedDb, FillComboSkipsNullAndTheBuiltInRows)
     EXPECT_EQ(combo.count(), 0);
 }
 
+TEST_F(ConnectedDb, FillComboListsWhatTheTableHoldsWhenItFills)
+{
+    // A recordset opened on an empty table, as the standing area recordset
+    // is opened before the wizard sets the areas; rows are then added by
+    // this seat (as the grid editor's commit writes them) and by another.
+    struct Case {
+        const char* name;
+        dao::RecordsetType type;
+    } const cases[] = {
+        {"table", dao::dbOpenTable},
+        {"dynaset", dao::dbOpenDynaset},
+        {"snapshot", dao::dbOpenSnapshot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dbMain->Execute("DELETE FROM \"区域代码\"");
+        auto rs = dbMain->OpenRecordset("区域代码", c.type);
+        ASSERT_TRUE(rs->Bof() && rs->Eof());
+        QComboBox combo;
+        FillCombo(rs, &combo, "区域名称");
+        EXPECT_EQ(combo.count(), 0);
+
+        dbMain->Execute("INSERT INTO \"区域代码\" (\"区域代码\", \"区域名称\") VALUES ('01', '城东'), ('02', '城西')");
+        {
+            dao::Workspace ws;
+            dao::DatabasePtr other = ws.OpenDatabase(path, kPassword);
+            other->Execute("INSERT INTO \"区域代码\" (\"区域代码\", \"区域名称\") VALUES ('03', '城南')");
+            other->Close();
+        }
+        FillCombo(rs, &combo, "区域名称");
+        QStringList items;
+        for (int k = 0; k < combo.count(); ++k)
+            items << combo.itemText(k);
+        EXPECT_EQ(items, QStringList({"城东", "城西", "城南"}));
+    }
+}
+
 } // namespace
