@@ -170,12 +170,13 @@ void fStart::Form_Escape()
 {
     const QPointer<fStart> self(this);
     const bool typed = business::TypedSince(shownEntry, Entry());
-    if (modFunctions::AskBeforeEscCloses(this, typed) == modFunctions::EscAnswer::Close) {
+    const modFunctions::EscAnswer answer = modFunctions::AskBeforeEscCloses(this, typed);
+    if (answer == modFunctions::EscAnswer::Close) {
         if (self)
             CloseWindow();
         return;
     }
-    if (self && cmdOk->isEnabled())
+    if (answer == modFunctions::EscAnswer::Confirm && self && cmdOk->isEnabled())
         cmdOk_Click();
 }
 

@@ -242,12 +242,13 @@ void fYeWu::NoteShown()
 void fYeWu::Form_Escape()
 {
     const QPointer<fYeWu> self(this);
-    if (modFunctions::AskBeforeEscCloses(this, TypedBoxes() != shownBoxes) == modFunctions::EscAnswer::Close) {
+    const modFunctions::EscAnswer answer = modFunctions::AskBeforeEscCloses(this, TypedBoxes() != shownBoxes);
+    if (answer == modFunctions::EscAnswer::Close) {
         if (self)
             CloseWindow();
         return;
     }
-    if (self && cmdOk->isEnabled())
+    if (answer == modFunctions::EscAnswer::Confirm && self && cmdOk->isEnabled())
         cmdOk_Click();
 }
 

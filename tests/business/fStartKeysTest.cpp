@@ -68,7 +68,8 @@ TEST_F(InitialEntryKeys, TheWindowTakesItsKeysBeforeTheFocusedBox)
 
 // Esc closes the window at once while nothing typed would be lost; with a
 // subscriber being typed or corrected it asks first: No lets it go and
-// closes, Yes goes on with the confirmation, as Enter does.
+// closes, Yes goes on with the confirmation, as Enter does, and Esc at the
+// question leaves all as it was.
 TEST_F(InitialEntryKeys, EscAsksBeforeItThrowsTypedDataAway)
 {
     AddSubscriber(serial(1), QStringLiteral("01010001"), QStringLiteral("张三"));
@@ -88,6 +89,8 @@ TEST_F(InitialEntryKeys, EscAsksBeforeItThrowsTypedDataAway)
         {"a subscriber looked up", lookUp, "", true},
         {"a new subscriber's name, No", [](fStart* w) { TypeChar(w->txtName, QStringLiteral("王")); }, "No", true},
         {"a new subscriber's name, Yes", [](fStart* w) { TypeChar(w->txtName, QStringLiteral("王")); }, "Yes", false},
+        {"a new subscriber's name, Esc at the question",
+         [](fStart* w) { TypeChar(w->txtName, QStringLiteral("王")); }, "<cancel>", false},
         {"a correction, No",
          [&](fStart* w) {
              lookUp(w);
@@ -120,11 +123,14 @@ TEST_F(InitialEntryKeys, EscAsksBeforeItThrowsTypedDataAway)
         if (c.closed) {
             EXPECT_TRUE(QTest::qWaitFor([] { return fStart::Instance() == nullptr; }, 5000));
         } else {
-            // The confirmation went on: it stopped at the number, the name
-            // typed still there, nothing stored.
+            // Yes: the confirmation went on and stopped at the number;
+            // unanswered: nothing happened. The name typed is still there,
+            // nothing stored.
             ASSERT_EQ(fStart::Instance(), w);
             EXPECT_EQ(w->txtName->text(), QStringLiteral("王"));
-            EXPECT_TRUE(w->txtBanHao->hasFocus());
+            if (QString::fromUtf8(c.answer) == QStringLiteral("Yes")) {
+                EXPECT_TRUE(w->txtBanHao->hasFocus());
+            }
             EXPECT_EQ(Count(R"(SELECT count(*) FROM "用户资料")"), 1);
         }
     }

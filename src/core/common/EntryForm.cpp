@@ -391,9 +391,12 @@ EscAnswer AskBeforeEscCloses(QWidget* owner, bool typed)
 {
     if (!typed)
         return EscAnswer::Close;
-    return platform::AskYesNo(owner, QStringLiteral("提交所修改的资料吗？"), platform::MsgIcon::Question)
-               ? EscAnswer::Confirm
-               : EscAnswer::Close;
+    switch (platform::AskYesNoOrCancel(owner, QStringLiteral("提交所修改的资料吗？"), platform::MsgIcon::Question)) {
+    case platform::Answer::Yes: return EscAnswer::Confirm;
+    case platform::Answer::No: return EscAnswer::Close;
+    case platform::Answer::Cancel: break;
+    }
+    return EscAnswer::Stay;
 }
 
 void HighLight(QWidget* ctl, bool gotFocus)

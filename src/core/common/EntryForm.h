@@ -95,8 +95,9 @@ bool FocusIfEmpty(QWidget* ctl, const QString& def = QString());
 // (`typed` false) the window closes at once: Close, nothing asked. Otherwise
 // the operator is asked first, as the program's editors ask at their close
 // box, "提交所修改的资料吗？": Yes keeps what he typed for the window's
-// confirmation (Confirm; the window stays open), No lets it go (Close).
-enum class EscAnswer { Close, Confirm };
+// confirmation (Confirm; the window stays open), No lets it go (Close), Esc
+// or the close box at the question leaves everything as it was (Stay).
+enum class EscAnswer { Close, Confirm, Stay };
 EscAnswer AskBeforeEscCloses(QWidget* owner, bool typed);
 
 // The focus highlight, from the got-focus (true) and lost-focus (false)
