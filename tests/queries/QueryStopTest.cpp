@@ -87,6 +87,7 @@ TEST_F(QueryStop, TheTimeLimitStopsASavedQuery)
     EXPECT_EQ(fPView::Existing(), nullptr);
 
     notices.Clear();
+    setTimeLimit(QStringLiteral("30"));
     run(QStringLiteral("收费资料"));
     EXPECT_TRUE(notices.list.empty()) << notices.Texts().join('|').toStdString();
     fPView* v = fPView::Existing();
@@ -165,11 +166,11 @@ TEST_F(QueryStop, AStoppedPageShowsNoneOfItsRows)
         "SELECT a.\"收费编号\", CASE WHEN a.\"收费编号\" <= 150 THEN 0 "
         "ELSE (SELECT count(*) FROM \"收费资料\" b, \"收费资料\" c) END AS \"慢\" "
         "FROM \"收费资料\" a ORDER BY a.\"收费编号\"");
-    setTimeLimit(QStringLiteral("0.3"));
     fPView* v = list(slowRows);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(shown(v), QStringLiteral("1-100"));
 
+    setTimeLimit(QStringLiteral("0.3"));
     testenv::Notices notices;
     v->cmdNext->click();
     EXPECT_EQ(notices.Texts(), QStringList{kLimitNotice});

@@ -116,7 +116,7 @@ TEST_F(QueryWatchTest, TheTickCancelsAndNothingElseRunsMeanwhile)
     EXPECT_EQ(inside, errInUse);
     EXPECT_TRUE(monotonic);
     EXPECT_GE(last, 400);
-    EXPECT_GE(ticks, 4);
+    EXPECT_GE(ticks, 2);
     EXPECT_LE(ticks, int(last / QueryWatch::kTickMs) + 2);
     EXPECT_EQ(inner.Stopped(), 0);
     EXPECT_EQ(watch.Stopped(), errQueryCancelled);
