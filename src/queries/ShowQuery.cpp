@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "core/common/AppError.h"
+#include "core/common/QueryRun.h"
 #include "core/common/basGlobal.h"
 #include "core/common/Rights.h"
 #include "core/common/ShowErr.h"
@@ -17,6 +18,7 @@ int ShowQuery(const QString& sSql, const QString& sTitle, int iListSUM, int iLis
     try {
         if (!dbMain)
             throw AppError(AppError::errObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
+        QueryRun run;
         // Paged: the list shows a page at a time, and the count in its
         // caption is one count of the statement, not a read of every row.
         const dao::RecordsetPtr rs = dbMain->OpenRecordset(sSql, dao::dbOpenPaged, params);

@@ -14,7 +14,9 @@
 // when it is not standing, lists the first page with the count in its
 // caption. A statement
 // that cannot be opened is reported through ShowErr and leaves the window as
-// it was. Values in the statement are bound: `params` holds them, in the order
+// it was. It runs as a query the person started (core/common/QueryRun.h): it
+// can be cancelled, stops at the time limit and gives way to other seats'
+// writes; a stopped one lists nothing. Values in the statement are bound: `params` holds them, in the order
 // of the statement's placeholders.
 // Answers the record count of what was listed, or -1 when nothing was
 // listed (the right refused, or the statement failed).

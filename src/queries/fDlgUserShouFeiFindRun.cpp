@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "core/common/QueryRun.h"
 #include "core/common/ShowErr.h"
 #include "core/common/basGlobal.h"
 #include "platform/Dialogs.h"
@@ -54,6 +55,7 @@ void fDlgUserShouFeiFind::cmdTongJi_Click()
     try {
         if (!dbMain)
             throw dao::DaoError(dao::errObjectInvalid, QStringLiteral("数据库没有打开。"));
+        QueryRun run;
         table = queries::AreaStats(*dbMain, c.period, c.operatorName, item, c.areas);
     } catch (...) {
         // A count that failed shows no table: the dialog stays open.

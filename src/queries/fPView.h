@@ -50,7 +50,10 @@ public:
     void setStitle(const QString& NewTitle);
     // Lists R from its first record (caption with the count, every field
     // shown, the first page); a result without records empties the rows and
-    // keeps the headers. Errors go to the caller.
+    // keeps the headers. Errors go to the caller; a count that fails (a
+    // query stopped, core/common/QueryRun.h) leaves the window as it was.
+    // The page moves run as the person's queries: a page stopped half-way
+    // shows no rows, and 下一页 reads it again.
     void doFill(bool bR, const dao::RecordsetPtr& R);
     // Rebuilds the headers and shows the first page of rFill.
     void doListFill();
@@ -111,7 +114,8 @@ private:
 
     // The page filler and its parts (fPViewFill.cpp).
     void buildHeaders();
-    void fillPage();
+    // False when the person's query was stopped: no row is shown.
+    bool fillPage();
     void fillRow(QTreeWidgetItem* row);
     void setSubItem(QTreeWidgetItem* row, int sub, const dao::Field& field, const QVariant& value);
     void arrears(QTreeWidgetItem* row, int sub);

@@ -15,6 +15,7 @@
 
 #include "core/Frame.h"
 #include "core/common/ListFill.h"
+#include "core/common/QueryRun.h"
 #include "core/common/Today.h"
 #include "core/common/VbConv.h"
 #include "core/common/basGlobal.h"
@@ -22,6 +23,14 @@
 #include "widgets/ListView.h"
 
 namespace {
+
+// Called in a handler that skips a failing step: the stop of the person's
+// query is not skipped, it ends the page.
+void skipUnlessStopped(const std::exception& e)
+{
+    if (const auto* dao = dynamic_cast<const dao::DaoError*>(&e); dao && dao::IsQueryStop(dao->Number()))
+        throw;
+}
 
 bool hidden(const QList<bool>& flags, int field)
 {
@@ -201,10 +210,13 @@ bool fPView::arrearsList() const
 void fPView::doFill(bool bR, const dao::RecordsetPtr& R)
 {
     Q_UNUSED(bR);
+    // The count first: a query stopped there leaves the window as it was.
+    if (hasRecords(R)) {
+        R->MoveLast();
+        R->MoveFirst();
+    }
     rFill = R;
     if (hasRecords(rFill)) {
-        rFill->MoveLast();
-        rFill->MoveFirst();
         setWindowTitle(m_title + QStringLiteral("  总数: ") + QString::number(rFill->RecordCount()));
         showInFrame();
         bHideCol = QList<bool>(rFill->Fields().Count() + 1, false);
@@ -246,8 +258,10 @@ void fPView::buildHeaders()
 
 // ---- one page -----------------------------------------------------------------------------
 
-void fPView::fillPage()
+bool fPView::fillPage()
 {
+    // The rows of a page come from the engine as they are asked for.
+    QueryRun run;
     setStatus(QStringLiteral("正在加载数据..."));
     m_step = 0;
     QProgressBar* prb = progressBar();
@@ -258,33 +272,57 @@ void fPView::fillPage()
     Lvw->ClearRows();
 
     bool full = true;
+    bool stopped = false;
     QList<QTreeWidgetItem*> rows;
     const long pageRows = evenRound(m_pageSize);
     if (!rFill || !hasRecords(rFill) || rFill->Eof() || rFill->Bof()) {
         full = false;
         cmdNext->setEnabled(false);
     } else {
-        for (long i = 1; i <= pageRows; ++i) {
-            auto* row = new QTreeWidgetItem();
-            rows.append(row);
-            fillRow(row);
-            if (prb)
-                prb->setValue(int(evenRound(step * double(i))));
+        long pageStart = -1;
+        try {
+            pageStart = rFill->AbsolutePosition();
+        } catch (const std::exception&) {
+        }
+        try {
+            for (long i = 1; i <= pageRows; ++i) {
+                auto* row = new QTreeWidgetItem();
+                rows.append(row);
+                fillRow(row);
+                if (prb)
+                    prb->setValue(int(evenRound(step * double(i))));
+                try {
+                    rFill->MoveNext();
+                } catch (const std::exception& e) {
+                    skipUnlessStopped(e);
+                }
+                m_step += 1;
+                if (rFill->Eof()) {
+                    try {
+                        rFill->MoveLast();
+                    } catch (const std::exception& e) {
+                        skipUnlessStopped(e);
+                    }
+                    m_step -= 1;
+                    cmdNext->setEnabled(false);
+                    full = false;
+                    break;
+                }
+            }
+        } catch (const dao::DaoError&) {
+            // The query was stopped: the rows read so far are not the
+            // page. None is shown, and 下一页 reads the page again.
+            stopped = true;
+            full = false;
+            qDeleteAll(rows);
+            rows.clear();
+            m_step = 0;
             try {
-                rFill->MoveNext();
+                if (pageStart >= 0)
+                    rFill->SetAbsolutePosition(pageStart);
             } catch (const std::exception&) {
             }
-            m_step += 1;
-            if (rFill->Eof()) {
-                try {
-                    rFill->MoveLast();
-                } catch (const std::exception&) {
-                }
-                m_step -= 1;
-                cmdNext->setEnabled(false);
-                full = false;
-                break;
-            }
+            cmdNext->setEnabled(true);
         }
     }
     // Every field hidden: no columns, and no rows either.
@@ -301,6 +339,7 @@ void fPView::fillPage()
         prb->setVisible(false);
     if (arrearsList() && m_arrearsColumn >= 0)
         Lvw->SetColumnText(m_arrearsColumn, QStringLiteral("欠费额(月数)"));
+    return !stopped;
 }
 
 // The row's text is the first field shown, as it stands; every further
@@ -324,7 +363,8 @@ void fPView::fillRow(QTreeWidgetItem* row)
             setSubItem(row, sub, field, value);
             if (arrearsOn && field.Name() == QStringLiteral("终止日期"))
                 arrears(row, sub);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            skipUnlessStopped(e);
         }
     }
 }
@@ -416,7 +456,8 @@ void fPView::arrears(QTreeWidgetItem* row, int sub)
 
 void fPView::cmdNext_Click()
 {
-    fillPage();
+    if (!fillPage())
+        return;
     try {
         if (rFill && rFill->AbsolutePosition() - long(m_step) > 0)
             cmdPre->setEnabled(true);
@@ -442,7 +483,8 @@ void fPView::cmdPre_Click()
         modFunctions::ShowErr();
         return;
     }
-    fillPage();
+    if (!fillPage())
+        return;
     if (iListSUM != 0)
         appendSubTotal();
 }
@@ -475,6 +517,7 @@ void fPView::TongJi()
     QList<bool> summed(qMax(columns, 1), false);
     QList<Total> totals(qMax(columns, 1));
     bool walked = false;
+    QueryRun run;
     try {
         if (rFill) {
             summed = numberColumns(rFill, bHideCol, columns);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "core/common/MainWindow.h"
+#include "core/common/QueryRun.h"
 #include "core/common/ShowErr.h"
 #include "core/common/basGlobal.h"
 #include "platform/Dialogs.h"
@@ -68,6 +69,7 @@ void fQuery::P_FindUnload(const QString& sAllSQL, const QString& sQureySql, bool
         const QString sql = QStringLiteral("SELECT * FROM ") + querybuilder::FromClause(Src);
         if (!queries::GuardQuery(sql))
             return;
+        QueryRun run;
         R = dbMain->OpenRecordset(sql, dao::dbOpenPaged);
         bHideCol = QList<bool>(R->Fields().Count() + 1, false);
         sCondition = sQureySql;

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "core/common/QueryRun.h"
 #include "core/common/ShowErr.h"
 #include "core/common/basGlobal.h"
 #include "platform/Dialogs.h"
@@ -127,6 +128,7 @@ void fQuery::cmdRun_Click()
         }
         if (!queries::GuardQuery(sql))
             return;
+        QueryRun run;
         const dao::RecordsetPtr rs = dbMain->OpenRecordset(sql, dao::dbOpenPaged);
         fPView* view = fPView::Instance();
         view->bHideCol = QList<bool>(rs->Fields().Count() + 1, false);

@@ -3,6 +3,7 @@
 // preview.
 #include "queries/fRPDangBanHuiZong.h"
 
+#include "core/common/QueryRun.h"
 #include "core/common/ShowErr.h"
 #include "core/common/basGlobal.h"
 #include "printing/modPrintOut.h"
@@ -35,9 +36,14 @@ void fRPDangBanHuiZong::cmdTongJi_Click()
         if (!dbMain)
             throw dao::DaoError(dao::errObjectInvalid, QStringLiteral("数据库没有打开。"));
         if (queries::AllOperators(c.operatorName)) {
+            QueryRun run;
             cells = queries::OperatorCells(queries::OperatorStats(*dbMain, c.period, c.operators), c.period);
         } else {
-            const std::optional<queries::ChargeSums> sums = queries::OneOperatorStats(*dbMain, c.period, c.operatorName);
+            std::optional<queries::ChargeSums> sums;
+            {
+                QueryRun run;
+                sums = queries::OneOperatorStats(*dbMain, c.period, c.operatorName);
+            }
             if (!sums) {
                 objMsg()->DisplayAlert(this, QStringLiteral("没有收费资料!"), 3000, sndWarning);
                 return;

@@ -13,6 +13,7 @@
 
 #include "core/common/AppError.h"
 #include "core/common/MainWindow.h"
+#include "core/common/QueryRun.h"
 #include "core/common/ShowErr.h"
 #include "core/common/Today.h"
 #include "core/common/basGlobal.h"
@@ -185,6 +186,7 @@ void fYunYingZhangTai::cmdOk_Click()
         std::vector<queries::StatusRow> rows;
         {
             WaitCursor wait;
+            QueryRun run;
             rows = queries::StatusRows(*dbMain, choices);
         }
         if (rows.empty()) {

@@ -12,6 +12,7 @@
 
 #include "core/common/AppError.h"
 #include "core/common/MainWindow.h"
+#include "core/common/QueryRun.h"
 #include "core/common/ShowErr.h"
 #include "core/common/basGlobal.h"
 #include "platform/Dialogs.h"
@@ -185,6 +186,7 @@ void ffanwei::cmdCheck_Click()
                 throw AppError(AppError::errObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
             // Read in full before anything is offered: a number that may be
             // in use is never listed as vacant.
+            QueryRun run;
             const QSet<QString> inUse = queries::NumbersInUse(*dbMain, strTable, strField, range);
             m_session.found = queries::FindVacant(range, inUse);
             List1->setUpdatesEnabled(false);

@@ -38,6 +38,10 @@ void ShowErr(int number, const QString& description)
         return;
     if (number == 364)
         return;
+    // A query the person started and that was stopped: the query's own
+    // notice has said why (core/common/QueryRun.h).
+    if (dao::IsQueryStop(number))
+        return;
 
     QString text;
     switch (number) {

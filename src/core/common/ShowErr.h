@@ -10,11 +10,13 @@
 namespace modFunctions {
 
 // Reports an error to the operator as a notice over the main window (3000 ms):
-// nothing for an empty description (whatever the number) or for 364 (a window
-// closed while it loaded); the fixed texts for the database errors 3017, 3021,
-// 3022 and 3421; otherwise the description followed by "如有问题，请与程序供应商联系!". All
-// with the warning sound. It never throws: when the notice itself cannot be
-// shown, the failure is shown instead with the error sound.
+// nothing for an empty description (whatever the number), for 364 (a window
+// closed while it loaded) or for a query the person started that was stopped
+// (its own notice says why, QueryRun.h); the fixed texts for the database
+// errors 3017, 3021, 3022 and 3421; otherwise the description followed by
+// "如有问题，请与程序供应商联系!". All with the warning sound. It never throws:
+// when the notice itself cannot be shown, the failure is shown instead with
+// the error sound.
 // A numbered error (DaoError, AppError, ExprError, SoundError) by its number
 // and description; a DaoError's failing statement goes to the program's log
 // (qWarning), never into the notice.

@@ -158,7 +158,14 @@ enum ErrorNumber {
     errInvalidBookmark = 3159,
     errFieldExists = 3191,        // CreateField with a name the table has already
     errGeneral = 3000,            // anything else the engine reports
+    // A query a person started, stopped in the middle (QueryWatch below):
+    errQueryCancelled = 3059,     // the person pressed 取消 (Jet's "operation cancelled by the user")
+    errQueryTimeLimit = 4344,     // our own number: it ran past its time limit
+    errQueryGaveWay = 4345,       // our own number: it stopped so that another seat could write
 };
+
+// True for the three numbers of a query a person started that was stopped.
+bool IsQueryStop(int number);
 
 // what() is "number: description".
 class DaoError : public platform::NumberedError {
@@ -228,6 +235,7 @@ namespace detail {
 struct RecordsetImpl;
 struct DatabaseImpl;
 struct WorkspaceImpl;
+struct QueryWatchState;
 }
 
 // One column of a recordset. Value() reads the current row; SetValue() writes
@@ -463,6 +471,7 @@ public:
 private:
     friend class Workspace;
     friend class Transaction;
+    friend class QueryWatch;
     friend std::shared_ptr<Database> CreateDatabase(Workspace&, const QString&, const QString&);
     explicit Database(std::shared_ptr<detail::DatabaseImpl> impl) : m_impl(std::move(impl)) {}
     std::shared_ptr<detail::DatabaseImpl> m_impl;
@@ -602,6 +611,57 @@ private:
     std::unique_ptr<detail::DatabaseImpl> m_conn;
     bool m_keyed = false;
     void key(const QString& password);
+};
+
+// ---- A query a person started ---------------------------------------------
+// A read holds the file's read lock for as long as its statement runs, and
+// another seat's commit waits for that lock (a payment gives up after its
+// busy timeout). A statement a person composed may run for ever. So while a
+// QueryWatch lives, every statement its database runs outside a write
+// transaction can be stopped in the middle:
+// - by the person: `tick` is called about every kTickMs while a statement
+//   is in the engine, with the time since the watch began; answering true
+//   stops it (errQueryCancelled);
+// - by the time limit, counted from the watch's start (errQueryTimeLimit,
+//   its text naming the limit in seconds);
+// - for the other seats: when another seat has been waiting to write (it
+//   holds the file's reserved lock) for kGiveWayMs, the read stops
+//   (errQueryGaveWay), so that a writer never waits much more than a second
+//   for a person's list.
+// The statement then throws the DaoError of its reason. A stopped watch
+// stops every further statement of its database at once: nothing read after
+// a stop can pass for the whole result. Writes and statements inside a
+// write transaction are never stopped (that would undo the transaction).
+// `stopped` is called with that error as soon as the stop is decided.
+//
+// `tick` may turn the event loop (a progress window's input). While it runs
+// the statement is still in the middle of its work, so this layer refuses
+// every other statement (errInUse) and leaves half-read recordsets alone
+// until it is over; keeping other commands from starting meanwhile (a modal
+// window) is the caller's part.
+//
+// A watch made while another one lives on the same database does nothing:
+// the outer one governs.
+class QueryWatch {
+public:
+    struct Options {
+        int timeLimitMs = 0;                            // 0: no limit
+        std::function<bool(qint64 elapsedMs)> tick;     // true: the person cancelled
+        std::function<void(const DaoError& why)> stopped;
+    };
+    static constexpr int kTickMs = 50;
+    static constexpr int kGiveWayMs = 1000;
+
+    QueryWatch(Database& db, Options options);
+    ~QueryWatch();
+    QueryWatch(const QueryWatch&) = delete;
+    QueryWatch& operator=(const QueryWatch&) = delete;
+    // The number of the reason it stopped a statement; 0 while it has not.
+    int Stopped() const;
+
+private:
+    std::shared_ptr<detail::DatabaseImpl> m_db;
+    std::unique_ptr<detail::QueryWatchState> m_state;
 };
 
 // Functions registered here are created on every connection opened afterwards.

@@ -206,22 +206,26 @@ void DatabaseImpl::checkOpen() const
 sqlite3_stmt* DatabaseImpl::acquire(const QString& sql)
 {
     checkOpen();
+    if (InQueryTick())
+        Throw(errInUse, QStringLiteral("正在查询，请等查询结束或取消后再试。"));
+    sqlite3_stmt* s = nullptr;
     auto it = freeStatements.find(sql);
     if (it != freeStatements.end() && !it->empty()) {
-        sqlite3_stmt* s = it->back();
+        s = it->back();
         it->pop_back();
         --cachedCount;
-        return s;
+    } else {
+        const QByteArray text = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &s, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(s);
+            ThrowCompileError(db, rc, sql);
+        }
+        if (!s)   // only white space or a comment
+            Throw(errSyntax, JetText(errSyntax) + QStringLiteral("（空语句）"));
     }
-    sqlite3_stmt* s = nullptr;
-    const QByteArray text = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &s, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(s);
-        ThrowCompileError(db, rc, sql);
-    }
-    if (!s)   // only white space or a comment
-        Throw(errSyntax, JetText(errSyntax) + QStringLiteral("（空语句）"));
+    if (watch)
+        RefuseAfterStop(*this, s, sql);
     return s;
 }
 
@@ -254,6 +258,7 @@ void DatabaseImpl::fail(int rc, const QString& sql)
         txAborted = true;
     }
     statementDone();
+    ThrowIfStopped(*this, rc, sql);
     try {
         ThrowEngine(db, rc);
     } catch (DaoError& e) {
@@ -592,7 +597,11 @@ void DatabaseImpl::scheduleDrain()
     QTimer::singleShot(0, QCoreApplication::instance(), [self] {
         if (auto d = self.lock()) {
             d->drainScheduled = false;
-            if (d->isOpen())
+            // Inside a query's tick a statement is in the middle of its
+            // work: the others wait for the next idle moment.
+            if (InQueryTick())
+                d->scheduleDrain();
+            else if (d->isOpen())
                 d->drainPending();
         }
     });

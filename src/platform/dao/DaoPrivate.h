@@ -182,6 +182,7 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     bool txAborted = false;            // the engine rolled the transaction back after a failure
     long lastChanges = 0;
     std::unique_ptr<DaoError> functionError;   // thrown by a user function inside a statement
+    QueryWatchState* watch = nullptr;  // the watch of a person's query (DaoQueryWatch.cpp), null when none
 
     void open(const QString& path, const QString& password, bool exclusive, bool readOnly,
               int busyTimeout, bool create);
@@ -238,6 +239,17 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     size_t pendingPruneAt = 64;
     bool drainScheduled = false;
 };
+
+// A person's query (DaoQueryWatch.cpp). While a watch's tick turns the
+// event loop, the statement it watches is in the middle of its work: no
+// other statement may start, and half-read recordsets are not finished.
+bool InQueryTick();
+// Whether a failed step is a stop of the watch: then throws its error.
+void ThrowIfStopped(DatabaseImpl& db, int rc, const QString& sql);
+// A read about to start after its watch stopped: handed back, and the stop
+// thrown again (a statement too short for the progress handler would
+// otherwise run).
+void RefuseAfterStop(DatabaseImpl& db, sqlite3_stmt* stmt, const QString& sql);
 
 // The busy handler of every connection: waits within the limit of the
 // write transaction or of the statement, showing the wait cursor after a moment.

@@ -1,0 +1,182 @@
+// A query a person starts cannot freeze the seat or lock the others out:
+// a saved query planted to run for minutes is stopped by the time limit and
+// by 取消 on its progress window, each with its notice, and the seat goes on;
+// another seat pays meanwhile and waits no more than a second or so; a page
+// of the result list stopped half-way shows none of its rows.
+#include "QueriesTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/settings/Settings.h"
+#include "queries/fQuery.h"
+#include "support/FakeFrame.h"
+#include "support/ForkedSeat.h"
+#include "support/ModalHand.h"
+#include "support/Notices.h"
+
+using querytest::ConnectedDb;
+
+namespace {
+
+const QString kCrossJoin = QStringLiteral("自查询");
+const int kCharges = 30000;   // the join is 9 * 10^8 rows: a long while
+
+const QString kLimitNotice = QStringLiteral("查询超过了 0.3 秒的时间限制，已停止。请缩小查询的范围后再试。");
+const QString kCancelNotice = QStringLiteral("查询已取消。");
+const QString kGaveWayNotice =
+    QStringLiteral("其他工作站正在保存数据，查询已停止，以免耽误他们。请稍后再查询一次。");
+
+void setTimeLimit(const QString& seconds)
+{
+    SaveSetting(QStringLiteral("Kestrune"), QStringLiteral("System"), QStringLiteral("QueryTimeLimit"), seconds);
+}
+
+// Presses the 取消 of the window, as the person does.
+void pressCancel(QWidget* window)
+{
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("取消"))
+            QTest::mouseClick(b, Qt::LeftButton);
+}
+
+class QueryStop : public ConnectedDb {
+protected:
+    void SetUp() override
+    {
+        ConnectedDb::SetUp();
+        addCharges(kCharges);
+        dbMain->CreateQueryDef(kCrossJoin, QStringLiteral("SELECT count(*) FROM \"收费资料\" a, \"收费资料\" b"));
+        fQuery::Show();
+        w = fQuery::Existing();
+        ASSERT_NE(w, nullptr);
+    }
+    void TearDown() override
+    {
+        delete fQuery::Existing();
+        testenv::ClearSettings();
+        ConnectedDb::TearDown();
+    }
+    void run(const QString& name)
+    {
+        for (int r = 0; r < w->Lvw->RowCount(); ++r) {
+            if (fQuery::ItemName(w->Lvw->Row(r)) == name) {
+                w->Lvw->setCurrentItem(w->Lvw->Row(r));
+                w->Lvw_ItemClick(w->Lvw->Row(r));
+                w->cmdRun->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no item " << name.toStdString();
+    }
+
+    testenv::FakeFrame frame;
+    fQuery* w = nullptr;
+};
+
+// The limit (a setting, tiny here) stops the saved query: the notice says
+// so, nothing is listed, and the next query of the seat runs as ever.
+TEST_F(QueryStop, TheTimeLimitStopsASavedQuery)
+{
+    setTimeLimit(QStringLiteral("0.3"));
+    testenv::Notices notices;
+    run(kCrossJoin);
+    ASSERT_EQ(notices.Texts(), QStringList{kLimitNotice});
+    EXPECT_EQ(notices.list[0].sound, sndWarning);
+    EXPECT_EQ(fPView::Existing(), nullptr);
+
+    notices.Clear();
+    setTimeLimit(QStringLiteral("30"));
+    run(QStringLiteral("收费资料"));
+    EXPECT_TRUE(notices.list.empty()) << notices.Texts().join('|').toStdString();
+    fPView* v = fPView::Existing();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("收费资料  总数: %1").arg(kCharges));
+    EXPECT_EQ(shown(v), QStringLiteral("1-100"));
+}
+
+// After a second the progress window "查询" shows; its 取消 stops the query.
+TEST_F(QueryStop, CancelOnTheProgressWindowStopsIt)
+{
+    QStringList windows;
+    testenv::ModalHand hand([&](QWidget* modal) {
+        windows << modal->windowTitle();
+        pressCancel(modal);
+    });
+    testenv::Notices notices;
+    QElapsedTimer clock;
+    clock.start();
+    run(kCrossJoin);
+    EXPECT_GE(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(windows, QStringList{QStringLiteral("查询")});
+    EXPECT_EQ(notices.Texts(), QStringList{kCancelNotice});
+    EXPECT_EQ(fPView::Existing(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Another seat pays while the saved query runs: its charge row is written
+// in its transaction after a wait of about a second, and the query stops
+// to let it, saying why.
+TEST_F(QueryStop, AnotherSeatPaysWhileTheQueryRuns)
+{
+    const QString path = dbMain->Name();
+    testenv::ForkedSeat payer([&](int in, int out) {
+        dao::Workspace seat;
+        const dao::DatabasePtr file = seat.OpenDatabase(path, querytest::kPassword);
+        testenv::ForkedSeat::Tell(out, 'r');
+        testenv::ForkedSeat::Hear(in);
+        QElapsedTimer waited;
+        waited.start();
+        try {
+            dao::Transaction tx(seat);
+            file->Execute(QStringLiteral("INSERT INTO \"收费资料\" (\"用户编号\", \"实缴合计\") VALUES ('PAID', 15)"));
+            tx.Commit();
+        } catch (const dao::DaoError& e) {
+            return e.Number() == dao::errLocked ? 3 : 4;
+        }
+        testenv::ForkedSeat::Tell(out, char(qMin<qint64>(waited.elapsed() / 100, 120)));   // tenths of a second
+        return 0;
+    });
+    ASSERT_EQ(payer.Receive(), 'r');
+    // The progress window shows while the query holds the file.
+    testenv::ModalHand hand([&](QWidget*) { payer.Send('g'); });
+    testenv::Notices notices;
+    run(kCrossJoin);
+    // A seat never told while the query ran (no window showed) goes now.
+    payer.Send('g');
+    EXPECT_EQ(notices.Texts(), QStringList{kGaveWayNotice});
+    const char tenths = payer.Receive();
+    EXPECT_EQ(payer.Wait(), 0);
+    EXPECT_LE(int(tenths), 20);
+    EXPECT_EQ(dbMain->OpenRecordset(QStringLiteral("SELECT count(*) FROM \"收费资料\" WHERE \"用户编号\" = 'PAID'"),
+                                    dao::dbOpenSnapshot)
+                  ->Value(0)
+                  .toInt(),
+              1);
+}
+
+// 下一页 on a list whose rows from the 151st on take minutes each: the page
+// is stopped half-way, none of its rows is shown, and 下一页 stays to read
+// it again from its first row.
+TEST_F(QueryStop, AStoppedPageShowsNoneOfItsRows)
+{
+    const QString slowRows = QStringLiteral(
+        "SELECT a.\"收费编号\", CASE WHEN a.\"收费编号\" <= 150 THEN 0 "
+        "ELSE (SELECT count(*) FROM \"收费资料\" b, \"收费资料\" c) END AS \"慢\" "
+        "FROM \"收费资料\" a ORDER BY a.\"收费编号\"");
+    fPView* v = list(slowRows);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(shown(v), QStringLiteral("1-100"));
+
+    setTimeLimit(QStringLiteral("0.3"));
+    testenv::Notices notices;
+    v->cmdNext->click();
+    EXPECT_EQ(notices.Texts(), QStringList{kLimitNotice});
+    EXPECT_EQ(shown(v), QStringLiteral("none"));
+    EXPECT_TRUE(v->cmdNext->isEnabled());
+    EXPECT_EQ(v->rFill->AbsolutePosition(), 100);
+}
+
+}  // namespace
