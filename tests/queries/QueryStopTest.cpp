@@ -141,11 +141,18 @@ TEST_F(QueryStop, AnotherSeatPaysWhileTheQueryRuns)
     });
     ASSERT_EQ(payer.Receive(), 'r');
     // The progress window shows while the query holds the file.
-    testenv::ModalHand hand([&](QWidget*) { payer.Send('g'); });
+    bool told = false;
+    testenv::ModalHand hand([&](QWidget*) {
+        if (!told)
+            payer.Send('g');
+        told = true;
+    });
     testenv::Notices notices;
     run(kCrossJoin);
-    // A seat never told while the query ran (no window showed) goes now.
-    payer.Send('g');
+    // A seat never told while the query ran (no window showed) goes now; one
+    // told has written and may be gone, and its pipe with it.
+    if (!told)
+        payer.Send('g');
     EXPECT_EQ(notices.Texts(), QStringList{kGaveWayNotice});
     const char tenths = payer.Receive();
     EXPECT_EQ(payer.Wait(), 0);
