@@ -245,6 +245,20 @@ long RsPrinter::GetHeight(const TableTarget& obj, bool Including_FieldNames) con
     return long(R(height));
 }
 
+double RsPrinter::TableBottom(const TableTarget& obj, int rows) const
+{
+    // The steps of PrintOut, so that the bottom is the one it will draw.
+    const double k = obj.FactorX();
+    const double h = obj.TwipsY(RowHeight), gv = (VSpace - GridWidth) * k, d = BoarderDistance * k / 2;
+    double y = (BoarderPrint ? PosTop + d : PosTop) + h + gv;
+    double bottom = R(y - gv);
+    for (int r = 0; r < rows; ++r) {
+        bottom = R(R(y) + h);
+        y += h + gv;
+    }
+    return BoarderPrint ? bottom + d : bottom;
+}
+
 void RsPrinter::PrintFields(TableTarget& obj)
 {
     if (!m_rs)

@@ -93,6 +93,9 @@ public:
     bool FinalPage() const { return m_final; }
     long GetWidth(const TableTarget& obj) const;
     long GetHeight(const TableTarget& obj, bool Including_FieldNames) const;
+    // Where a page with the header row and `rows` row slots ends (its CurY)
+    // on `obj`, drawn from PosTop.
+    double TableBottom(const TableTarget& obj, int rows) const;
 
     // The first failure of the last PrintOut (null when none).
     std::exception_ptr LastError;

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPageLayout>
 #include <QPainter>
 #include <QScreen>
 
@@ -85,6 +86,29 @@ struct Composition {
     QFont title, content;
 };
 
+// How far a line of page text reaches below the top of its em box, in ems:
+// the baseline 0.88 em down, then the face's descent (the bottom a reader of
+// the page takes for the line's) and a twentieth of an em to spare.
+double LineDepth()
+{
+    static const double depth = [] {
+        QFont f(kFace);
+        f.setStyleHint(QFont::Monospace);
+        f.setPixelSize(1000);
+        return std::max(1.0, 0.88 + QFontMetricsF(f).descent() / 1000 + 0.05);
+    }();
+    return depth;
+}
+
+// The table's top: under the title (when shown) and the line under it.
+double TableTop(const TableLayout& layout, double margin, double gap, double titleEm, double contentEm)
+{
+    double top = layout.top * margin + 15 * gap + titleEm;
+    if (!layout.s1.isEmpty())
+        top += contentEm;
+    return top;
+}
+
 // The fonts and the table's top; the table printer then draws the table.
 Composition Begin(const TableLayout& layout, RsPrinter& M, TableTarget& target, double margin, double gap,
                   double divisor)
@@ -96,12 +120,8 @@ Composition Begin(const TableLayout& layout, RsPrinter& M, TableTarget& target, 
     c.titleShown = !(layout.PageNumber > 1 && layout.titleP1);
     c.title = PageFont(layout.titleSize / divisor, true, target.device, c.paper);
     c.content = PageFont(layout.fontSize / divisor, false, target.device, c.paper);
-    double top = layout.top * margin + 15 * gap;
-    if (c.titleShown)
-        top += EmPixels(c.title, target.device);
-    if (!layout.s1.isEmpty())
-        top += EmPixels(c.content, target.device);
-    M.PosTop = float(top);
+    M.PosTop = float(TableTop(layout, margin, gap, c.titleShown ? EmPixels(c.title, target.device) : 0,
+                              EmPixels(c.content, target.device)));
     M.PosLeft = float(layout.left * margin);
     target.font = c.content;
     return c;
@@ -127,13 +147,15 @@ void Finish(const TableLayout& layout, const RsPrinter& M, TableTarget& target, 
     const double y1 = layout.top * c.margin + h + 7 * c.gap;
     Text(p, c.content, target.device, M.PosLeft, y1, layout.s1);
     Text(p, c.content, target.device, M.CurX - cm.horizontalAdvance(layout.s2) - 30 * c.gap, y1, layout.s2);
-    const double y2 = M.CurY + 5 * c.gap;
-    if (!c.paper || target.pagePixels.height() > y2 + EmPixels(c.content, target.device)) {
+    double y2 = M.CurY + 5 * c.gap;
+    const double em = EmPixels(c.content, target.device);
+    if (!c.paper || target.pagePixels.height() > y2 + em * LineDepth()) {
         Text(p, c.content, target.device, M.PosLeft, y2, layout.s3);
         Text(p, c.content, target.device, M.CurX - cm.horizontalAdvance(counter), y2, counter);
     } else {
-        // No room for a line under the table on this paper: one line at the
-        // left, as far down as it goes.
+        // No room for a line under the table on this paper (not even one row
+        // fits above it): one line at the left, kept on the paper.
+        y2 = std::max(0.0, std::min(y2, target.pagePixels.height() - em * LineDepth()));
         Text(p, c.content, target.device, M.PosLeft, y2, counter + QStringLiteral("   ") + layout.s3);
     }
     p.restore();
@@ -158,6 +180,35 @@ void ConfigureTable(const TableLayout& layout, RsPrinter& M)
     M.VSpace = float(layout.row1);
     M.BoarderDistance = 12;
     M.GridWidth = 1;
+}
+
+QSizeF WholeA4(double dpi)
+{
+    // As a PDF file's page measures it.
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point)
+        .paintRectPixels(int(dpi))
+        .size();
+}
+
+int RowsThatFit(const TableLayout& layout, const QSizeF& area, double dpi)
+{
+    TableTarget paper;
+    paper.printer = true;
+    paper.dpiX = paper.dpiY = dpi;
+    paper.screenTppX = paper.screenTppY = ScreenTwipsPerPixel();
+    const double k = paper.FactorX(), gap = dpi / 600.0;
+    // A text's em box on paper, as EmPixels measures the page fonts.
+    const auto em = [dpi](double points) { return std::max(points, 0.5) * dpi / 72.0; };
+    RsPrinter M;
+    ConfigureTable(layout, M);
+    M.RowHeight = float(layout.rowHei);
+    M.PosTop = float(TableTop(layout, k, gap, em(layout.titleSize), em(layout.fontSize)));
+    // The counter's line stands 5 under the table and must end on the paper.
+    const double limit = area.height() - 5 * gap - em(layout.fontSize) * LineDepth();
+    int rows = std::max(M.RowsPerPage, 1);
+    while (rows > 1 && !(M.TableBottom(paper, rows) < limit))
+        --rows;
+    return rows;
 }
 
 long PageCount(long records, int rowsPerPage) { return rowsPerPage > 0 ? records / rowsPerPage + 1 : 1; }
@@ -186,6 +237,8 @@ PageOutcome DrawPage(TableLayout& layout, RsPrinter& M, TableTarget& canvas)
     }
     try {
         ConfigureTable(layout, M);
+        // The canvas pages as the paper does: every record on a page.
+        M.RowsPerPage = std::min(M.RowsPerPage, RowsThatFit(layout, WholeA4(), kA4Dpi));
         M.PosLeft = float(layout.left / Bi);
         M.SetColWidthStr(DividedWidths(layout.sColWidStr, Bi));
         M.RoundX = M.RoundY = float(layout.rect / Bi);
@@ -229,6 +282,8 @@ PageOutcome PrintPages(TableLayout& layout, RsPrinter& M, TablePaper& paper, boo
         bool begun = false;
         try {
             ConfigureTable(layout, M);
+            // No row below the counter's line or past the paper's edge.
+            M.RowsPerPage = std::min(M.RowsPerPage, RowsThatFit(layout, target.pagePixels, paper.Dpi()));
             M.SetColWidthStr(layout.sColWidStr);
             M.RoundX = M.RoundY = float(layout.rect);
             M.RowHeight = float(layout.rowHei);

@@ -4,6 +4,7 @@
 // totals row on the final page) and the line under the table (s3 and the
 // page counter). DrawPage composes it on the preview canvas, reduced by the
 // zoom divisor; PrintPages on paper, page after page.
+#include <QSizeF>
 #include <QString>
 
 #include <exception>
@@ -28,6 +29,15 @@ QString ErrorCaption(std::exception_ptr error, const QString& routine = QString(
 // page, the five switches, the alignments, the printed columns, the cell
 // spacings, the border distance 12 and the grid pen's width 1.
 void ConfigureTable(const TableLayout& layout, RsPrinter& M);
+
+// The rows a page holds on paper of `area` device pixels at `dpi`: the
+// layout's rows per page, or fewer when the table would run into the line
+// under it (the counter) or past the paper's edge; never below 1. The title
+// counts as shown, so that every page holds the same rows. The canvas pages
+// by the whole A4 page at 600 dpi (WholeA4), the printing by its paper.
+int RowsThatFit(const TableLayout& layout, const QSizeF& area, double dpi);
+inline constexpr double kA4Dpi = 600;
+QSizeF WholeA4(double dpi = kA4Dpi);
 
 // What the panel shows after a drawing or a printing.
 struct PageOutcome {

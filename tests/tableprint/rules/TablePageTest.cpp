@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "platform/Error.h"
 #include "platform/printer/PdfWords.h"
@@ -397,4 +398,96 @@ TEST(TablePagePaper, ThePrintedLastPageReadsAsTheTableAndItsLinesStandWhereTheLa
     EXPECT_NEAR(runs[7] - runs[6], (3 + 125.42 + 37.5) * scale, 1.5);
     EXPECT_LT(runs[7] * 72 / dpi, counter->y1) << "the counter under the table";
     EXPECT_GT(runs[8] - runs[7], 4 * scale) << "and apart from it";
+}
+
+namespace {
+
+// A printing into a PDF read back page by page: how often each record's name
+// stands on the paper, and every word that stands (partly) off it.
+struct ReadBack {
+    int pages = 0;
+    std::map<QString, int> records;   // r001 … : times on the paper
+    QStringList offPaper;             // words that cross the paper's edge
+    QStringList missingCounters;      // pages without their counter on the paper
+};
+
+ReadBack PrintAndRead(TableLayout layout, Table& t, const QString& pdf)
+{
+    RsPrinter M;
+    M.SetRowSource(t.Open());
+    auto paper = PdfPaper(pdf);
+    ReadBack back;
+    const PageOutcome out = PrintPages(layout, M, *paper, false);
+    EXPECT_TRUE(out.caption.isEmpty()) << out.caption.toStdString();
+    back.pages = pdfwords::Pages(pdf);
+    const double width = 210 * pdfwords::kPtPerMm, height = 297 * pdfwords::kPtPerMm;
+    static const QRegularExpression record(QStringLiteral("^r\\d{3}$"));
+    for (int page = 1; page <= back.pages; ++page) {
+        const auto words = pdfwords::Read(pdf, page);
+        for (const auto& w : words) {
+            if (w.x0 < 0 || w.y0 < 0 || w.x1 > width + 0.01 || w.y1 > height + 0.01)
+                back.offPaper << QStringLiteral("p%1 %2 (%3)").arg(page).arg(w.text).arg(w.y1);
+            if (record.match(w.text).hasMatch())
+                ++back.records[w.text];
+        }
+        if (!FindWord(words, PageCounterText(back.pages, page)))
+            back.missingCounters << QString::number(page);
+    }
+    return back;
+}
+
+}  // namespace
+
+TEST(TablePagePaper, EveryRecordIsOnAPageAndEveryCounterOnThePaper)
+{
+    // The rows per page asked for can be more than the paper holds between
+    // the header and the counter; the table then ends low enough to leave
+    // the counter's line (or the one line that takes its place) on the
+    // paper. The top margins step a device row's height down the page, so
+    // that some table ends just short of the paper's edge.
+    struct Case {
+        int records, rows, top;
+    };
+    std::vector<Case> cases = {{200, 60, 21}, {200, 100, 21}, {65, 30, 21}};
+    for (int top = 21; top <= 41; ++top)
+        cases.push_back({60, 49, top});
+    QTemporaryDir dir;
+    Table big(Table::Numbered(200));
+    Table small(Table::Numbered(65));
+    Table sixty(Table::Numbered(60));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.records << " records, " << c.rows << " rows, top " << c.top);
+        Table& t = c.records == 200 ? big : c.records == 65 ? small : sixty;
+        TableLayout layout = LayoutFor(6, c.rows);
+        layout.top = c.top;
+        const ReadBack back =
+            PrintAndRead(layout, t, dir.filePath(QStringLiteral("t%1-%2-%3.pdf").arg(c.records).arg(c.rows).arg(c.top)));
+        EXPECT_EQ(back.offPaper, QStringList());
+        EXPECT_EQ(back.missingCounters, QStringList());
+        EXPECT_EQ(int(back.records.size()), c.records);
+        for (const auto& [name, times] : back.records)
+            EXPECT_EQ(times, 1) << name.toStdString();
+
+        // The preview pages as the paper does.
+        RsPrinter M;
+        M.SetRowSource(t.Open());
+        Canvas canvas;
+        layout.PageNumber = 1;
+        const PageOutcome shown = DrawPage(layout, M, canvas.target);
+        EXPECT_EQ(shown.caption, QStringLiteral("打印记录集-设计  ") + PageCounterText(back.pages, 1));
+    }
+}
+
+TEST(TablePagePaper, ACounterWithNoRoomUnderTheTableStaysOnThePaper)
+{
+    // A top margin that leaves no room for even one row: the counter's one
+    // line still stands on the paper.
+    Table t(Table::Numbered(3));
+    QTemporaryDir dir;
+    TableLayout layout = LayoutFor(6, 30);
+    layout.top = 1100;
+    const ReadBack back = PrintAndRead(layout, t, dir.filePath(QStringLiteral("low.pdf")));
+    EXPECT_TRUE(back.missingCounters.isEmpty()) << back.missingCounters.join(QLatin1Char(',')).toStdString();
+    for (const QString& w : back.offPaper)
+        EXPECT_FALSE(w.contains(QStringLiteral("共"))) << w.toStdString();
 }
