@@ -1,7 +1,11 @@
 // The panel's page and print buttons and the drawing of the page shown on
 // the preview's canvas.
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+
+#include <cmath>
 
 #include "platform/Error.h"
 #include "platform/Twips.h"
@@ -53,6 +57,13 @@ void fRsDesen::Draw()
         setWindowTitle(outcome.caption);
     cmdNext->setEnabled(outcome.nextEnabled);
     cmdPrevious->setEnabled(outcome.previousEnabled);
+    // More rows asked for than the paper holds: the rows box says how many a
+    // page takes.
+    const QString rowsTip = M->RowsPerPage < int(std::nearbyint(L.rows))
+                                ? QStringLiteral("纸上每页只放得下%1行，按每页%1行分页").arg(M->RowsPerPage)
+                                : QString();
+    txtRows->setToolTip(rowsTip);
+    vsRows->setToolTip(rowsTip);
     // One alert a drawing, however many rows could not be read.
     if (outcome.alert)
         objMsg()->DisplayAlert(this, platform::Describe(outcome.alert).description, 3000, sndError);

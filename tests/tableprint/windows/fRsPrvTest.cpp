@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 
@@ -198,3 +200,26 @@ TEST_F(Preview, ASecondResultReplacesTheOpenPreview)
 }
 
 }  // namespace
+
+// More rows a page than the paper holds: the pages hold as many as fit, and
+// the rows box says how many.
+TEST_F(Preview, RowsThePaperCannotHoldAreNamedAtTheRowsBox)
+{
+    addCharges(200);
+    fRsPrv* w = fRsPrv::Open(charges(), QStringLiteral("电视收费资料"));
+    ASSERT_NE(w, nullptr);
+    fRsDesen* p = w->Desen;
+    EXPECT_EQ(p->txtRows->text(), QStringLiteral("41"));
+    EXPECT_TRUE(p->txtRows->toolTip().isEmpty()) << "41 rows fit on A4";
+
+    p->vsRows->setValue(41);   // 60 rows a page
+    EXPECT_EQ(p->txtRows->text(), QStringLiteral("60"));
+    static const QRegularExpression tip(QStringLiteral("^纸上每页只放得下(\\d+)行，按每页\\1行分页$"));
+    const QRegularExpressionMatch m = tip.match(p->txtRows->toolTip());
+    ASSERT_TRUE(m.hasMatch()) << p->txtRows->toolTip().toStdString();
+    const int held = m.captured(1).toInt();
+    EXPECT_LT(held, 60);
+    EXPECT_GT(held, 41);
+    EXPECT_EQ(p->vsRows->toolTip(), p->txtRows->toolTip());
+    EXPECT_EQ(p->windowTitle(), QStringLiteral("打印记录集-设计  共%1页;第1页").arg(200 / held + 1));
+}
