@@ -15,7 +15,11 @@ void fPView::cmdPrintAll_Click()
             objMsg()->DisplayAlert(this, QStringLiteral("没有打印内容!"), 2000, sndWarning);
             return;
         }
-        fRsPrv::Open(rFill->Clone(), m_title);
+        // The columns the picker took off the list stay off the paper.
+        QList<bool> shown;
+        for (int i = 0; i < rFill->Fields().Count(); ++i)
+            shown << !(i < bHideCol.size() && bHideCol.at(i));
+        fRsPrv::Open(rFill->Clone(), m_title, shown);
     } catch (...) {
         modFunctions::ShowErr();
     }

@@ -54,6 +54,12 @@ QString CellText(const QVariant& v, int type)
         return QString();
     if (type == dao::dbCurrency)
         return vb::Format(v.toDouble(), QStringLiteral("0.00"));
+    // A Yes/No field reads as the grid editor shows it on paper: a tick for
+    // yes, nothing for no.
+    if (type == dao::dbBoolean) {
+        bool ok = false;
+        return listtext::Truth(v, &ok) && ok ? QStringLiteral("√") : QString();
+    }
     return listtext::DefaultText(v);
 }
 
@@ -94,10 +100,12 @@ public:
             wrapped(box, flags, s);
             return;
         }
+        // A centred text wider than its box stands at the box's left edge,
+        // so that a cut name still reads from its beginning.
         double x = box.left();
         if (flags & Qt::AlignRight)
             x = box.right() - w;
-        else if (flags & Qt::AlignHCenter)
+        else if ((flags & Qt::AlignHCenter) && w <= box.width())
             x = box.left() + (box.width() - w) / 2;
         const double top = (flags & Qt::AlignVCenter) ? box.center().y() - em_ / 2 : box.top();
         const bool cut = w > box.width() + 0.01 || em_ > box.height() + 0.01;

@@ -119,12 +119,37 @@ QString DefaultWidthList(const dao::Recordset& rs)
     return list;
 }
 
-bool KeepOneChecked(QList<bool>& printed)
+namespace {
+bool IsShown(const QList<bool>& shown, int field) { return field >= shown.size() || shown.at(field); }
+}  // namespace
+
+bool KeepOneChecked(QList<bool>& printed, const QList<bool>& shown)
 {
     if (printed.isEmpty() || printed.contains(true))
         return false;
-    printed[0] = true;
+    int first = 0;
+    while (first < printed.size() - 1 && !IsShown(shown, first))
+        ++first;
+    printed[first] = true;
     return true;
+}
+
+QList<bool> PrintedOfShown(const QList<bool>& stored, const QList<bool>& shown)
+{
+    QList<bool> printed = stored;
+    for (int i = 0; i < printed.size(); ++i)
+        printed[i] = printed[i] && IsShown(shown, i);
+    KeepOneChecked(printed, shown);
+    return printed;
+}
+
+QList<bool> ChecksToStore(const QList<bool>& panel, const QList<bool>& stored, const QList<bool>& shown)
+{
+    QList<bool> checks = panel;
+    for (int i = 0; i < checks.size(); ++i)
+        if (!IsShown(shown, i) && i < stored.size())
+            checks[i] = stored[i];
+    return checks;
 }
 
 ColumnSettings ReadColumnSettings(const SettingReader& read, const QString& title, int fields,

@@ -68,8 +68,19 @@ ColumnSettings ReadColumnSettings(const SettingReader& read, const QString& titl
 // Writes "_Check", "_ColAlignStr" and "_sColWidStr" under the title, in that
 // order; a write that fails is skipped.
 void SaveColumnSettings(const QString& title, const ColumnSettings& columns);
-// Checks the first field when none is checked; true when it had to.
-bool KeepOneChecked(QList<bool>& printed);
+// Checks the first field when none is checked; true when it had to. With
+// `shown` (one per field; empty: every field) the first field shown.
+bool KeepOneChecked(QList<bool>& printed, const QList<bool>& shown = {});
+
+// The fields a result list shows (one per field; a field past the list, or
+// any field of an empty list, counts as shown) narrow the stored checks: a
+// field the list hides does not print, and when no field shown is checked
+// the first one shown is.
+QList<bool> PrintedOfShown(const QList<bool>& stored, const QList<bool>& shown);
+// The checks kept under the title: the panel's for the fields shown, the
+// stored ones for the fields the list hides, so that a layout outlives a
+// column hidden for one printout.
+QList<bool> ChecksToStore(const QList<bool>& panel, const QList<bool>& stored, const QList<bool>& shown);
 
 // The width edit: the list after the width of field `selected` became `typed`
 // (other empty or missing entries become "500"; one entry per field).

@@ -43,6 +43,9 @@ public:
     ~fRsDesen() override;
 
     dao::RecordsetPtr Res;                       // the recordset to print
+    // The fields the result list shows, one per field of Res (empty: all):
+    // set before SetRecord; the others neither print nor stand in the list.
+    QList<bool> Shown;
     tableprint::TableLayout L;                   // sTitle, texts, values, columns, PageNumber, Bi
     std::unique_ptr<tableprint::RsPrinter> M;    // new at each load
     TableCanvas* V = nullptr;                    // the preview's canvas
@@ -102,5 +105,6 @@ private:
     void ShowError(std::exception_ptr error, const QString& routine);
 
     bool m_unloading = false;
+    QList<bool> m_storedChecks;   // the title's checks as read, kept for the fields not shown
     bool m_widEditing = false;   // the width box got the focus: its next loss commits once
 };

@@ -5,6 +5,8 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 #include "core/common/Today.h"
 #include "core/common/VbConv.h"
 #include "platform/Error.h"
@@ -46,16 +48,26 @@ void fRsDesen::SetRecord()
         }
         const ColumnSettings columns =
             ReadColumnSettings(StoredSettings(), L.sTitle, fields.Count(), DefaultWidthList(*Res));
+        // The fields the result list hides are left out of the field list:
+        // what prints is what the list showed.
+        m_storedChecks = columns.printed;
+        const QList<bool> printed = PrintedOfShown(columns.printed, Shown);
+        int firstShown = -1;
         {
             const QSignalBlocker quiet(lst);
-            for (int i = 0; i < lst->count(); ++i)
-                lst->item(i)->setCheckState(columns.printed[i] ? Qt::Checked : Qt::Unchecked);
+            for (int i = 0; i < lst->count(); ++i) {
+                lst->item(i)->setCheckState(printed[i] ? Qt::Checked : Qt::Unchecked);
+                const bool shown = i >= Shown.size() || Shown[i];
+                lst->item(i)->setHidden(!shown);
+                if (shown && firstShown < 0)
+                    firstShown = i;
+            }
         }
         if (columns.noneChecked)
             objMsg()->DisplayAlert(this, kAtLeastOne, 3000, sndError);
         SetColFiled();
         L.sColWidStr = columns.sColWidStr;
-        lst->setCurrentRow(0);
+        lst->setCurrentRow(std::max(firstShown, 0));
         L.sColAlignStr = columns.sColAlignStr;
         ClassSetup();
         L.s1 = QStringLiteral("打印时间:") + core::Today().toString(QStringLiteral("yyyy-MM-dd"));
@@ -70,10 +82,10 @@ void fRsDesen::SetRecord()
 void fRsDesen::SetColFiled()
 {
     CopyBoxesToLayout();
-    if (KeepOneChecked(L.printed)) {
+    if (KeepOneChecked(L.printed, Shown)) {
         objMsg()->DisplayAlert(this, kAtLeastOne, 3000, sndError);
         const QSignalBlocker quiet(lst);
-        lst->item(0)->setCheckState(Qt::Checked);
+        lst->item(int(L.printed.indexOf(true)))->setCheckState(Qt::Checked);
     }
     if (!M)
         throw platform::NumberedError(91, QStringLiteral("对象变量或 With 块变量未设置"));

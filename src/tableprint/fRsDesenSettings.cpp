@@ -77,7 +77,7 @@ void fRsDesen::Form_Unload()
     const double width = this->width() == expanded ? kExpandedWidth : platform::PixelsToTwipsX(this->width());
     SavePanelSettings(L, width, platform::PixelsToTwipsY(pos().y()), platform::PixelsToTwipsX(pos().x()));
     ColumnSettings columns;
-    columns.printed = L.printed;
+    columns.printed = ChecksToStore(L.printed, m_storedChecks, Shown);
     columns.sColWidStr = L.sColWidStr;
     columns.sColAlignStr = L.sColAlignStr;
     SaveColumnSettings(L.sTitle, columns);

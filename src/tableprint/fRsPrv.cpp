@@ -19,7 +19,7 @@
 using tableprint::NextZoom;
 using tableprint::PreviewPointer;
 
-fRsPrv* fRsPrv::Open(dao::RecordsetPtr res, const QString& title)
+fRsPrv* fRsPrv::Open(dao::RecordsetPtr res, const QString& title, const QList<bool>& shown)
 {
     if (!res || res->RecordCount() == 0) {
         objMsg()->DisplayAlert(MainWindow(), QStringLiteral("没有打印内容!"), 3000, sndError);
@@ -32,7 +32,7 @@ fRsPrv* fRsPrv::Open(dao::RecordsetPtr res, const QString& title)
             open->close();
     auto* w = new fRsPrv(MainWindow());
     try {
-        w->load(std::move(res), title);
+        w->load(std::move(res), title, shown);
     } catch (...) {
         // A half-loaded preview would stand empty; the caller reports why.
         w->m_unloaded = true;
@@ -81,10 +81,11 @@ fRsPrv::~fRsPrv()
     unloadPanel();
 }
 
-void fRsPrv::load(dao::RecordsetPtr res, const QString& title)
+void fRsPrv::load(dao::RecordsetPtr res, const QString& title, const QList<bool>& shown)
 {
     Desen = new fRsDesen(this);
     Desen->Res = std::move(res);
+    Desen->Shown = shown;
     Desen->L.sTitle = title;
     Desen->Form_Load();
     Desen->V = V;

@@ -1,14 +1,22 @@
 // The result list's 打印全部: an empty result is refused by the list, a
 // result opens the table print preview of the whole result under the list
-// title while the list keeps the page it shows, and a failure is reported.
+// title while the list keeps the page it shows, a failure is reported, and
+// the paper holds the columns the list shows.
 #include "QueriesTestSupport.h"
 
 #include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
 
 #include "core/common/MainWindow.h"
+#include "platform/printer/PdfWords.h"
 #include "platform/sound/AlertSound.h"
 #include "support/Notices.h"
 #include "tableprint/fRsDesen.h"
+#include "queries/fToList.h"
+#include "tableprint/TablePaper.h"
+#include "tableprint/TableSettings.h"
 #include "tableprint/fRsPrv.h"
 #include "widgets/fPopTip.h"
 
@@ -27,6 +35,7 @@ protected:
     }
     void TearDown() override
     {
+        delete fToList::Existing();
         SetMainWindow(nullptr);
         main.reset();   // takes the previews along
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -107,6 +116,83 @@ TEST_F(PrintAll, UnreadableResultIsReported)
     w->cmdPrintAll->click();
     EXPECT_EQ(notices.list.size(), 1u);
     EXPECT_TRUE(previews().isEmpty());
+}
+
+// The columns the picker took off the list are not printed: 打印全部 of the
+// list puts on paper the columns the list shows, in its order, with the
+// title's stored widths; the stored layout keeps the hidden column ticked for
+// the next printout.
+TEST_F(PrintAll, PaperHoldsTheColumnsTheListShows)
+{
+    addCharges(3);
+    dbMain->Execute(QStringLiteral("UPDATE \"收费资料\" SET \"实缴合计\" = \"收费编号\" * 10 + 0.5"));
+    const QString title = QStringLiteral("收费清单");
+    const QString sql =
+        QStringLiteral("SELECT \"收费编号\", \"用户编号\", \"实缴合计\" FROM \"收费资料\" ORDER BY \"收费编号\"");
+    tableprint::ColumnSettings stored;
+    stored.printed = {true, true, true};
+    stored.sColWidStr = QStringLiteral("1200,1300,1400");
+    stored.sColAlignStr = QStringLiteral("0,0,0");
+    tableprint::SaveColumnSettings(title, stored);
+
+    QTemporaryDir dir;
+    auto printAll = [&](bool hideUserNumber) {
+        fPView* w = list(sql, title);
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            return std::vector<pdfwords::Word>();
+        if (hideUserNumber) {
+            w->cmdListCol->click();
+            fToList* picker = fToList::Existing();
+            EXPECT_NE(picker, nullptr);
+            picker->Lst->item(1)->setCheckState(Qt::Unchecked);
+            picker->CmdList->click();
+        }
+        w->cmdPrintAll->click();
+        const QList<fRsPrv*> open = previews();
+        EXPECT_EQ(open.size(), 1);
+        if (open.size() != 1)
+            return std::vector<pdfwords::Word>();
+        EXPECT_EQ(open[0]->Desen->lst->item(1)->isHidden(), hideUserNumber) << "the panel lists the fields shown";
+        const QString pdf = dir.filePath(hideUserNumber ? QStringLiteral("hidden.pdf") : QStringLiteral("all.pdf"));
+        tableprint::PaperFactory before = tableprint::SetPaperFactory([&] { return tableprint::PdfPaper(pdf); });
+        open[0]->Desen->cmdPrintAll->click();
+        tableprint::SetPaperFactory(std::move(before));
+        open[0]->close();   // saves the layout
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return pdfwords::Read(pdf, 1);
+    };
+    auto find = [](const std::vector<pdfwords::Word>& words, const QString& text) -> const pdfwords::Word* {
+        for (const auto& w : words)
+            if (w.text == text)
+                return &w;
+        return nullptr;
+    };
+
+    const auto hidden = printAll(true);
+    ASSERT_FALSE(hidden.empty());
+    EXPECT_FALSE(find(hidden, QStringLiteral("用户编号")));
+    for (const char* value : {"U1", "U2", "U3"})
+        EXPECT_FALSE(find(hidden, QString::fromLatin1(value))) << value;
+    const auto* number = find(hidden, QStringLiteral("收费编号"));
+    const auto* paid = find(hidden, QStringLiteral("实缴合计"));
+    ASSERT_TRUE(number && paid);
+    EXPECT_LT(number->x1, paid->x0) << "in the list's order";
+    EXPECT_TRUE(find(hidden, QStringLiteral("30.5")));
+    // 实缴合计 stands right after 收费编号's stored 1200 twips (a 600 dpi page:
+    // 500 px, the margin and the border's room 168.75 px, one spacing 6.25 px).
+    const double px = 72.0 / 600;
+    const double paidLeft = (168.75 + 500 + 6.25) * px, paidRight = paidLeft + 1400 * 600 / 1440.0 * px;
+    EXPECT_GT(paid->x0, paidLeft);
+    EXPECT_LT(paid->x1, paidRight);
+    EXPECT_EQ(tableprint::StoredSettings()(title + QStringLiteral("_Check"), QString()), QStringLiteral("1,1,1"))
+        << "the stored layout keeps the hidden column";
+
+    // A list that shows every column prints them all.
+    const auto all = printAll(false);
+    ASSERT_FALSE(all.empty());
+    EXPECT_TRUE(find(all, QStringLiteral("用户编号")));
+    EXPECT_TRUE(find(all, QStringLiteral("U3")));
 }
 
 }  // namespace

@@ -59,6 +59,41 @@ TEST(TableSettings, DefaultWidthsFollowEachFieldsTypeAndSize)
     EXPECT_EQ(DefaultFieldWidth(dao::DataType(15), 16), 80);    // GUID
 }
 
+// The fields a result list hides do not print, and the title keeps its own
+// checks for them.
+TEST(TableSettings, ColumnsOfTheFieldsTheListShows)
+{
+    auto bits = [](const char* s) {
+        QList<bool> out;
+        for (const char* c = s; *c; ++c)
+            out << (*c == '1');
+        return out;
+    };
+    struct Case {
+        const char* name;
+        const char* stored;
+        const char* shown;
+        const char* printed;
+        const char* panel;    // the panel's checks as it closes
+        const char* kept;     // stored back under the title
+    } cases[] = {
+        {"every field shown: the stored checks", "101", "", "101", "110", "110"},
+        {"a hidden field does not print and keeps its check", "111", "101", "101", "001", "011"},
+        {"a hidden field unchecked stays unchecked", "001", "011", "001", "011", "011"},
+        {"no shown field checked: the first shown is", "100", "011", "010", "010", "110"},
+        {"a field past the shown list counts as shown", "111", "0", "011", "011", "111"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Join(PrintedOfShown(bits(c.stored), bits(c.shown))), QString::fromLatin1(c.printed));
+        EXPECT_EQ(Join(ChecksToStore(bits(c.panel), bits(c.stored), bits(c.shown))), QString::fromLatin1(c.kept));
+    }
+    // Unchecking the last shown field checks the first shown one again.
+    QList<bool> printed = bits("000");
+    EXPECT_TRUE(KeepOneChecked(printed, bits("001")));
+    EXPECT_EQ(Join(printed), QStringLiteral("001"));
+}
+
 TEST(TableSettings, ColumnSettingsOfATitle)
 {
     const QString defaults = QStringLiteral("10,20,30,");
