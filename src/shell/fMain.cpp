@@ -126,11 +126,6 @@ void fMain::EndAfterRestore()
     // its time, or until the operator closes it. Meanwhile nothing here may
     // be used, the database being closed already.
     setEnabled(false);
-    CloseAfterNotices();
-}
-
-void fMain::CloseAfterNotices()
-{
     fPopTip::AfterNotices(this, [this] { close(); });
 }
 

@@ -292,8 +292,6 @@ private:
     void LoadMainBackground();
     bool Form_QueryUnload();
     void Form_Unload();
-    // Closes the window once no notice stands on the screen any more.
-    void CloseAfterNotices();
 
     QMdiArea* mdiArea = nullptr;
     picPic* picPicWnd = nullptr;
