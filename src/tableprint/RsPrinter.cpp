@@ -525,25 +525,35 @@ void RsPrinter::PrintOut(TableTarget& obj, long& PageNumber)
     m_final = false;
     if (page.final) {
         m_final = true;
-        double x = x0;
-        int first = -1;
-        for (int i = 0; i < n && first < 0; ++i)
-            if (printed(i))
+        // "合计" stands in the first printed column that has no total of its
+        // own, so that a total never covers it; when every printed column is
+        // totalled, it goes before the first total where both fit.
+        const QString label = QStringLiteral("合计");
+        int first = -1, labelled = -1;
+        for (int i = 0; i < n; ++i) {
+            if (!printed(i))
+                continue;
+            if (first < 0)
                 first = i;
-        if (first >= 0) {
-            const QRectF cell = cellAt(x, y, first);
-            box(cell);
-            write(QRectF(QPointF(cell.left(), R(cell.top() + m.t)), cell.bottomRight()), m.format[first],
-                  QStringLiteral("合计"));
+            if (labelled < 0 && !Totalled(page.types[i]))
+                labelled = i;
         }
+        const QFontMetricsF fm(obj.font, obj.device);
+        double x = x0;
         for (int i = 0; i < n; ++i) {
             if (!printed(i))
                 continue;
             const int type = page.types[i];
-            if (Totalled(type)) {
+            const QRectF cell = cellAt(x, y, i);
+            if (i == labelled) {
+                box(cell);
+                write(QRectF(QPointF(cell.left(), R(cell.top() + m.t)), cell.bottomRight()), m.format[i], label);
+            } else if (Totalled(type)) {
                 const double total = i < int(m_totals.size()) ? m_totals[i] : 0.0;
-                const QString s = type == dao::dbCurrency ? vb::Format(total, QStringLiteral("0.00")) : vb::CStr(total);
-                const QRectF cell = cellAt(x, y, i);
+                QString s = type == dao::dbCurrency ? vb::Format(total, QStringLiteral("0.00")) : vb::CStr(total);
+                const QString both = label + QLatin1Char(' ') + s;
+                if (labelled < 0 && i == first && fm.horizontalAdvance(both) <= inset(cell).width())
+                    s = both;
                 box(cell);
                 write(inset(cell), m.format[i], s);
             }

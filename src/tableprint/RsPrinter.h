@@ -18,7 +18,10 @@
 // Totals: every Integer, Currency, Single and Double field, printed or not,
 // summed in one walk of the whole recordset from each value's default text,
 // the first time a totals row is drawn while bCalcSUM is false; held until
-// bCalcSUM is cleared. Long fields are not totalled.
+// bCalcSUM is cleared. Long fields are not totalled. The label "合计"
+// stands in the first printed column without a total (every total stays
+// beside it, none covers it); when every printed column is totalled, the
+// first total reads "合计 N" where that fits its cell.
 //
 // Errors: reading the recordset can fail (a closed connection, a row gone).
 // The page then keeps the cells read before the failure, goes on with the

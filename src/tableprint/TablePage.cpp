@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/common/VbConv.h"
 #include "platform/Error.h"
@@ -190,12 +191,120 @@ QSizeF WholeA4(double dpi)
         .size();
 }
 
-int RowsThatFit(const TableLayout& layout, const QSizeF& area, double dpi)
+namespace {
+
+// Paper as the measuring of a layout sees it: nothing drawn.
+TableTarget MeasuringPaper(double dpi)
 {
     TableTarget paper;
     paper.printer = true;
     paper.dpiX = paper.dpiY = dpi;
     paper.screenTppX = paper.screenTppY = ScreenTwipsPerPixel();
+    return paper;
+}
+
+// The width on `paper` of the table of the `printed` columns drawn with
+// `widths`, its border's room included.
+double TableWidth(const TableLayout& layout, const TableTarget& paper, const QList<bool>& printed,
+                  const QStringList& widths)
+{
+    RsPrinter M;
+    ConfigureTable(layout, M);
+    M.ColFiled = printed;
+    M.iColNum = int(printed.count(true)) - 1;
+    M.SetColWidthStr(widths.join(QLatin1Char(',')));
+    return double(M.GetWidth(paper));
+}
+
+// The room for the table between the margins, the right one as wide as the
+// left; a margin set past the middle of the paper still leaves a quarter.
+double TableRoom(const TableLayout& layout, const TableTarget& paper, const QSizeF& area)
+{
+    return std::max(area.width() - 2 * layout.left * paper.FactorX(), area.width() / 4);
+}
+
+QList<bool> Only(int fields, std::initializer_list<int> columns)
+{
+    QList<bool> mask(fields, false);
+    for (int c : columns)
+        mask[c] = true;
+    return mask;
+}
+
+// The width list with column `c` narrowed by what `excess` pixels of the
+// paper come to in twips (never below 0).
+void Narrow(QStringList& widths, int c, double excess, double dpi)
+{
+    const double twips = vb::Val(widths[c]) - std::ceil(excess * 1440.0 / dpi);
+    widths[c] = QString::number(std::max(0.0, std::floor(twips)));
+}
+
+}  // namespace
+
+QList<ColumnPage> ColumnPages(const TableLayout& layout, const QSizeF& area, double dpi)
+{
+    const int fields = int(layout.printed.size());
+    QList<int> columns;
+    for (int i = 0; i < fields; ++i)
+        if (layout.printed[i])
+            columns << i;
+    const TableTarget paper = MeasuringPaper(dpi);
+    QStringList widths = layout.sColWidStr.split(QLatin1Char(','));
+    widths.resize(std::max(fields, int(widths.size())));
+    for (QString& w : widths)
+        if (w.isEmpty())
+            w = QStringLiteral("0");
+    const double room = TableRoom(layout, paper, area);
+    if (columns.isEmpty() || TableWidth(layout, paper, layout.printed, widths) <= room)
+        return {{layout.printed, layout.sColWidStr}};
+
+    // The first column takes at most half a page when others follow it, each
+    // other column at most what the first leaves it.
+    const int first = columns.first();
+    const auto width = [&](std::initializer_list<int> cs) { return TableWidth(layout, paper, Only(fields, cs), widths); };
+    if (columns.size() == 1) {
+        Narrow(widths, first, width({first}) - room, dpi);
+        return {{layout.printed, widths.join(QLatin1Char(','))}};
+    }
+    if (width({first}) > room / 2)
+        Narrow(widths, first, width({first}) - room / 2, dpi);
+    for (int c : columns.mid(1))
+        if (width({first, c}) > room)
+            Narrow(widths, c, width({first, c}) - room, dpi);
+
+    QList<ColumnPage> pages;
+    const QString list = widths.join(QLatin1Char(','));
+    QList<bool> page = Only(fields, {first});
+    int held = 1;
+    for (int c : columns.mid(1)) {
+        QList<bool> wider = page;
+        wider[c] = true;
+        if (held > 1 && TableWidth(layout, paper, wider, widths) > room) {
+            pages.push_back({page, list});
+            page = Only(fields, {first, c});
+            held = 2;
+            continue;
+        }
+        page = wider;
+        ++held;
+    }
+    pages.push_back({page, list});
+    return pages;
+}
+
+double OverhangMm(const TableLayout& layout)
+{
+    if (layout.printed.isEmpty())
+        return 0;
+    const TableTarget paper = MeasuringPaper(kA4Dpi);
+    const QStringList widths = layout.sColWidStr.split(QLatin1Char(','));
+    const double over = TableWidth(layout, paper, layout.printed, widths) - TableRoom(layout, paper, WholeA4());
+    return over > 0 ? over * 25.4 / kA4Dpi : 0;
+}
+
+int RowsThatFit(const TableLayout& layout, const QSizeF& area, double dpi)
+{
+    const TableTarget paper = MeasuringPaper(dpi);
     const double k = paper.FactorX(), gap = dpi / 600.0;
     // A text's em box on paper, as EmPixels measures the page fonts.
     const auto em = [dpi](double points) { return std::max(points, 0.5) * dpi / 72.0; };
@@ -223,6 +332,39 @@ QString ErrorCaption(std::exception_ptr error, const QString& routine)
     return caption;
 }
 
+namespace {
+
+// Where page `page` (as the panel counts: column pages of one set of rows
+// one after another) lies: the table printer's page of rows and the column
+// page. Page 0 reads as page 2, as the table printer reads it.
+struct PagePlace {
+    long rows = 1;
+    int columns = 0;
+};
+PagePlace Place(long page, int columnPages)
+{
+    const long index = std::labs(page - 1);
+    return {index / columnPages + 1, int(index % columnPages)};
+}
+
+// The table printer set to the columns of one column page.
+void UseColumns(RsPrinter& M, const ColumnPage& page, const QString& widths)
+{
+    M.ColFiled = page.printed;
+    M.iColNum = int(page.printed.count(true)) - 1;
+    M.SetColWidthStr(widths);
+}
+
+// The rows page the table printer pulled a page past the end back to,
+// written back as the panel counts it.
+void PulledBack(TableLayout& layout, const PagePlace& asked, long drawn, int columnPages)
+{
+    if (drawn != asked.rows)
+        layout.PageNumber = (drawn - 1) * columnPages + asked.columns + 1;
+}
+
+}  // namespace
+
 PageOutcome DrawPage(TableLayout& layout, RsPrinter& M, TableTarget& canvas)
 {
     PageOutcome out;
@@ -235,12 +377,21 @@ PageOutcome DrawPage(TableLayout& layout, RsPrinter& M, TableTarget& canvas)
         painter->setRenderHint(QPainter::Antialiasing, false);
         painter->setRenderHint(QPainter::TextAntialiasing, true);
     }
+    bool lastColumns = true;
     try {
         ConfigureTable(layout, M);
-        // The canvas pages as the paper does: every record on a page.
+        // The canvas pages as the paper does: every record on a page, every
+        // column on the paper.
         M.RowsPerPage = std::min(M.RowsPerPage, RowsThatFit(layout, WholeA4(), kA4Dpi));
+        const QList<ColumnPage> columnPages = ColumnPages(layout, WholeA4(), kA4Dpi);
+        const int bands = int(columnPages.size());
+        const PagePlace place = Place(layout.PageNumber, bands);
+        lastColumns = place.columns == bands - 1;
+        if (!layout.printed.isEmpty())
+            UseColumns(M, columnPages[place.columns], DividedWidths(columnPages[place.columns].widths, Bi));
+        else
+            M.SetColWidthStr(DividedWidths(layout.sColWidStr, Bi));
         M.PosLeft = float(layout.left / Bi);
-        M.SetColWidthStr(DividedWidths(layout.sColWidStr, Bi));
         M.RoundX = M.RoundY = float(layout.rect / Bi);
         M.RowHeight = float(layout.rowHei / Bi);
         const long records = Records(M.RowSource());
@@ -248,17 +399,19 @@ PageOutcome DrawPage(TableLayout& layout, RsPrinter& M, TableTarget& canvas)
         M.FillColor = 0xC0C0C0;
         M.PrintFields(canvas);
         M.FillColor = 0xFFFFFF;
-        M.PrintOut(canvas, layout.PageNumber);
-        const QString counter = PageCounterText(PageCount(records, M.RowsPerPage), layout.PageNumber);
+        long rows = place.rows;
+        M.PrintOut(canvas, rows);
+        PulledBack(layout, place, rows, bands);
+        const QString counter = PageCounterText(PageCount(records, M.RowsPerPage) * bands, layout.PageNumber);
         if (painter)
             Finish(layout, M, canvas, c, counter);
         out.caption = QStringLiteral("打印记录集-设计  ") + counter;
-        out.nextEnabled = !M.FinalPage();
+        out.nextEnabled = !(M.FinalPage() && lastColumns);
         out.previousEnabled = layout.PageNumber > 1;
         out.alert = M.LastError;
     } catch (...) {
         out.caption = ErrorCaption(std::current_exception(), QStringLiteral("Draw"));
-        out.nextEnabled = !M.FinalPage();
+        out.nextEnabled = !(M.FinalPage() && lastColumns);
         out.previousEnabled = layout.PageNumber > 1;
     }
     if (painter)
@@ -278,13 +431,21 @@ PageOutcome PrintPages(TableLayout& layout, RsPrinter& M, TablePaper& paper, boo
     const double k = target.FactorX();
     const double gap = paper.Dpi() / 600.0;
     long records = -1;
+    const QList<ColumnPage> columnPages = ColumnPages(layout, target.pagePixels, paper.Dpi());
+    const int bands = int(columnPages.size());
+    bool lastColumns = true;
     for (;;) {
         bool begun = false;
         try {
             ConfigureTable(layout, M);
             // No row below the counter's line or past the paper's edge.
             M.RowsPerPage = std::min(M.RowsPerPage, RowsThatFit(layout, target.pagePixels, paper.Dpi()));
-            M.SetColWidthStr(layout.sColWidStr);
+            const PagePlace place = Place(layout.PageNumber, bands);
+            lastColumns = place.columns == bands - 1;
+            if (!layout.printed.isEmpty())
+                UseColumns(M, columnPages[place.columns], columnPages[place.columns].widths);
+            else
+                M.SetColWidthStr(layout.sColWidStr);
             M.RoundX = M.RoundY = float(layout.rect);
             M.RowHeight = float(layout.rowHei);
             M.FillColor = 0xFFFFFF;
@@ -293,15 +454,18 @@ PageOutcome PrintPages(TableLayout& layout, RsPrinter& M, TablePaper& paper, boo
             const Composition c = Begin(layout, M, target, k, gap, 1);
             // The page's rows are read before its paper is begun: a failing
             // read leaves no half-drawn page behind.
-            M.ReadPage(layout.PageNumber);
+            long rows = place.rows;
+            M.ReadPage(rows);
             if (M.LastError)
                 std::rethrow_exception(M.LastError);
+            PulledBack(layout, place, rows, bands);
             QPainter& p = paper.BeginPage();
             begun = true;
             target.painter = &p;
             M.PrintFields(target);
-            M.PrintOut(target, layout.PageNumber);
-            Finish(layout, M, target, c, PageCounterText(PageCount(records, M.RowsPerPage), layout.PageNumber));
+            M.PrintOut(target, rows);
+            Finish(layout, M, target, c,
+                   PageCounterText(PageCount(records, M.RowsPerPage) * bands, layout.PageNumber));
             target.painter = nullptr;
             paper.EndPage();
             begun = false;
@@ -321,7 +485,7 @@ PageOutcome PrintPages(TableLayout& layout, RsPrinter& M, TablePaper& paper, boo
             break;
         ++layout.PageNumber;
         // The page count bounds the loop too, should the rows change under it.
-        if (M.FinalPage() || layout.PageNumber > PageCount(records, M.RowsPerPage))
+        if ((M.FinalPage() && lastColumns) || layout.PageNumber > PageCount(records, M.RowsPerPage) * bands)
             break;
     }
     try {
@@ -330,7 +494,7 @@ PageOutcome PrintPages(TableLayout& layout, RsPrinter& M, TablePaper& paper, boo
         if (out.caption.isEmpty())
             out.caption = ErrorCaption(std::current_exception(), QStringLiteral("Print"));
     }
-    out.nextEnabled = !M.FinalPage();
+    out.nextEnabled = !(M.FinalPage() && lastColumns);
     out.previousEnabled = layout.PageNumber > 1;
     return out;
 }

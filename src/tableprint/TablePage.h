@@ -39,6 +39,22 @@ int RowsThatFit(const TableLayout& layout, const QSizeF& area, double dpi);
 inline constexpr double kA4Dpi = 600;
 QSizeF WholeA4(double dpi = kA4Dpi);
 
+// A table wider than its paper goes on over column pages: each holds the
+// first printed column again, then as many of the following ones as fit
+// between the margins (the right one as wide as the left), as the list
+// printer does, so that a row can be followed from page to page. A column
+// wider than what a page leaves it is held to that width on its page. The
+// column pages of one set of rows follow one another. A table that fits is
+// one column page of its printed columns and its widths as set.
+struct ColumnPage {
+    QList<bool> printed;   // one per field
+    QString widths;        // the width list to draw this page with
+};
+QList<ColumnPage> ColumnPages(const TableLayout& layout, const QSizeF& area, double dpi);
+// How much wider than the room between the margins the whole table is, in
+// millimetres (0 when it fits), on the whole A4 page the preview shows.
+double OverhangMm(const TableLayout& layout);
+
 // What the panel shows after a drawing or a printing.
 struct PageOutcome {
     QString caption;            // the panel's caption: "打印记录集-设计  共3页;第1页", or the error caption

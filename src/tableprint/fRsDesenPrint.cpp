@@ -1,12 +1,14 @@
 // The panel's page and print buttons and the drawing of the page shown on
 // the preview's canvas.
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 
 #include <cmath>
 
+#include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/Twips.h"
 #include "platform/sound/AlertSound.h"
@@ -19,6 +21,20 @@
 #include "widgets/cMsg.h"
 
 using namespace tableprint;
+
+namespace {
+
+QString WideCaption(double mm) { return QStringLiteral("表格比纸宽%1毫米").arg(std::ceil(mm)); }
+
+// What becomes of a table wider than the paper; empty when it fits.
+QString WideNote(double mm)
+{
+    if (mm <= 0)
+        return QString();
+    return WideCaption(mm) + QStringLiteral("，右边的列接着打印在后面的页上，每页都先打印第一列");
+}
+
+}  // namespace
 
 void fRsDesen::Draw()
 {
@@ -53,8 +69,12 @@ void fRsDesen::Draw()
         outcome = PageOutcome();
         outcome.caption = ErrorCaption(std::current_exception(), QStringLiteral("Draw"));
     }
+    // A table wider than the paper: the caption says by how much, the field
+    // list's tip what becomes of the columns.
+    const QString wide = WideNote(OverhangMm(L));
     if (!outcome.caption.isEmpty())
-        setWindowTitle(outcome.caption);
+        setWindowTitle(wide.isEmpty() ? outcome.caption : outcome.caption + QStringLiteral("  ") + WideCaption(OverhangMm(L)));
+    lst->setToolTip(QStringLiteral("请将要打印的字段打√") + (wide.isEmpty() ? QString() : QLatin1Char('\n') + wide));
     cmdNext->setEnabled(outcome.nextEnabled);
     cmdPrevious->setEnabled(outcome.previousEnabled);
     // More rows asked for than the paper holds: the rows box says how many a
@@ -84,6 +104,14 @@ void fRsDesen::cmdPrevious_Click()
 
 void fRsDesen::PrintPages()
 {
+    // Told before anything goes to the paper: the operator may rather narrow
+    // the columns.
+    const QString wide = WideNote(OverhangMm(L));
+    if (!wide.isEmpty() &&
+        !platform::AskYesNo(this, wide + QStringLiteral("。\n继续打印吗？（选“否”可以先把列改窄。）"))) {
+        bPrintCur = false;
+        return;
+    }
     // A repaint of the canvas while the pages print must not use the table
     // printer the printing has set up.
     bDraw = false;

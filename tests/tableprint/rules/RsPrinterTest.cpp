@@ -161,7 +161,7 @@ TEST(RsPrinterCells, CellsAndTotalsReadAsTheirTypesPrint)
     EXPECT_DOUBLE_EQ(M.Totals()[3], 640.2);
 }
 
-TEST(RsPrinterCells, TotalsCoverEveryNumericColumnAndTheFirstOneStandsOverTheLabel)
+TEST(RsPrinterCells, TotalsCoverEveryNumericColumnAndNoneCoversTheLabel)
 {
     Table t({{QStringLiteral("a"), 3, 5.0, 1.0f, 2.0, 7}, {QStringLiteral("b"), 4, 1.0, 1.0f, 2.0, 8}});
     RsPrinter M;
@@ -173,17 +173,45 @@ TEST(RsPrinterCells, TotalsCoverEveryNumericColumnAndTheFirstOneStandsOverTheLab
     Drawn d = DrawPage(M, page);
     EXPECT_EQ(d.Find(QStringLiteral("7")), nullptr);
     ASSERT_TRUE(M.bCalcSUM);
-    // Ticked afterwards, it shows its total with the totals held.
+
+    // Ticked afterwards, it shows its total with the totals held. Every
+    // printed column is totalled now: the label stands before the first
+    // total, in its cell.
     M.ColFiled = {false, true, true, false, false, false};
+    M.SetColWidthStr(QStringLiteral("1000,1000,1000,1000,1000,1000"));
+    M.iColNum = 1;
     page = 1;
     d = DrawPage(M, page);
-    const auto* label = d.Find(QStringLiteral("合计"));
-    const auto* total = d.Find(QStringLiteral("7"));
-    ASSERT_TRUE(label && total);
-    // 数量 is now the first printed column: its total in the label's cell.
-    EXPECT_NEAR(total->baseline.y(), label->baseline.y(), 2);
-    EXPECT_LT(std::abs(total->baseline.x() - label->baseline.x()), 60);
+    EXPECT_TRUE(d.Find(QStringLiteral("合计 7")));
     EXPECT_TRUE(d.Find(QStringLiteral("6.00")));
+
+    // With a column without a total printed, "合计" goes there, and the first
+    // column's total stays in its own cell.
+    struct Case {
+        QList<bool> printed;
+        QString label, total;   // in the totals row, the label left of the total
+    };
+    const Case cases[] = {
+        {{true, true, true, false, false, false}, QStringLiteral("合计"), QStringLiteral("7")},    // 名称 first
+        {{false, true, false, false, false, true}, QStringLiteral("合计"), QStringLiteral("7")},   // the Long 编号 after
+    };
+    for (const Case& c : cases) {
+        M.ColFiled = c.printed;
+        M.iColNum = int(c.printed.count(true)) - 1;
+        page = 1;
+        d = DrawPage(M, page);
+        const auto* label = d.Find(c.label);
+        ASSERT_TRUE(label);
+        const Drawn::Text* sum = nullptr;
+        for (const auto& text : d.texts)
+            if (text.text == c.total && std::abs(text.baseline.y() - label->baseline.y()) < 2)
+                sum = &text;
+        ASSERT_TRUE(sum) << "the total in the label's row";
+        // Apart: neither stands over the other.
+        const bool apart = label->baseline.x() >= sum->baseline.x() + sum->width ||
+                           sum->baseline.x() >= label->baseline.x() + label->width;
+        EXPECT_TRUE(apart);
+    }
 }
 
 TEST(RsPrinterCells, TotalsReadEachValueAsItsTextReads)

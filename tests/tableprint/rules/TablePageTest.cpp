@@ -409,6 +409,7 @@ struct ReadBack {
     std::map<QString, int> records;   // r001 … : times on the paper
     QStringList offPaper;             // words that cross the paper's edge
     QStringList missingCounters;      // pages without their counter on the paper
+    QList<QStringList> words;         // each page's words
 };
 
 ReadBack PrintAndRead(TableLayout layout, Table& t, const QString& pdf)
@@ -424,7 +425,9 @@ ReadBack PrintAndRead(TableLayout layout, Table& t, const QString& pdf)
     static const QRegularExpression record(QStringLiteral("^r\\d{3}$"));
     for (int page = 1; page <= back.pages; ++page) {
         const auto words = pdfwords::Read(pdf, page);
+        back.words << QStringList();
         for (const auto& w : words) {
+            back.words.back() << w.text;
             if (w.x0 < 0 || w.y0 < 0 || w.x1 > width + 0.01 || w.y1 > height + 0.01)
                 back.offPaper << QStringLiteral("p%1 %2 (%3)").arg(page).arg(w.text).arg(w.y1);
             if (record.match(w.text).hasMatch())
@@ -490,4 +493,108 @@ TEST(TablePagePaper, ACounterWithNoRoomUnderTheTableStaysOnThePaper)
     EXPECT_TRUE(back.missingCounters.isEmpty()) << back.missingCounters.join(QLatin1Char(',')).toStdString();
     for (const QString& w : back.offPaper)
         EXPECT_FALSE(w.contains(QStringLiteral("共"))) << w.toStdString();
+}
+
+TEST(TablePageRules, ATableWiderThanThePaperGoesOnOverColumnPagesThatBeginWithTheFirstColumn)
+{
+    // A4 at 600 dpi, margins of 21 screen pixels: 4698 pixels (11275 twips)
+    // between them; each column's spacing 15 twips, the border's room 180.
+    struct Case {
+        const char* what;
+        QString widths;
+        QList<bool> printed;
+        QList<QList<bool>> pages;
+    };
+    const QList<bool> all(6, true);
+    const Case cases[] = {
+        {"fits", QStringLiteral("1200,900,900,900,900,900"), all, {all}},
+        {"three pages", QStringLiteral("3000,3500,3500,3500,3500,3500"), all,
+         {{true, true, true, false, false, false}, {true, false, false, true, true, false},
+          {true, false, false, false, false, true}}},
+        {"hidden columns skipped", QStringLiteral("3000,3500,3500,3500,3500,3500"),
+         {false, true, false, true, true, true},
+         {{false, true, false, true, true, false}, {false, true, false, false, false, true}}},
+        {"a column wider than the paper held to it", QStringLiteral("2000,30000,2000"),
+         {true, true, true, false, false, false},
+         {{true, true, false, false, false, false}, {true, false, true, false, false, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TableLayout layout = LayoutFor(6, 30);
+        layout.sColWidStr = c.widths;
+        layout.printed = c.printed;
+        const QList<ColumnPage> pages = ColumnPages(layout, WholeA4(), kA4Dpi);
+        QList<QList<bool>> printed;
+        for (const ColumnPage& p : pages)
+            printed << p.printed;
+        EXPECT_EQ(printed, c.pages);
+        // Every page's table between the margins.
+        for (const ColumnPage& p : pages) {
+            double twips = 180;
+            int columns = 0;
+            const QStringList w = p.widths.split(QLatin1Char(','));
+            for (int i = 0; i < p.printed.size(); ++i)
+                if (p.printed[i]) {
+                    twips += w.value(i).toDouble();
+                    ++columns;
+                }
+            EXPECT_LE(twips + 15 * (columns - 1), 11276) << p.widths.toStdString();
+        }
+    }
+    EXPECT_EQ(ColumnPages(LayoutFor(6, 30), WholeA4(), kA4Dpi).first().widths,
+              QStringLiteral("1200,900,900,900,900,900"))
+        << "a table that fits keeps its widths as set";
+    TableLayout wide = LayoutFor(6, 30);
+    wide.sColWidStr = QStringLiteral("3000,3500,3500,3500,3500,3500");
+    EXPECT_NEAR(OverhangMm(wide), 167.2, 0.5);
+    EXPECT_EQ(OverhangMm(LayoutFor(6, 30)), 0);
+}
+
+TEST(TablePagePaper, EveryColumnOfAWideTableIsPrintedWithItsRowsAndCounterOnThePaper)
+{
+    Table t(Table::Numbered(65));
+    QTemporaryDir dir;
+    TableLayout layout = LayoutFor(6, 30);
+    layout.sColWidStr = QStringLiteral("3000,3500,3500,3500,3500,3500");
+    const ReadBack back = PrintAndRead(layout, t, dir.filePath(QStringLiteral("wide.pdf")));
+    // Three pages of rows, each over three column pages, one after another.
+    ASSERT_EQ(back.pages, 9);
+    EXPECT_EQ(back.offPaper, QStringList());
+    EXPECT_EQ(back.missingCounters, QStringList());
+    for (const auto& [name, times] : back.records)
+        EXPECT_EQ(times, 3) << name.toStdString() << ": the first column on every column page";
+    EXPECT_EQ(int(back.records.size()), 65);
+    const QStringList heads[] = {{QStringLiteral("数量"), QStringLiteral("金额")},
+                                 {QStringLiteral("单价"), QStringLiteral("折扣")},
+                                 {QStringLiteral("编号")}};
+    for (int page = 0; page < 9; ++page) {
+        SCOPED_TRACE(page + 1);
+        const QStringList& words = back.words[page];
+        EXPECT_TRUE(words.contains(QStringLiteral("名称")));
+        EXPECT_TRUE(words.contains(QStringLiteral("收费明细表")));
+        EXPECT_TRUE(words.contains(QStringLiteral("制表:")));
+        EXPECT_TRUE(words.contains(QStringLiteral("说明")));
+        for (const QString& head : heads[page % 3])
+            EXPECT_TRUE(words.contains(head)) << head.toStdString();
+        // The rows of a page of rows on each of its column pages.
+        EXPECT_TRUE(words.contains(QStringLiteral("r%1").arg(page / 3 * 30 + 1, 3, 10, QLatin1Char('0'))));
+    }
+    // The totals on the last three pages, each with its label.
+    for (int page = 6; page < 9; ++page)
+        EXPECT_TRUE(back.words[page].contains(QStringLiteral("合计"))) << page + 1;
+    EXPECT_TRUE(back.words[6].contains(QStringLiteral("2145")));
+    EXPECT_TRUE(back.words[6].contains(QStringLiteral("2145.00")));
+    EXPECT_TRUE(back.words[7].contains(QStringLiteral("97.5")));
+    EXPECT_TRUE(back.words[7].contains(QStringLiteral("16.25")));
+
+    // The preview counts the same pages and pages on over the columns.
+    RsPrinter M;
+    M.SetRowSource(t.Open());
+    Canvas canvas;
+    layout.PageNumber = 9;
+    const PageOutcome last = DrawPage(layout, M, canvas.target);
+    EXPECT_EQ(last.caption, QStringLiteral("打印记录集-设计  共9页;第9页"));
+    EXPECT_FALSE(last.nextEnabled);
+    layout.PageNumber = 8;
+    EXPECT_TRUE(DrawPage(layout, M, canvas.target).nextEnabled) << "the columns after it on the last rows";
 }

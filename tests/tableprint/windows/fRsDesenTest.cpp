@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -21,6 +22,7 @@
 #include "platform/Twips.h"
 #include "platform/printer/CurrentPrinter.h"
 #include "tableprint/TableCanvas.h"
+#include "tableprint/TablePaper.h"
 #include "tableprint/TableSettings.h"
 
 using namespace paneltest;
@@ -333,4 +335,47 @@ TEST_F(Panel, DrawsThePageShownOnlyWhenAllowed)
     }
     // The page is drawn at the screen's resolution.
     EXPECT_NEAR(canvas.Page().dotsPerMeterX() * 0.0254, 1440.0 / platform::TwipsPerPixelX(), 0.05);
+}
+
+TEST_F(Panel, ATableWiderThanThePaperIsToldBeforeAnythingIsPrinted)
+{
+    // 28000 twips of columns on 11275 between the margins.
+    Store(kTitle + QStringLiteral("_sColWidStr"), QStringLiteral("3000,5000,5000,5000,5000,5000"));
+    fRsDesen* p = OpenBound();
+    TableCanvas canvas;
+    canvas.SetPageSize(QSize(300, 400));
+    p->V = &canvas;
+    p->Draw();
+    EXPECT_TRUE(p->windowTitle().endsWith(QStringLiteral("表格比纸宽300毫米"))) << p->windowTitle().toStdString();
+    EXPECT_TRUE(p->lst->toolTip().contains(QStringLiteral("右边的列接着打印在后面的页上")));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("wide.pdf"));
+    tableprint::PaperFactory before = tableprint::SetPaperFactory([&] { return tableprint::PdfPaper(file); });
+    QStringList asked;
+    bool yes = false;
+    const platform::DialogAnswerer previous = platform::SetDialogAnswerer([&](const platform::DialogRequest& r) {
+        asked << r.text;
+        return platform::DialogAnswer{yes, QString()};
+    });
+    // No: nothing goes to the paper, and the operator can narrow the columns.
+    QTest::mouseClick(p->cmdPrintAll, Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("表格比纸宽300毫米，右边的列接着打印在后面的页上"))) << asked[0].toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(p->bDraw);
+    // Yes: every column page.
+    yes = true;
+    p->L.PageNumber = 1;
+    QTest::mouseClick(p->cmdPrintAll, Qt::LeftButton);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(QFile::exists(file));
+    platform::SetDialogAnswerer(previous);
+    tableprint::SetPaperFactory(std::move(before));
+
+    // Narrowed to fit, it is neither told nor asked.
+    p->L.sColWidStr = QStringLiteral("3000,1000,1000,1000,1000,1000");
+    p->Draw();
+    EXPECT_FALSE(p->windowTitle().contains(QStringLiteral("纸宽")));
+    EXPECT_EQ(p->lst->toolTip(), QStringLiteral("请将要打印的字段打√"));
 }
