@@ -28,6 +28,7 @@
 #include "tableprint/TablePage.h"
 #include "tableprint/TablePaper.h"
 #include "tableprint/TableSettings.h"
+#include "tableprint/TableWidths.h"
 
 namespace {
 
@@ -119,8 +120,9 @@ int main(int argc, char** argv)
         tableprint::TableLayout layout;
         layout.sTitle = title;
         tableprint::ReadPanelSettings(read, layout);
-        const tableprint::ColumnSettings columns = tableprint::ReadColumnSettings(
-            read, title, rs->Fields().Count(), tableprint::DefaultWidthList(*rs));
+        const tableprint::ColumnSettings columns =
+            tableprint::ReadColumnSettings(read, title, rs->Fields().Count(),
+                                           [&] { return tableprint::MeasuredWidthList(*rs, layout.fontSize); });
         layout.printed = columns.printed;
         layout.sColWidStr = columns.sColWidStr;
         layout.sColAlignStr = columns.sColAlignStr;

@@ -43,6 +43,8 @@ QPen WinPen(long style, double width, long color)
     return pen;
 }
 
+}  // namespace
+
 bool Totalled(int type)
 {
     return type == dao::dbInteger || type == dao::dbCurrency || type == dao::dbSingle || type == dao::dbDouble;
@@ -62,6 +64,8 @@ QString CellText(const QVariant& v, int type)
     }
     return listtext::DefaultText(v);
 }
+
+namespace {
 
 // The alignment entry of a column as Qt flags: 0 left, 1 centred, 2 right.
 int AlignFlags(const QString& entry)

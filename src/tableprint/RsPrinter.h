@@ -45,6 +45,12 @@ namespace tableprint {
 // The number a value's printed text reads as: vb::Val of its default text
 // (a Single's 320.1 is 320.1, not 320.100006). The totals add these.
 double PrintedNumber(const QVariant& value);
+// Whether a field of this type gets a total in the totals row: Integer,
+// Currency, Single and Double.
+bool Totalled(int type);
+// A value as its cell prints it: Currency with two decimals, Yes/No as a
+// tick or nothing, the rest as their default text; nothing for no value.
+QString CellText(const QVariant& value, int type);
 
 class RsPrinter {
 public:

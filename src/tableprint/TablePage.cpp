@@ -18,6 +18,8 @@ namespace {
 
 const QString kFace = QStringLiteral("Noto Sans Mono CJK SC");
 
+}  // namespace
+
 // The font of a page text or of the cells, sized for the device it is drawn
 // on (points become the device's own pixels). Paper draws the glyphs as they
 // are, without shaping, as every printed document of the program does.
@@ -33,6 +35,8 @@ QFont PageFont(double points, bool bold, QPaintDevice* device, bool paper)
     }
     return QFont(f, device);
 }
+
+namespace {
 
 // The screen's twips per pixel: the screen pixels of the margins and the
 // spacings become printer pixels by it.

@@ -25,6 +25,10 @@ QString PageCounterText(long pages, long page);
 // named.
 QString ErrorCaption(std::exception_ptr error, const QString& routine = QString());
 
+// The font of the page's texts and cells: `points` on `device`, drawn on
+// paper without shaping.
+QFont PageFont(double points, bool bold, QPaintDevice* device, bool paper);
+
 // What every drawing and printing takes from the layout alike: rows per
 // page, the five switches, the alignments, the printed columns, the cell
 // spacings, the border distance 12 and the grid pen's width 1.

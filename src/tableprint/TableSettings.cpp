@@ -155,6 +155,12 @@ QList<bool> ChecksToStore(const QList<bool>& panel, const QList<bool>& stored, c
 ColumnSettings ReadColumnSettings(const SettingReader& read, const QString& title, int fields,
                                   const QString& defaultWidths)
 {
+    return ReadColumnSettings(read, title, fields, [&] { return defaultWidths; });
+}
+
+ColumnSettings ReadColumnSettings(const SettingReader& read, const QString& title, int fields,
+                                  const std::function<QString()>& makeDefaultWidths)
+{
     ColumnSettings c;
     const QStringList checks = Entries(read(title + QStringLiteral("_Check"), QStringLiteral("1,1,1,1,1,1")));
     for (int i = 0; i < fields; ++i) {
@@ -165,9 +171,16 @@ ColumnSettings ReadColumnSettings(const SettingReader& read, const QString& titl
     }
     c.noneChecked = KeepOneChecked(c.printed);
 
-    c.sColWidStr = read(title + QStringLiteral("_sColWidStr"), defaultWidths);
-    if (Entries(c.sColWidStr).size() < fields)
-        c.sColWidStr = defaultWidths.endsWith(QLatin1Char(',')) ? defaultWidths.chopped(1) : defaultWidths;
+    const QString widthsKey = title + QStringLiteral("_sColWidStr");
+    c.sColWidStr = read(widthsKey, QString());
+    if (Entries(c.sColWidStr).size() < fields) {
+        // A missing list reads as the defaults (as they are made); a stored
+        // one too short is replaced by them without their last comma.
+        const QString defaultWidths = makeDefaultWidths();
+        c.sColWidStr = read(widthsKey, defaultWidths);
+        if (Entries(c.sColWidStr).size() < fields)
+            c.sColWidStr = defaultWidths.endsWith(QLatin1Char(',')) ? defaultWidths.chopped(1) : defaultWidths;
+    }
     c.sColAlignStr = read(title + QStringLiteral("_ColAlignStr"), QStringLiteral("1,0,0,0,0,0,0,0,0"));
     return c;
 }

@@ -65,6 +65,10 @@ struct ColumnSettings {
 // is not a number, as the binding stops there.
 ColumnSettings ReadColumnSettings(const SettingReader& read, const QString& title, int fields,
                                   const QString& defaultWidths);
+// The same with the default width list made only when the title keeps no
+// width list as long as the fields (making it may walk every record).
+ColumnSettings ReadColumnSettings(const SettingReader& read, const QString& title, int fields,
+                                  const std::function<QString()>& defaultWidths);
 // Writes "_Check", "_ColAlignStr" and "_sColWidStr" under the title, in that
 // order; a write that fails is skipped.
 void SaveColumnSettings(const QString& title, const ColumnSettings& columns);

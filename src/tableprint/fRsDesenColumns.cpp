@@ -12,6 +12,7 @@
 #include "platform/Error.h"
 #include "platform/sound/AlertSound.h"
 #include "tableprint/TableSettings.h"
+#include "tableprint/TableWidths.h"
 #include "tableprint/fRsDesen.h"
 #include "tableprint/fRsDesenPrivate.h"
 #include "widgets/cMsg.h"
@@ -46,8 +47,10 @@ void fRsDesen::SetRecord()
                 item->setCheckState(Qt::Checked);
             }
         }
-        const ColumnSettings columns =
-            ReadColumnSettings(StoredSettings(), L.sTitle, fields.Count(), DefaultWidthList(*Res));
+        // A title without widths of its own starts with every column wide
+        // enough for its heading and its values in the panel's text size.
+        const ColumnSettings columns = ReadColumnSettings(StoredSettings(), L.sTitle, fields.Count(),
+                                                          [&] { return MeasuredWidthList(*Res, L.fontSize); });
         // The fields the result list hides are left out of the field list:
         // what prints is what the list showed.
         m_storedChecks = columns.printed;

@@ -43,23 +43,27 @@ TEST_F(Panel, FirstPrintoutOfATitle)
     EXPECT_EQ(Marks(*p), QStringLiteral("111111"));
     EXPECT_EQ(Printed(p->M->ColFiled), QStringLiteral("111111"));
     EXPECT_EQ(p->M->iColNum, 5);
-    EXPECT_EQ(p->L.sColWidStr, QStringLiteral("250,800,800,0,50,200,"));
+    // Each column as wide as its heading or its widest value in the 10
+    // points of 内容大小 (an ideograph 200 twips, a digit 100), 45 twips in
+    // from each side and 40 to spare: 用户名, the total "12.50", the time
+    // "2026-01-02 08:00:00", then three two-ideograph headings.
+    EXPECT_EQ(p->L.sColWidStr, QStringLiteral("730,630,2030,530,530,530,"));
     EXPECT_EQ(p->L.sColAlignStr, QStringLiteral("1,0,0,0,0,0,0,0,0"));
     EXPECT_EQ(p->M->RowSource(), p->Res);
     EXPECT_EQ(p->M->RowsPerPage, 41);
     EXPECT_EQ(p->M->BoarderDistance, 12);
     EXPECT_EQ(p->L.PageNumber, 1);
 
-    // The first field shows first: centred, 250 twips.
+    // The first field shows first: centred, 730 twips.
     EXPECT_EQ(p->lst->currentRow(), 0);
     EXPECT_TRUE(p->cekCenter->isChecked());
-    EXPECT_EQ(p->txtWid->text(), QStringLiteral("250"));
-    EXPECT_EQ(p->txtWid->toolTip(), QStringLiteral("字段:用户名的宽度为:250"));
+    EXPECT_EQ(p->txtWid->text(), QStringLiteral("730"));
+    EXPECT_EQ(p->txtWid->toolTip(), QStringLiteral("字段:用户名的宽度为:730"));
     p->lst->setCurrentRow(4);
     EXPECT_FALSE(p->cekCenter->isChecked());
-    EXPECT_EQ(p->txtWid->text(), QStringLiteral("50"));
+    EXPECT_EQ(p->txtWid->text(), QStringLiteral("530"));
     p->lst->setCurrentRow(3);
-    EXPECT_EQ(p->txtWid->text(), QStringLiteral("0"));
+    EXPECT_EQ(p->txtWid->text(), QStringLiteral("530"));
 }
 
 TEST_F(Panel, StoredColumnsOfTheTitle)
@@ -73,9 +77,9 @@ TEST_F(Panel, StoredColumnsOfTheTitle)
         QString caption;
     } cases[] = {
         {"nothing printed: the first field is, once said", {{"_Check", "0,0,0,0,0,0"}}, "100000", 1,
-         "250,800,800,0,50,200,", "打印记录集-设计"},
-        {"a short check list: the rest print", {{"_Check", "0,1"}}, "011111", 0, "250,800,800,0,50,200,", "打印记录集-设计"},
-        {"a short width list: the defaults", {{"_sColWidStr", "1,2,3"}}, "111111", 0, "250,800,800,0,50,200", "打印记录集-设计"},
+         "730,630,2030,530,530,530,", "打印记录集-设计"},
+        {"a short check list: the rest print", {{"_Check", "0,1"}}, "011111", 0, "730,630,2030,530,530,530,", "打印记录集-设计"},
+        {"a short width list: the defaults", {{"_sColWidStr", "1,2,3"}}, "111111", 0, "730,630,2030,530,530,530", "打印记录集-设计"},
         {"a longer width list as stored", {{"_sColWidStr", "1,2,3,4,5,6,7"}}, "111111", 0, "1,2,3,4,5,6,7", "打印记录集-设计"},
         {"a check list with a word in it stops the binding", {{"_Check", "1,是"}}, "111111", 0, "",
          "异常错误:13,类型不匹配 程序:SetRecord"},
@@ -131,10 +135,10 @@ TEST_F(Panel, WidthEditsOfTheSelectedField)
         By by;
         QString widths;
     } steps[] = {
-        {"a word is kept as typed", 1, "abc", LeavingTheBox, "250,abc,800,0,50,200"},
-        {"an emptied box leaves an empty entry", 2, "", Enter, "250,abc,,0,50,200"},
-        {"the empty entry of another field becomes 500", 3, "90", LeavingTheBox, "250,abc,500,90,50,200"},
-        {"a typed comma moves the later widths on", 0, "1,2", Enter, "1,2,abc,500,90,50,200"},
+        {"a word is kept as typed", 1, "abc", LeavingTheBox, "730,abc,2030,530,530,530"},
+        {"an emptied box leaves an empty entry", 2, "", Enter, "730,abc,,530,530,530"},
+        {"the empty entry of another field becomes 500", 3, "90", LeavingTheBox, "730,abc,500,90,530,530"},
+        {"a typed comma moves the later widths on", 0, "1,2", Enter, "1,2,abc,500,90,530,530"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
@@ -153,7 +157,7 @@ TEST_F(Panel, WidthEditsOfTheSelectedField)
     // Leaving the box without having entered it commits nothing.
     p->txtWid->setText(QStringLiteral("999"));
     Focus(p->txtWid, false);
-    EXPECT_EQ(p->L.sColWidStr, QStringLiteral("1,2,abc,500,90,50,200"));
+    EXPECT_EQ(p->L.sColWidStr, QStringLiteral("1,2,abc,500,90,530,530"));
 }
 
 TEST_F(Panel, AlignmentChangesOnAMouseRelease)
@@ -202,6 +206,6 @@ TEST_F(Panel, AlignmentChangesOnAMouseRelease)
     // A stored alignment that is no number: the width still shows.
     q->L.sColAlignStr = QStringLiteral("1,左");
     q->lst->setCurrentRow(1);
-    EXPECT_EQ(q->txtWid->text(), QStringLiteral("800"));
+    EXPECT_EQ(q->txtWid->text(), QStringLiteral("630"));
     EXPECT_EQ(q->windowTitle(), QStringLiteral("异常错误:13,类型不匹配 程序:lstClick"));
 }

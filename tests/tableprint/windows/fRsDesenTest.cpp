@@ -246,7 +246,7 @@ TEST_F(Panel, ARenamedReportKeepsItsColumnsUnderTheNewTitle)
     p->Form_Unload();
     delete p;
     EXPECT_EQ(Stored(QStringLiteral("新/标题_Check")), QStringLiteral("1,0,1,1,1,1"));
-    EXPECT_EQ(Stored(QStringLiteral("新/标题_sColWidStr")), QStringLiteral("250,800,800,0,50,200,"));
+    EXPECT_EQ(Stored(QStringLiteral("新/标题_sColWidStr")), QStringLiteral("730,630,2030,530,530,530,"));
     EXPECT_EQ(Stored(QStringLiteral("旧标题_Check")), QStringLiteral("<none>"));
 
     // The same list printed again under its old title finds nothing.

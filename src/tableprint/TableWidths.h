@@ -1,0 +1,30 @@
+#pragma once
+// The widths a report title's columns start with when it keeps none of its
+// own: each column as wide as its heading and its widest printed value
+// (totals included), measured in the print font, so that nothing on a first
+// printout is cut.
+#include <QList>
+#include <QString>
+
+#include "platform/dao/Dao.h"
+
+namespace tableprint {
+
+// A column of text is at most a quarter of A4's width (210 mm, 11906 twips):
+// one long remark must not push the other columns off the page. With the
+// panel's wrapping it goes on under itself instead. Numbers, dates, times
+// and Yes/No are never held to it, and a heading always fits whole.
+constexpr int kWidestTextColumn = 2976;
+
+// The widths in twips, one per field, for the cells printed in `points`
+// (the layout's 内容大小): the heading and every value as the printer writes
+// it, and for a totalled field its total, plus the cell's text inset on both
+// sides. Reads each record once; the recordset is left on its first record.
+// A record that cannot be read ends the walk: the widths then cover the
+// records read before it (the printing reports the failure itself).
+QList<int> MeasuredWidths(dao::Recordset& rs, double points);
+// The same as the stored list reads: "w0,w1,...,wn," (each followed by a
+// comma).
+QString MeasuredWidthList(dao::Recordset& rs, double points);
+
+}  // namespace tableprint

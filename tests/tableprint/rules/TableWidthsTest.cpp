@@ -1,0 +1,176 @@
+// The widths a title without stored widths starts with: every heading, value
+// and total prints whole (read back from the renderer's PDF), a long remark
+// is held to a quarter of A4, a stored width list is printed as stored.
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "platform/printer/PdfWords.h"
+#include "support/TestEnv.h"
+#include "tableprint/TableSettings.h"
+#include "tableprint/TableWidths.h"
+
+using namespace tableprint;
+
+namespace {
+
+const QString kRemark = QStringLiteral("该户于二〇二七年二月迁入新址，原线路拆除，新线路由维护班负责敷设并登记在案。").repeated(4);
+
+// A new office's list: names, phones, dates and times, numbers of every
+// kind, a Yes/No and a remark.
+struct Office {
+    dao::Workspace ws;
+    dao::DatabasePtr db;
+    QString path;
+    Office()
+    {
+        path = testenv::NewFolder(QStringLiteral("widths")) + QStringLiteral("/t.Dat");
+        db = dao::CreateDatabase(ws, path, QStringLiteral("k"));
+        db->Execute(QStringLiteral("CREATE TABLE 用户 (姓名 TEXT(20), 电话 TEXT(11), 开户日期 DATE, 登记时间 DATETIME, "
+                                   "用量 SINGLE, 折扣 DOUBLE, 编号 LONG, 金额 CURRENCY, 在用 BOOLEAN, 备注 LONGTEXT)"));
+        dao::Transaction t(ws);
+        const auto add = [&](const QVariantList& row) {
+            db->Execute(QStringLiteral("INSERT INTO 用户 VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), row);
+        };
+        add({QStringLiteral("欧阳明月"), QStringLiteral("13912345678"), QStringLiteral("2027-02-14"),
+             QStringLiteral("2027-02-14 08:30:00"), 320.1f, 15.5, 1001, 12345.67, true, QStringLiteral("迁址")});
+        add({QStringLiteral("李四"), QStringLiteral("13800000000"), QStringLiteral("2027-12-31"),
+             QStringLiteral("2027-12-31 23:59:59"), 15.5f, 0.25, 2, 0.5, false, kRemark});
+        t.Commit();
+    }
+    dao::RecordsetPtr Open() { return db->OpenRecordset(QStringLiteral("SELECT * FROM 用户"), dao::dbOpenPaged); }
+};
+
+int Render(const QStringList& args, QString* errors)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tunvex-tableprint"), args);
+    if (!p.waitForFinished(60000))
+        return -1;
+    *errors = QString::fromUtf8(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+QStringList Words(const QString& pdf)
+{
+    QStringList texts;
+    for (const auto& w : pdfwords::Read(pdf, 1))
+        texts << w.text;
+    return texts;
+}
+
+}  // namespace
+
+TEST(TableWidths, EveryValueOfATitleWithoutWidthsPrintsWhole)
+{
+    Office office;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("office.pdf"));
+    QString errors;
+    // Wrapping off: a value its column cannot hold is cut at the column's
+    // edge, so what the text layer holds whole was drawn whole.
+    ASSERT_EQ(Render({"--db", office.path, "--table", "用户", "--title", "用户一览", "--set", "RecordPrint/cekWrap=0",
+                      "--out", pdf, "--password", "k"},
+                     &errors),
+              0)
+        << errors.toStdString();
+    const QStringList words = Words(pdf);
+    ASSERT_FALSE(words.isEmpty());
+    struct Case {
+        const char* what;
+        QString text;
+    } cases[] = {
+        {"a heading", QStringLiteral("姓名")},
+        {"a long heading", QStringLiteral("登记时间")},
+        {"the Yes/No heading", QStringLiteral("在用")},
+        {"a name", QStringLiteral("欧阳明月")},
+        {"a phone", QStringLiteral("13912345678")},
+        {"a date", QStringLiteral("2027-02-14")},
+        {"a time's date", QStringLiteral("2027-12-31")},
+        {"a time", QStringLiteral("23:59:59")},
+        {"a Single", QStringLiteral("320.1")},
+        {"a Double", QStringLiteral("15.5")},
+        {"a Long", QStringLiteral("1001")},
+        {"a Currency", QStringLiteral("12345.67")},
+        {"a Yes", QStringLiteral("√")},
+        {"the Single's total", QStringLiteral("335.6")},
+        {"the Currency's total", QStringLiteral("12346.17")},
+        {"the Double's total", QStringLiteral("15.75")},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(words.contains(c.text)) << c.what << ": " << c.text.toStdString() << " in "
+                                            << words.join(QLatin1Char('|')).toStdString();
+}
+
+TEST(TableWidths, ColumnsFitTheirTextsAndARemarkIsHeldToAQuarterOfA4)
+{
+    Office office;
+    dao::RecordsetPtr rs = office.Open();
+    rs->Move(1);
+    const QList<int> w = MeasuredWidths(*rs, 10);
+    ASSERT_EQ(w.size(), 10);
+    // 10 points: an ideograph 200 twips, a digit 100; the text 45 twips in
+    // from each side.
+    struct Case {
+        const char* what;
+        int field;
+        int least, most;
+    } cases[] = {
+        {"four ideographs", 0, 4 * 200 + 90, 4 * 200 + 200},
+        {"eleven digits", 1, 11 * 100 + 90, 11 * 100 + 200},
+        {"a time, date and all", 3, 19 * 100 + 90, 19 * 100 + 200},
+        {"a Yes/No: its heading", 8, 2 * 200 + 90, 2 * 200 + 200},
+        {"the remark at the cap", 9, kWidestTextColumn, kWidestTextColumn},
+    };
+    for (const Case& c : cases) {
+        EXPECT_GE(w[c.field], c.least) << c.what;
+        EXPECT_LE(w[c.field], c.most) << c.what;
+    }
+    EXPECT_EQ(rs->AbsolutePosition(), 0) << "left on the first record";
+    // A larger print font, wider columns.
+    EXPECT_GT(MeasuredWidths(*rs, 14)[0], w[0]);
+}
+
+TEST(TableWidths, ATitlesStoredWidthsAreKeptWithoutWalkingTheRecords)
+{
+    struct Case {
+        const char* name;
+        QString stored;   // null: none
+        QString widths;
+        int made;         // times the defaults were made
+    } cases[] = {
+        {"no stored list: the defaults as made", QString(), QStringLiteral("11,22,33,"), 1},
+        {"a list too short: the defaults", QStringLiteral("5,6"), QStringLiteral("11,22,33"), 1},
+        {"a list for every field: as stored", QStringLiteral("700,,9"), QStringLiteral("700,,9"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int made = 0;
+        const SettingReader read = [&](const QString& key, const QString& defaultValue) {
+            return key == QStringLiteral("T_sColWidStr") && !c.stored.isNull() ? c.stored : defaultValue;
+        };
+        const ColumnSettings s = ReadColumnSettings(read, QStringLiteral("T"), 3, [&] {
+            ++made;
+            return QStringLiteral("11,22,33,");
+        });
+        EXPECT_EQ(s.sColWidStr, c.widths);
+        EXPECT_EQ(made, c.made);
+    }
+
+    // The renderer prints a stored list as stored: a column of 300 twips
+    // cuts the name its measured width would have held.
+    Office office;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("stored.pdf"));
+    QString errors;
+    ASSERT_EQ(Render({"--db", office.path, "--table", "用户", "--title", "用户一览", "--set", "RecordPrint/cekWrap=1",
+                      "--set", "RecordPrint/用户一览_sColWidStr=300,300,300,300,300,300,300,300,300,300", "--out", pdf,
+                      "--password", "k"},
+                     &errors),
+              0)
+        << errors.toStdString();
+    const QStringList words = Words(pdf);
+    ASSERT_FALSE(words.isEmpty());
+    EXPECT_FALSE(words.contains(QStringLiteral("欧阳明月"))) << words.join(QLatin1Char('|')).toStdString();
+}
