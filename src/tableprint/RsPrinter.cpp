@@ -50,6 +50,11 @@ bool Totalled(int type)
     return type == dao::dbInteger || type == dao::dbCurrency || type == dao::dbSingle || type == dao::dbDouble;
 }
 
+QString TotalText(double total, int type)
+{
+    return type == dao::dbCurrency ? vb::Format(total, QStringLiteral("0.00")) : vb::CStr(total);
+}
+
 QString CellText(const QVariant& v, int type)
 {
     if (!v.isValid() || v.isNull())
@@ -554,7 +559,7 @@ void RsPrinter::PrintOut(TableTarget& obj, long& PageNumber)
                 write(QRectF(QPointF(cell.left(), R(cell.top() + m.t)), cell.bottomRight()), m.format[i], label);
             } else if (Totalled(type)) {
                 const double total = i < int(m_totals.size()) ? m_totals[i] : 0.0;
-                QString s = type == dao::dbCurrency ? vb::Format(total, QStringLiteral("0.00")) : vb::CStr(total);
+                QString s = TotalText(total, type);
                 const QString both = label + QLatin1Char(' ') + s;
                 if (labelled < 0 && i == first && fm.horizontalAdvance(both) <= inset(cell).width())
                     s = both;

@@ -51,6 +51,9 @@ bool Totalled(int type);
 // A value as its cell prints it: Currency with two decimals, Yes/No as a
 // tick or nothing, the rest as their default text; nothing for no value.
 QString CellText(const QVariant& value, int type);
+// A total as the totals row writes it: a Currency's with two decimals,
+// the others in plain decimal form.
+QString TotalText(double total, int type);
 
 class RsPrinter {
 public:

@@ -75,7 +75,9 @@ QList<int> MeasuredWidths(dao::Recordset& rs, double points)
     for (int i = 0; i < n; ++i) {
         const dao::Field f = fields.Item(i);
         columns[i].type = f.Type();
-        heads << fm.horizontalAdvance(f.Name());
+        // A column without a total may carry the totals row's "合计".
+        heads << std::max(fm.horizontalAdvance(f.Name()),
+                          Totalled(columns[i].type) ? 0.0 : fm.horizontalAdvance(QStringLiteral("合计")));
         if (Totalled(columns[i].type))
             totalled.push_back(i);
     }
@@ -106,7 +108,7 @@ QList<int> MeasuredWidths(dao::Recordset& rs, double points)
     // The totals row writes the totals as the printer does.
     for (int i : totalled) {
         const Column& c = columns[i];
-        measure(columns[i], c.type == dao::dbCurrency ? vb::Format(c.total, QStringLiteral("0.00")) : vb::CStr(c.total));
+        measure(columns[i], TotalText(c.total, c.type));
     }
 
     QList<int> widths;
