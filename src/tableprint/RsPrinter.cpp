@@ -3,13 +3,13 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
-#include <QTextLayout>
 
 #include <charconv>
 #include <cmath>
 
 #include "core/common/ListText.h"
 #include "core/common/VbConv.h"
+#include "tableprint/CellWriter.h"
 
 namespace tableprint {
 
@@ -82,78 +82,6 @@ int AlignFlags(const QString& entry)
         return Qt::AlignHCenter;
     return Qt::AlignLeft;
 }
-
-// The texts of the cells. A text's line is the ideographic em box of the
-// face (its baseline 0.88 em below the top), as the printed documents of the
-// program place their texts: the face's own line (ascent and descent, nearly
-// one and a half em on this face) would not fit the rows as they are set.
-// Texts are cut at their text box, and only those that run past it are
-// clipped (clipping every cell costs a PDF much more).
-class CellWriter {
-public:
-    CellWriter(QPainter* p, const TableTarget& obj, long textColor)
-        : p_(p), font_(obj.font), fm_(obj.font, obj.device), device_(obj.device), pen_(WinColor(textColor))
-    {
-        em_ = EmPixels(font_, obj.device);
-    }
-
-    // flags: a Qt horizontal alignment, Qt::AlignTop or Qt::AlignVCenter,
-    // and Qt::TextWordWrap or Qt::TextSingleLine.
-    void Draw(const QRectF& box, int flags, const QString& s)
-    {
-        if (!p_ || s.isEmpty())
-            return;
-        p_->setPen(pen_);
-        const double w = fm_.horizontalAdvance(s);
-        if ((flags & Qt::TextWordWrap) && w > box.width() + 0.01) {
-            wrapped(box, flags, s);
-            return;
-        }
-        // A centred text wider than its box stands at the box's left edge,
-        // so that a cut name still reads from its beginning.
-        double x = box.left();
-        if (flags & Qt::AlignRight)
-            x = box.right() - w;
-        else if ((flags & Qt::AlignHCenter) && w <= box.width())
-            x = box.left() + (box.width() - w) / 2;
-        const double top = (flags & Qt::AlignVCenter) ? box.center().y() - em_ / 2 : box.top();
-        const bool cut = w > box.width() + 0.01 || em_ > box.height() + 0.01;
-        if (cut) {
-            p_->save();
-            p_->setClipRect(box, Qt::IntersectClip);
-        }
-        p_->drawText(QPointF(x, top + 0.88 * em_), s);
-        if (cut)
-            p_->restore();
-    }
-
-private:
-    void wrapped(const QRectF& box, int flags, const QString& s)
-    {
-        QTextLayout layout(s, font_, device_);
-        QTextOption option(Qt::Alignment(flags & Qt::AlignHorizontal_Mask));
-        option.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        int n = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++n) {
-            line.setLineWidth(std::max(box.width(), 1.0));
-            line.setPosition(QPointF(0, n * em_ + 0.88 * em_ - line.ascent()));
-        }
-        layout.endLayout();
-        p_->save();
-        p_->setClipRect(box, Qt::IntersectClip);
-        layout.draw(p_, box.topLeft());
-        p_->restore();
-    }
-
-    QPainter* p_;
-    QFont font_;
-    QFontMetricsF fm_;
-    QPaintDevice* device_;
-    QPen pen_;
-    double em_ = 0;
-};
 
 // What one drawing works with: the target's factor and the spacings in its
 // pixels, the column widths, the formats.
@@ -496,7 +424,9 @@ void RsPrinter::PrintOut(TableTarget& obj, long& PageNumber)
             p->drawRoundedRect(cell, rx, ry);
         }
     };
-    auto write = [&](const QRectF& textBox, int format, const QString& s) { text.Draw(textBox, format, s); };
+    auto write = [&](const QRectF& textBox, int format, const QString& s, bool number = false) {
+        text.Draw(textBox, format, s, number);
+    };
     auto cellAt = [&](double x, double top, int i) {
         const double left = R(x), t = R(top);
         return QRectF(QPointF(left, t), QPointF(R(left + m.width[i]), R(t + m.h)));
@@ -517,7 +447,7 @@ void RsPrinter::PrintOut(TableTarget& obj, long& PageNumber)
                 continue;
             const QRectF cell = cellAt(x, y, i);
             box(cell);
-            write(inset(cell), m.format[i], page.rows[r][i]);
+            write(inset(cell), m.format[i], page.rows[r][i], NumericField(page.types[i]));
             if (VerLines)
                 leftEdge[i] = cell.left();
             x = advance(x, i);
@@ -564,7 +494,7 @@ void RsPrinter::PrintOut(TableTarget& obj, long& PageNumber)
                 if (labelled < 0 && i == first && fm.horizontalAdvance(both) <= inset(cell).width())
                     s = both;
                 box(cell);
-                write(inset(cell), m.format[i], s);
+                write(inset(cell), m.format[i], s, true);
             }
             x = advance(x, i);
         }

@@ -340,6 +340,7 @@ TEST(RsPrinterText, WrappingAlignmentAndClipping)
     const Case cases[] = {
         {"wrapped from the top", true, "0,2", 0, 2},
         {"one line, vertically centred and cut", false, "0,2", 1, 2},
+        {"right-aligned and cut from its beginning", false, "2,2", 1, 2},
         {"a short list leaves the rest left-aligned", false, "1", 1, 0},
     };
     for (const Case& c : cases) {
@@ -369,9 +370,14 @@ TEST(RsPrinterText, WrappingAlignmentAndClipping)
                 EXPECT_TRUE(x->clip.isEmpty() || x->clip.height() >= 70);
             }
         } else {
+            // Cut after the last character that fits its text box whole, and
+            // standing at the box's left edge: no clip needed.
             ASSERT_EQ(lines.size(), 1u);
-            EXPECT_FALSE(lines[0]->clip.isEmpty()) << "cut at its text box";
-            EXPECT_NEAR(lines[0]->clip.width(), 94, 1);
+            EXPECT_TRUE(longText.startsWith(lines[0]->text)) << lines[0]->text.toStdString();
+            EXPECT_LE(lines[0]->width, 94);
+            EXPECT_GT(lines[0]->width, 94 - 12) << "one more ideograph (12 px) would not fit";
+            EXPECT_TRUE(lines[0]->clip.isEmpty());
+            EXPECT_NEAR(lines[0]->baseline.x(), 59, 1);
             EXPECT_GT(lines[0]->baseline.y(), middle);
             EXPECT_LT(lines[0]->baseline.y(), middle + 10);
         }

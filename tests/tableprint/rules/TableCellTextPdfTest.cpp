@@ -1,6 +1,6 @@
 // Cell texts as they read on paper: a Yes/No field as a tick or nothing, and
-// a centred text too wide for its cell from its beginning (read back from the
-// PDF by pdftotext).
+// of a centred text too wide for its cell the characters that fit, from its
+// beginning (read back from the PDF by pdftotext).
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -75,9 +75,18 @@ TEST(TableCellTextPdf, YesNoReadsAsATickAndCutCentredTextsFromTheirBeginning)
     const double px = 72.0 / 600;
     const double firstText = (131.25 + 37.5 + 18.75) * px;
     const double thirdText = (131.25 + 37.5 + 250 + 6.25 + 375 + 6.25 + 18.75) * px;
-    const auto* head = Starting(words, QStringLiteral("一个很长很长的字"));
-    const auto* name = Starting(words, QStringLiteral("一个很长很长的名"));
+    // The text boxes (34 screen pixels) hold two characters whole; the rest
+    // is not printed at all, so that the text of the page holds it neither.
+    const pdfwords::Word* head = nullptr;
+    const pdfwords::Word* name = nullptr;
+    for (const auto& w : words) {
+        if (w.text.startsWith(QStringLiteral("一个")))
+            (std::abs(w.x0 - firstText) < std::abs(w.x0 - thirdText) ? head : name) = &w;
+        EXPECT_FALSE(w.text.contains(QStringLiteral("长"))) << w.text.toStdString();
+    }
     ASSERT_TRUE(head && name);
+    EXPECT_EQ(head->text, QStringLiteral("一个"));
+    EXPECT_EQ(name->text, QStringLiteral("一个"));
     EXPECT_NEAR(head->x0, firstText, 1.5) << "the heading from its first character";
     EXPECT_NEAR(name->x0, thirdText, 1.5) << "the value from its first character";
     // A text that fits stays centred in its cell.
