@@ -9,6 +9,7 @@
 
 #include "core/common/VbConv.h"
 #include "platform/listprint/ListText.h"
+#include "tableprint/CellWriter.h"
 #include "tableprint/RsPrinter.h"
 #include "tableprint/TablePage.h"
 
@@ -26,23 +27,9 @@ constexpr int kSpareTwips = 40;
 // 1440 dots an inch: the print font measures in twips.
 constexpr int kTwipsPerMetre = 56693;
 
-bool NeverCut(int type)
-{
-    switch (type) {
-    case dao::dbBoolean:
-    case dao::dbByte:
-    case dao::dbInteger:
-    case dao::dbLong:
-    case dao::dbCurrency:
-    case dao::dbSingle:
-    case dao::dbDouble:
-    case dao::dbDate:
-    case 16:   // BigInt
-        return true;
-    default:
-        return false;
-    }
-}
+// Numbers, dates and times are never cut nor held to the cap; a Yes/No's
+// tick is short anyway.
+bool NeverCut(int type) { return NumericField(type) || type == dao::dbBoolean || type == 16; }   // 16: BigInt
 
 // The widest text of one column so far, in twips.
 struct Column {
