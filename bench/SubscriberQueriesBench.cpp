@@ -198,7 +198,6 @@ int main(int argc, char** argv)
         return 1;
     sqlite3* raw = PlainBeside(sDataPath);
     std::vector<Row> rows;
-    const long startKb = statusKb("VmRSS:");
 
     // The arrears list: the end day half the TV records ended before.
     const QDate half = QDate::fromString(
@@ -207,6 +206,16 @@ int main(int argc, char** argv)
         Qt::ISODate);
     if (!half.isValid())
         fail("no end of period to choose");
+    // New installations over the year the middle subscriber opened in.
+    const int year = oneValue(raw, R"(SELECT substr("开户日期", 1, 4) FROM "用户资料" ORDER BY "开户日期"
+                                      LIMIT 1 OFFSET (SELECT count(*) / 2 FROM "用户资料"))")
+                         .toInt();
+    // The peak from here on: the choices above sort whole tables.
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+    const long startKb = statusKb("VmRSS:");
     {
         fDlgUserQianFeiFind dialog(nullptr);
         dialog.bDsQianFei = true;
@@ -227,10 +236,7 @@ int main(int argc, char** argv)
                   lastPage, rows);
     }
 
-    // New installations over the year the middle subscriber opened in.
-    const int year = oneValue(raw, R"(SELECT substr("开户日期", 1, 4) FROM "用户资料" ORDER BY "开户日期"
-                                      LIMIT 1 OFFSET (SELECT count(*) / 2 FROM "用户资料"))")
-                         .toInt();
+    // New installations over that year.
     {
         fDlgXinZhangFind dialog(nullptr);
         dialog.bDsBaoTing = true;
@@ -260,7 +266,7 @@ int main(int argc, char** argv)
         }
     }
     std::printf("\narrears end day: %s; new installations in %d\n", qPrintable(half.toString(Qt::ISODate)), year);
-    std::printf("memory: %.1f MB at the start, peak %.1f MB more%s\n", startKb / 1024.0,
+    std::printf("memory: %.1f MB before the lists, peak %.1f MB more%s\n", startKb / 1024.0,
                 (statusKb("VmHWM:") - startKb) / 1024.0, oursOnly ? " (ours only)" : " (both sides)");
     delete fPView::Existing();
     sqlite3_close(raw);
