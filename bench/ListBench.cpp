@@ -14,7 +14,9 @@
 // that would be read to its end); for both lists, 下一页 after the window
 // went idle and the last page (the position set 100 rows before the end,
 // then 下一页), beside plain SQLite reading the same 100 rows under LIMIT
-// 100 OFFSET …, ours and plain in turn round by round. For comparison, what
+// 100 OFFSET …, ours and plain in turn round by round; and the first page's
+// rows read again from the recordset alone after idle (the list's filling
+// left out), beside the same plain read. For comparison, what
 // counting the rows costs with a snapshot moved to its last row.
 #include "core/common/basGlobal.h"
 #include "core/db/DbPassword.h"
@@ -155,7 +157,7 @@ int main(int argc, char** argv)
     for (const auto& [name, sql, rowsSql] :
          {std::tuple{"all charges", all, "SELECT * FROM 收费资料"},
           std::tuple{"ORDER BY 收费日期", byDate, "SELECT * FROM 收费资料 ORDER BY 收费日期"}}) {
-        std::vector<double> ours[2], theirs[2];
+        std::vector<double> ours[3], theirs[3];
         const auto plainPage = [&, rowsSql = rowsSql](long offset) {
             Stmt rows(plain, QStringLiteral("%1 LIMIT 100 OFFSET %2").arg(QString::fromUtf8(rowsSql)).arg(offset));
             for (int r = 0; r < 100 && rows.step(); ++r)
@@ -184,9 +186,21 @@ int main(int argc, char** argv)
             t.restart();
             plainPage(total - 100);
             theirs[1].push_back(msSince(t));
+            // The recordset alone, without the list's filling: the first
+            // 100 rows again (the window is at the end), every value read.
+            QApplication::processEvents();
+            t.restart();
+            w->rFill->SetAbsolutePosition(0);
+            for (int r = 0; r < 100; ++r, w->rFill->MoveNext())
+                sink += readAll(*w->rFill);
+            ours[2].push_back(msSince(t));
+            t.restart();
+            plainPage(0);
+            theirs[2].push_back(msSince(t));
         }
         report((std::string(name) + ", 下一页 after idle").c_str(), median(ours[0]), median(theirs[0]));
         report((std::string(name) + ", last page").c_str(), median(ours[1]), median(theirs[1]));
+        report((std::string(name) + ", rows 0-99 read").c_str(), median(ours[2]), median(theirs[2]));
     }
 
     // What the count costs when a snapshot is moved to its last row.
