@@ -9,10 +9,15 @@
 // The run's first list is timed apart: the window is made then, and both
 // sides read the file with their engine cache still cold.
 //
-// Also timed: the same with an ORDER BY that an index serves, 下一页, the
-// last page, and what the program then does when it is idle (the list holds
-// no half-read statement that would be read to its end). For comparison,
-// what counting the rows costs with a snapshot moved to its last row.
+// Also timed: the same with an ORDER BY that an index serves, and what the
+// program then does when it is idle (the list holds no half-read statement
+// that would be read to its end); for both lists, 下一页 after the window
+// went idle and the last page (the position set 100 rows before the end,
+// then 下一页), beside plain SQLite reading the same 100 rows under LIMIT
+// 100 OFFSET …, ours and plain in turn round by round; and the first page's
+// rows read again from the recordset alone after idle (the list's filling
+// left out), beside the same plain read. For comparison, what
+// counting the rows costs with a snapshot moved to its last row.
 #include "core/common/basGlobal.h"
 #include "core/db/DbPassword.h"
 #include "platform/dao/Dao.h"
@@ -147,14 +152,56 @@ int main(int argc, char** argv)
     t.restart();
     QApplication::processEvents();
     std::printf("%-34s %10.1f\n", "idle after the first page", msSince(t));
-    t.restart();
-    w->cmdNext->click();
-    std::printf("%-34s %10.1f\n", "下一页", msSince(t));
-    t.restart();
-    w->rFill->MoveLast();
-    w->rFill->Move(-49);
-    w->cmdNext->click();
-    std::printf("%-34s %10.1f   (rows %d)\n", "the last page (position, fill)", msSince(t), w->Lvw->RowCount());
+    // 下一页 after idle and the last page, each after the list was shown
+    // afresh and the program went idle.
+    for (const auto& [name, sql, rowsSql] :
+         {std::tuple{"all charges", all, "SELECT * FROM 收费资料"},
+          std::tuple{"ORDER BY 收费日期", byDate, "SELECT * FROM 收费资料 ORDER BY 收费日期"}}) {
+        std::vector<double> ours[3], theirs[3];
+        const auto plainPage = [&, rowsSql = rowsSql](long offset) {
+            Stmt rows(plain, QStringLiteral("%1 LIMIT 100 OFFSET %2").arg(QString::fromUtf8(rowsSql)).arg(offset));
+            for (int r = 0; r < 100 && rows.step(); ++r)
+                sink += rows.readRow();
+        };
+        for (int i = 0; i < rounds; ++i) {
+            ShowQuery(sql, QStringLiteral("收费资料"), 0, 0, 0);
+            QApplication::processEvents();
+            t.restart();
+            w->cmdNext->click();
+            w->repaint();
+            ours[0].push_back(msSince(t));
+            t.restart();
+            plainPage(100);
+            theirs[0].push_back(msSince(t));
+            QApplication::processEvents();
+            t.restart();
+            w->rFill->SetAbsolutePosition(total - 100);
+            w->cmdNext->click();
+            w->repaint();
+            ours[1].push_back(msSince(t));
+            if (w->Lvw->RowCount() != 100) {
+                std::fprintf(stderr, "the last page did not show\n");
+                return 1;
+            }
+            t.restart();
+            plainPage(total - 100);
+            theirs[1].push_back(msSince(t));
+            // The recordset alone, without the list's filling: the first
+            // 100 rows again (the window is at the end), every value read.
+            QApplication::processEvents();
+            t.restart();
+            w->rFill->SetAbsolutePosition(0);
+            for (int r = 0; r < 100; ++r, w->rFill->MoveNext())
+                sink += readAll(*w->rFill);
+            ours[2].push_back(msSince(t));
+            t.restart();
+            plainPage(0);
+            theirs[2].push_back(msSince(t));
+        }
+        report((std::string(name) + ", 下一页 after idle").c_str(), median(ours[0]), median(theirs[0]));
+        report((std::string(name) + ", last page").c_str(), median(ours[1]), median(theirs[1]));
+        report((std::string(name) + ", rows 0-99 read").c_str(), median(ours[2]), median(theirs[2]));
+    }
 
     // What the count costs when a snapshot is moved to its last row.
     t.restart();

@@ -1,26 +1,40 @@
-// tunvex-bench-subscribers PATH
+// tunvex-bench-subscribers PATH [--ours-only]
 //
 // The subscriber queries and the arrears list on a file made by
 // tunvex-bench-gendb (200,000 subscribers), offscreen, beside plain SQLite
-// running the same statements (the count and the first page) in the same
-// run. Each figure is from 确定 to the first page on show in the result
-// list, the median of five rounds:
+// reading the same pages in the same order in the same run:
 //   - the arrears list (TV, an end day that lists about half the
 //     subscribers, no options; target 1.0 s);
 //   - the subscriber query with its check box clear and no keyword: every
-//     subscriber, sorted by the number's value (no target);
+//     subscriber, sorted by the number's value;
 //   - the new-installation query over the year the middle subscriber opened
-//     in, its check box clear (no target).
+//     in, its check box clear.
+// For each list three pages are timed, each the median of five rounds in
+// which ours and plain take turns:
+//   - the first page: from 确定 to the page on show; plain, the count and
+//     the statement's first 100 rows under LIMIT 100;
+//   - 下一页 after the window went idle (the list's statement finished by
+//     then): the click to the page on show; plain, LIMIT 100 OFFSET 100;
+//   - the last page, after idle: the position set 100 rows before the end,
+//     then 下一页; plain, LIMIT 100 OFFSET count - 100.
+// Target for each page: at most 1.5 times the plain statement.
+// With --ours-only the plain side is not run, and the peak memory the
+// lists added is printed (MB over the connected program); --first-pages
+// with it leaves the last pages out (their sort holds the whole result).
 // The connection is the program's own, so the run works on a copy.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,36 +57,55 @@ using namespace bench;
 
 long long sink = 0;
 constexpr int kRounds = 5;
+constexpr double kPageRatio = 1.5;
 
 struct Row {
-    const char* name;
+    std::string name;
     double ours;
     double plain;
     double target;   // ms; 0: none
     long listed;
 };
 
-// The same statement as the dialog hands over: its count and its first 100
-// rows, every value bound as text (the statements bind days and texts only).
-void plainFirstPage(sqlite3* db, const queries::Statement& st)
+// The statement as the dialog hands it over, every value bound as text (the
+// statements bind days and texts only).
+void bindText(Stmt& s, const queries::Statement& st)
 {
-    const QString sql = st.sql;
-    const int order = int(sql.lastIndexOf(QStringLiteral(" ORDER BY ")));
-    const auto bindAll = [&](Stmt& s) {
-        for (int i = 0; i < st.params.size(); ++i)
-            s.bind(i + 1, st.params.at(i).toString().toStdString());
-    };
-    {
-        Stmt count(db, QStringLiteral("SELECT count(*) FROM (%1)").arg(order < 0 ? sql : sql.left(order)));
-        bindAll(count);
-        if (!count.step())
-            bench::fail("count", db);
-        sink += sqlite3_column_int64(count.s, 0);
-    }
-    Stmt rows(db, sql);
-    bindAll(rows);
+    for (int i = 0; i < st.params.size(); ++i)
+        s.bind(i + 1, st.params.at(i).toString().toStdString());
+}
+
+long plainCount(sqlite3* db, const queries::Statement& st)
+{
+    const int order = int(st.sql.lastIndexOf(QStringLiteral(" ORDER BY ")));
+    Stmt count(db, QStringLiteral("SELECT count(*) FROM (%1)").arg(order < 0 ? st.sql : st.sql.left(order)));
+    bindText(count, st);
+    if (!count.step())
+        bench::fail("count", db);
+    return long(sqlite3_column_int64(count.s, 0));
+}
+
+// The 100 rows from `offset` on, each value read as a Qt program reads it.
+void plainPage(sqlite3* db, const queries::Statement& st, long offset)
+{
+    Stmt rows(db, QStringLiteral("%1 LIMIT 100 OFFSET %2").arg(st.sql).arg(offset));
+    bindText(rows, st);
     for (int r = 0; r < 100 && rows.step(); ++r)
         sink += rows.readRow();
+}
+
+long statusKb(const char* field)
+{
+    long kb = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        const size_t n = std::strlen(field);
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, field, n) == 0)
+                kb = std::atol(line + n);
+        std::fclose(f);
+    }
+    return kb;
 }
 
 QString oneValue(sqlite3* db, const char* sql)
@@ -83,20 +116,69 @@ QString oneValue(sqlite3* db, const char* sql)
     return QString::fromStdString(s.text(0));
 }
 
-// 确定 on a dialog that stays loaded, to the first page painted; one
-// round first to warm the page cache, as the plain side gets one too.
-double timeOk(fDlgUserQueryFrame* dialog, long* listed)
+fPView* shown()
 {
-    dialog->cmdOk_Click();
-    const double ms = medianOf(kRounds, [&] {
-        dialog->cmdOk_Click();
+    fPView* w = fPView::Existing();
+    if (!w || w->Lvw->RowCount() < 100)
+        fail("the page did not show");
+    w->repaint();
+    return w;
+}
+
+double timed(const std::function<void()>& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return msSince(t);
+}
+
+// The three pages of one list, ours and plain in turn round by round; the
+// first round warms the page cache for both sides and is not counted.
+void timePages(const std::string& name, fDlgUserQueryFrame* dialog, const queries::Statement& st, double target,
+               sqlite3* db, bool oursOnly, bool lastPage, std::vector<Row>& out)
+{
+    std::vector<double> ours[3], plain[3];
+    long listed = 0;
+    for (int round = 0; round <= kRounds; ++round) {
+        double o[3], p[3] = {1, 1, 1};
+        o[0] = timed([&] {
+            dialog->cmdOk_Click();
+            shown();
+        });
         fPView* w = fPView::Existing();
-        if (!w || w->Lvw->RowCount() < 100)
-            fail("the first page did not show");
-        w->repaint();
-    });
-    *listed = fPView::Existing()->rFill->RecordCount();
-    return ms;
+        listed = w->rFill->RecordCount();
+        if (!oursOnly)
+            p[0] = timed([&] {
+                sink += plainCount(db, st);
+                plainPage(db, st, 0);
+            });
+        QApplication::processEvents();
+        o[1] = timed([&] {
+            w->cmdNext->click();
+            shown();
+        });
+        if (!oursOnly)
+            p[1] = timed([&] { plainPage(db, st, 100); });
+        QApplication::processEvents();
+        o[2] = !lastPage ? 0 : timed([&] {
+            w->rFill->SetAbsolutePosition(listed - 100);
+            w->cmdNext->click();
+            shown();
+        });
+        if (!oursOnly && lastPage)
+            p[2] = timed([&] { plainPage(db, st, listed - 100); });
+        QApplication::processEvents();
+        if (round == 0)
+            continue;
+        for (int i = 0; i < 3; ++i) {
+            ours[i].push_back(o[i]);
+            plain[i].push_back(p[i]);
+        }
+    }
+    const char* pages[3] = {", first page", ", 下一页 after idle", ", last page"};
+    for (int i = 0; i < 3; ++i)
+        out.push_back(Row{name + pages[i], median(ours[i]), median(plain[i]), i == 0 ? target : 0, listed});
 }
 
 }  // namespace
@@ -108,6 +190,8 @@ int main(int argc, char** argv)
     const QString file = BenchFile(argc, argv, "tunvex-bench-subscribers");
     if (file.isEmpty())
         return 2;
+    const bool oursOnly = argc > 2 && std::strcmp(argv[2], "--ours-only") == 0;
+    const bool lastPage = !(argc > 3 && std::strcmp(argv[3], "--first-pages") == 0);
     QTemporaryDir work;
     const QString path = CopyForWriting(file, work);
     if (!ConnectProgramDb(path))
@@ -122,18 +206,24 @@ int main(int argc, char** argv)
         Qt::ISODate);
     if (!half.isValid())
         fail("no end of period to choose");
+    // New installations over the year the middle subscriber opened in.
+    const int year = oneValue(raw, R"(SELECT substr("开户日期", 1, 4) FROM "用户资料" ORDER BY "开户日期"
+                                      LIMIT 1 OFFSET (SELECT count(*) / 2 FROM "用户资料"))")
+                         .toInt();
+    // The peak from here on: the choices above sort whole tables.
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+    const long startKb = statusKb("VmRSS:");
     {
         fDlgUserQianFeiFind dialog(nullptr);
         dialog.bDsQianFei = true;
         dialog.Form_Load();
         dialog.show();
         dialog.dtpEnd->setDateTime(QDateTime(half, QTime(15, 30)));
-        Row r{"arrears list, TV, no options", 0, 0, 1000, 0};
-        r.ours = timeOk(&dialog, &r.listed);
-        const queries::Statement st = queries::QianFeiList(dialog.Choice()).statement;
-        plainFirstPage(raw, st);
-        r.plain = medianOf(kRounds, [&] { plainFirstPage(raw, st); });
-        rows.push_back(r);
+        timePages("arrears list, TV", &dialog, queries::QianFeiList(dialog.Choice()).statement, 1000, raw, oursOnly,
+                  lastPage, rows);
     }
 
     // The subscriber query, nothing typed: everyone.
@@ -142,18 +232,11 @@ int main(int argc, char** argv)
         dialog.bDs = true;
         dialog.Form_Load();
         dialog.show();
-        Row r{"subscriber query, every subscriber", 0, 0, 0, 0};
-        r.ours = timeOk(&dialog, &r.listed);
-        const queries::Statement st = queries::UserFindList(dialog.Choice()).statement;
-        plainFirstPage(raw, st);
-        r.plain = medianOf(kRounds, [&] { plainFirstPage(raw, st); });
-        rows.push_back(r);
+        timePages("every subscriber", &dialog, queries::UserFindList(dialog.Choice()).statement, 0, raw, oursOnly,
+                  lastPage, rows);
     }
 
-    // New installations over the year the middle subscriber opened in.
-    const int year = oneValue(raw, R"(SELECT substr("开户日期", 1, 4) FROM "用户资料" ORDER BY "开户日期"
-                                      LIMIT 1 OFFSET (SELECT count(*) / 2 FROM "用户资料"))")
-                         .toInt();
+    // New installations over that year.
     {
         fDlgXinZhangFind dialog(nullptr);
         dialog.bDsBaoTing = true;
@@ -162,25 +245,29 @@ int main(int argc, char** argv)
         dialog.cekXinZhuang->setChecked(false);
         dialog.dtpTimeStart->setDate(QDate(year, 1, 1));
         dialog.dtpEnd->setDate(QDate(year, 12, 31));
-        Row r{"new installations, one year", 0, 0, 0, 0};
-        r.ours = timeOk(&dialog, &r.listed);
-        const queries::Statement st = queries::XinZhangList(dialog.Choice()).statement;
-        plainFirstPage(raw, st);
-        r.plain = medianOf(kRounds, [&] { plainFirstPage(raw, st); });
-        rows.push_back(r);
+        timePages("new installations, one year", &dialog, queries::XinZhangList(dialog.Choice()).statement, 0, raw,
+                  oursOnly, lastPage, rows);
     }
 
-    std::printf("%-40s %10s %10s %7s %9s %9s\n", "work (median of 5, ms)", "ours", "SQLite", "ratio", "target",
-                "listed");
     bool met = true;
-    for (const Row& r : rows) {
-        const bool ok = r.target <= 0 || r.ours <= r.target;
-        met = met && ok;
-        const std::string target = r.target > 0 ? std::to_string(int(r.target)) : std::string("-");
-        std::printf("%-40s %10.1f %10.1f %7.2f %9s %9ld%s\n", r.name, r.ours, r.plain, r.ours / r.plain,
-                    target.c_str(), r.listed, ok ? "" : "  MISSED");
+    if (oursOnly) {
+        std::printf("%-40s %10s %9s\n", "work (median of 5, ms)", "ours", "listed");
+        for (const Row& r : rows)
+            std::printf("%s %10.1f %9ld\n", padded(r.name, 40).c_str(), r.ours, r.listed);
+    } else {
+        std::printf("%-40s %10s %10s %7s %9s %9s\n", "work (median of 5, ms)", "ours", "SQLite", "ratio", "target",
+                    "listed");
+        for (const Row& r : rows) {
+            const bool ok = (r.target <= 0 || r.ours <= r.target) && r.ours <= kPageRatio * r.plain;
+            met = met && ok;
+            const std::string target = r.target > 0 ? std::to_string(int(r.target)) : std::string("-");
+            std::printf("%s %10.1f %10.1f %7.2f %9s %9ld%s\n", padded(r.name, 40).c_str(), r.ours, r.plain,
+                        r.ours / r.plain, target.c_str(), r.listed, ok ? "" : "  MISSED");
+        }
     }
     std::printf("\narrears end day: %s; new installations in %d\n", qPrintable(half.toString(Qt::ISODate)), year);
+    std::printf("memory: %.1f MB before the lists, peak %.1f MB more%s\n", startKb / 1024.0,
+                (statusKb("VmHWM:") - startKb) / 1024.0, oursOnly ? " (ours only)" : " (both sides)");
     delete fPView::Existing();
     sqlite3_close(raw);
     return met ? (sink == 42 ? 3 : 0) : 1;

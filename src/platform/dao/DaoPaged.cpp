@@ -1,14 +1,22 @@
 // Paged recordsets (dbOpenPaged): the rows of a SELECT read from the engine
 // a window at a time, for lists that show a few rows of a result that may
 // hold millions. The window's statement is the caller's SELECT wrapped as
-//     SELECT * FROM (<select>) LIMIT -1 OFFSET ?
+//     SELECT * FROM (<select>) LIMIT ? OFFSET ?
 // so that any row is reached by its position without the rows before it
-// being kept, and every window (the first one too) is read by the same
-// statement with the same plan, so the pages of an ORDER BY with equal keys
-// neither repeat nor miss a row. The count is one count(*) over the same
-// SELECT (without its final ORDER BY, which cannot change how many rows
-// there are). A statement the wrapper does not take (a PRAGMA) is read as it
-// stands and positions are reached by stepping over the rows before them.
+// being kept. The limit is what makes it cheap: an ORDER BY under a limit
+// keeps only the first offset + limit rows in order as the engine goes
+// (rather than sorting the whole result for every window), and the engine
+// sorts them by their keys and, among equal keys, by the order the rows came
+// from the tables. Every window (the first one too) is read by the same
+// prepared statement, whatever its limit and offset, so the rows come from
+// the tables in the same order each time and the pages of an ORDER BY with
+// equal keys neither repeat nor miss a row. A window that is read to its
+// end goes on with a limit four times the last, so that reading a whole
+// result restarts the statement a few times only. The count is one count(*)
+// over the same SELECT (without its final ORDER BY, which cannot change how
+// many rows there are). A statement the wrapper does not take (a PRAGMA) is
+// read as it stands and positions are reached by stepping over the rows
+// before them.
 //
 // The running statement is finished before the connection writes and when
 // the event loop is idle, as every half-read statement is; unlike a
@@ -18,6 +26,7 @@
 #include "platform/dao/DaoSources.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace dao {
 namespace detail {
@@ -27,6 +36,8 @@ namespace {
 constexpr long kWindowRows = 32768;   // rows kept at most (a few megabytes)
 constexpr long kBackRows = 256;       // a step back reads this many rows, ending at the one asked for
 constexpr long kSkipAhead = 4096;     // a jump forward by less steps the running statement on
+constexpr long kFirstRun = 1024;      // the limit of a statement started at a row asked for
+constexpr long kRunGrowth = 4;        // a statement started where the last one stopped reads this many times more
 
 QString withoutTrailingSemicolons(QString sql)
 {
@@ -112,6 +123,7 @@ struct PagedSource : PendingSource, std::enable_shared_from_this<PagedSource> {
     SteppedStatement st;   // running, or st.stmt null
     long next = 0;         // the position of the row the running statement gives next
     long runFrom = 0;      // the position the running statement started at
+    long runEnd = 0;       // where its limit stops it (the wrapped statement)
     std::unique_ptr<RowStore> rows;
     long first = 0;        // the position of the window's first row
     quint64 window = 0;    // counts the windows begun (a row's address holds within one)
@@ -129,7 +141,7 @@ struct PagedSource : PendingSource, std::enable_shared_from_this<PagedSource> {
     {
         st.finish();
         rows.reset();
-        first = next = 0;
+        first = next = runFrom = runEnd = 0;
         ++window;
         count = -1;
     }
@@ -143,19 +155,30 @@ struct PagedSource : PendingSource, std::enable_shared_from_this<PagedSource> {
         ++window;
     }
 
-    // Starts the statement at position `at`.
+    // Starts the statement at position `at`, in a new window: the rows read
+    // before it are read again when asked for. Started where the last one
+    // stopped at its limit, the reading goes on through the result: the
+    // limit grows, and while that one had not been finished meanwhile, the
+    // window goes on too.
     void restart(long at)
     {
+        const bool readingOn = !windowSql.isEmpty() && at > 0 && at == runEnd && next == runEnd;
+        const long limit = readingOn ? std::max(kFirstRun, (runEnd - runFrom) * kRunGrowth) : kFirstRun;
+        if (!(readingOn && st.stmt))
+            newWindow(at);
         st.finish();
-        newWindow(at);
         if (!windowSql.isEmpty()) {
             st.start(db, windowSql, params);
-            BindValue(st.stmt, sqlite3_bind_parameter_count(st.stmt), qlonglong(at));
+            const int n = sqlite3_bind_parameter_count(st.stmt);
+            BindValue(st.stmt, n - 1, qlonglong(limit));
+            BindValue(st.stmt, n, qlonglong(at));
             next = runFrom = at;
+            runEnd = at + limit;
             return;
         }
         st.start(db, sql, params);
         next = runFrom = 0;
+        runEnd = std::numeric_limits<long>::max();
         while (next < at) {
             if (!st.step()) {
                 count = next;   // read from the start: the exact number
@@ -172,24 +195,33 @@ struct PagedSource : PendingSource, std::enable_shared_from_this<PagedSource> {
             return nullptr;
         if (p >= first && p < first + held())
             return rows->row(size_t(p - first));
-        const bool runOn = st.stmt && p >= next && p - next < kSkipAhead;
+        const bool runOn = st.stmt && p >= next && p - next < kSkipAhead && p < runEnd;
         if (!runOn) {
             long at = p;
             if (rows && p < first)
                 at = std::max(0L, p - kBackRows + 1);
+            else if (st.stmt && next == runEnd && p >= runEnd && p - runEnd < kSkipAhead)
+                at = runEnd;   // just past the rows the running statement's limit let through
             restart(at);
             if (!st.stmt)
                 return nullptr;
         }
         while (next <= p) {
+            if (next == runEnd) {
+                restart(next);   // the limit reached, not the end
+                if (!st.stmt)
+                    return nullptr;
+            }
             if (!st.step()) {
                 // The statement ends before p. After a row, or started at
                 // the first row, its end is the number of rows; a start
-                // beyond the end tells only that there are fewer.
+                // beyond the end tells only that there are fewer (also one
+                // where the last statement's limit stopped it: another seat
+                // may have taken rows away in between).
                 count = next > runFrom || runFrom == 0 ? next : -1;
                 return nullptr;
             }
-            if (held() >= kWindowRows || next != first + held())
+            if (!rows || held() >= kWindowRows || next != first + held())
                 newWindow(next);
             rows->append(st.stmt, ncol);
             ++next;
@@ -350,12 +382,12 @@ std::shared_ptr<RecordsetImpl> openPaged(const std::shared_ptr<DatabaseImpl>& db
     src->paramCount = sqlite3_bind_parameter_count(own);
     db->release(src->sql, own);
 
-    src->windowSql = QStringLiteral("SELECT * FROM (\n%1\n) LIMIT -1 OFFSET ?").arg(src->sql);
+    src->windowSql = QStringLiteral("SELECT * FROM (\n%1\n) LIMIT ? OFFSET ?").arg(src->sql);
     {
         sqlite3_stmt* probe = nullptr;
         const QByteArray utf8 = src->windowSql.toUtf8();
         const bool ok = sqlite3_prepare_v2(db->db, utf8.constData(), int(utf8.size()), &probe, nullptr) == SQLITE_OK
-                        && probe && sqlite3_bind_parameter_count(probe) == src->paramCount + 1
+                        && probe && sqlite3_bind_parameter_count(probe) == src->paramCount + 2
                         && sqlite3_column_count(probe) == src->ncol;
         sqlite3_finalize(probe);
         if (!ok)
