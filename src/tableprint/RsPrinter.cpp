@@ -175,10 +175,38 @@ double PrintedNumber(const QVariant& value)
     case QMetaType::Int:
     case QMetaType::LongLong:
         return double(value.toLongLong());
-    case QMetaType::Double:
-        return shown(value.toDouble(), 15);
-    case QMetaType::Float:
-        return shown(double(value.toFloat()), 7);
+    case QMetaType::Double: {
+        // An amount of at most four decimals and fifteen digits prints as
+        // itself: a double that m / 10^4 gives exactly is the one nearest
+        // that decimal, which is what its text reads back as.
+        const double v = value.toDouble();
+        const double m = std::nearbyint(v * 1e4);
+        if (std::fabs(m) < 1e15 && m / 1e4 == v)
+            return v;
+        return shown(v, 15);
+    }
+    case QMetaType::Float: {
+        // Most Singles (every amount) lie between 10^-4 and 10^7: there the
+        // seven digits are the value scaled to seven whole digits and
+        // rounded, halves away from zero as the text rounds them (100000.25
+        // prints 100000.3); the result is that decimal's nearest double, as
+        // the text reads. Checked against the text for every Single of that
+        // range; the others (and their halves) read their text.
+        const double v = double(value.toFloat());
+        static const double kDecade[] = {1e-4, 1e-3, 1e-2, 1e-1, 1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+        static const double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+        const double a = std::fabs(v);
+        if (a == 0)
+            return 0.0;
+        if (a >= kDecade[0] && a < kDecade[11]) {
+            int e = 10;
+            while (a < kDecade[e])
+                --e;
+            const double scale = kScale[10 - e];
+            return std::round(v * scale) / scale;
+        }
+        return vb::Val(listtext::DefaultText(value));
+    }
     default:
         return vb::Val(listtext::DefaultText(value));
     }
@@ -425,27 +453,21 @@ void RsPrinter::ReadPage(long& PageNumber)
 
 void RsPrinter::computeTotals()
 {
-    dao::Recordset& rs = *m_rs;
     const int n = int(m_page.types.size());
     std::vector<double> totals(n, 0.0);
     std::vector<int> summed;
     for (int i = 0; i < n; ++i)
         if (Totalled(m_page.types[i]))
             summed.push_back(i);
-    if (!(rs.Bof() && rs.Eof())) {
-        // Each value as it prints, read back as a number: the totals agree
-        // with the column (a Single's 320.1 adds as 320.1, not 320.100006).
-        rs.MoveFirst();
-        while (!rs.Eof()) {
-            for (int i : summed) {
-                const QVariant v = rs.Value(i);
-                if (v.isValid() && !v.isNull())
-                    totals[i] += PrintedNumber(v);
-            }
-            rs.MoveNext();
-        }
-        rs.MoveFirst();
-    }
+    // Each value as it prints, read back as a number: the totals agree
+    // with the column (a Single's 320.1 adds as 320.1, not 320.100006).
+    // One pass over the records in their order, the page's own place kept.
+    if (!summed.empty())
+        m_rs->ReadValues(summed, [&](const QVariant* v) {
+            for (size_t k = 0; k < summed.size(); ++k)
+                if (v[k].isValid() && !v[k].isNull())
+                    totals[size_t(summed[k])] += PrintedNumber(v[k]);
+        });
     m_totals = std::move(totals);
     bCalcSUM = true;
 }
