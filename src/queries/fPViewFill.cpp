@@ -56,20 +56,6 @@ bool isNumeric(const QString& text, double* value)
     return ok;
 }
 
-// A value's number as the list shows it, for the totals: dates, Booleans
-// and the stop states show as words and add nothing, nor does Null.
-// A Single as the list shows it (seven significant digits), as a double:
-// 0.1 rather than 0.100000001490116, without going through its text; a half
-// in the eighth digit goes away from zero, as the text rounds it (100000.25
-// shows 100000.3).
-double shownSingle(float f)
-{
-    if (f == 0.0f || !std::isfinite(f))
-        return double(f);
-    const double scale = std::pow(10.0, 6 - int(std::floor(std::log10(std::fabs(double(f))))));
-    return std::round(double(f) * scale) / scale;
-}
-
 // Whether a column is totalled: its field holds numbers by its type, whatever
 // its first rows hold (empty cells included). Texts that read as numbers
 // (服务项目 "01"), dates, Booleans and the stop state are not amounts.
@@ -108,14 +94,16 @@ QList<bool> numberColumns(const dao::RecordsetPtr& rs, const QList<bool>& hideCo
     return summed;
 }
 
-// The number a value of a totalled column shows, when it shows one.
+// The number a value of a totalled column shows, when it shows one: dates,
+// Booleans and the stop states show as words and add nothing, nor does
+// Null; a Single adds as its seven digits show (0.1, not 0.100000001490116).
 bool shownNumber(const QVariant& value, double* number)
 {
     if (!value.isValid() || value.isNull())
         return false;
     switch (value.typeId()) {
     case QMetaType::Float:
-        *number = shownSingle(value.toFloat());
+        *number = listtext::ShownSingle(value.toFloat());
         return true;
     case QMetaType::Double:
     case QMetaType::Int:

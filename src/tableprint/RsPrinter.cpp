@@ -185,28 +185,8 @@ double PrintedNumber(const QVariant& value)
             return v;
         return shown(v, 15);
     }
-    case QMetaType::Float: {
-        // Most Singles (every amount) lie between 10^-4 and 10^7: there the
-        // seven digits are the value scaled to seven whole digits and
-        // rounded, halves away from zero as the text rounds them (100000.25
-        // prints 100000.3); the result is that decimal's nearest double, as
-        // the text reads. Checked against the text for every Single of that
-        // range; the others (and their halves) read their text.
-        const double v = double(value.toFloat());
-        static const double kDecade[] = {1e-4, 1e-3, 1e-2, 1e-1, 1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
-        static const double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
-        const double a = std::fabs(v);
-        if (a == 0)
-            return 0.0;
-        if (a >= kDecade[0] && a < kDecade[11]) {
-            int e = 10;
-            while (a < kDecade[e])
-                --e;
-            const double scale = kScale[10 - e];
-            return std::round(v * scale) / scale;
-        }
-        return vb::Val(listtext::DefaultText(value));
-    }
+    case QMetaType::Float:
+        return listtext::ShownSingle(value.toFloat());
     default:
         return vb::Val(listtext::DefaultText(value));
     }
