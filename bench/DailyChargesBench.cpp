@@ -23,6 +23,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -176,7 +177,8 @@ int main(int argc, char** argv)
         [&] {
             dialog.cmdOk_Click();
             fPView* w = fPView::Existing();
-            if (!w || w->Lvw->RowCount() != 100)
+            // A small file has fewer than a page of them.
+            if (!w || !w->rFill || w->Lvw->RowCount() != std::min(100L, w->rFill->RecordCount()))
                 fail("the cancelled list's first page did not show");
             w->repaint();
             cancelled = w->rFill->RecordCount();
