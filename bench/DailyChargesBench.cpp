@@ -3,9 +3,11 @@
 // The daily charges tree and the cancelled-subscriber list on a copy of a
 // file made by tunvex-bench-gendb (200,000 subscribers, 2,000,000 charges,
 // the last in June 2024), offscreen, beside plain SQLite running the same
-// statements with the same values in the same run:
+// statements with the same values in the same run, round by round in turn:
 //   - the month node (June 2024), from 查看 to the first page on show with
-//     its "小计:" row (target 0.5 s);
+//     its "小计:" row (target 0.5 s); plain: the count, the first 100 rows
+//     and the engine's SUM of the totalled columns over the statement;
+//   - the month's "小计:" alone (target 1.5 × the plain SUM);
 //   - one day node (15 June 2024), the same way (target 0.1 s);
 //   - the cancelled subscribers of a year (本年), from 确定 to the first
 //     page (target 1.0 s); one subscriber in 40 is marked cancelled on the
@@ -13,6 +15,7 @@
 // Each figure is the median of five rounds.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -20,6 +23,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -53,18 +57,56 @@ struct Row {
 };
 
 // The count and the first 100 rows of a statement, as the result list reads
-// them, then (for the "小计:" row) the totals of the numeric columns over
-// every row of the result, as the result list totals them.
-void plainFirstPage(sqlite3* db, const queries::Statement& st, bool subtotal)
+// them, then (for the "小计:" row) the engine's SUM of `summed` over the
+// whole result.
+void plainFirstPage(sqlite3* db, const queries::Statement& st, const QStringList& summed)
 {
     sink += countOf(db, st.sql, st.params);
     Stmt rows(db, st.sql);
     bindAll(rows, st.params);
     for (int r = 0; r < 100 && rows.step(); ++r)
         sink += rows.readRow();
-    if (!subtotal)
-        return;
-    sink += static_cast<long long>(totalOf(db, st.sql, st.params, 2));
+    if (!summed.isEmpty())
+        sink += static_cast<long long>(sumsOf(db, st.sql, st.params, summed));
+}
+
+// The columns "小计:" adds up: from the third on, the fields of a number type.
+QStringList subtotalled(const dao::RecordsetPtr& rs)
+{
+    QStringList names;
+    const dao::Fields f = rs->Fields();
+    for (int i = 2; i < f.Count(); ++i) {
+        const int t = f[i].Type();
+        if (t == dao::dbByte || t == dao::dbInteger || t == dao::dbLong || t == dao::dbCurrency || t == dao::dbSingle
+            || t == dao::dbDouble)
+            names << f[i].Name();
+    }
+    return names;
+}
+
+// Ours and plain in turn, round by round; the medians.
+template <class Ours, class Plain>
+std::pair<double, double> inTurn(Ours&& ours, Plain&& plain)
+{
+    std::vector<double> a, b;
+    for (int i = 0; i < kRounds; ++i) {
+        QElapsedTimer t;
+        t.start();
+        ours();
+        a.push_back(msSince(t));
+        t.restart();
+        plain();
+        b.push_back(msSince(t));
+    }
+    return {median(a), median(b)};
+}
+
+std::string load()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return "?";
+    return f.readLine().split(' ').mid(0, 3).join(' ').toStdString();
 }
 
 }  // namespace
@@ -83,6 +125,7 @@ int main(int argc, char** argv)
         return 1;
     dbMain->Execute(QStringLiteral(R"(UPDATE "电视资料" SET "业务类型" = '销户' WHERE CAST("流水号" AS INTEGER) % 40 = 0)"));
     sqlite3* raw = PlainBeside(sDataPath);
+    std::printf("%s; load at the start: %s\n", qPrintable(file), load().c_str());
     core::SetTodayForTests(QDate(2024, 6, 20));
     std::vector<Row> rows;
 
@@ -93,22 +136,36 @@ int main(int argc, char** argv)
     const std::vector<queries::ChargeNode> nodes = queries::DailyNodes(QDate(2024, 6, 20));
     QTreeWidgetItem* monthItem = tree->trvMoeny->topLevelItem(0);
     long listed[2] = {0, 0};
+    QStringList summed;
     const auto viewNode = [&](QTreeWidgetItem* item, long& count) {
-        return medianOf(kRounds, [&] {
-            tree->trvMoeny_NodeClick(item);
-            tree->cmdView_Click();
-            fPView* w = fPView::Existing();
-            if (!w || w->Lvw->RowCount() != 101 || w->Lvw->Text(100, 0) != QStringLiteral("小计:"))
-                fail("the node's first page with its subtotal row did not show");
-            w->repaint();
-            count = w->rFill->RecordCount();
-        });
+        tree->trvMoeny_NodeClick(item);
+        tree->cmdView_Click();
+        fPView* w = fPView::Existing();
+        if (!w || w->Lvw->RowCount() != 101 || w->Lvw->Text(100, 0) != QStringLiteral("小计:"))
+            fail("the node's first page with its subtotal row did not show");
+        w->repaint();
+        count = w->rFill->RecordCount();
+        summed = subtotalled(w->rFill);
     };
-    const double monthMs = viewNode(monthItem, listed[0]);
-    const double monthPlain = medianOf(kRounds, [&] { plainFirstPage(raw, queries::NodeStatement(nodes[0]), true); });
+    viewNode(monthItem, listed[0]);   // the columns for the plain side
+    const auto [monthMs, monthPlain] = inTurn([&] { viewNode(monthItem, listed[0]); },
+                                              [&] { plainFirstPage(raw, queries::NodeStatement(nodes[0]), summed); });
     rows.push_back({"daily tree, month node, first page + 小计", monthMs, monthPlain, 500});
-    const double dayMs = viewNode(monthItem->child(14), listed[1]);
-    const double dayPlain = medianOf(kRounds, [&] { plainFirstPage(raw, queries::NodeStatement(nodes[15]), true); });
+    const auto [sumMs, sumPlain] = inTurn(
+        [&] {
+            fPView* w = fPView::Existing();
+            w->TongJi();
+            if (w->Lvw->Text(w->Lvw->RowCount() - 1, 0) != QStringLiteral("小计:"))
+                fail("no subtotal row");
+        },
+        [&] {
+            const queries::Statement st = queries::NodeStatement(nodes[0]);
+            sink += static_cast<long long>(sumsOf(raw, st.sql, st.params, summed));
+        });
+    rows.push_back({"the month's 小计 alone", sumMs, sumPlain, -1.5});
+    viewNode(monthItem->child(14), listed[1]);
+    const auto [dayMs, dayPlain] = inTurn([&] { viewNode(monthItem->child(14), listed[1]); },
+                                          [&] { plainFirstPage(raw, queries::NodeStatement(nodes[15]), summed); });
     rows.push_back({"daily tree, one day, first page + 小计", dayMs, dayPlain, 100});
     tree->close();
 
@@ -116,26 +173,32 @@ int main(int argc, char** argv)
     dialog.Form_Activate();
     dialog.Options[3]->click();   // 本年
     long cancelled = 0;
-    const double yearMs = medianOf(kRounds, [&] {
-        dialog.cmdOk_Click();
-        fPView* w = fPView::Existing();
-        if (!w || w->Lvw->RowCount() != 100)
-            fail("the cancelled list's first page did not show");
-        w->repaint();
-        cancelled = w->rFill->RecordCount();
-    });
-    const queries::CancelledSession s = dialog.Session();
-    const double yearPlain =
-        medianOf(kRounds, [&] { plainFirstPage(raw, queries::CancelledStatement(true, s.period, s.advanced), false); });
+    const auto [yearMs, yearPlain] = inTurn(
+        [&] {
+            dialog.cmdOk_Click();
+            fPView* w = fPView::Existing();
+            // A small file has fewer than a page of them.
+            if (!w || !w->rFill || w->Lvw->RowCount() != std::min(100L, w->rFill->RecordCount()))
+                fail("the cancelled list's first page did not show");
+            w->repaint();
+            cancelled = w->rFill->RecordCount();
+        },
+        [&] {
+            const queries::CancelledSession s = dialog.Session();
+            plainFirstPage(raw, queries::CancelledStatement(true, s.period, s.advanced), {});
+        });
     rows.push_back({"cancelled subscribers of a year, first page", yearMs, yearPlain, 1000});
 
-    std::printf("%-46s %10s %10s %7s %9s\n", "work (median of 5, ms)", "ours", "SQLite", "ratio", "target");
+    std::printf("load at the end: %s\n", load().c_str());
+    std::printf("%-46s %10s %10s %7s %9s\n", "work (median of 5, ms)", "ours", "plain", "ratio", "target");
     bool met = true;
     for (const Row& r : rows) {
-        const bool ok = r.ours <= r.target;
+        const bool ok = r.target < 0 ? r.ours <= -r.target * r.plain : r.ours <= r.target;
         met = met && ok;
-        std::printf("%-46s %10.1f %10.1f %7.2f %9.0f%s\n", r.name, r.ours, r.plain, r.ours / r.plain, r.target,
-                    ok ? "" : "  MISSED");
+        const std::string target =
+            r.target < 0 ? std::to_string(-r.target).substr(0, 3) + "x" : std::to_string(long(r.target));
+        std::printf("%s %10.1f %10.1f %7.2f %9s%s\n", padded(r.name, 46).c_str(), r.ours, r.plain, r.ours / r.plain,
+                    target.c_str(), ok ? "" : "  MISSED");
     }
     std::printf("\ncharges of the month: %ld; of the day: %ld; cancelled subscribers of the year: %ld\n", listed[0],
                 listed[1], cancelled);

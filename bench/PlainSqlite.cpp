@@ -162,4 +162,21 @@ double totalOf(sqlite3* db, const QString& sql, const QVariantList& params, int 
     return sums.back();
 }
 
+double sumsOf(sqlite3* db, const QString& sql, const QVariantList& params, const QStringList& columns)
+{
+    QStringList sums;
+    for (const QString& c : columns)
+        sums << QStringLiteral("SUM(\"%1\")").arg(c);
+    if (sums.isEmpty())
+        return 0;
+    Stmt total(db, QStringLiteral("SELECT %1 FROM (%2)").arg(sums.join(QStringLiteral(", ")), sql));
+    bindAll(total, params);
+    if (!total.step())
+        fail("sums", db);
+    double all = 0;
+    for (int c = 0; c < sqlite3_column_count(total.s); ++c)
+        all += sqlite3_column_double(total.s, c);
+    return all;
+}
+
 }  // namespace bench

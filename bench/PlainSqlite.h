@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <sqlite3.h>
@@ -65,6 +66,10 @@ long long countOf(sqlite3* db, const QString& sql, const QVariantList& params);
 // up (texts and NULL left out), as the result list totals its columns;
 // answers the last column's total.
 double totalOf(sqlite3* db, const QString& sql, const QVariantList& params, int from = 0);
+// The engine's SUM of each of `columns` (names as `sql` gives them) over
+// the whole result as a subquery, added into one figure: what a plain
+// program asks the engine for a totals row.
+double sumsOf(sqlite3* db, const QString& sql, const QVariantList& params, const QStringList& columns);
 
 // The value of `PRAGMA name` on db, "" if it has none.
 std::string pragma(sqlite3* db, const char* name);

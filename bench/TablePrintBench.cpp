@@ -2,18 +2,30 @@
 //
 // The table printing of a month's charges on a file made by
 // tunvex-bench-gendb (the month node of the daily tree, June 2024: about
-// 95,000 charges), offscreen, beside plain SQLite reading the same rows in
-// the same run:
+// 95,000 charges at 200,000 subscribers), offscreen, beside plain SQLite
+// and a plain QPainter drawing the same table in the same run, round by
+// round in turn:
 //   - 打印全部 on the result list to the first page drawn on the preview's
 //     canvas: the preview opened, the panel loaded, the page drawn (target
-//     1 s); plain: the count and the first page's rows;
-//   - the last page drawn, with the totals row over every record (target
-//     0.5 s); plain: every row read and its numbers totalled;
+//     1 s); plain: the count, the first page's rows and their table drawn
+//     on an image of the canvas's size;
+//   - the totals row alone: the last page's rows read with the totals over
+//     every record (target 1.5 × plain); plain: the engine's SUM of the same
+//     columns over the statement and the last page's rows;
+//   - the last page drawn, with the totals row (target 0.5 s); plain: the
+//     SUM, the last page's rows and their table drawn on the image;
 //   - the last 100 pages printed into a PDF file through the panel's
-//     printing (target 4 s); plain: the same rows read.
-// Each figure is the median of five rounds.
+//     printing (target 4 s); plain: the same rows drawn as a ruled table
+//     into a PDF file by a QPdfWriter of the same resolution and paper.
+// Each figure is the median of five rounds; the machine's load is printed.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFontInfo>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -52,8 +64,34 @@ struct Row {
     const char* name;
     double ours;
     double plain;
-    double target;
+    double target;   // ms; a negative target is a ratio to plain
 };
+
+// Ours and plain in turn, round by round, so that a busy moment of the
+// machine falls on both; the medians.
+template <class Ours, class Plain>
+std::pair<double, double> inTurn(Ours&& ours, Plain&& plain)
+{
+    std::vector<double> a, b;
+    for (int i = 0; i < kRounds; ++i) {
+        QElapsedTimer t;
+        t.start();
+        ours();
+        a.push_back(msSince(t));
+        t.restart();
+        plain();
+        b.push_back(msSince(t));
+    }
+    return {median(a), median(b)};
+}
+
+std::string load()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return "?";
+    return f.readLine().split(' ').mid(0, 3).join(' ').toStdString();
+}
 
 // A paper that counts the pages it ended, over the PDF file.
 class CountingPaper : public tableprint::TablePaper {
@@ -94,23 +132,82 @@ void closePreview()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The plain side: `rows` rows of the statement from `offset`, each read as
-// a Qt program reads it; with `count`, the count first.
-void plainRows(sqlite3* db, const queries::Statement& st, bool count, long offset, long rows)
+// The plain side's rows: `rows` rows of the statement from `offset`, each
+// cell's text as a Qt program reads it; with `count`, the count first.
+std::vector<QStringList> plainRows(sqlite3* db, const queries::Statement& st, bool count, long offset, long rows)
 {
     if (count)
         sink += countOf(db, st.sql, st.params);
     Stmt page(db, QStringLiteral("SELECT * FROM (%1) LIMIT %2 OFFSET %3").arg(st.sql).arg(rows).arg(offset));
     bindAll(page, st.params);
-    while (page.step())
-        sink += page.readRow();
+    std::vector<QStringList> out;
+    const int n = sqlite3_column_count(page.s);
+    while (page.step()) {
+        QStringList cells;
+        for (int c = 0; c < n; ++c) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(page.s, c));
+            cells << (text ? QString::fromUtf8(text, sqlite3_column_bytes(page.s, c)) : QString());
+        }
+        out.push_back(std::move(cells));
+    }
+    return out;
 }
 
-// Every row read and its numeric columns totalled, then the last page's rows.
-void plainTotals(sqlite3* db, const queries::Statement& st, long lastOffset, long rows)
+// The plain side's table: a header row and the rows, a box and a text in
+// each cell, in the program's face, `perPage` rows a page, rows 250 twips
+// high, the columns sharing the page's width; a PDF writer gets a new page
+// after each full one.
+void plainTable(QPaintDevice& device, QPdfWriter* pdf, const QStringList& names, const std::vector<QStringList>& rows,
+                int perPage)
 {
-    sink += static_cast<long long>(totalOf(db, st.sql, st.params));
-    plainRows(db, st, false, lastOffset, rows);
+    QPainter p(&device);
+    QFont face(QStringLiteral("Noto Sans Mono CJK SC"));
+    face.setPointSizeF(9);
+    face.setStyleStrategy(QFont::PreferNoShaping);
+    p.setFont(QFont(face, &device));
+    const double dpi = device.logicalDpiY();
+    const double h = 250.0 / 1440 * dpi;
+    const double w = (device.width() - dpi) / std::max<qsizetype>(names.size(), 1);
+    const double em = QFontInfo(p.font()).pixelSize();
+    const auto row = [&](const QStringList& cells, double y) {
+        for (int c = 0; c < cells.size(); ++c) {
+            const QRectF box(dpi / 2 + c * w, y, w, h);
+            p.drawRect(box);
+            p.drawText(QPointF(box.left() + 2, y + 0.88 * em), cells[c]);
+        }
+    };
+    for (size_t at = 0; at < rows.size() || at == 0; at += size_t(perPage)) {
+        if (at > 0 && pdf)
+            pdf->newPage();
+        double y = dpi / 2;
+        row(names, y);
+        for (size_t r = at; r < rows.size() && r < at + size_t(perPage); ++r)
+            row(rows[r], y += h);
+        if (rows.empty())
+            break;
+    }
+}
+
+QStringList columnNames(const dao::RecordsetPtr& rs)
+{
+    QStringList names;
+    const dao::Fields f = rs->Fields();
+    for (int i = 0; i < f.Count(); ++i)
+        names << f[i].Name();
+    return names;
+}
+
+// The fields the totals row adds up.
+QStringList totalledColumns(const dao::RecordsetPtr& rs)
+{
+    QStringList names;
+    const dao::Fields f = rs->Fields();
+    for (int i = 0; i < f.Count(); ++i) {
+        const int t = f[i].Type();
+        if (t == dao::dbInteger || t == dao::dbCurrency || t == dao::dbSingle || t == dao::dbDouble)
+            names << f[i].Name();
+    }
+    return names;
 }
 
 }  // namespace
@@ -125,6 +222,7 @@ int main(int argc, char** argv)
     if (!ConnectProgramDb(file))
         return 1;
     sqlite3* raw = PlainBeside(sDataPath);
+    std::printf("%s; load at the start: %s\n", qPrintable(file), load().c_str());
     core::SetTodayForTests(QDate(2024, 6, 20));
     QWidget frame;   // the main window the preview floats over
     SetMainWindow(&frame);
@@ -144,71 +242,106 @@ int main(int argc, char** argv)
         fail("打印全部 opened no preview");
     closePreview();
 
-    std::vector<double> opens;
-    for (int i = 0; i < kRounds; ++i) {
-        closePreview();   // its settings are saved: not part of the opening
-        QElapsedTimer t;
-        t.start();
-        list->cmdPrintAll->click();
-        fRsPrv* p = openPreview();
-        if (!p)
-            fail("打印全部 opened no preview");
-        p->V->repaint();
-        opens.push_back(msSince(t));
-    }
-    const double openMs = median(opens);
+    const QStringList names = columnNames(list->rFill);
+    const QStringList totalled = totalledColumns(list->rFill);
+    QImage canvas(1200, 1700, QImage::Format_ARGB32_Premultiplied);
+    canvas.setDotsPerMeterX(3780);   // 96 dpi, as the preview's canvas
+    canvas.setDotsPerMeterY(3780);
+    int perPage = 0;
+    const auto [openMs, firstPlain] = inTurn(
+        [&] {
+            closePreview();   // its settings are saved: not part of the opening
+            list->cmdPrintAll->click();
+            fRsPrv* p = openPreview();
+            if (!p)
+                fail("打印全部 opened no preview");
+            p->V->repaint();
+            perPage = int(p->Desen->L.rows);
+        },
+        [&] {
+            canvas.fill(Qt::white);
+            plainTable(canvas, nullptr, names, plainRows(raw, month, true, 0, perPage), perPage);
+        });
+    rows.push_back({"打印全部 to the first page drawn", openMs, firstPlain, 1000});
     fRsPrv* preview = openPreview();
     fRsDesen* panel = preview->Desen;
-    const int perPage = int(panel->L.rows);
     const long pages = tableprint::PageCount(records, perPage);
-    const double firstPlain = medianOf(kRounds, [&] { plainRows(raw, month, true, 0, perPage); });
-    rows.push_back({"打印全部 to the first page drawn", openMs, firstPlain, 1000});
+    const long lastOffset = (pages - 1) * perPage;
 
     const bool panelBuilt = panel->M != nullptr;
     if (panelBuilt) {
-        const double lastMs = medianOf(kRounds, [&] {
-            // The totals are walked afresh each round.
-            panel->bCalcSUM = false;
-            panel->M->bCalcSUM = false;
-            panel->L.PageNumber = pages;
-            panel->Draw();
-        });
-        const long lastOffset = (pages - 1) * perPage;
-        const double lastPlain = medianOf(kRounds, [&] { plainTotals(raw, month, lastOffset, perPage); });
+        const auto [totalsMs, totalsPlain] = inTurn(
+            [&] {
+                panel->M->bCalcSUM = false;
+                long last = pages;
+                panel->M->ReadPage(last);
+                if (!panel->M->bCalcSUM || panel->M->LastError)
+                    fail("the totals were not read");
+            },
+            [&] {
+                sink += static_cast<long long>(sumsOf(raw, month.sql, month.params, totalled));
+                sink += long(plainRows(raw, month, false, lastOffset, perPage).size());
+            });
+        rows.push_back({"the totals row alone (last page read)", totalsMs, totalsPlain, -1.5});
+
+        const auto [lastMs, lastPlain] = inTurn(
+            [&] {
+                // The totals are walked afresh each round.
+                panel->bCalcSUM = false;
+                panel->M->bCalcSUM = false;
+                panel->L.PageNumber = pages;
+                panel->Draw();
+            },
+            [&] {
+                sink += static_cast<long long>(sumsOf(raw, month.sql, month.params, totalled));
+                canvas.fill(Qt::white);
+                plainTable(canvas, nullptr, names, plainRows(raw, month, false, lastOffset, perPage), perPage);
+            });
         rows.push_back({"the last page with its totals", lastMs, lastPlain, 500});
 
         QTemporaryDir out;
         const QString pdf = out.filePath(QStringLiteral("table.pdf"));
+        const QString plainPdf = out.filePath(QStringLiteral("plain.pdf"));
         int ended = 0;
         const tableprint::PaperFactory before = tableprint::SetPaperFactory(
             [&] { return std::make_unique<CountingPaper>(tableprint::PdfPaper(pdf), ended); });
         const long from = pages - kPrintedPages + 1;
-        const double printMs = medianOf(kRounds, [&] {
-            ended = 0;
-            panel->L.PageNumber = from;
-            if (panel->cmdPrintAll) {
-                panel->cmdPrintAll->click();
-            } else {
-                std::unique_ptr<tableprint::TablePaper> paper = tableprint::CurrentPaper();
-                tableprint::PrintPages(panel->L, *panel->M, *paper, false);
-                paper->Finish();
-            }
-            if (ended != kPrintedPages)
-                fail("the printing did not end 100 pages");
-        });
+        const auto [printMs, printPlain] = inTurn(
+            [&] {
+                ended = 0;
+                panel->L.PageNumber = from;
+                if (panel->cmdPrintAll) {
+                    panel->cmdPrintAll->click();
+                } else {
+                    std::unique_ptr<tableprint::TablePaper> paper = tableprint::CurrentPaper();
+                    tableprint::PrintPages(panel->L, *panel->M, *paper, false);
+                    paper->Finish();
+                }
+                if (ended != kPrintedPages)
+                    fail("the printing did not end 100 pages");
+            },
+            [&] {
+                QPdfWriter writer(plainPdf);
+                writer.setResolution(600);
+                writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                                 QPageLayout::Point));
+                plainTable(writer, &writer, names,
+                           plainRows(raw, month, false, (from - 1) * perPage, long(kPrintedPages) * perPage), perPage);
+            });
         tableprint::SetPaperFactory(before);
-        const double printPlain = medianOf(
-            kRounds, [&] { plainRows(raw, month, false, (from - 1) * perPage, long(kPrintedPages) * perPage); });
         rows.push_back({"the last 100 pages into a PDF file", printMs, printPlain, 4000});
     }
 
-    std::printf("%-40s %10s %10s %7s %9s\n", "work (median of 5, ms)", "ours", "SQLite", "ratio", "target");
+    std::printf("load at the end: %s\n", load().c_str());
+    std::printf("%-40s %10s %10s %7s %9s\n", "work (median of 5, ms)", "ours", "plain", "ratio", "target");
     bool met = true;
     for (const Row& r : rows) {
-        const bool ok = r.ours <= r.target;
+        const bool ok = r.target < 0 ? r.ours <= -r.target * r.plain : r.ours <= r.target;
         met = met && ok;
-        std::printf("%s %10.1f %10.1f %7.2f %9.0f%s\n", padded(r.name, 40).c_str(), r.ours, r.plain,
-                    r.ours / r.plain, r.target, ok ? "" : "  MISSED");
+        const std::string target =
+            r.target < 0 ? std::to_string(-r.target).substr(0, 3) + "x" : std::to_string(long(r.target));
+        std::printf("%s %10.1f %10.1f %7.2f %9s%s\n", padded(r.name, 40).c_str(), r.ours, r.plain, r.ours / r.plain,
+                    target.c_str(), ok ? "" : "  MISSED");
     }
     std::printf("\ncharges of the month: %ld; %d rows a page: %ld pages\n", records, perPage, pages);
     if (!panelBuilt)

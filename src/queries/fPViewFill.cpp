@@ -56,18 +56,6 @@ bool isNumeric(const QString& text, double* value)
     return ok;
 }
 
-// A value's number as the list shows it, for the totals: dates, Booleans
-// and the stop states show as words and add nothing, nor does Null.
-// A Single as the list shows it (seven significant digits), as a double:
-// 0.1 rather than 0.100000001490116, without going through its text.
-double shownSingle(float f)
-{
-    if (f == 0.0f || !std::isfinite(f))
-        return double(f);
-    const double scale = std::pow(10.0, 6 - int(std::floor(std::log10(std::fabs(double(f))))));
-    return std::nearbyint(double(f) * scale) / scale;
-}
-
 // Whether a column is totalled: its field holds numbers by its type, whatever
 // its first rows hold (empty cells included). Texts that read as numbers
 // (服务项目 "01"), dates, Booleans and the stop state are not amounts.
@@ -106,14 +94,16 @@ QList<bool> numberColumns(const dao::RecordsetPtr& rs, const QList<bool>& hideCo
     return summed;
 }
 
-// The number a value of a totalled column shows, when it shows one.
+// The number a value of a totalled column shows, when it shows one: dates,
+// Booleans and the stop states show as words and add nothing, nor does
+// Null; a Single adds as its seven digits show (0.1, not 0.100000001490116).
 bool shownNumber(const QVariant& value, double* number)
 {
     if (!value.isValid() || value.isNull())
         return false;
     switch (value.typeId()) {
     case QMetaType::Float:
-        *number = shownSingle(value.toFloat());
+        *number = listtext::ShownSingle(value.toFloat());
         return true;
     case QMetaType::Double:
     case QMetaType::Int:
@@ -144,9 +134,9 @@ struct Total {
     double Value() const { return sum + lost; }
 };
 
-// Adds up the columns marked in `summed` over every record of `rs`, walked
-// on a clone so that the list's own place in it stays. Column i is the i-th
-// field not hidden.
+// Adds up the columns marked in `summed` over every record of `rs`, read in
+// one pass over the result, so that the list's own place in it stays. Column
+// i is the i-th field not hidden.
 void totalsOfRecords(const dao::RecordsetPtr& rs, const QList<bool>& hideCol, const QList<bool>& summed,
                      QList<Total>* totals)
 {
@@ -167,15 +157,16 @@ void totalsOfRecords(const dao::RecordsetPtr& rs, const QList<bool>& hideCol, co
     }
     if (wanted.empty() || !hasRecords(rs))
         return;
-    const dao::RecordsetPtr walk = rs->Clone();
-    for (walk->MoveFirst(); !walk->Eof(); walk->MoveNext()) {
-        for (const Column& c : wanted) {
+    std::vector<int> fieldsRead;
+    for (const Column& c : wanted)
+        fieldsRead.push_back(c.index);
+    rs->ReadValues(fieldsRead, [&](const QVariant* values) {
+        for (size_t k = 0; k < wanted.size(); ++k) {
             double v = 0;
-            if (shownNumber(walk->Value(c.index), &v))
-                (*totals)[c.list].Add(v);
+            if (shownNumber(values[k], &v))
+                (*totals)[wanted[k].list].Add(v);
         }
-    }
-    walk->Close();
+    });
 }
 
 QString dateText(const QVariant& v)
@@ -505,8 +496,8 @@ void fPView::appendSubTotal()
     }
 }
 
-// "小计:" over the whole result, not only the page on show: a clone of rFill
-// walks every record (the list keeps its place), and each column after the
+// "小计:" over the whole result, not only the page on show: every record of
+// rFill is read once (the list keeps its place), and each column after the
 // second whose field is a number adds up the values as the list shows them.
 // Sub-item 1 (the subscriber number of the charge lists) never gets a total.
 // A list without its result totals the columns whose first row reads as a

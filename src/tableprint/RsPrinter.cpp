@@ -112,10 +112,18 @@ double PrintedNumber(const QVariant& value)
     case QMetaType::Int:
     case QMetaType::LongLong:
         return double(value.toLongLong());
-    case QMetaType::Double:
-        return shown(value.toDouble(), 15);
+    case QMetaType::Double: {
+        // An amount of at most four decimals and fifteen digits prints as
+        // itself: a double that m / 10^4 gives exactly is the one nearest
+        // that decimal, which is what its text reads back as.
+        const double v = value.toDouble();
+        const double m = std::nearbyint(v * 1e4);
+        if (std::fabs(m) < 1e15 && m / 1e4 == v)
+            return v;
+        return shown(v, 15);
+    }
     case QMetaType::Float:
-        return shown(double(value.toFloat()), 7);
+        return listtext::ShownSingle(value.toFloat());
     default:
         return vb::Val(listtext::DefaultText(value));
     }
@@ -362,27 +370,21 @@ void RsPrinter::ReadPage(long& PageNumber)
 
 void RsPrinter::computeTotals()
 {
-    dao::Recordset& rs = *m_rs;
     const int n = int(m_page.types.size());
     std::vector<double> totals(n, 0.0);
     std::vector<int> summed;
     for (int i = 0; i < n; ++i)
         if (Totalled(m_page.types[i]))
             summed.push_back(i);
-    if (!(rs.Bof() && rs.Eof())) {
-        // Each value as it prints, read back as a number: the totals agree
-        // with the column (a Single's 320.1 adds as 320.1, not 320.100006).
-        rs.MoveFirst();
-        while (!rs.Eof()) {
-            for (int i : summed) {
-                const QVariant v = rs.Value(i);
-                if (v.isValid() && !v.isNull())
-                    totals[i] += PrintedNumber(v);
-            }
-            rs.MoveNext();
-        }
-        rs.MoveFirst();
-    }
+    // Each value as it prints, read back as a number: the totals agree
+    // with the column (a Single's 320.1 adds as 320.1, not 320.100006).
+    // One pass over the records in their order, the page's own place kept.
+    if (!summed.empty())
+        m_rs->ReadValues(summed, [&](const QVariant* v) {
+            for (size_t k = 0; k < summed.size(); ++k)
+                if (v[k].isValid() && !v[k].isNull())
+                    totals[size_t(summed[k])] += PrintedNumber(v[k]);
+        });
     m_totals = std::move(totals);
     bCalcSUM = true;
 }

@@ -3,6 +3,11 @@
 // and leaves the list where it was in its pages.
 #include "QueriesTestSupport.h"
 
+#include <cmath>
+#include <random>
+
+#include "core/common/VbConv.h"
+
 using querytest::ConnectedDb;
 
 namespace {
@@ -89,6 +94,74 @@ TEST_F(ListTotals, NumberFieldsAreTotalledAndAnEmptyResultGetsTheRowAlone)
     none->TongJi();
     ASSERT_EQ(none->Lvw->RowCount(), 1);
     EXPECT_EQ(none->Lvw->Text(0, 0), QStringLiteral("小计:"));
+}
+
+// Over the statement's records with its values, its order and its limit, or
+// over a saved query's: the totals to the fen as the list shows the
+// Singles (0.01 × 1..n, not the Single's digits), Nulls adding nothing.
+TEST_F(ListTotals, TheWholeResultOfTheStatementToTheFen)
+{
+    addPaid(250);
+    dbMain->Execute(QStringLiteral("UPDATE \"收费资料\" SET \"滞纳金\" = CAST(\"收费编号\" AS REAL) * 0.01"));
+    dbMain->Execute(QStringLiteral("UPDATE \"收费资料\" SET \"滞纳金\" = ? WHERE \"收费编号\" = 7"), {double(320.1f)});
+    // A half in the eighth digit: the list shows 100000.3.
+    dbMain->Execute(QStringLiteral("UPDATE \"收费资料\" SET \"滞纳金\" = ? WHERE \"收费编号\" = 8"), {double(100000.25f)});
+    dbMain->CreateQueryDef(QStringLiteral("前百"), QStringLiteral("SELECT \"收费编号\", \"用户编号\", \"滞纳金\", "
+                                                                 "\"优惠金额\" FROM \"收费资料\" WHERE \"收费编号\" <= 100"));
+    const QString columns = QStringLiteral("SELECT \"收费编号\", \"用户编号\", \"滞纳金\", \"优惠金额\" FROM \"收费资料\" ");
+    struct Case {
+        const char* name;
+        QString source;
+        QVariantList params;
+        QStringList totals;
+    };
+    // 滞纳金: 0.01 × (1 + … + n), with 320.1 in place of 0.07 on record 7
+    // and 100000.3 in place of 0.08 on record 8.
+    const Case cases[] = {
+        {"every record", columns + QStringLiteral("ORDER BY \"收费编号\""), {}, {"小计:", "", "100634", "-167"}},
+        {"a condition with its values, an order and a limit",
+         columns + QStringLiteral("WHERE \"收费编号\" > ? AND \"用户编号\" <> ? ORDER BY \"滞纳金\" DESC LIMIT 120"),
+         {100, QStringLiteral("U250")},
+         {"小计:", "", "227.4", "-80"}},
+        {"a saved query", QStringLiteral("前百"), {}, {"小计:", "", "100370.75", "-67"}},
+        {"no records", columns + QStringLiteral("WHERE \"收费编号\" < ?"), {0}, {"小计:"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fPView* w = list(kList());
+        w->doFill(true, dbMain->OpenRecordset(c.source, dao::dbOpenPaged, c.params));
+        if (c.source == QStringLiteral("前百"))
+            ASSERT_EQ(w->Lvw->Text(7, 2), QStringLiteral("100000.3"));
+        w->TongJi();
+        EXPECT_EQ(row(w->Lvw, w->Lvw->RowCount() - 1).mid(0, c.totals.size()), c.totals);
+    }
+}
+
+// A thousand random amounts to the fen (Nulls among them) in two orders:
+// "小计:" reads their exact sum, as the walk of every record reads them.
+TEST_F(ListTotals, RandomAmountsAddUpToTheirExactSum)
+{
+    addPaid(1000);
+    std::mt19937_64 random(615);
+    dao::Transaction tx(*wsMain);
+    for (int i = 1; i <= 1000; ++i) {
+        const long fen = long(random() % 19999999) - 9999999;
+        dbMain->Execute(QStringLiteral("UPDATE \"收费资料\" SET \"实缴合计\" = ? WHERE \"收费编号\" = ?"),
+                        {random() % 9 == 0 ? QVariant() : QVariant(double(float(fen / 100.0))), i});
+    }
+    tx.Commit();
+    for (const QString& order : {QStringLiteral("\"收费编号\""), QStringLiteral("\"实缴合计\" DESC")}) {
+        const QString sql =
+            QStringLiteral("SELECT \"收费编号\", \"用户编号\", \"实缴合计\" FROM \"收费资料\" ORDER BY ") + order;
+        fPView* w = list(sql);
+        long long fen = 0;
+        const dao::RecordsetPtr walk = dbMain->OpenRecordset(sql, dao::dbOpenSnapshot);
+        for (walk->MoveFirst(); !walk->Eof(); walk->MoveNext())
+            if (walk->Value(2).isValid())
+                fen += std::llround(double(walk->Value(2).toFloat()) * 100);
+        w->TongJi();
+        EXPECT_EQ(row(w->Lvw, w->Lvw->RowCount() - 1), (QStringList{"小计:", "", vb::CStr(double(fen) / 100)}));
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <cmath>
+
 #include "core/common/VbConv.h"
 
 namespace listtext {
@@ -65,6 +67,30 @@ bool Truth(const QVariant& value, bool* ok)
     }
     *ok = false;
     return false;
+}
+
+double ShownSingle(float value)
+{
+    // Between 10^-4 and 10^7 (every amount) the seven digits the text shows
+    // are the value scaled to seven whole digits and rounded, halves away
+    // from zero as the text rounds them (100000.25 shows 100000.3), and that
+    // decimal read back is the scaled whole number divided back, both
+    // divisions exact to the nearest double. This was checked against the
+    // text for every Single of the range. The others read their text.
+    static const double kDecade[] = {1e-4, 1e-3, 1e-2, 1e-1, 1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    static const double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    const double v = double(value);
+    const double a = std::fabs(v);
+    if (a == 0)
+        return 0.0;   // "0", also for -0
+    if (a >= kDecade[0] && a < kDecade[11]) {
+        int e = 10;
+        while (a < kDecade[e])
+            --e;
+        const double scale = kScale[10 - e];
+        return std::round(v * scale) / scale;
+    }
+    return vb::Val(vb::CStr(value));
 }
 
 }  // namespace listtext

@@ -12,6 +12,11 @@ namespace listtext {
 // "True"/"False".
 QString DefaultText(const QVariant& value);
 
+// The number a Single's default text reads as (vb::Val of it), without
+// making the text: a totals row adds each Single as it shows (320.1, not
+// 320.100006103516), and a column of a million of them is added often.
+double ShownSingle(float value);
+
 // A value read as a condition: Booleans and numbers (not 0 is True) and the
 // texts "True"/"False" (any case) or a number; *ok false for anything else.
 bool Truth(const QVariant& value, bool* ok);

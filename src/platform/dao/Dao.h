@@ -99,6 +99,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 #include <optional>
 
 namespace dao {
@@ -369,6 +370,15 @@ public:
     // A clone shares the rows (and the keyset) and has no current row until
     // it is moved or given a bookmark; bookmarks are valid in both.
     std::shared_ptr<Recordset> Clone() const;
+    // Every row once, front to back in the recordset's order: the values of
+    // `columns` (field positions), as Value() reads them, handed to `row`
+    // (values[k] for columns[k]), for work that adds a whole result up. This
+    // recordset does not move. A paged recordset runs its statement again in
+    // one pass and keeps no row (as its pages, it is no copy: a row other
+    // seats changed reads as it is now); the other kinds walk a clone of
+    // their rows. A QueryWatch on the database covers the pass. An exception
+    // thrown by `row` ends it and passes on.
+    void ReadValues(const std::vector<int>& columns, const std::function<void(const QVariant* values)>& row) const;
     void Close();       // afterwards every use is 3420
     void Requery();
 
