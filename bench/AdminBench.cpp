@@ -1,21 +1,26 @@
 // The long maintenance jobs on a large office's file, each beside plain
 // SQLite doing the same reads and writes:
-//   - the import of a whole backup into the live file (one transaction),
-//     beside a plain copy of every row through prepared statements;
+//   - the import of a whole backup into a live file that holds data (one
+//     transaction), beside plain SQLite doing the same in one transaction:
+//     ATTACH the backup, empty each table, INSERT … SELECT its rows; the
+//     two sides take turns, round by round, each on a fresh copy;
 //   - the repair's check of a sound file (left alone), beside the engine's
 //     integrity check;
 //   - the repair of a file with one damaged page (every readable row copied
 //     into a fresh file that takes the live file's place), beside the same
 //     plain copy of every row.
 // Everything runs on copies in a temporary folder; the file given is only read.
-//   build/bin/tunvex-bench-admin /tmp/bench.Dat
+//   build/bin/tunvex-bench-admin /tmp/bench.Dat [ROUNDS]
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "PlainSqlite.h"
 #include "Timing.h"
@@ -47,38 +52,45 @@ long long rowsOf(sqlite3* db, const QString& table)
     return sqlite3_column_int64(count.s, 0);
 }
 
-// The plain side: every row of the program's tables from `source` into the
-// emptied `target`, column by column by name, in one transaction, through
-// statements prepared once per table.
-long long plainCopy(sqlite3* source, sqlite3* target)
+// The plain side of the import: the backup attached with the same key and
+// settings, then in one transaction every table emptied and filled with one
+// INSERT … SELECT of the backup's rows.
+long long plainImport(sqlite3* target, const QString& backup, const bench::Settings& settings)
 {
+    // The engine reads the backup as it attaches it, with the cipher
+    // settings it gives new connections.
+    for (auto [name, value] : settings.cipher) {
+        if (name.rfind("cipher_", 0) == 0)
+            name.erase(0, 7);
+        bench::exec(target, "PRAGMA cipher_default_" + name + " = " + value);
+    }
+    {
+        bench::Stmt attach(target, "ATTACH DATABASE ? AS b KEY ?");
+        attach.bind(1, backup.toStdString());
+        attach.bind(2, DbPassword().toStdString());
+        if (sqlite3_step(attach.s) != SQLITE_DONE)
+            bench::fail("attach", target);
+    }
+    bench::exec(target, "PRAGMA b.cache_size = " + bench::pragma(target, "cache_size"));
     long long rows = 0;
     bench::exec(target, "BEGIN IMMEDIATE");
     for (const QString& table : datain::EmptyOrder())
-        bench::exec(target, QStringLiteral("DELETE FROM %1").arg(dao::QuoteIdent(table)).toStdString());
+        bench::exec(target, QStringLiteral("DELETE FROM main.%1").arg(dao::QuoteIdent(table)).toStdString());
     for (const QString& table : datain::CopyOrder()) {
-        bench::exec(target, QStringLiteral("DELETE FROM %1").arg(dao::QuoteIdent(table)).toStdString());
-        bench::Stmt from(source, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(dao::QuoteIdent(table)));
-        const int n = sqlite3_column_count(from.s);
-        QStringList columns, marks;
-        for (int i = 0; i < n; ++i) {
-            columns << dao::QuoteIdent(QString::fromUtf8(sqlite3_column_name(from.s, i)));
-            marks << QStringLiteral("?");
-        }
-        bench::Stmt into(target, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                     .arg(dao::QuoteIdent(table), columns.join(QLatin1Char(',')),
-                                          marks.join(QLatin1Char(','))));
-        while (from.step()) {
-            for (int i = 0; i < n; ++i)
-                sqlite3_bind_value(into.s, i + 1, sqlite3_column_value(from.s, i));
-            if (sqlite3_step(into.s) != SQLITE_DONE)
-                bench::fail("insert", target);
-            sqlite3_reset(into.s);
-            ++rows;
-        }
+        const QString t = dao::QuoteIdent(table);
+        bench::exec(target, QStringLiteral("DELETE FROM main.%1").arg(t).toStdString());
+        bench::exec(target, QStringLiteral("INSERT INTO main.%1 SELECT * FROM b.%1").arg(t).toStdString());
+        rows += sqlite3_changes(target);
     }
     bench::exec(target, "COMMIT");
+    bench::exec(target, "DETACH DATABASE b");
     return rows;
+}
+
+double load()
+{
+    double avg[1] = {0};
+    return getloadavg(avg, 1) == 1 ? avg[0] : -1;
 }
 
 // A plain connection with the layer's key and settings.
@@ -121,37 +133,54 @@ int main(int argc, char** argv)
     std::printf("%s: %lld rows in the 16 tables\n\n", argv[1], allRows);
     std::printf("%-44s %13s %13s %7s\n", "", "ours", "plain", "ratio");
 
-    // ---- The import ---------------------------------------------------------
-    double importOurs = 0, importPlain = 0;
-    {
-        QFile::remove(live);
-        CreateEmptyDatabase(live, DbPassword());
-        dao::Workspace ws;
-        dao::DatabasePtr target = ws.OpenDatabase(live, DbPassword(), true);
-        dao::Workspace wsSource;
-        dao::DatabasePtr source = wsSource.OpenDatabase(backup, DbPassword(), false, true);
-        QElapsedTimer t;
-        t.start();
-        const datain::ImportOutcome outcome = datain::ImportTables(ws, *target, *source, {});
-        importOurs = bench::msSince(t);
-        if (!outcome.ok)
-            die(QStringLiteral("import: %1 %2 (%3)").arg(outcome.number).arg(outcome.description, outcome.table));
-        source->Close();
-        target->Close();
+    // ---- The import -----------------------------------------------------------
+    // Each side imports the backup into a fresh copy of the file, which holds
+    // every row already; the sides take turns.
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    std::vector<double> ours, plain;
+    for (int round = 0; round < rounds; ++round) {
+        {
+            copyFile(original, live);
+            const double before = load();
+            dao::Workspace ws;
+            dao::DatabasePtr target = ws.OpenDatabase(live, DbPassword(), true);
+            dao::Workspace wsSource;
+            dao::DatabasePtr source = wsSource.OpenDatabase(backup, DbPassword(), false, true);
+            QElapsedTimer t;
+            t.start();
+            const datain::ImportOutcome outcome = datain::ImportTables(ws, *target, *source, {});
+            ours.push_back(bench::msSince(t));
+            if (!outcome.ok)
+                die(QStringLiteral("import: %1 %2 (%3)").arg(outcome.number).arg(outcome.description, outcome.table));
+            long long copied = 0;
+            for (const datain::CopiedTable& c : outcome.copied)
+                copied += c.rows;
+            if (copied != allRows)
+                die(QStringLiteral("import: %1 rows copied of %2").arg(copied).arg(allRows));
+            source->Close();
+            target->Close();
+            std::printf("  round %d ours  %10.0f ms   load %.2f\n", round + 1, ours.back(), before);
+        }
+        {
+            copyFile(original, live);
+            const double before = load();
+            dao::Workspace ws;
+            dao::DatabasePtr layer = ws.OpenDatabase(live, DbPassword(), false, true);
+            const bench::Settings settings = bench::settingsOf(static_cast<sqlite3*>(layer->Handle()));
+            layer->Close();
+            sqlite3* target = bench::openPlain(live, DbPassword().toStdString(), settings);
+            QElapsedTimer t;
+            t.start();
+            const long long copied = plainImport(target, backup, settings);
+            plain.push_back(bench::msSince(t));
+            sqlite3_close(target);
+            if (copied != allRows)
+                die(QStringLiteral("plain import: %1 rows copied of %2").arg(copied).arg(allRows));
+            std::printf("  round %d plain %10.0f ms   load %.2f\n", round + 1, plain.back(), before);
+        }
     }
-    {
-        QFile::remove(live);
-        CreateEmptyDatabase(live, DbPassword());
-        sqlite3* source = plainOpen(backup);
-        sqlite3* target = plainOpen(live);
-        QElapsedTimer t;
-        t.start();
-        plainCopy(source, target);
-        importPlain = bench::msSince(t);
-        sqlite3_close(source);
-        sqlite3_close(target);
-    }
-    row("import of the whole backup", importOurs, importPlain);
+    const double importPlain = bench::median(plain);
+    row("import of the whole backup (median)", bench::median(ours), importPlain);
 
     // ---- The repair of a sound file: the check only -------------------------
     {
@@ -195,6 +224,6 @@ int main(int argc, char** argv)
                             (long long)s.rowsCopied, (long long)s.rowsLost, s.lostCounted ? "" : " (at most)");
         QFile::remove(result.keptAs);
     }
-    std::printf("\nplain: the same rows copied through prepared statements (the repair is set beside that copy)\n");
+    std::printf("\nplain: ATTACH + one INSERT … SELECT per table in one transaction (the repair is set beside that import)\n");
     return 0;
 }

@@ -6,7 +6,8 @@
 //   - the simple find on part of a name, to the first page of the result
 //     list (target 1.0 s);
 //   - the vacant numbers of a range of 100,000 subscriber numbers, listed
-//     in the finder (target 0.5 s);
+//     in the finder (target 0.5 s), beside the range looked up in the
+//     number index and listed in a plain list widget;
 //   - a saved query over every charge, guarded and opened to its first page
 //     (target 0.3 s);
 //   - 20,000 rows of the result list exported to .xlsx (target 3 s); the
@@ -25,6 +26,7 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -37,6 +39,7 @@
 #include "queries/ShowQuery.h"
 #include "queries/fDlgFind.h"
 #include "queries/fPView.h"
+#include "queries/VacantNumbers.h"
 #include "queries/ffanwei.h"
 #include "widgets/ListView.h"
 
@@ -118,39 +121,79 @@ int main(int argc, char** argv)
     rows.push_back({"simple find, part of a name, first page", findMs, findPlain, 1000});
     find->close();
 
-    // The vacant numbers of A0010000 to A0110000.
+    // The vacant numbers of A0010000 to A0110000, the two sides in turns,
+    // each after a warm-up call. The window (its rules and its list on show)
+    // beside plain SQLite looking the range up in the number index and the
+    // same numbers put into a plain list widget; the rules alone beside the
+    // look-up alone.
     ffanwei::Show(QStringLiteral("用户资料"), QStringLiteral("用户编号"));
     ffanwei* fan = ffanwei::Instance();
     if (!fan)
         fail("the vacant-number finder did not open");
-    const double vacantMs = medianOf(kRounds, [&] {
+    QListWidget plainList;
+    plainList.resize(fan->List1->size());
+    plainList.show();
+    const auto vacantOurs = [&] {
         fan->txtStart->setText(QStringLiteral("A0010000"));
         fan->txtEnd->setText(QStringLiteral("A0110000"));
         fan->cmdCheck_Click();
         if (fan->List1->count() == 0)
             fail("no vacant numbers listed");
         fan->repaint();
-    });
-    const int vacantCount = fan->List1->count();
-    const double vacantPlain = medianOf(kRounds, [&] {
+    };
+    const auto vacantRules = [&] {
+        const queries::VacantRange range =
+            queries::MakeRange(queries::SplitTyped(QStringLiteral("A0010000")), queries::SplitTyped(QStringLiteral("A0110000")));
+        sink += queries::FindVacant(range, queries::NumbersInUse(*dbMain, QStringLiteral("用户资料"),
+                                                                 QStringLiteral("用户编号"), range))
+                    .numbers.size();
+    };
+    Stmt lookup(raw, R"(SELECT "用户编号" FROM "用户资料" WHERE "用户编号" BETWEEN ? AND ?)");
+    const auto plainVacant = [&] {
         std::unordered_set<std::string> taken;
-        Stmt numbers(raw, R"(SELECT "用户编号" FROM "用户资料")");
-        while (numbers.step()) {
-            const std::string n = numbers.text(0);
-            const long v = n.size() > 1 ? std::atol(n.c_str() + 1) : 0;
-            if (v >= 10000 && v <= 110000)
-                taken.insert(n);
-        }
+        lookup.reset();
+        lookup.bind(1, std::string("A0010000"));
+        lookup.bind(2, std::string("A0110000"));
+        while (lookup.step())
+            taken.insert(lookup.text(0));
         std::vector<std::string> vacant;
         char buf[32];
         for (long n = 10000; n <= 110000 && vacant.size() < 30001; ++n) {
             std::snprintf(buf, sizeof buf, "A%07ld", n);
-            if (taken.insert(buf).second)
+            if (!taken.count(buf))
                 vacant.emplace_back(buf);
         }
-        sink += long(vacant.size());
-    });
-    rows.push_back({"vacant numbers, range of 100,000", vacantMs, vacantPlain, 500});
+        return vacant;
+    };
+    const auto vacantPlain = [&] {
+        const std::vector<std::string> vacant = plainVacant();
+        QStringList shown;
+        shown.reserve(int(vacant.size()));
+        for (const std::string& v : vacant)
+            shown << QString::fromStdString(v);
+        plainList.clear();
+        plainList.addItems(shown);
+        plainList.repaint();
+    };
+    const auto lookupPlain = [&] { sink += long(plainVacant().size()); };
+    std::vector<double> windowOurs, windowPlain, rulesOurs, rulesPlain;
+    vacantOurs();
+    vacantPlain();
+    for (int round = 0; round < kRounds; ++round) {
+        double avg[1] = {0};
+        getloadavg(avg, 1);
+        windowOurs.push_back(medianOf(1, vacantOurs));
+        windowPlain.push_back(medianOf(1, vacantPlain));
+        rulesOurs.push_back(medianOf(1, vacantRules));
+        rulesPlain.push_back(medianOf(1, lookupPlain));
+        std::printf("vacant round %d: window %.1f / %.1f ms, rules %.1f / %.1f ms, load %.2f\n", round + 1,
+                    windowOurs.back(), windowPlain.back(), rulesOurs.back(), rulesPlain.back(), avg[0]);
+    }
+    const int vacantCount = fan->List1->count();
+    if (size_t(vacantCount) != plainVacant().size())
+        fail("the two sides found different numbers");
+    rows.push_back({"vacant numbers, range of 100,000 (window)", median(windowOurs), median(windowPlain), 500});
+    rows.push_back({"vacant numbers, range of 100,000 (look-up)", median(rulesOurs), median(rulesPlain), 500});
     fan->close();
 
     // A saved query over every charge, as the builder writes one.

@@ -47,10 +47,13 @@ enum class RangeSize { Plain, Large, TooLarge };
 // first); more is refused.
 RangeSize SizeOf(const VacantRange& r);
 
-// The values of `field` in `table`, read in one forward pass of that one
-// column, that lie inside the range (after as many leading characters as
-// the prefix has, their leading number), folded to one letter case. A Null
-// holds no number and is passed over. A failure of the read throws.
+// The values of `field` in `table` that may be numbers of the range, folded
+// to one letter case: at least every value that folds to a number of the
+// range. A text column is looked up in the stretches of the range (its
+// index, when it has one, reads only those); any other is read in one
+// forward pass, keeping the values whose leading number (after as many
+// characters as the prefix has) lies inside the range. A Null holds no
+// number and is passed over. A failure of the read throws.
 QSet<QString> NumbersInUse(dao::Database& db, const QString& table, const QString& field, const VacantRange& r);
 
 // The most numbers one search lists.

@@ -177,6 +177,43 @@ TEST_F(VacantFinder, Searches)
     }
 }
 
+// The numbers in use are looked up in the stretches of the range: a number
+// written in another case (also by a letter that only folds to the typed
+// one, as the Kelvin sign to k), in a stretch of more digits, or in a
+// column that holds no text is found as a full read would find it.
+TEST_F(VacantFinder, NumbersInUseAreFoundWhateverTheirCaseLengthOrColumn)
+{
+    const struct {
+        const char* name;
+        QStringList used;
+        const char *start, *end;
+        QStringList listed;
+    } cases[] = {
+        {"the Kelvin sign for k", {QString::fromUtf8("\u212A03"), "k05", "K06"}, "k02", "k07", {"k02", "k04", "k07"}},
+        {"the long s for s", {QString::fromUtf8("\u017F3")}, "s2", "s4", {"s2", "s4"}},
+        {"a letter beyond ASCII in the other case", {QString::fromUtf8("\u00E403"), QString::fromUtf8("\u00C404")},
+         "\u00C402", "\u00C405", {"\u00C402", "\u00C405"}},
+        {"stretches of two and three digits", {"99", "100", "0100", "1010"}, "98", "101", {"98", "101"}},
+        {"numbers between the stretch's ends that are none of them", {"A5x", "A55", "A6"}, "A5", "A7", {"A5", "A7"}},
+    };
+    ffanwei* w = open();
+    for (const auto& c : cases) {
+        inUse(c.used);
+        search(w, QString::fromUtf8(c.start), QString::fromUtf8(c.end));
+        QStringList expected;
+        for (const QString& n : c.listed)
+            expected << n;
+        EXPECT_EQ(listed(w), expected) << c.name;
+    }
+
+    // A column of numbers: read whole, as before.
+    dbMain->Execute(QStringLiteral("INSERT INTO \"收费资料\" (\"收费编号\", \"用户编号\") VALUES (3, 'A1'), (5, 'A1')"));
+    w->strTable = QStringLiteral("收费资料");
+    w->strField = QStringLiteral("收费编号");
+    search(w, QStringLiteral("1"), QStringLiteral("6"));
+    EXPECT_EQ(listed(w), (QStringList{"1", "2", "4", "6"}));
+}
+
 // The width of a range decides: up to 100000 it is searched, up to 500000
 // after the question, beyond it refused; a search ends after 30001 numbers
 // with its alert.

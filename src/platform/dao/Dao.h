@@ -475,6 +475,15 @@ public:
     // Rows changed by the last Execute.
     long RecordsAffected() const;
 
+    // The file `other` has open, read through this connection as well under
+    // the schema name `alias` (with the key `other` was opened with), so that
+    // one statement can copy whole tables from it: INSERT INTO main."t" (…)
+    // SELECT … FROM alias."t". Only outside a transaction (the engine
+    // refuses it inside one); the file is only read. 3031 when its key does
+    // not open it. Detach lets it go; Close does too.
+    void Attach(Database& other, const QString& alias);
+    void Detach(const QString& alias);
+
     // Raw handle for the code that needs the engine directly (benchmarks).
     void* Handle() const;
 

@@ -388,6 +388,7 @@ void DatabaseImpl::openOnce(const QString& filePath, const QString& password, bo
                             int busyTimeout, bool create)
 {
     path = filePath;
+    key = password;
     // A file this seat may not write opens for reading, so the program can
     // say so before the first save fails.
     if (!ro && !create && !attachMayCreate && QFileInfo::exists(filePath) && !mayWrite(filePath))

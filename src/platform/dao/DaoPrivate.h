@@ -164,6 +164,7 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
 
     sqlite3* db = nullptr;
     QString path;
+    QString key;                       // the password it was opened with (Database::Attach reads its file with it)
     bool readOnly = false;
     bool attachMayCreate = false;      // compaction: ATTACH writes a new file
     bool longReader = false;           // reads the whole file out: says so to the writers (kLongReadByte)
