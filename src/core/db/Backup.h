@@ -50,7 +50,7 @@ void CompactInto(const QString& source, const QString& target, const QString& pa
 //      in steps under the engine's shared lock (dao::CopyDatabase): a seat
 //      that pays meanwhile waits at most for one step, or for the last pass
 //      of a copy that seats kept changing (a read of the file's bytes under
-//      one lock, a fraction of a second for 400 MB);
+//      one lock, about 0.2 s for 1.8 GB);
 //   2. and 3. as in CompactInto: checked with `password`, then renamed.
 // Failures as in CompactInto; a target that is `source` itself is refused
 // (errBackupRename) before anything is written.

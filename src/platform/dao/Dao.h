@@ -573,8 +573,8 @@ void CompactDatabase(const QString& srcPath, const QString& dstPath, const QStri
 // each under the engine's shared lock, so a seat's commit waits at most for
 // one step; blocks that seats rewrote between steps are read again until a
 // pass sees no commit, and at the latest the last pass reads the whole file
-// under one shared lock (a fraction of a second for 400 MB on a local disk,
-// see SteppedCopy in DaoCopy.cpp). A write that a seat left unfinished is
+// under one shared lock (about 0.2 s for 1.8 GB on a local disk, see
+// SteppedCopy in DaoCopy.cpp). A write that a seat left unfinished is
 // undone before. The source must open with password
 // (3031, 4343, 3343 as for OpenDatabase). A failure removes dstPath. The copy
 // is not synced to the disk: that is the caller's.

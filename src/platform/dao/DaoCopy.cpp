@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -106,10 +105,11 @@ quint64 BlockDigest(const char* data, size_t n)
 // That last look must be short, since every commit waits for it. A keyed
 // file's page is encrypted afresh with new random bytes at its end each
 // time it is written, so the last 16 bytes of a page tell whether it
-// changed; they are looked at through a read-only mapping of the engine's
-// own descriptor, which reads one cached block per page instead of the whole
-// file (a 1.8 GB file in a small part of a second). A file without a key is
-// compared page by page in full.
+// changed, and the look costs one read of the file's cached bytes (about
+// 0.2 s for 1.8 GB on a busy machine) and no digest of whole pages.
+// A file without a key is compared page by page in full. (A read-only
+// mapping that touches only the page ends is several times slower here:
+// its page faults cost more than reading the bytes.)
 class SteppedCopy {
 public:
     SteppedCopy(DatabaseImpl& c, int out, const QString& outPath, bool keyed)
@@ -164,44 +164,40 @@ private:
 public:
     void run()
     {
-        for (int pass = 0; pass <= kQuietTries; ++pass)
-            if (!stepwisePass(pass == 0))
+        for (int pass = 0; pass <= kQuietTries; ++pass) {
+            // Only the first pass writes the whole file; the later ones
+            // write a few pages, the last one under the lock.
+            pacing_ = pass == 0;
+            if (!stepwisePass())
                 return;
+        }
         heldPass();
     }
 
 private:
-    // True when another connection committed during the pass. The first
-    // pass reads every page and writes it outside the lock; the later ones
-    // look at the pages in place where they can (see lookInPlace) and write
-    // the few changed ones at once.
-    bool stepwisePass(bool first)
+    // True when another connection committed during the pass.
+    bool stepwisePass()
     {
-        qint64 startVersion = -1;
+        qint64 first = -1;
         bool changed = false;
         for (qint64 at = 0;;) {
             qint64 size = 0;
             int n = 0;
-            bool done = false;
             {
                 ReadLock lock(c_);
-                if (startVersion < 0)
-                    startVersion = lock.version();
-                changed = changed || lock.version() != startVersion;
+                if (first < 0)
+                    first = lock.version();
+                changed = changed || lock.version() != first;
                 size = fileSize();
                 n = int(std::min<qint64>(qint64(buffer_.size()), size - at));
-                if (n > 0) {
-                    done = !first && lookInPlace(at, n);
-                    if (!done)
-                        read(at, n);
-                }
+                if (n > 0)
+                    read(at, n);
             }
             if (n <= 0) {
                 finish(size);
                 return changed;
             }
-            if (!done)
-                update(buffer_.data(), at, n);
+            update(at, n);
             at += n;
             if (CopyStepProbe())
                 CopyStepProbe()();
@@ -215,34 +211,11 @@ private:
         const qint64 size = fileSize();
         for (qint64 at = 0; at < size;) {
             const int n = int(std::min<qint64>(qint64(buffer_.size()), size - at));
-            if (!lookInPlace(at, n)) {
-                read(at, n);
-                update(buffer_.data(), at, n);
-            }
+            read(at, n);
+            update(at, n);
             at += n;
         }
         finish(size);
-    }
-
-    // Under the lock: the pages of a keyed file from `at` compared by their
-    // ends through a read-only mapping of the engine's own descriptor, the
-    // changed ones written; false where that cannot be done (no key, no
-    // descriptor, no mapping), and the caller reads the bytes instead.
-    bool lookInPlace(qint64 at, int n)
-    {
-        if (!keyed_ || c_.seatLock < 0)
-            return false;
-        void* map = ::mmap(nullptr, size_t(n), PROT_READ, MAP_SHARED, c_.seatLock, off_t(at));
-        if (map == MAP_FAILED)
-            return false;
-        try {
-            update(static_cast<const char*>(map), at, n);
-        } catch (...) {
-            ::munmap(map, size_t(n));
-            throw;
-        }
-        ::munmap(map, size_t(n));
-        return true;
     }
 
     qint64 fileSize()
@@ -266,10 +239,11 @@ private:
         return keyed_ && n == pageBytes_ ? BlockDigest(page + n - 16, 16) : BlockDigest(page, size_t(n));
     }
 
-    // Writes the pages of `data` (the file's bytes from `at`) that differ
-    // from the copy.
-    void update(const char* data, qint64 at, int n)
+    // Writes the pages of the buffer (the file's bytes from `at`) that
+    // differ from the copy.
+    void update(qint64 at, int n)
     {
+        const char* data = buffer_.data();
         qint64 runStart = -1;
         const auto flush = [&](qint64 end) {
             if (runStart >= 0)
@@ -297,6 +271,7 @@ private:
 
     void writeAt(const char* data, qint64 pos, qint64 n)
     {
+        paceWrites(pos);
         while (n > 0) {
             const ssize_t w = ::pwrite(out_, data, size_t(n), off_t(pos));
             if (w < 0 && errno == EINTR)
@@ -306,6 +281,38 @@ private:
             data += w;
             pos += w;
             n -= w;
+        }
+        paceTo_ = std::max(paceTo_, pos);
+    }
+
+    // A copy of a large file written as fast as it is read would leave the
+    // system a backlog of hundreds of MB to put on the disk, and a cashier's
+    // commit, which waits for its own few pages to reach the disk, would
+    // queue behind it for seconds. So the copy's written bytes are sent to
+    // the disk as they come, and the copy waits for the bytes it wrote a
+    // moment before: no more than two windows of kPaceBytes of it wait for
+    // the disk at any time. The later passes write a few pages and are not
+    // paced (the last one writes under the lock).
+    void paceWrites(qint64 pos)
+    {
+        if (!pacing_)
+            return;
+        if (paceFrom_ < 0) {
+            paceFrom_ = paceTo_ = pos;
+            return;
+        }
+        if (pos < paceFrom_ || pos >= paceFrom_ + kPaceBytes) {
+            if (paceTo_ > paceFrom_) {
+                ::sync_file_range(out_, paceFrom_, paceTo_ - paceFrom_, SYNC_FILE_RANGE_WRITE);
+                if (paceBefore_ >= 0)
+                    ::sync_file_range(out_, paceBefore_, paceBeforeTo_ - paceBefore_,
+                                      SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE
+                                          | SYNC_FILE_RANGE_WAIT_AFTER);
+                paceBefore_ = paceFrom_;
+                paceBeforeTo_ = paceTo_;
+            }
+            paceFrom_ = pos;
+            paceTo_ = pos;
         }
     }
 
@@ -320,6 +327,7 @@ private:
     }
 
     static constexpr int kQuietTries = 2;
+    static constexpr qint64 kPaceBytes = qint64(8) << 20;
 
     DatabaseImpl& c_;
     int out_;
@@ -331,6 +339,9 @@ private:
     std::vector<quint64> digests_;   // of each page as the copy holds it
     size_t written_ = 0;             // pages the copy holds
     qint64 copySize_ = 0;            // bytes the copy holds
+    bool pacing_ = true;
+    qint64 paceFrom_ = -1, paceTo_ = -1;          // written, not yet sent to the disk
+    qint64 paceBefore_ = -1, paceBeforeTo_ = -1;  // sent, to be waited for next
 };
 
 void copyOut(DatabaseImpl& c, int out, const QString& outPath, bool keyed)
