@@ -184,9 +184,9 @@ int main(int argc, char** argv)
     std::printf("targets: whole press <= 50 ms: %s; final Yes to the end <= plain writes + %.0f ms: %s\n",
                 p.median <= 50 ? "met (median)" : "NOT met", kOwnWorkMs,
                 y.median <= floor.median + kOwnWorkMs ? "met (median)" : "NOT met");
-    std::printf("(the commit is the disk's: the plain writes alone take %.1f ms here, the 20 ms once asked for "
-                "holds only on a disk that syncs faster)\n",
-                floor.median);
+    std::printf("(the commit is the disk's: the plain writes alone take %.1f ms here; final Yes to the end "
+                "<= 20 ms %s)\n",
+                floor.median, y.median <= 20 ? "met as well" : "holds only on a disk that syncs faster");
     delete w;
     ModDatabase::CloseDb();
     return 0;
