@@ -1,8 +1,9 @@
 // tunvex-bench PATH
 //
-// Runs the desk's everyday database work twice on one keyed file made by
-// tunvex-bench-gendb: once through our DAO layer, once through plain SQLite
-// calls, and prints both times and their ratio. Targets: every ratio <= 1.25,
+// Runs the desk's everyday database work twice on a copy of one keyed file
+// made by tunvex-bench-gendb (the file itself is left as it is): once
+// through our DAO layer, once through plain SQLite calls, and prints both
+// times and their ratio. Targets: every ratio <= 1.25,
 // opening the file <= 100 ms, a recordset over all charges moved to its last
 // row costs < 64 MB more memory beyond the engine's page cache, which any
 // pass over every charge fills (the paged kinds are the result list's).
@@ -29,9 +30,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -125,13 +128,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: tunvex-bench PATH\n");
         return 2;
     }
-    const QString path = args.at(1);
+    QString path = args.at(1);
     if (!QFileInfo::exists(path)) {
         std::fprintf(stderr, "tunvex-bench: %s does not exist (make it with tunvex-bench-gendb)\n", qPrintable(path));
         return 1;
     }
     if (args.size() == 4 && args.at(2) == QLatin1String("--memory"))
         return memoryRun(path, args.at(3));
+    // The payments are written: the run works on a copy, the file stays as it is.
+    QTemporaryDir work;
+    path = work.filePath(QStringLiteral("bench.Dat"));
+    if (!QFile::copy(args.at(1), path)) {
+        std::fprintf(stderr, "tunvex-bench: cannot copy %s\n", qPrintable(args.at(1)));
+        return 1;
+    }
 
     if (args.size() == 4 && args.at(2) == QLatin1String("--only"))
         onlyWork = args.at(3).toStdString();

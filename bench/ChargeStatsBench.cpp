@@ -12,7 +12,8 @@
 //   - the charge query of May 2024, from 列表 to the first page on show
 //     with its "小计:" row over every charge listed (target 1.0 s); the plain
 //     side counts, reads the first 100 rows and totals the amount columns.
-// The file is only read. Each figure is the median of five rounds.
+// The file is only read. Each figure is the median of five rounds, the two
+// sides taking turns round by round.
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -123,7 +124,7 @@ int main(int argc, char** argv)
     // The per-area statistics of a period, from 统计 to the table handed over.
     const auto areaStats = [&](const queries::Period& period, const char* name, double target) {
         long long counted = 0;
-        const double ours = medianOf(kRounds, [&] {
+        const SideMs both = medianBoth(kRounds, [&] {
             fDlgUserShouFeiFind dialog;
             dialog.Form_Load();
             dialog.dtpTimeStart->setDate(period.start);
@@ -134,11 +135,10 @@ int main(int argc, char** argv)
                 fail("the per-area table did not reach the preview");
             const QStringList cells = modPrintOut::objListPrint->Cells();
             counted = cells.at(cells.size() - 11).toLongLong();
-        });
-        const double plain = medianOf(kRounds, [&] {
+        }, [&] {
             plainGroups(raw, queries::AreaStatsStatement(period, QString(), QStringLiteral("01")));
         });
-        rows.push_back({name, ours, plain, target});
+        rows.push_back({name, both.dao, both.plain, target});
         std::printf("%s: %lld charges\n", name, counted);
     };
     areaStats(may, "per area, May 2024", 300);
@@ -147,7 +147,7 @@ int main(int argc, char** argv)
     // The per-operator statistics of 2023.
     {
         long long counted = 0;
-        const double ours = medianOf(kRounds, [&] {
+        const SideMs both = medianBoth(kRounds, [&] {
             auto* dialog = new fRPDangBanHuiZong;
             dialog->Form_Load();
             dialog->dtpTimeStart->setDate(year.start);
@@ -160,16 +160,19 @@ int main(int argc, char** argv)
             const QStringList cells = modPrintOut::objListPrint->Cells();
             counted = cells.at(cells.size() - 11).toLongLong();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        });
-        const double plain = medianOf(kRounds, [&] { plainGroups(raw, queries::OperatorStatsStatement(year)); });
-        rows.push_back({"per operator, 2023", ours, plain, 1000});
+        }, [&] { plainGroups(raw, queries::OperatorStatsStatement(year)); });
+        rows.push_back({"per operator, 2023", both.dao, both.plain, 1000});
         std::printf("per operator, 2023: %lld charges\n", counted);
     }
 
     // The charge query of May 2024: 列表 to the first page with "小计:".
     {
         long listed = 0;
-        const double ours = medianOf(kRounds, [&] {
+        queries::ChargeChoices c;
+        c.period = may;
+        c.service = QStringLiteral("电视业务");
+        const queries::Statement st = queries::BuildChargeQuery(c)->statement;
+        const SideMs both = medianBoth(kRounds, [&] {
             fDlgUserShouFeiFind dialog;
             dialog.Form_Load();
             dialog.Options[1]->click();
@@ -179,13 +182,8 @@ int main(int argc, char** argv)
                 fail("the charge list's first page and its totals did not show");
             w->repaint();
             listed = w->rFill->RecordCount();
-        });
-        queries::ChargeChoices c;
-        c.period = may;
-        c.service = QStringLiteral("电视业务");
-        const queries::Statement st = queries::BuildChargeQuery(c)->statement;
-        const double plain = medianOf(kRounds, [&] { plainChargeList(raw, st); });
-        rows.push_back({"charge query, May 2024, page + totals", ours, plain, 1000});
+        }, [&] { plainChargeList(raw, st); });
+        rows.push_back({"charge query, May 2024, page + totals", both.dao, both.plain, 1000});
         std::printf("charge query, May 2024: %ld charges listed\n", listed);
     }
 

@@ -11,8 +11,10 @@
 //   - a saved query over every charge, guarded and opened to its first page
 //     (target 0.3 s);
 //   - 20,000 rows of the result list exported to .xlsx (target 3 s); the
-//     plain side reads the same rows and writes them with libxlsxwriter.
-// Each figure is the median of five rounds.
+//     plain side writes the same rows, read into memory beforehand as the
+//     list holds them before its export, with libxlsxwriter.
+// Each figure is the median of five rounds; apart from the vacant numbers
+// the two sides take turns round by round.
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -105,20 +107,19 @@ int main(int argc, char** argv)
         fail("the simple find did not open");
     find->cbo->setCurrentText(QStringLiteral("用户名称"));
     find->txtEnter->setText(QStringLiteral("建国"));
-    const double findMs = medianOf(kRounds, [&] {
+    const SideMs findMs = medianBoth(kRounds, [&] {
         find->cmdOk_Click();
         fPView* w = fPView::Existing();
         if (!w || w->Lvw->RowCount() != 100)
             fail("the find's first page did not show");
         w->repaint();
-    });
-    const long found = fPView::Existing()->rFill->RecordCount();
-    const double findPlain = medianOf(kRounds, [&] {
+    }, [&] {
         plainFirstPage(raw, R"(SELECT count(*) FROM "用户资料" WHERE CAST("用户名称" AS TEXT) LIKE ? ESCAPE '\')",
                        R"(SELECT * FROM "用户资料" WHERE CAST("用户名称" AS TEXT) LIKE ? ESCAPE '\' ORDER BY "用户编号", "用户地址")",
                        "%建国%");
     });
-    rows.push_back({"simple find, part of a name, first page", findMs, findPlain, 1000});
+    const long found = fPView::Existing()->rFill->RecordCount();
+    rows.push_back({"simple find, part of a name, first page", findMs.dao, findMs.plain, 1000});
     find->close();
 
     // The vacant numbers of A0010000 to A0110000, the two sides in turns,
@@ -203,7 +204,7 @@ int main(int argc, char** argv)
         fields << dao::QuoteIdent(f.Name);
     const QString saved = QStringLiteral("SELECT %1 FROM \"收费资料\"").arg(fields.join(QStringLiteral(", ")));
     dbMain->CreateQueryDef(QStringLiteral("全部收费记录"), saved);
-    const double savedMs = medianOf(kRounds, [&] {
+    const SideMs savedMs = medianBoth(kRounds, [&] {
         const auto def = dbMain->GetQueryDef(QStringLiteral("全部收费记录"));
         if (!def || !queries::GuardQuery(def->SQL))
             fail("the saved query was refused");
@@ -214,11 +215,10 @@ int main(int argc, char** argv)
         if (w->Lvw->RowCount() != 100)
             fail("the saved query's first page did not show");
         w->repaint();
-    });
-    const double savedPlain = medianOf(kRounds, [&] {
+    }, [&] {
         plainFirstPage(raw, "SELECT count(*) FROM (" + saved.toStdString() + ")", saved.toStdString(), std::string());
     });
-    rows.push_back({"saved query, all charges, first page", savedMs, savedPlain, 300});
+    rows.push_back({"saved query, all charges, first page", savedMs.dao, savedMs.plain, 300});
 
     // 20,000 rows of the result list to .xlsx.
     const QString twenty = QStringLiteral("SELECT * FROM \"收费资料\" WHERE \"收费编号\" <= 20000");
@@ -228,34 +228,57 @@ int main(int argc, char** argv)
     w->cmdAll->click();
     if (w->Lvw->RowCount() != 20000)
         fail("the 20,000 rows are not on show");
-    const double exportMs = medianOf(kRounds, [&] {
+    // Both sides start from the rows in memory: ours from the list on show,
+    // the plain side from the same rows read beforehand, typed as the
+    // engine holds them. What is timed is the workbook alone.
+    struct Cell {
+        int type;
+        double number;
+        std::string text;
+    };
+    std::vector<std::string> heads;
+    std::vector<std::vector<Cell>> cells;
+    {
+        Stmt all(raw, twenty);
+        const int n = sqlite3_column_count(all.s);
+        for (int c = 0; c < n; ++c)
+            heads.emplace_back(sqlite3_column_name(all.s, c));
+        while (all.step()) {
+            std::vector<Cell> row;
+            for (int c = 0; c < n; ++c) {
+                const int type = sqlite3_column_type(all.s, c);
+                row.push_back({type, sqlite3_column_double(all.s, c),
+                               type == SQLITE_TEXT ? all.text(c) : std::string()});
+            }
+            cells.push_back(std::move(row));
+        }
+    }
+    if (cells.size() != 20000)
+        fail("the plain side did not read the 20,000 rows");
+    const std::string plainXlsx = work.filePath(QStringLiteral("plain.xlsx")).toStdString();
+    const SideMs exportMs = medianBoth(kRounds, [&] {
         if (modFunctions::ExportList(w->Lvw, QStringLiteral("收费资料")).isEmpty())
             fail("the export wrote nothing");
-    });
-    const qint64 exportedBytes = QFileInfo(xlsxPath).size();
-    const std::string plainXlsx = work.filePath(QStringLiteral("plain.xlsx")).toStdString();
-    const double exportPlain = medianOf(kRounds, [&] {
+    }, [&] {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         options.tmpdir = nullptr;
         lxw_workbook* book = workbook_new_opt(plainXlsx.c_str(), &options);
         lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-        Stmt all(raw, twenty);
-        const int n = sqlite3_column_count(all.s);
-        for (int c = 0; c < n; ++c)
-            worksheet_write_string(sheet, 0, lxw_col_t(c), sqlite3_column_name(all.s, c), nullptr);
+        for (size_t c = 0; c < heads.size(); ++c)
+            worksheet_write_string(sheet, 0, lxw_col_t(c), heads[c].c_str(), nullptr);
         lxw_row_t r = 1;
-        while (all.step()) {
-            for (int c = 0; c < n; ++c) {
-                switch (sqlite3_column_type(all.s, c)) {
+        for (const std::vector<Cell>& row : cells) {
+            for (size_t c = 0; c < row.size(); ++c) {
+                switch (row[c].type) {
                 case SQLITE_INTEGER:
                 case SQLITE_FLOAT:
-                    worksheet_write_number(sheet, r, lxw_col_t(c), sqlite3_column_double(all.s, c), nullptr);
+                    worksheet_write_number(sheet, r, lxw_col_t(c), row[c].number, nullptr);
                     break;
                 case SQLITE_NULL:
                     break;
                 default:
-                    worksheet_write_string(sheet, r, lxw_col_t(c), all.text(c).c_str(), nullptr);
+                    worksheet_write_string(sheet, r, lxw_col_t(c), row[c].text.c_str(), nullptr);
                 }
             }
             ++r;
@@ -263,7 +286,8 @@ int main(int argc, char** argv)
         if (workbook_close(book) != LXW_NO_ERROR)
             fail("libxlsxwriter failed");
     });
-    rows.push_back({"export 20,000 rows to .xlsx", exportMs, exportPlain, 3000});
+    const qint64 exportedBytes = QFileInfo(xlsxPath).size();
+    rows.push_back({"export 20,000 rows to .xlsx", exportMs.dao, exportMs.plain, 3000});
 
     std::printf("%-42s %10s %10s %7s %9s\n", "work (median of 5, ms)", "ours", "SQLite", "ratio", "target");
     bool met = true;

@@ -98,17 +98,13 @@ int main(int argc, char** argv)
     fStart::Show();
     QApplication::processEvents();
     const double firstOpenMs = msSince(t);
-    const double openMs = bestRound(1, [&](int) {
+    // The window's subscribers are a keyset moved to its last row: every
+    // rowid read, then the last row; the TV records counted; the two lists.
+    const SideMs open = bestBoth(1, [&](int) {
         delete fStart::Instance();
         fStart::Show();
         QApplication::processEvents();
-    });
-    fStart* w = fStart::Instance();
-    if (!w)
-        return 1;
-    // The window's subscribers are a keyset moved to its last row: every
-    // rowid read, then the last row; the TV records counted; the two lists.
-    const double plainOpen = bestRound(1, [&](int) {
+    }, [&](int) {
         std::vector<long long> keyset;
         {
             Stmt keys(raw, R"(SELECT rowid FROM "用户资料")");
@@ -126,8 +122,11 @@ int main(int argc, char** argv)
                 sink += s.readRow();
         }
     });
-    row("open the window, first time", 1, firstOpenMs, plainOpen);
-    row("open the window again (best of 3)", 1, openMs, plainOpen);
+    fStart* w = fStart::Instance();
+    if (!w)
+        return 1;
+    row("open the window, first time", 1, firstOpenMs, open.plain);
+    row("open the window again (best of 3)", 1, open.dao, open.plain);
 
     // F3 on the TV tab.
     w->SelectTab(fStart::TabTv);
@@ -139,11 +138,10 @@ int main(int argc, char** argv)
         sink += w->SearchChain() ? 1 : 0;
     };
     const int nNum = int(pickNumbers.size());
-    const double byNumber = bestRound(nNum, [&](int i) { f3(pickNumbers[size_t(i)], std::string()); }) / nNum;
     Stmt plainNumber(raw, R"(SELECT * FROM "用户资料" WHERE "用户编号" = ?)");
     Stmt plainSerial(raw, R"(SELECT * FROM "用户资料" WHERE "流水号" = ?)");
     Stmt plainTv(raw, R"(SELECT * FROM "电视资料" WHERE "流水号" = ?)");
-    const double plainByNumber = bestRound(nNum, [&](int i) {
+    const SideMs byNumber = bestBoth(nNum, [&](int i) { f3(pickNumbers[size_t(i)], std::string()); }, [&](int i) {
         plainNumber.bind(1, pickNumbers[size_t(i)]);
         std::string serial;
         if (plainNumber.step()) {
@@ -157,14 +155,13 @@ int main(int argc, char** argv)
                 sink += s->readRow();
             s->reset();
         }
-    }) / nNum;
-    row("F3 by subscriber number, shown", nNum, byNumber, plainByNumber);
+    });
+    row("F3 by subscriber number, shown", nNum, byNumber.dao / nNum, byNumber.plain / nNum);
 
     const int nName = int(pickNames.size());
-    const double byName = bestRound(nName, [&](int i) { f3("无此编号", pickNames[size_t(i)]); }) / nName;
     Stmt plainEq(raw, R"(SELECT * FROM "用户资料" WHERE "用户名称" = ?)");
     Stmt plainLike(raw, R"(SELECT * FROM "用户资料" WHERE "用户名称" LIKE ? ESCAPE '\')");
-    const double plainByName = bestRound(nName, [&](int i) {
+    const SideMs byName = bestBoth(nName, [&](int i) { f3("无此编号", pickNames[size_t(i)]); }, [&](int i) {
         const std::string& part = pickNames[size_t(i)];
         for (Stmt* s : {&plainNumber, &plainSerial, &plainEq}) {
             s->bind(1, s == &plainEq ? part : std::string("无此编号"));
@@ -177,8 +174,8 @@ int main(int argc, char** argv)
         while (plainLike.step() && ++rows <= 500)
             sink += rows == 1 ? plainLike.readRow() : 0;
         plainLike.reset();
-    }) / nName;
-    row("F3 by part of a name (first of up to 500)", nName, byName, plainByName);
+    });
+    row("F3 by part of a name (first of up to 500)", nName, byName.dao / nName, byName.plain / nName);
 
     // One subscriber entered from the keyboard.
     w->SelectTab(fStart::TabBase);
@@ -196,7 +193,6 @@ int main(int argc, char** argv)
             ++presses;
         }
     };
-    const double entered = bestRound(nNew, enter) / nNew;
     Stmt dupNumber(raw, R"(SELECT 1 FROM "用户资料" WHERE "用户编号" = ?)");
     Stmt freeSerial(raw, R"(SELECT 1 FROM "用户资料" WHERE "流水号" = ?)");
     Stmt district(raw, R"(SELECT * FROM "小区代码" WHERE "小区代码" = ?)");
@@ -204,7 +200,7 @@ int main(int argc, char** argv)
     Stmt raise(raw, R"(UPDATE "小区代码" SET "最大编号" = "最大编号" + 1 WHERE "小区代码" = ?)");
     Stmt addTv(raw, R"(INSERT INTO "电视资料" ("流水号","级别名称","终端数量","选通数量","业务类型","终止日期","缴费日期","暂挂费用","操作时间","报停状态") VALUES (?,?,1,1,'开户','2026-12-31','2026-01-01',0,'2026-01-01',0))");
     long long plainSerialNo = 900000000;
-    const double plainEntered = bestRound(nNew, [&](int i) {
+    const SideMs entered = bestBoth(nNew, enter, [&](int i) {
         const std::string serial = std::to_string(++plainSerialNo);
         const std::string number = "P" + serial;
         for (Stmt* s : {&district, &dupNumber, &freeSerial, &plainSerial, &plainTv}) {
@@ -231,8 +227,8 @@ int main(int argc, char** argv)
         addTv.bind(2, "级别01");
         addTv.step();
         addTv.reset();
-    }) / nNew;
-    row("one subscriber entered (every Enter press)", nNew, entered, plainEntered);
+    });
+    row("one subscriber entered (every Enter press)", nNew, entered.dao / nNew, entered.plain / nNew);
     std::printf("(%.1f Enter presses per subscriber; %lld)\n", double(presses) / (3.0 * nNew), sink % 7);
     delete w;
     return 0;

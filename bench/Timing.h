@@ -90,6 +90,44 @@ inline SideMs bothSides(int reps, const std::function<void(int)>& dao, const std
     return best;
 }
 
+// As bothSides, without the warm-up calls: for work that counts its calls
+// or times its first call apart.
+inline SideMs bestBoth(int reps, const std::function<void(int)>& ours, const std::function<void(int)>& plain)
+{
+    SideMs best{1e300, 1e300};
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < reps; ++i)
+            ours(i);
+        best.dao = std::min(best.dao, msSince(t));
+        t.restart();
+        for (int i = 0; i < reps; ++i)
+            plain(i);
+        best.plain = std::min(best.plain, msSince(t));
+    }
+    return best;
+}
+
+// The median of `rounds` timed calls of each side, in ms, the sides taking
+// turns call by call, so that a change in the machine's load falls on both
+// alike rather than on whichever block ran then.
+template <class Ours, class Plain>
+SideMs medianBoth(int rounds, Ours&& ours, Plain&& plain)
+{
+    std::vector<double> a, b;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer t;
+        t.start();
+        ours();
+        a.push_back(msSince(t));
+        t.restart();
+        plain();
+        b.push_back(msSince(t));
+    }
+    return {median(a), median(b)};
+}
+
 // The name padded to `width` columns on a terminal (a Chinese character
 // takes two).
 inline std::string padded(const std::string& name, int width)

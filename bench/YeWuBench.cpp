@@ -1,6 +1,7 @@
 // tunvex-bench-yewu PATH
 //
-// The business window itself on a file made by tunvex-bench-gendb (offscreen,
+// The business window itself on a copy of a file made by tunvex-bench-gendb
+// (the file itself is left as it is; offscreen,
 // settings in a folder of their own): a subscriber found by serial and put
 // on screen with its TV record, its charge history and its fee, painted,
 // beside plain SQLite doing the same reads in the same run (the reads of
@@ -51,7 +52,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: tunvex-bench-yewu PATH (a file made by tunvex-bench-gendb)\n");
         return 2;
     }
-    if (!ConnectProgramDb(QString::fromLocal8Bit(argv[1])))
+    // A first load writes the subscriber's card row: the run works on a copy.
+    QTemporaryDir work;
+    if (!ConnectProgramDb(CopyForWriting(QString::fromLocal8Bit(argv[1]), work)))
         return 1;
     // A plain connection with the layer's key, cipher and cache settings.
     sqlite3* raw =
@@ -94,16 +97,6 @@ int main(int argc, char** argv)
     for (const std::string& s : picks)
         load(s);   // every card row is there from now on
 
-    const int n = int(picks.size());
-    const double ours = bestRound(n, [&](int i) { load(picks[size_t(i)]); }) / n;
-    auto loadUnpainted = [&](int i) {
-        w->ClearAllCtl();
-        w->txtLiuShuiHao->setText(QString::fromStdString(picks[size_t(i)]));
-        w->DoJianSuoYongHu();
-    };
-    const double unpainted = bestRound(n, loadUnpainted) / n;
-    QApplication::processEvents();
-
     Stmt bySerial(raw, R"(SELECT "流水号" FROM "用户资料" WHERE "流水号" = ?)");
     Stmt sub(raw, R"(SELECT * FROM "用户资料" WHERE "流水号" = ?)");
     Stmt tv(raw, R"(SELECT * FROM "电视资料" WHERE "流水号" = ?)");
@@ -132,7 +125,19 @@ int main(int argc, char** argv)
             sink += charges.readRow();
         charges.reset();
     };
-    const double plain = bestRound(n, plainLoad) / n;
+    const int n = int(picks.size());
+    auto loadUnpainted = [&](int i) {
+        w->ClearAllCtl();
+        w->txtLiuShuiHao->setText(QString::fromStdString(picks[size_t(i)]));
+        w->DoJianSuoYongHu();
+    };
+    // Each side's round in turn with ours, painted and not.
+    const SideMs painted = bestBoth(n, [&](int i) { load(picks[size_t(i)]); }, plainLoad);
+    const SideMs bare = bestBoth(n, loadUnpainted, plainLoad);
+    QApplication::processEvents();
+    const double ours = painted.dao / n;
+    const double unpainted = bare.dao / n;
+    const double plain = std::min(painted.plain, bare.plain) / n;
 
     // The fee alone, months typed, on the last subscriber loaded.
     w->txtYWMonth->setText(QStringLiteral("12"));

@@ -110,12 +110,23 @@ void CheckCopy(const QString& copy, const QSet<QString>& expected, const QString
 }
 
 // The copy's bytes and its new name must both be on the disk before the old
-// file can be considered gone.
+// file can be considered gone. A new copy may still have most of its bytes
+// waiting for the disk: they are sent in windows of a few MB, each waited
+// for, so that a cashier's commit meanwhile queues behind one window rather
+// than behind the whole file.
 void SyncPath(const QString& path, bool folder)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), folder ? O_RDONLY | O_DIRECTORY : O_RDONLY);
     if (fd < 0)
         return;
+    if (!folder) {
+        constexpr off_t kWindow = off_t(8) << 20;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0)
+            for (off_t at = 0; at < st.st_size; at += kWindow)
+                ::sync_file_range(fd, at, kWindow,
+                                  SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    }
     ::fsync(fd);
     ::close(fd);
 }

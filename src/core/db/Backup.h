@@ -47,8 +47,10 @@ void CompactInto(const QString& source, const QString& target, const QString& pa
 // Writes a copy of `source` at `target` byte for byte, as the file stands at
 // one moment (the day's copy of the backup from the menu):
 //   1. the copy goes into a new temporary file in the target's folder, read
-//      under the engine's shared lock (dao::CopyDatabase): seats that pay
-//      meanwhile wait only for this copy, about a second for 400 MB;
+//      in steps under the engine's shared lock (dao::CopyDatabase): a seat
+//      that pays meanwhile waits at most for one step, or for the last pass
+//      of a copy that seats kept changing (a read of the file's bytes under
+//      one lock, about 0.2 s for 1.8 GB);
 //   2. and 3. as in CompactInto: checked with `password`, then renamed.
 // Failures as in CompactInto; a target that is `source` itself is refused
 // (errBackupRename) before anything is written.

@@ -588,13 +588,20 @@ void CompactDatabase(const QString& srcPath, const QString& dstPath, const QStri
                      const QString& newPassword);
 
 // A byte-for-byte copy of srcPath as it stands at one moment, into the NEW
-// file dstPath (3204 when it exists). The file is read under the engine's
-// shared lock, so no seat can change it meanwhile (a seat's commit waits for
-// the copy, about a second for 400 MB on a local disk), and a write that a
-// seat left unfinished is undone before. The source must open with password
+// file dstPath (3204 when it exists). The file is read in steps of a few MB,
+// each under the engine's shared lock, so a seat's commit waits at most for
+// one step; blocks that seats rewrote between steps are read again until a
+// pass sees no commit, and at the latest the last pass reads the whole file
+// under one shared lock (about 0.2 s for 1.8 GB on a local disk, see
+// SteppedCopy in DaoCopy.cpp). A write that a seat left unfinished is
+// undone before. The source must open with password
 // (3031, 4343, 3343 as for OpenDatabase). A failure removes dstPath. The copy
 // is not synced to the disk: that is the caller's.
 void CopyDatabase(const QString& srcPath, const QString& dstPath, const QString& password);
+// For tests: the copies above read `stepBytes` per step (0: the usual step)
+// and call `afterStep` after each step of a pass read in steps, when no lock
+// is held on the source.
+void SetCopyStepsForTests(qint64 stepBytes, std::function<void()> afterStep);
 
 // ---- Replacing a file that other seats share -------------------------------
 // Holds a database file so that no other seat can have it open while it is

@@ -330,9 +330,10 @@ int BusyHandler(void* p, int count)
         return 1;
     }
     WaitLimit& limit = d->holdsWriter ? d->writeLimit : d->statementLimit;
-    // A backup reads the file out in one go: a commit waiting for it waits
-    // to its end and then has its whole limit again, rather than fail after
-    // the cashier has entered everything.
+    // A backup may read the file out under one lock (the last pass of a
+    // copy that seats kept changing): a commit waiting for it waits to its
+    // end and then has its whole limit again, rather than fail after the
+    // cashier has entered everything.
     if (d->queueFd >= 0 && LongReadUnderway(d->queueFd))
         limit.BehindLongRead();
     const qint64 left = limit.RemainingMs();

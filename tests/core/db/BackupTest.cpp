@@ -309,6 +309,93 @@ TEST(CopyInto, ACopyLeavesOutTheHalfTransactionOfAKilledSeat)
     }
 }
 
+// The file is read out in steps with no lock held between them: a seat that
+// pays during a backup commits at once, not after the whole copy, and the
+// copy still ends (at the latest with one pass under one lock) and holds
+// every row committed before it returned. Here the seat commits at chosen
+// steps and the copy waits for its answer, so a copy that held the file
+// across those steps would never see one.
+TEST(CopyInto, ASeatWritingDuringTheCopyIsNotKeptWaitingAndTheCopyHoldsItsRows)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(int step)> commitsAfter;
+    };
+    const Case cases[] = {
+        {"a few commits early on", [](int step) { return step >= 2 && step <= 4; }},
+        {"a commit after every step", [](int) { return true; }},
+    };
+    constexpr int kAreas = 2000;
+    constexpr qint64 kStep = 16 * 1024;
+    for (const Copier& copier : kCopiers) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(copier.name) + ": " + c.name);
+            const QString live = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.Dat"));
+            MakeDatabase(live, 0);
+            {
+                Workspace ws;
+                DatabasePtr db = ws.OpenDatabase(live, DbPassword());
+                db->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                           "INSERT INTO \"区域代码\" (\"区域代码\", \"区域名称\") "
+                                           "SELECT 'Q' || i, '区域' || i FROM n")
+                                .arg(kAreas));
+                db->Close();
+            }
+            const qint64 steps = QFileInfo(live).size() / kStep;
+            ASSERT_GE(steps, 8);
+            // 'c' committed, 'x' failed; 'w' asks for a row, 'q' ends.
+            testenv::ForkedSeat seat([&](int in, int out) {
+                Workspace ws;
+                DatabasePtr db = ws.OpenDatabase(live, DbPassword());
+                testenv::ForkedSeat::Tell(out, 'o');
+                for (int n = 1; testenv::ForkedSeat::Hear(in) == 'w'; ++n) {
+                    try {
+                        dao::Transaction tx(ws);
+                        db->Execute(QStringLiteral("INSERT INTO \"区域代码\" (\"区域代码\", \"区域名称\") VALUES (?, ?)"),
+                                    {QStringLiteral("W%1").arg(n), QStringLiteral("备份期间%1").arg(n)});
+                        tx.Commit();
+                        testenv::ForkedSeat::Tell(out, 'c');
+                    } catch (const DaoError&) {
+                        testenv::ForkedSeat::Tell(out, 'x');
+                    }
+                }
+                return 0;
+            });
+            ASSERT_EQ(seat.Receive(), 'o');
+            int step = 0, committed = 0, refused = 0;
+            SetCopyStepsForTests(kStep, [&] {
+                if (!c.commitsAfter(++step))
+                    return;
+                seat.Send('w');
+                const char answer = seat.Receive();
+                committed += answer == 'c';
+                refused += answer != 'c';
+            });
+            const QString target = QDir(testenv::NewFolder()).filePath(QStringLiteral("tvdata.dat"));
+            try {
+                copier.copy(live, target, DbPassword());
+            } catch (...) {
+                SetCopyStepsForTests(0, nullptr);
+                throw;
+            }
+            SetCopyStepsForTests(0, nullptr);
+            seat.Send('q');
+            EXPECT_EQ(seat.Wait(), 0);
+
+            EXPECT_EQ(refused, 0);
+            EXPECT_GT(committed, 0);
+            // Every pass reads the file in steps but the last, held one.
+            EXPECT_LE(step, 3 * (steps + 2));
+            EXPECT_EQ(Areas(target).size(), kAreas + committed);
+            EXPECT_EQ(Areas(live).size(), kAreas + committed);
+            Workspace ws;
+            DatabasePtr db = ws.OpenDatabase(target, DbPassword(), false, true);
+            EXPECT_TRUE(db->IntegrityCheck().isEmpty());
+            db->Close();
+        }
+    }
+}
+
 TEST(CompactInto, CompactsTheLiveFileInPlace)
 {
     const QString folder = testenv::NewFolder();
