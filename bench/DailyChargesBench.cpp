@@ -84,31 +84,6 @@ QStringList subtotalled(const dao::RecordsetPtr& rs)
     return names;
 }
 
-// Ours and plain in turn, round by round; the medians.
-template <class Ours, class Plain>
-std::pair<double, double> inTurn(Ours&& ours, Plain&& plain)
-{
-    std::vector<double> a, b;
-    for (int i = 0; i < kRounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        ours();
-        a.push_back(msSince(t));
-        t.restart();
-        plain();
-        b.push_back(msSince(t));
-    }
-    return {median(a), median(b)};
-}
-
-std::string load()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return "?";
-    return f.readLine().split(' ').mid(0, 3).join(' ').toStdString();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -125,7 +100,7 @@ int main(int argc, char** argv)
         return 1;
     dbMain->Execute(QStringLiteral(R"(UPDATE "电视资料" SET "业务类型" = '销户' WHERE CAST("流水号" AS INTEGER) % 40 = 0)"));
     sqlite3* raw = PlainBeside(sDataPath);
-    std::printf("%s; load at the start: %s\n", qPrintable(file), load().c_str());
+    std::printf("%s; load at the start: %s\n", qPrintable(file), machineLoad().c_str());
     core::SetTodayForTests(QDate(2024, 6, 20));
     std::vector<Row> rows;
 
@@ -148,10 +123,10 @@ int main(int argc, char** argv)
         summed = subtotalled(w->rFill);
     };
     viewNode(monthItem, listed[0]);   // the columns for the plain side
-    const auto [monthMs, monthPlain] = inTurn([&] { viewNode(monthItem, listed[0]); },
+    const auto [monthMs, monthPlain] = medianBoth(kRounds, [&] { viewNode(monthItem, listed[0]); },
                                               [&] { plainFirstPage(raw, queries::NodeStatement(nodes[0]), summed); });
     rows.push_back({"daily tree, month node, first page + 小计", monthMs, monthPlain, 500});
-    const auto [sumMs, sumPlain] = inTurn(
+    const auto [sumMs, sumPlain] = medianBoth(kRounds, 
         [&] {
             fPView* w = fPView::Existing();
             w->TongJi();
@@ -164,7 +139,7 @@ int main(int argc, char** argv)
         });
     rows.push_back({"the month's 小计 alone", sumMs, sumPlain, -1.5});
     viewNode(monthItem->child(14), listed[1]);
-    const auto [dayMs, dayPlain] = inTurn([&] { viewNode(monthItem->child(14), listed[1]); },
+    const auto [dayMs, dayPlain] = medianBoth(kRounds, [&] { viewNode(monthItem->child(14), listed[1]); },
                                           [&] { plainFirstPage(raw, queries::NodeStatement(nodes[15]), summed); });
     rows.push_back({"daily tree, one day, first page + 小计", dayMs, dayPlain, 100});
     tree->close();
@@ -173,7 +148,7 @@ int main(int argc, char** argv)
     dialog.Form_Activate();
     dialog.Options[3]->click();   // 本年
     long cancelled = 0;
-    const auto [yearMs, yearPlain] = inTurn(
+    const auto [yearMs, yearPlain] = medianBoth(kRounds, 
         [&] {
             dialog.cmdOk_Click();
             fPView* w = fPView::Existing();
@@ -189,7 +164,7 @@ int main(int argc, char** argv)
         });
     rows.push_back({"cancelled subscribers of a year, first page", yearMs, yearPlain, 1000});
 
-    std::printf("load at the end: %s\n", load().c_str());
+    std::printf("load at the end: %s\n", machineLoad().c_str());
     std::printf("%-46s %10s %10s %7s %9s\n", "work (median of 5, ms)", "ours", "plain", "ratio", "target");
     bool met = true;
     for (const Row& r : rows) {

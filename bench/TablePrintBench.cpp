@@ -67,32 +67,6 @@ struct Row {
     double target;   // ms; a negative target is a ratio to plain
 };
 
-// Ours and plain in turn, round by round, so that a busy moment of the
-// machine falls on both; the medians.
-template <class Ours, class Plain>
-std::pair<double, double> inTurn(Ours&& ours, Plain&& plain)
-{
-    std::vector<double> a, b;
-    for (int i = 0; i < kRounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        ours();
-        a.push_back(msSince(t));
-        t.restart();
-        plain();
-        b.push_back(msSince(t));
-    }
-    return {median(a), median(b)};
-}
-
-std::string load()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return "?";
-    return f.readLine().split(' ').mid(0, 3).join(' ').toStdString();
-}
-
 // A paper that counts the pages it ended, over the PDF file.
 class CountingPaper : public tableprint::TablePaper {
 public:
@@ -222,7 +196,7 @@ int main(int argc, char** argv)
     if (!ConnectProgramDb(file))
         return 1;
     sqlite3* raw = PlainBeside(sDataPath);
-    std::printf("%s; load at the start: %s\n", qPrintable(file), load().c_str());
+    std::printf("%s; load at the start: %s\n", qPrintable(file), machineLoad().c_str());
     core::SetTodayForTests(QDate(2024, 6, 20));
     QWidget frame;   // the main window the preview floats over
     SetMainWindow(&frame);
@@ -248,7 +222,7 @@ int main(int argc, char** argv)
     canvas.setDotsPerMeterX(3780);   // 96 dpi, as the preview's canvas
     canvas.setDotsPerMeterY(3780);
     int perPage = 0;
-    const auto [openMs, firstPlain] = inTurn(
+    const auto [openMs, firstPlain] = medianBoth(kRounds, 
         [&] {
             closePreview();   // its settings are saved: not part of the opening
             list->cmdPrintAll->click();
@@ -270,7 +244,7 @@ int main(int argc, char** argv)
 
     const bool panelBuilt = panel->M != nullptr;
     if (panelBuilt) {
-        const auto [totalsMs, totalsPlain] = inTurn(
+        const auto [totalsMs, totalsPlain] = medianBoth(kRounds, 
             [&] {
                 panel->M->bCalcSUM = false;
                 long last = pages;
@@ -284,7 +258,7 @@ int main(int argc, char** argv)
             });
         rows.push_back({"the totals row alone (last page read)", totalsMs, totalsPlain, -1.5});
 
-        const auto [lastMs, lastPlain] = inTurn(
+        const auto [lastMs, lastPlain] = medianBoth(kRounds, 
             [&] {
                 // The totals are walked afresh each round.
                 panel->bCalcSUM = false;
@@ -306,7 +280,7 @@ int main(int argc, char** argv)
         const tableprint::PaperFactory before = tableprint::SetPaperFactory(
             [&] { return std::make_unique<CountingPaper>(tableprint::PdfPaper(pdf), ended); });
         const long from = pages - kPrintedPages + 1;
-        const auto [printMs, printPlain] = inTurn(
+        const auto [printMs, printPlain] = medianBoth(kRounds, 
             [&] {
                 ended = 0;
                 panel->L.PageNumber = from;
@@ -332,7 +306,7 @@ int main(int argc, char** argv)
         rows.push_back({"the last 100 pages into a PDF file", printMs, printPlain, 4000});
     }
 
-    std::printf("load at the end: %s\n", load().c_str());
+    std::printf("load at the end: %s\n", machineLoad().c_str());
     std::printf("%-40s %10s %10s %7s %9s\n", "work (median of 5, ms)", "ours", "plain", "ratio", "target");
     bool met = true;
     for (const Row& r : rows) {

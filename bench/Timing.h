@@ -4,6 +4,7 @@
 #include "platform/dao/Dao.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 
 #include <algorithm>
@@ -126,6 +127,16 @@ SideMs medianBoth(int rounds, Ours&& ours, Plain&& plain)
         b.push_back(msSince(t));
     }
     return {median(a), median(b)};
+}
+
+// The machine's load averages ("0.52 0.58 0.59"), printed beside the
+// figures they were measured under.
+inline std::string machineLoad()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return "?";
+    return f.readLine().split(' ').mid(0, 3).join(' ').toStdString();
 }
 
 // The name padded to `width` columns on a terminal (a Chinese character
