@@ -69,30 +69,9 @@ struct SideMs {
     double plain;
 };
 
-// One warm-up call of each side, then three rounds of `reps` calls of each
-// side in turn; each side keeps its best round, so a noisy moment does not
-// decide.
-inline SideMs bothSides(int reps, const std::function<void(int)>& dao, const std::function<void(int)>& plain)
-{
-    dao(0);
-    plain(0);
-    SideMs best{1e300, 1e300};
-    for (int round = 0; round < 3; ++round) {
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < reps; ++i)
-            dao(i);
-        best.dao = std::min(best.dao, msSince(t));
-        t.restart();
-        for (int i = 0; i < reps; ++i)
-            plain(i);
-        best.plain = std::min(best.plain, msSince(t));
-    }
-    return best;
-}
-
-// As bothSides, without the warm-up calls: for work that counts its calls
-// or times its first call apart.
+// Three rounds of `reps` calls of each side in turn; each side keeps its
+// best round, so a noisy moment does not decide. No warm-up calls: for work
+// that counts its calls or times its first call apart.
 inline SideMs bestBoth(int reps, const std::function<void(int)>& ours, const std::function<void(int)>& plain)
 {
     SideMs best{1e300, 1e300};
@@ -108,6 +87,14 @@ inline SideMs bestBoth(int reps, const std::function<void(int)>& ours, const std
         best.plain = std::min(best.plain, msSince(t));
     }
     return best;
+}
+
+// As bestBoth, after one warm-up call of each side.
+inline SideMs bothSides(int reps, const std::function<void(int)>& dao, const std::function<void(int)>& plain)
+{
+    dao(0);
+    plain(0);
+    return bestBoth(reps, dao, plain);
 }
 
 // The median of `rounds` timed calls of each side, in ms, the sides taking

@@ -71,9 +71,10 @@ void fRsDesen::Draw()
     }
     // A table wider than the paper: the caption says by how much, the field
     // list's tip what becomes of the columns.
-    const QString wide = WideNote(OverhangMm(L));
+    const double over = OverhangMm(L);
+    const QString wide = WideNote(over);
     if (!outcome.caption.isEmpty())
-        setWindowTitle(wide.isEmpty() ? outcome.caption : outcome.caption + QStringLiteral("  ") + WideCaption(OverhangMm(L)));
+        setWindowTitle(wide.isEmpty() ? outcome.caption : outcome.caption + QStringLiteral("  ") + WideCaption(over));
     lst->setToolTip(QStringLiteral("请将要打印的字段打√") + (wide.isEmpty() ? QString() : QLatin1Char('\n') + wide));
     cmdNext->setEnabled(outcome.nextEnabled);
     cmdPrevious->setEnabled(outcome.previousEnabled);
