@@ -184,6 +184,8 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     long lastChanges = 0;
     std::unique_ptr<DaoError> functionError;   // thrown by a user function inside a statement
     QueryWatchState* watch = nullptr;  // the watch of a person's query (DaoQueryWatch.cpp), null when none
+    void* valuesPass = nullptr;        // the totals pass under way in the engine (DaoReadValues.cpp)
+    bool valuesFunction = false;       // its function is known to the engine
 
     void open(const QString& path, const QString& password, bool exclusive, bool readOnly,
               int busyTimeout, bool create);

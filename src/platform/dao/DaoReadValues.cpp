@@ -8,6 +8,7 @@
 
 #include <QSet>
 
+#include <exception>
 #include <limits>
 
 namespace dao {
@@ -58,24 +59,78 @@ void typedValue(const detail::ColumnInfo& col, sqlite3_value* v, QVariant& out)
     out = detail::FromStorage(col, detail::ReadValue(v));
 }
 
-// The statement reduced to the columns asked for, as the pages read it
-// (SELECT * FROM (…)): the engine then reads only those, the amounts a
-// totals pass wants, not every text of every row. Empty where the names do
-// not tell the columns apart.
-QString onlyColumns(const detail::RecordsetImpl& rs, const QString& sql, const std::vector<int>& columns)
+// The names of the columns asked for, as the statement gives them; empty
+// where the names do not tell the columns apart. Read through these the
+// engine reads only those columns of the statement (SELECT … FROM (…)), the
+// amounts a totals pass wants, not every text of every row.
+QStringList columnNames(const detail::RecordsetImpl& rs, const std::vector<int>& columns)
 {
     QSet<QString> names;
     for (const detail::ColumnInfo& c : *rs.cols) {
         const QString name = c.name.toLower();
         if (name.isEmpty() || names.contains(name))
-            return QString();
+            return {};
         names.insert(name);
     }
     QStringList wanted;
     for (int c : columns)
         wanted << QuoteIdent((*rs.cols)[size_t(c)].name);
-    return QStringLiteral("SELECT %1 FROM (\n%2\n)").arg(wanted.join(QStringLiteral(", ")), sql);
+    return wanted;
 }
+
+// The pass the engine makes: every row of the statement handed to an
+// aggregate of our own, so that the rows are read without coming back out
+// of the engine one by one (which costs more than the totals themselves).
+// The function finds the pass through its connection; called from any other
+// statement it only fails.
+struct ValuesPass {
+    std::vector<const detail::ColumnInfo*> info;
+    std::vector<QVariant> values;
+    const std::function<void(const QVariant*)>* row = nullptr;
+    std::exception_ptr error;
+};
+
+void stepValues(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    auto* pass = *static_cast<ValuesPass**>(sqlite3_user_data(ctx));
+    if (!pass || size_t(argc) != pass->values.size()) {
+        sqlite3_result_error(ctx, "dao_read_values: no pass of the program under way", -1);
+        return;
+    }
+    if (pass->error)
+        return;
+    try {
+        for (int k = 0; k < argc; ++k)
+            typedValue(*pass->info[size_t(k)], argv[k], pass->values[size_t(k)]);
+        (*pass->row)(pass->values.data());
+    } catch (...) {
+        pass->error = std::current_exception();
+        sqlite3_result_error(ctx, "dao_read_values: stopped", -1);
+    }
+}
+
+void finalValues(sqlite3_context* ctx)
+{
+    sqlite3_result_null(ctx);
+}
+
+// false: the engine would not take the function (the statement is then
+// stepped row by row).
+bool knowValuesFunction(detail::DatabaseImpl& db)
+{
+    if (!db.valuesFunction)
+        db.valuesFunction = sqlite3_create_function_v2(db.db, "dao_read_values", -1, SQLITE_UTF8, &db.valuesPass,
+                                                       nullptr, stepValues, finalValues, nullptr) == SQLITE_OK;
+    return db.valuesFunction;
+}
+
+// Restores the connection's pass when the run ends, however it ends.
+struct PassScope {
+    detail::DatabaseImpl& db;
+    void* before;
+    PassScope(detail::DatabaseImpl& d, ValuesPass* pass) : db(d), before(d.valuesPass) { db.valuesPass = pass; }
+    ~PassScope() { db.valuesPass = before; }
+};
 
 // The engine's pass over the statement: the rows come in the order the
 // pages show them, each value converted as Value() converts it.
@@ -83,29 +138,54 @@ void readStatement(detail::RecordsetImpl& rs, const std::vector<int>& columns,
                    const std::function<void(const QVariant*)>& row)
 {
     const QString sql = withoutTrailingSemicolons(rs.source);
-    const QString reduced = onlyColumns(rs, sql, columns);
+    ValuesPass pass;
+    for (int c : columns)
+        pass.info.push_back(&(*rs.cols)[size_t(c)]);
+    pass.values.resize(columns.size());
+    pass.row = &row;
+    const QString names = columnNames(rs, columns).join(QStringLiteral(", "));
+    if (!names.isEmpty() && knowValuesFunction(*rs.db)) {
+        // An ORDER BY keeps the subquery from being merged into the
+        // aggregate, so the rows reach it in their order.
+        const QString text = QStringLiteral("SELECT dao_read_values(%1) FROM (\n%2\n)").arg(names, sql);
+        detail::SteppedStatement st;
+        bool started = true;
+        try {
+            st.start(rs.db.get(), text, rs.params);
+        } catch (const DaoError&) {
+            started = false;   // a name the engine reads otherwise: row by row below
+        }
+        if (started) {
+            const PassScope scope(*rs.db, &pass);
+            try {
+                while (st.step()) {
+                }
+            } catch (...) {
+                if (pass.error)
+                    std::rethrow_exception(pass.error);
+                throw;
+            }
+            return;
+        }
+    }
     detail::SteppedStatement st;
-    bool whole = reduced.isEmpty();
+    bool whole = names.isEmpty();
     if (!whole) {
         try {
-            st.start(rs.db.get(), reduced, rs.params);
+            st.start(rs.db.get(), QStringLiteral("SELECT %1 FROM (\n%2\n)").arg(names, sql), rs.params);
         } catch (const DaoError&) {
             whole = true;   // a name the engine reads otherwise: the statement as it stands
         }
     }
     if (whole)
         st.start(rs.db.get(), sql, rs.params);
-    std::vector<const detail::ColumnInfo*> info;
     std::vector<int> at;
-    for (size_t k = 0; k < columns.size(); ++k) {
-        info.push_back(&(*rs.cols)[size_t(columns[k])]);
+    for (size_t k = 0; k < columns.size(); ++k)
         at.push_back(whole ? columns[k] : int(k));
-    }
-    std::vector<QVariant> values(columns.size());
     while (st.step()) {
         for (size_t k = 0; k < columns.size(); ++k)
-            typedValue(*info[k], sqlite3_column_value(st.stmt, at[k]), values[k]);
-        row(values.data());
+            typedValue(*pass.info[k], sqlite3_column_value(st.stmt, at[k]), pass.values[k]);
+        row(pass.values.data());
     }
 }
 

@@ -118,4 +118,25 @@ TEST_F(ReadValuesTest, TheQueryWatchStopsThePass)
     EXPECT_EQ(daotest::ErrorOf([&] { rs->ReadValues({0}, [](const QVariant*) {}); }), errObjectInvalid);
 }
 
+// What the reader throws stops the pass and comes out as thrown; the
+// connection reads on afterwards. The engine function behind the pass is
+// of no use to any other statement: there it fails and nothing is read.
+TEST_F(ReadValuesTest, AThrowingReaderStopsThePassAndTheConnectionGoesOn)
+{
+    const RecordsetPtr rs = db->OpenRecordset(QStringLiteral("SELECT 编号, 单价 FROM 明细 ORDER BY 编号"), dbOpenPaged);
+    struct Enough {};
+    int rows = 0;
+    EXPECT_THROW(rs->ReadValues({0, 1},
+                                [&](const QVariant* v) {
+                                    if (v[0].toInt() == 7)
+                                        throw Enough{};
+                                    ++rows;
+                                }),
+                 Enough);
+    EXPECT_EQ(rows, 6);
+    EXPECT_EQ(read(*rs, {0}).size(), 40u);
+    EXPECT_NE(daotest::ErrorOf([&] { db->OpenRecordset(QStringLiteral("SELECT dao_read_values(编号) FROM 明细"), dbOpenSnapshot); }), 0);
+    EXPECT_EQ(db->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM 明细"), dbOpenSnapshot)->Value(0).toInt(), 40);
+}
+
 }  // namespace
