@@ -39,6 +39,7 @@
 #include "core/common/MainWindow.h"
 #include "core/common/Today.h"
 #include "core/common/basGlobal.h"
+#include "platform/Dialogs.h"
 #include "queries/DailyCharges.h"
 #include "queries/ShowQuery.h"
 #include "queries/fPView.h"
@@ -239,15 +240,27 @@ int main(int argc, char** argv)
     rows.push_back({"打印全部 to the first page drawn", openMs, firstPlain, 1000});
     fRsPrv* preview = openPreview();
     fRsDesen* panel = preview->Desen;
-    const long pages = tableprint::PageCount(records, perPage);
-    const long lastOffset = (pages - 1) * perPage;
+    // A table wider than the paper goes on over column pages: the panel
+    // counts every page, the rows are read once for each set of them.
+    const long bands = long(tableprint::ColumnPages(panel->L, tableprint::WholeA4(), tableprint::kA4Dpi).size());
+    const long rowPages = tableprint::PageCount(records, perPage);
+    const long pages = rowPages * bands;
+    const long lastOffset = (rowPages - 1) * perPage;
+    // The question before printing a table wider than the paper is answered Yes.
+    int asked = 0;
+    const platform::DialogAnswerer answerer = platform::SetDialogAnswerer([&](const platform::DialogRequest&) {
+        ++asked;
+        platform::DialogAnswer yes;
+        yes.accepted = true;
+        return yes;
+    });
 
     const bool panelBuilt = panel->M != nullptr;
     if (panelBuilt) {
         const auto [totalsMs, totalsPlain] = medianBoth(kRounds, 
             [&] {
                 panel->M->bCalcSUM = false;
-                long last = pages;
+                long last = rowPages;
                 panel->M->ReadPage(last);
                 if (!panel->M->bCalcSUM || panel->M->LastError)
                     fail("the totals were not read");
@@ -299,12 +312,16 @@ int main(int argc, char** argv)
                 writer.setResolution(600);
                 writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                                  QPageLayout::Point));
+                // The rows of the pages printed, each once across the page.
+                const long rowsPrinted = (kPrintedPages + bands - 1) / bands;
                 plainTable(writer, &writer, names,
-                           plainRows(raw, month, false, (from - 1) * perPage, long(kPrintedPages) * perPage), perPage);
+                           plainRows(raw, month, false, (rowPages - rowsPrinted) * perPage, rowsPrinted * perPage),
+                           perPage);
             });
         tableprint::SetPaperFactory(before);
         rows.push_back({"the last 100 pages into a PDF file", printMs, printPlain, 4000});
     }
+    platform::SetDialogAnswerer(answerer);
 
     std::printf("load at the end: %s\n", machineLoad().c_str());
     std::printf("%-40s %10s %10s %7s %9s\n", "work (median of 5, ms)", "ours", "plain", "ratio", "target");
@@ -317,7 +334,12 @@ int main(int argc, char** argv)
         std::printf("%s %10.1f %10.1f %7.2f %9s%s\n", padded(r.name, 40).c_str(), r.ours, r.plain, r.ours / r.plain,
                     target.c_str(), ok ? "" : "  MISSED");
     }
-    std::printf("\ncharges of the month: %ld; %d rows a page: %ld pages\n", records, perPage, pages);
+    std::printf("\ncharges of the month: %ld; %d rows a page: %ld pages", records, perPage, pages);
+    if (bands > 1)
+        std::printf(" (%ld column pages for each page of rows, the table %.0f mm wider than the paper; the question "
+                    "before printing asked %d times; plain draws the rows of the pages printed once across the page)",
+                    bands, tableprint::OverhangMm(panel->L), asked);
+    std::printf("\n");
     if (!panelBuilt)
         std::printf("the layout panel is not built in this tree: the last page and the printing were not timed\n");
 
