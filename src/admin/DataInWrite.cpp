@@ -134,14 +134,16 @@ public:
     // Copies every row; the number of rows copied.
     long Run()
     {
-        total = RowCount(source, table);
         // A backup table of the live table's fields in their order, every
         // value as the live fields store it: the engine copies it whole, and
-        // builds each index in its order instead of row by row.
+        // builds each index in its order instead of row by row. What it
+        // copied is all there was, so the rows need no counting first.
         if (!whole.isEmpty() && Scalar(anyOther, {}).isNull()) {
-            Done(live.Execute(whole));
+            total = live.Execute(whole);
+            Done(total);
             return done;
         }
+        total = RowCount(source, table);
         qint64 from = std::numeric_limits<qint64>::min();
         for (;;) {
             const std::optional<qint64> first = Whole(Scalar(next, {from}));

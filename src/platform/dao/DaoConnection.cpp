@@ -519,6 +519,7 @@ void DatabaseImpl::close()
     }
     sqlite3_close_v2(db);
     db = nullptr;
+    valuesFunction = false;   // the engine's next connection has to be told again
     txDepth = 0;
 }
 
