@@ -168,6 +168,22 @@ Metrics Prepare(const TableTarget& obj, QStringList& widths, QStringList& aligns
 
 }  // namespace
 
+QList<int> PrintOrder(const QList<bool>& printedFlags, const QList<int>& order, int fields)
+{
+    const auto printed = [&](int i) { return i >= 0 && i < fields && i < printedFlags.size() && printedFlags[i]; };
+    QList<int> columns;
+    QList<bool> taken(std::max(fields, 0), false);
+    for (int i : order)
+        if (printed(i) && !taken[i]) {
+            columns << i;
+            taken[i] = true;
+        }
+    for (int i = 0; i < fields; ++i)
+        if (printed(i) && !taken[i])
+            columns << i;
+    return columns;
+}
+
 long RsPrinter::GetWidth(const TableTarget& obj) const
 {
     const double k = obj.FactorX();
@@ -234,9 +250,7 @@ void RsPrinter::PrintFields(TableTarget& obj)
             p->setPen(grid);
             p->setBrush(WinColor(FillColor));
         }
-        for (int i = 0; i < n; ++i) {
-            if (i >= ColFiled.size() || !ColFiled[i])
-                continue;
+        for (int i : PrintedColumns(n)) {
             const QString name = fields.Item(i).Name();
             const double left = R(x), top = R(y);
             const double right = R(left + m.width[i]), bottom = R(top + h);
@@ -437,16 +451,14 @@ void RsPrinter::PrintOut(TableTarget& obj, long& PageNumber)
         return QRectF(QPointF(R(c.left() + m.t), R(c.top() + m.t)), QPointF(R(c.right() - m.t), R(c.bottom() - m.t)));
     };
     auto advance = [&](double x, int i) { return m.width[i] != 0 ? x + m.width[i] + m.gh : x; };
-    auto printed = [&](int i) { return i < ColFiled.size() && ColFiled[i]; };
+    const QList<int> columns = PrintedColumns(n);
 
     std::vector<double> leftEdge(n, 0.0);
     double bottom = 0;
     bool anyRow = false;
     for (size_t r = 0; r < page.rows.size(); ++r) {
         double x = x0;
-        for (int i = 0; i < n; ++i) {
-            if (!printed(i))
-                continue;
+        for (int i : columns) {
             const QRectF cell = cellAt(x, y, i);
             box(cell);
             write(inset(cell), m.format[i], page.rows[r][i], NumericField(page.types[i]));
@@ -468,33 +480,50 @@ void RsPrinter::PrintOut(TableTarget& obj, long& PageNumber)
         m_final = true;
         // "合计" stands in the first printed column that has no total of its
         // own, so that a total never covers it; when every printed column is
-        // totalled, it goes before the first total where both fit.
+        // totalled, it goes before the first total where both fit, and on a
+        // line of its own over the totals where they do not.
         const QString label = QStringLiteral("合计");
-        int first = -1, labelled = -1;
-        for (int i = 0; i < n; ++i) {
-            if (!printed(i))
-                continue;
-            if (first < 0)
-                first = i;
-            if (labelled < 0 && !Totalled(page.types[i]))
+        const int first = columns.isEmpty() ? -1 : columns.first();
+        int labelled = -1;
+        for (int i : columns)
+            if (!Totalled(page.types[i])) {
                 labelled = i;
-        }
+                break;
+            }
+        const auto totalOf = [&](int i) {
+            return TotalText(i < int(m_totals.size()) ? m_totals[i] : 0.0, page.types[i]);
+        };
+        const auto labelCell = [&](const QRectF& cell, int i) {
+            box(cell);
+            write(QRectF(QPointF(cell.left(), R(cell.top() + m.t)), cell.bottomRight()), m.format[i], label);
+        };
         const QFontMetricsF fm(obj.font, obj.device);
+        bool beside = false;
+        if (labelled < 0 && first >= 0) {
+            const QString both = label + QLatin1Char(' ') + totalOf(first);
+            beside = fm.horizontalAdvance(both) <= inset(cellAt(x0, y, first)).width();
+            if (!beside) {
+                labelled = -2;   // on its own line: no total stands in its cell
+                labelCell(cellAt(x0, y, first), first);
+                bottom = R(R(y) + m.h);
+                y += m.h + m.gv;
+                if (p && HorLines) {
+                    p->setPen(grid);
+                    const double ly = R(y - off);
+                    p->drawLine(QPointF(R(PosLeft), ly), QPointF(R(PosLeft + W), ly));
+                }
+            }
+        }
         double x = x0;
-        for (int i = 0; i < n; ++i) {
-            if (!printed(i))
-                continue;
+        for (int i : columns) {
             const int type = page.types[i];
             const QRectF cell = cellAt(x, y, i);
             if (i == labelled) {
-                box(cell);
-                write(QRectF(QPointF(cell.left(), R(cell.top() + m.t)), cell.bottomRight()), m.format[i], label);
+                labelCell(cell, i);
             } else if (Totalled(type)) {
-                const double total = i < int(m_totals.size()) ? m_totals[i] : 0.0;
-                QString s = TotalText(total, type);
-                const QString both = label + QLatin1Char(' ') + s;
-                if (labelled < 0 && i == first && fm.horizontalAdvance(both) <= inset(cell).width())
-                    s = both;
+                QString s = totalOf(i);
+                if (beside && i == first)
+                    s = label + QLatin1Char(' ') + s;
                 box(cell);
                 write(inset(cell), m.format[i], s, true);
             }
@@ -523,8 +552,11 @@ void RsPrinter::PrintOut(TableTarget& obj, long& PageNumber)
         const double voff = R(m.gh / 2);
         p->save();
         p->setPen(grid);
-        for (int j = 1; j < n; ++j) {
-            if (leftEdge[j] == 0)
+        // The first column's left is the border's: whichever field stands
+        // first gets no line there, so that no second line runs inside the
+        // border's room.
+        for (int j : columns) {
+            if (leftEdge[j] == 0 || j == columns.first())
                 continue;
             const double lx = leftEdge[j] - voff;
             if (lx > PosLeft)

@@ -21,7 +21,13 @@
 // bCalcSUM is cleared. Long fields are not totalled. The label "合计"
 // stands in the first printed column without a total (every total stays
 // beside it, none covers it); when every printed column is totalled, the
-// first total reads "合计 N" where that fits its cell.
+// first total reads "合计 N" where that fits its cell, and otherwise the
+// label takes a line of its own in the first column, over the totals: the
+// totals row is then two row slots high.
+//
+// Columns: ColFiled says which fields print, ColOrder in which order (the
+// field positions as the list shows them; fields it leaves out follow in
+// field order). Widths and alignments stay per field position.
 //
 // Errors: reading the recordset can fail (a closed connection, a row gone).
 // The page then keeps the cells read before the failure, goes on with the
@@ -55,6 +61,11 @@ QString CellText(const QVariant& value, int type);
 // the others in plain decimal form.
 QString TotalText(double total, int type);
 
+// The fields of `printed` (one flag per field position) that print, in the
+// order `order` gives them (field positions; a position not printed, out of
+// range or repeated is passed over), then those it leaves out in field order.
+QList<int> PrintOrder(const QList<bool>& printed, const QList<int>& order, int fields);
+
 class RsPrinter {
 public:
     RsPrinter();
@@ -85,6 +96,7 @@ public:
     float CurX = 0;
     float CurY = 0;
     QList<bool> ColFiled;        // one per field, in field order: printed
+    QList<int> ColOrder;         // field positions in the order they print (empty: field order)
     int iColNum = 0;             // printed columns − 1
     bool bCalcSUM = false;
 
@@ -113,6 +125,10 @@ public:
     std::exception_ptr LastError;
     // The totals held (one per field position), for tests and the renderer.
     const std::vector<double>& Totals() const { return m_totals; }
+
+    // The printed field positions of a recordset of `fields` fields, in the
+    // order they print.
+    QList<int> PrintedColumns(int fields) const { return PrintOrder(ColFiled, ColOrder, fields); }
 
 private:
     dao::RecordsetPtr m_rs;

@@ -44,6 +44,9 @@ struct TableLayout {
     QString sColWidStr;
     QString sColAlignStr;
     QList<bool> printed;
+    // The order the columns print in, as the result list shows them: field
+    // positions (empty: field order; fields left out follow in field order).
+    QList<int> order;
 
     // The page shown, counted from 1, and the preview's zoom divisor.
     long PageNumber = 1;

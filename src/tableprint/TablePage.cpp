@@ -88,6 +88,7 @@ struct Composition {
     double margin = 1, gap = 1;
     bool paper = false;
     bool titleShown = true;
+    bool stacked = false;   // s2 on a line of its own under s1
     QFont title, content;
 };
 
@@ -105,13 +106,46 @@ double LineDepth()
     return depth;
 }
 
-// The table's top: under the title (when shown) and the line under it.
-double TableTop(const TableLayout& layout, double margin, double gap, double titleEm, double contentEm)
+// A text's width in ems of the page face.
+double EmWidth(const QString& s)
+{
+    QFont f(kFace);
+    f.setStyleHint(QFont::Monospace);
+    f.setPixelSize(1000);
+    return QFontMetricsF(f).horizontalAdvance(s) / 1000;
+}
+
+// Whether s1 and s2 cannot stand side by side, a blank em apart, between the
+// left margin and the paper's right edge (`pageWidth`, `left` and `em` in
+// the same pixels): s2 then takes a line of its own under s1.
+bool TextsStacked(const TableLayout& layout, double pageWidth, double left, double em)
+{
+    if (layout.s1.isEmpty() || layout.s2.isEmpty() || pageWidth <= 0)
+        return false;
+    return left + (EmWidth(layout.s1) + 1 + EmWidth(layout.s2)) * em > pageWidth;
+}
+
+// The table's top: under the title (when shown) and the line under it (two
+// lines when s1 and s2 are stacked).
+double TableTop(const TableLayout& layout, double margin, double gap, double titleEm, double contentEm,
+                bool stacked)
 {
     double top = layout.top * margin + 15 * gap + titleEm;
     if (!layout.s1.isEmpty())
         top += contentEm;
+    if (stacked)
+        top += contentEm * LineDepth();
     return top;
+}
+
+// Where a text `w` wide meant to stand at `x` goes on a line whose text on
+// the left ends at `leftEnd`: on the paper where it can be, and never nearer
+// that text than `gap`.
+double BesideLeftText(double x, double w, double leftEnd, double gap, double pageWidth)
+{
+    if (pageWidth > 0)
+        x = std::min(x, pageWidth - w);
+    return std::max(x, leftEnd + gap);
 }
 
 // The fonts and the table's top; the table printer then draws the table.
@@ -125,8 +159,10 @@ Composition Begin(const TableLayout& layout, RsPrinter& M, TableTarget& target, 
     c.titleShown = !(layout.PageNumber > 1 && layout.titleP1);
     c.title = PageFont(layout.titleSize / divisor, true, target.device, c.paper);
     c.content = PageFont(layout.fontSize / divisor, false, target.device, c.paper);
-    M.PosTop = float(TableTop(layout, margin, gap, c.titleShown ? EmPixels(c.title, target.device) : 0,
-                              EmPixels(c.content, target.device)));
+    const double em = EmPixels(c.content, target.device);
+    c.stacked = TextsStacked(layout, target.pagePixels.width(), layout.left * margin, em);
+    M.PosTop = float(TableTop(layout, margin, gap, c.titleShown ? EmPixels(c.title, target.device) : 0, em,
+                              c.stacked));
     M.PosLeft = float(layout.left * margin);
     target.font = c.content;
     return c;
@@ -150,13 +186,32 @@ void Finish(const TableLayout& layout, const RsPrinter& M, TableTarget& target, 
         Text(p, c.title, target.device, x, layout.top * c.margin, layout.sTitle);
     }
     const double y1 = layout.top * c.margin + h + 7 * c.gap;
-    Text(p, c.content, target.device, M.PosLeft, y1, layout.s1);
-    Text(p, c.content, target.device, M.CurX - cm.horizontalAdvance(layout.s2) - 30 * c.gap, y1, layout.s2);
-    double y2 = M.CurY + 5 * c.gap;
     const double em = EmPixels(c.content, target.device);
+    const double pageWidth = target.pagePixels.width();
+    // s2 keeps to the table's right edge; over a table narrower than the two
+    // texts it stands after s1, or under it when the paper is too narrow
+    // for both.
+    Text(p, c.content, target.device, M.PosLeft, y1, layout.s1);
+    const double w2 = cm.horizontalAdvance(layout.s2);
+    const double x2 = M.CurX - w2 - 30 * c.gap;
+    if (c.stacked)
+        Text(p, c.content, target.device, std::max(double(M.PosLeft), std::min(x2, pageWidth - w2)),
+             y1 + em * LineDepth(), layout.s2);
+    else if (layout.s1.isEmpty())
+        Text(p, c.content, target.device, x2, y1, layout.s2);
+    else
+        Text(p, c.content, target.device,
+             BesideLeftText(x2, w2, M.PosLeft + cm.horizontalAdvance(layout.s1), em, pageWidth), y1, layout.s2);
+    double y2 = M.CurY + 5 * c.gap;
     if (!c.paper || target.pagePixels.height() > y2 + em * LineDepth()) {
+        // The counter likewise never stands over s3.
+        const double wc = cm.horizontalAdvance(counter);
         Text(p, c.content, target.device, M.PosLeft, y2, layout.s3);
-        Text(p, c.content, target.device, M.CurX - cm.horizontalAdvance(counter), y2, counter);
+        const double xc = layout.s3.isEmpty()
+                              ? M.CurX - wc
+                              : BesideLeftText(M.CurX - wc, wc, M.PosLeft + cm.horizontalAdvance(layout.s3), em,
+                                               pageWidth);
+        Text(p, c.content, target.device, xc, y2, counter);
     } else {
         // No room for a line under the table on this paper (not even one row
         // fits above it): one line at the left, kept on the paper.
@@ -177,6 +232,7 @@ void ConfigureTable(const TableLayout& layout, RsPrinter& M)
     M.BoarderPrint = layout.border;
     M.WordWrap = layout.wrap;
     M.SetColAlignStr(layout.sColAlignStr);
+    M.ColOrder = layout.order;
     if (!layout.printed.isEmpty()) {
         M.ColFiled = layout.printed;
         M.iColNum = int(std::count(layout.printed.begin(), layout.printed.end(), true)) - 1;
@@ -248,10 +304,7 @@ void Narrow(QStringList& widths, int c, double excess, double dpi)
 QList<ColumnPage> ColumnPages(const TableLayout& layout, const QSizeF& area, double dpi)
 {
     const int fields = int(layout.printed.size());
-    QList<int> columns;
-    for (int i = 0; i < fields; ++i)
-        if (layout.printed[i])
-            columns << i;
+    const QList<int> columns = PrintOrder(layout.printed, layout.order, fields);
     const TableTarget paper = MeasuringPaper(dpi);
     QStringList widths = layout.sColWidStr.split(QLatin1Char(','));
     widths.resize(std::max(fields, int(widths.size())));
@@ -315,7 +368,8 @@ int RowsThatFit(const TableLayout& layout, const QSizeF& area, double dpi)
     RsPrinter M;
     ConfigureTable(layout, M);
     M.RowHeight = float(layout.rowHei);
-    M.PosTop = float(TableTop(layout, k, gap, em(layout.titleSize), em(layout.fontSize)));
+    M.PosTop = float(TableTop(layout, k, gap, em(layout.titleSize), em(layout.fontSize),
+                              TextsStacked(layout, area.width(), layout.left * k, em(layout.fontSize))));
     // The counter's line stands 5 under the table and must end on the paper.
     const double limit = area.height() - 5 * gap - em(layout.fontSize) * LineDepth();
     int rows = std::max(M.RowsPerPage, 1);

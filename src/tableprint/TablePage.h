@@ -30,8 +30,8 @@ QString ErrorCaption(std::exception_ptr error, const QString& routine = QString(
 QFont PageFont(double points, bool bold, QPaintDevice* device, bool paper);
 
 // What every drawing and printing takes from the layout alike: rows per
-// page, the five switches, the alignments, the printed columns, the cell
-// spacings, the border distance 12 and the grid pen's width 1.
+// page, the five switches, the alignments, the printed columns and their
+// order, the cell spacings, the border distance 12 and the grid pen's width 1.
 void ConfigureTable(const TableLayout& layout, RsPrinter& M);
 
 // The rows a page holds on paper of `area` device pixels at `dpi`: the
@@ -44,7 +44,7 @@ inline constexpr double kA4Dpi = 600;
 QSizeF WholeA4(double dpi = kA4Dpi);
 
 // A table wider than its paper goes on over column pages: each holds the
-// first printed column again, then as many of the following ones as fit
+// first printed column (the first of layout.order) again, then as many of the following ones as fit
 // between the margins (the right one as wide as the left), as the list
 // printer does, so that a row can be followed from page to page. A column
 // wider than what a page leaves it is held to that width on its page. The

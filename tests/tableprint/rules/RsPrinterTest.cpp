@@ -326,6 +326,47 @@ TEST(RsPrinterGeometry, APageOfOnlyTheTotalsRowHasNoVerticalLinesAndTheLinesReac
         EXPECT_EQ(b.y(), std::nearbyint(M.CurY + 2.5));
 }
 
+TEST(RsPrinterGeometry, ColumnsStandInTheOrderGivenEachWithItsFieldsWidth)
+{
+    Table t(Table::Numbered(3));
+    RsPrinter M;
+    Configure(M, t.Open(), 30);
+    // 金额 (50 px) before 名称 (100 px); 数量 not printed. Same spacings as above.
+    M.ColFiled = {true, false, true, false, false, false};
+    M.iColNum = 1;
+    M.ColOrder = {2, 0};
+    M.SetColWidthStr(QStringLiteral("1500,750,750"));
+    M.PosLeft = 10;
+    M.PosTop = 20;
+    M.RowHeight = 300;
+    M.VSpace = M.HSpace = 5;
+    M.BoarderDistance = 12;
+    M.GridPrint = M.VerLines = true;
+    long page = 1;
+    const Drawn d = DrawPage(M, page);
+    for (const QRectF& b : {QRectF(16, 26, 50, 20), QRectF(70, 26, 100, 20)})
+        EXPECT_NE(std::find(d.boxes.begin(), d.boxes.end(), b), d.boxes.end()) << b.x() << "," << b.y();
+    const auto* r1 = d.Find(QStringLiteral("r001"));
+    ASSERT_TRUE(r1);
+    EXPECT_EQ(TextsIn(d, 0, 45), (QStringList{"金额", "名称"}));
+    EXPECT_EQ(TextsIn(d, r1->baseline.y() - 5, r1->baseline.y() + 5), (QStringList{"1.00", "r001"}));
+    // 合计 in 名称, the first column without a total, 金额's beside it.
+    const auto* label = d.Find(QStringLiteral("合计"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(TextsIn(d, label->baseline.y() - 5, label->baseline.y() + 5), (QStringList{"6.00", "合计"}));
+    // One line down: between the two columns, though 名称 is the field at
+    // position 0; none inside the border's room before 金额.
+    std::vector<double> down;
+    for (const auto& [a, b] : d.lines)
+        if (a.x() == b.x())
+            down.push_back(a.x());
+    EXPECT_EQ(down, std::vector<double>{68});
+    EXPECT_EQ(M.PrintedColumns(6), (QList<int>{2, 0}));
+    // Positions not printed, repeated or out of range are passed over; the
+    // printed ones the order leaves out follow in field order.
+    EXPECT_EQ(tableprint::PrintOrder({true, true, true, false}, {3, 2, 9, 2, -1}, 4), (QList<int>{2, 0, 1}));
+}
+
 TEST(RsPrinterText, WrappingAlignmentAndClipping)
 {
     const QString longText = QStringLiteral("甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未申酉");
