@@ -3,6 +3,7 @@
 #include "platform/sound/AlertSound.h"
 #include "queries/fPView.h"
 #include "tableprint/fRsPrv.h"
+#include "widgets/ListView.h"
 #include "widgets/cMsg.h"
 
 // The preview gets a clone of the listed result: the list keeps its own
@@ -15,11 +16,18 @@ void fPView::cmdPrintAll_Click()
             objMsg()->DisplayAlert(this, QStringLiteral("没有打印内容!"), 2000, sndWarning);
             return;
         }
-        // The columns the picker took off the list stay off the paper.
-        QList<bool> shown;
+        // The paper takes the columns as the list shows them: those the
+        // picker took off stay off, and a heading dragged elsewhere prints
+        // there. The list's columns are the fields not hidden, in field order.
+        QList<int> fieldOfColumn;
         for (int i = 0; i < rFill->Fields().Count(); ++i)
-            shown << !(i < bHideCol.size() && bHideCol.at(i));
-        fRsPrv::Open(rFill->Clone(), m_title, shown);
+            if (!(i < bHideCol.size() && bHideCol.at(i)))
+                fieldOfColumn << i;
+        QList<int> columns;
+        for (int c : Lvw->ShownColumns())
+            if (c < fieldOfColumn.size())
+                columns << fieldOfColumn.at(c);
+        fRsPrv::Open(rFill->Clone(), m_title, columns);
     } catch (...) {
         modFunctions::ShowErr();
     }

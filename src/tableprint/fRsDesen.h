@@ -45,6 +45,8 @@ public:
     dao::RecordsetPtr Res;                       // the recordset to print
     // The fields the result list shows, one per field of Res (empty: all):
     // set before SetRecord; the others neither print nor stand in the list.
+    // The list shows them in the order they print (L.order), each row of
+    // lst holding its field position.
     QList<bool> Shown;
     tableprint::TableLayout L;                   // sTitle, texts, values, columns, PageNumber, Bi
     std::unique_ptr<tableprint::RsPrinter> M;    // new at each load
@@ -103,6 +105,9 @@ private:
     void cmdPrevious_Click();
     void PrintPages();
     void ShowError(std::exception_ptr error, const QString& routine);
+    // The field of a row of lst, and the row of a field.
+    int FieldOfRow(int row) const;
+    int RowOfField(int field) const;
 
     bool m_unloading = false;
     QList<bool> m_storedChecks;   // the title's checks as read, kept for the fields not shown

@@ -39,10 +39,19 @@ void fRsDesen::SetRecord()
             throw platform::NumberedError(91, QStringLiteral("对象变量或 With 块变量未设置"));
         const dao::Fields fields = Res->Fields();
         {
+            // The fields shown stand in the rows they take in field order,
+            // but in the order they print; each hidden one keeps its row.
+            const int n = fields.Count();
+            QList<bool> shownMask(n, true);
+            for (int i = 0; i < n && i < Shown.size(); ++i)
+                shownMask[i] = Shown[i];
+            const QList<int> printOrder = PrintOrder(shownMask, L.order, n);
             const QSignalBlocker quiet(lst);
             lst->clear();
-            for (int i = 0; i < fields.Count(); ++i) {
-                auto* item = new QListWidgetItem(fields.Item(i).Name(), lst);
+            for (int i = 0, next = 0; i < n; ++i) {
+                const int field = shownMask[i] ? printOrder[next++] : i;
+                auto* item = new QListWidgetItem(fields.Item(field).Name(), lst);
+                item->setData(Qt::UserRole, field);
                 item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
                 item->setCheckState(Qt::Checked);
             }
@@ -58,12 +67,13 @@ void fRsDesen::SetRecord()
         int firstShown = -1;
         {
             const QSignalBlocker quiet(lst);
-            for (int i = 0; i < lst->count(); ++i) {
-                lst->item(i)->setCheckState(printed[i] ? Qt::Checked : Qt::Unchecked);
+            for (int row = 0; row < lst->count(); ++row) {
+                const int i = FieldOfRow(row);
+                lst->item(row)->setCheckState(printed[i] ? Qt::Checked : Qt::Unchecked);
                 const bool shown = i >= Shown.size() || Shown[i];
-                lst->item(i)->setHidden(!shown);
+                lst->item(row)->setHidden(!shown);
                 if (shown && firstShown < 0)
-                    firstShown = i;
+                    firstShown = row;
             }
         }
         if (columns.noneChecked)
@@ -82,13 +92,27 @@ void fRsDesen::SetRecord()
     }
 }
 
+int fRsDesen::FieldOfRow(int row) const
+{
+    const QListWidgetItem* item = row >= 0 ? lst->item(row) : nullptr;
+    return item ? item->data(Qt::UserRole).toInt() : row;
+}
+
+int fRsDesen::RowOfField(int field) const
+{
+    for (int row = 0; row < lst->count(); ++row)
+        if (FieldOfRow(row) == field)
+            return row;
+    return field;
+}
+
 void fRsDesen::SetColFiled()
 {
     CopyBoxesToLayout();
     if (KeepOneChecked(L.printed, Shown)) {
         objMsg()->DisplayAlert(this, kAtLeastOne, 3000, sndError);
         const QSignalBlocker quiet(lst);
-        lst->item(int(L.printed.indexOf(true)))->setCheckState(Qt::Checked);
+        lst->item(RowOfField(int(L.printed.indexOf(true))))->setCheckState(Qt::Checked);
     }
     if (!M)
         throw platform::NumberedError(91, QStringLiteral("对象变量或 With 块变量未设置"));
@@ -113,10 +137,10 @@ void fRsDesen::Lst_Click()
     if (!bDraw)
         return;
     try {
-        const int selected = lst->currentRow();
+        const int selected = FieldOfRow(lst->currentRow());
         txtWid->clear();
         txtWid->setText(WidthShown(L.sColWidStr, selected));
-        const QString name = selected >= 0 ? lst->item(selected)->text() : QString();
+        const QString name = lst->currentRow() >= 0 ? lst->currentItem()->text() : QString();
         txtWid->setToolTip(QStringLiteral("字段:") + name + QStringLiteral("的宽度为:") + txtWid->text());
         // A field the alignment list does not reach leaves 内容居中 as it is.
         const QStringList aligns = L.sColAlignStr.isEmpty() ? QStringList() : L.sColAlignStr.split(QLatin1Char(','));
@@ -136,7 +160,7 @@ void fRsDesen::txtWid_LostFocus()
     if (!m_widEditing)
         return;
     try {
-        L.sColWidStr = CommitWidth(L.sColWidStr, lst->count(), lst->currentRow(), txtWid->text());
+        L.sColWidStr = CommitWidth(L.sColWidStr, lst->count(), FieldOfRow(lst->currentRow()), txtWid->text());
         m_widEditing = false;
         Draw();
     } catch (...) {
@@ -147,7 +171,8 @@ void fRsDesen::txtWid_LostFocus()
 void fRsDesen::cekCenter_MouseUp()
 {
     try {
-        L.sColAlignStr = CommitAlign(L.sColAlignStr, lst->count(), lst->currentRow(), cekCenter->isChecked() ? 1 : 0);
+        L.sColAlignStr = CommitAlign(L.sColAlignStr, lst->count(), FieldOfRow(lst->currentRow()),
+                                     cekCenter->isChecked() ? 1 : 0);
         if (M)
             M->SetColAlignStr(L.sColAlignStr);
         Draw();

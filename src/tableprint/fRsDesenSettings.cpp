@@ -92,9 +92,12 @@ void fRsDesen::CopyBoxesToLayout()
     const QList<QCheckBox*> checks = ChecksBoxes();
     for (int i = 0; i < checks.size(); ++i)
         L.*tableprint::Checks()[i].flag = checks[i]->isChecked();
-    L.printed.clear();
-    for (int i = 0; i < lst->count(); ++i)
-        L.printed << (lst->item(i)->checkState() == Qt::Checked);
+    L.printed = QList<bool>(lst->count(), false);
+    for (int row = 0; row < lst->count(); ++row) {
+        const int field = FieldOfRow(row);
+        if (field >= 0 && field < L.printed.size())
+            L.printed[field] = lst->item(row)->checkState() == Qt::Checked;
+    }
 }
 
 void fRsDesen::Bar_Change(int index)

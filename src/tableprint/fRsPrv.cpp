@@ -19,7 +19,7 @@
 using tableprint::NextZoom;
 using tableprint::PreviewPointer;
 
-fRsPrv* fRsPrv::Open(dao::RecordsetPtr res, const QString& title, const QList<bool>& shown)
+fRsPrv* fRsPrv::Open(dao::RecordsetPtr res, const QString& title, const QList<int>& columns)
 {
     if (!res || res->RecordCount() == 0) {
         objMsg()->DisplayAlert(MainWindow(), QStringLiteral("没有打印内容!"), 3000, sndError);
@@ -32,7 +32,7 @@ fRsPrv* fRsPrv::Open(dao::RecordsetPtr res, const QString& title, const QList<bo
             open->close();
     auto* w = new fRsPrv(MainWindow());
     try {
-        w->load(std::move(res), title, shown);
+        w->load(std::move(res), title, columns);
     } catch (...) {
         // A half-loaded preview would stand empty; the caller reports why.
         w->m_unloaded = true;
@@ -81,11 +81,17 @@ fRsPrv::~fRsPrv()
     unloadPanel();
 }
 
-void fRsPrv::load(dao::RecordsetPtr res, const QString& title, const QList<bool>& shown)
+void fRsPrv::load(dao::RecordsetPtr res, const QString& title, const QList<int>& columns)
 {
     Desen = new fRsDesen(this);
     Desen->Res = std::move(res);
-    Desen->Shown = shown;
+    if (!columns.isEmpty()) {
+        Desen->Shown = QList<bool>(Desen->Res->Fields().Count(), false);
+        for (int c : columns)
+            if (c >= 0 && c < Desen->Shown.size())
+                Desen->Shown[c] = true;
+    }
+    Desen->L.order = columns;
     Desen->L.sTitle = title;
     Desen->Form_Load();
     Desen->V = V;

@@ -17,9 +17,10 @@ public:
     // The result list's 打印全部: previews `res` (the caller hands a clone of
     // its own recordset, so its paging keeps its place) under `title`,
     // modeless, owned by the main window, maximised. An empty recordset gets
-    // "没有打印内容!" and no window (null). `shown`: the fields the list shows,
-    // one per field (empty: all); only those print.
-    static fRsPrv* Open(dao::RecordsetPtr res, const QString& title, const QList<bool>& shown = {});
+    // "没有打印内容!" and no window (null). `columns`: the fields the list
+    // shows, as field positions in the order it shows them (empty: every
+    // field, in field order); only those print, in that order.
+    static fRsPrv* Open(dao::RecordsetPtr res, const QString& title, const QList<int>& columns = {});
 
     explicit fRsPrv(QWidget* owner);
     ~fRsPrv() override;
@@ -39,7 +40,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void load(dao::RecordsetPtr res, const QString& title, const QList<bool>& shown);
+    void load(dao::RecordsetPtr res, const QString& title, const QList<int>& columns);
     void redraw();
     void unloadPanel();
     bool m_unloaded = false;   // the panel's settings are saved

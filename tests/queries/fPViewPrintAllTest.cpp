@@ -5,6 +5,8 @@
 #include "QueriesTestSupport.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@
 #include "tableprint/TablePaper.h"
 #include "tableprint/TableSettings.h"
 #include "tableprint/fRsPrv.h"
+#include "widgets/ListView.h"
 #include "widgets/fPopTip.h"
 
 using querytest::ConnectedDb;
@@ -193,6 +196,69 @@ TEST_F(PrintAll, PaperHoldsTheColumnsTheListShows)
     ASSERT_FALSE(all.empty());
     EXPECT_TRUE(find(all, QStringLiteral("用户编号")));
     EXPECT_TRUE(find(all, QStringLiteral("U3")));
+}
+
+// A heading dragged elsewhere in the list prints there: the paper and the
+// layout panel's field list follow the list's order, and each column keeps
+// its field's stored width.
+TEST_F(PrintAll, PaperTakesTheColumnsInTheOrderTheListShows)
+{
+    addCharges(3);
+    dbMain->Execute(QStringLiteral("UPDATE \"收费资料\" SET \"实缴合计\" = \"收费编号\" * 10 + 0.5"));
+    const QString title = QStringLiteral("收费清单");
+    tableprint::ColumnSettings stored;
+    stored.printed = {true, true, true};
+    stored.sColWidStr = QStringLiteral("1200,1300,1400");
+    stored.sColAlignStr = QStringLiteral("0,0,0");
+    tableprint::SaveColumnSettings(title, stored);
+    fPView* w = list(QStringLiteral("SELECT \"收费编号\", \"用户编号\", \"实缴合计\" FROM \"收费资料\" "
+                                    "ORDER BY \"收费编号\""),
+                     title);
+    ASSERT_NE(w, nullptr);
+    // 实缴合计 dragged before 用户编号.
+    w->Lvw->header()->moveSection(2, 1);
+    ASSERT_EQ(w->Lvw->ShownHeads(), (QStringList{"收费编号", "实缴合计", "用户编号"}));
+
+    w->cmdPrintAll->click();
+    const QList<fRsPrv*> open = previews();
+    ASSERT_EQ(open.size(), 1);
+    fRsDesen* panel = open[0]->Desen;
+    QStringList listed;
+    for (int row = 0; row < panel->lst->count(); ++row)
+        listed << panel->lst->item(row)->text();
+    EXPECT_EQ(listed, (QStringList{"收费编号", "实缴合计", "用户编号"})) << "the panel lists them as they print";
+    panel->lst->setCurrentRow(1);
+    EXPECT_EQ(panel->txtWid->text(), QStringLiteral("1400")) << "实缴合计's own width";
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("order.pdf"));
+    tableprint::PaperFactory before = tableprint::SetPaperFactory([&] { return tableprint::PdfPaper(pdf); });
+    panel->cmdPrintAll->click();
+    tableprint::SetPaperFactory(std::move(before));
+    open[0]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto words = pdfwords::Read(pdf, 1);
+    auto find = [&](const QString& text) -> const pdfwords::Word* {
+        for (const auto& word : words)
+            if (word.text == text)
+                return &word;
+        return nullptr;
+    };
+    const auto* number = find(QStringLiteral("收费编号"));
+    const auto* paid = find(QStringLiteral("实缴合计"));
+    const auto* user = find(QStringLiteral("用户编号"));
+    ASSERT_TRUE(number && paid && user);
+    EXPECT_LT(number->x1, paid->x0);
+    EXPECT_LT(paid->x1, user->x0) << "in the list's order";
+    // 用户编号 stands after 收费编号's 1200 and 实缴合计's 1400 twips (a 600
+    // dpi page: the margin and the border's room 168.75 px, two spacings).
+    const double px = 72.0 / 600;
+    const double userLeft = (168.75 + (1200 + 1400) * 600 / 1440.0 + 2 * 6.25) * px;
+    EXPECT_GT(user->x0, userLeft);
+    EXPECT_LT(user->x1, userLeft + 1300 * 600 / 1440.0 * px);
+    EXPECT_EQ(tableprint::StoredSettings()(title + QStringLiteral("_sColWidStr"), QString()),
+              QStringLiteral("1200,1300,1400"))
+        << "the widths stay stored by field";
 }
 
 }  // namespace
