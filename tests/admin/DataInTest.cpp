@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "admin/AdminTestSupport.h"
 #include "admin/DataInTestSupport.h"
 #include "platform/Dialogs.h"
@@ -279,6 +281,39 @@ TEST_F(DataIn, IsRefusedWhileAnotherSeatIsConnected)
     EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("其它用户正在使用数据 '") + live + QStringLiteral("',")))
         << notices.list.front().text.toStdString();
     EXPECT_EQ(notices.list.front().sound, sndWarning);
+}
+
+// Another process reading the backup (a copy being made, a second seat
+// looking into it) neither stops the import nor is stopped by it, and the
+// backup is never written: not a byte of it changes.
+TEST_F(DataIn, AReaderOfTheBackupStopsNothingAndTheBackupStaysByteForByte)
+{
+    const QByteArray bytes = admintest::Bytes(backup);
+    testenv::ForkedSeat reader([this](int in, int out) {
+        dao::Workspace ws;
+        dao::DatabasePtr db = ws.OpenDatabase(backup, DbPassword(), false, true);
+        auto* raw = static_cast<sqlite3*>(db->Handle());
+        if (sqlite3_exec(raw, "BEGIN; SELECT count(*) FROM \"SysUser\";", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return 1;
+        testenv::ForkedSeat::Tell(out, 'r');
+        testenv::ForkedSeat::Hear(in);
+        // Still reading in the same transaction once the import is through.
+        const int read = sqlite3_exec(raw, "SELECT count(*) FROM \"区域代码\"; COMMIT;", nullptr, nullptr, nullptr);
+        db->Close();
+        return read == SQLITE_OK ? 0 : 2;
+    });
+    ASSERT_EQ(reader.Receive(), 'r');
+
+    Notices notices;
+    Import({QStringLiteral("Yes"), backup, QStringLiteral("Yes")});
+    reader.Send('x');
+    EXPECT_EQ(reader.Wait(), 0);
+
+    EXPECT_TRUE(notices.Has(kDone, sndInfo)) << notices.Texts().join('\n').toStdString();
+    EXPECT_EQ(frame.endedAfterRestore, 1);
+    EXPECT_EQ(ReadTables(live)[QStringLiteral("区域代码")], ReadTables(backup)[QStringLiteral("区域代码")]);
+    EXPECT_EQ(admintest::Bytes(backup), bytes);
+    EXPECT_FALSE(QFileInfo::exists(backup + QStringLiteral("-journal")));
 }
 
 TEST_F(DataIn, AnOperatorWithoutTheRightOfRightsIsRefusedBeforeAnyQuestion)
