@@ -56,7 +56,12 @@ using ImportProgress = std::function<void(const QString& table, long done, long 
 // and the live file's, so no number is handed out twice; a backup whose
 // numbers (or counter) the Long counter could not go on from is refused,
 // naming the table. A plain password
-// arriving in SysUser is stored hashed (an empty one stays empty). Commits
+// arriving in SysUser is stored hashed (an empty one stays empty), and the
+// operators' names as the grid of operators stores them (composed, without
+// blanks at the ends); a name it would refuse, or one that then repeats
+// another, refuses the backup before anything is written, naming its row
+// (DataInNames.h). The backup is read, never locked for writing: a reader of
+// it stops nothing. Commits
 // when every row is stored; otherwise rolls everything back and answers the
 // table and the error. Never throws for a row or a table.
 ImportOutcome ImportTables(dao::Workspace& ws, dao::Database& live, dao::Database& source,

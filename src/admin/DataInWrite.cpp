@@ -10,6 +10,7 @@
 
 #include "platform/dao/Dao.h"
 #include "admin/DataInCopy.h"
+#include "admin/DataInNames.h"
 #include "core/db/OperatorPassword.h"
 
 namespace datain {
@@ -314,6 +315,11 @@ ImportOutcome ImportTables(dao::Workspace& ws, dao::Database& live, dao::Databas
     ImportOutcome outcome;
     QString table;
     try {
+        // A name the login list would show like another's refuses the
+        // backup before anything is written.
+        table = kSysUser;
+        const QList<QPair<QString, QString>> renamed = OperatorNamesToStore(source);
+        table.clear();
         // Before the transaction: the engine attaches no file inside one.
         AttachedBackup backup(live, source);
         dao::Transaction tx(ws);
@@ -328,6 +334,10 @@ ImportOutcome ImportTables(dao::Workspace& ws, dao::Database& live, dao::Databas
         for (const QString& name : CopyOrder()) {
             table = name;
             outcome.copied.append({name, CopyTable(live, source, name, liveCounters.value(name), progress)});
+            if (name.compare(kSysUser, Qt::CaseInsensitive) == 0)
+                for (const auto& [original, stored] : renamed)
+                    live.Execute(QStringLiteral(R"(UPDATE main."SysUser" SET "姓名" = ? WHERE "姓名" = ? COLLATE BINARY)"),
+                                 {stored, original});
         }
         table.clear();
         tx.Commit();

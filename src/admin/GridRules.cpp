@@ -229,8 +229,10 @@ Parsed Model::Parse(int column, const QString& text) const
     if (!IsOperatorName(table_, c))
         return ParseCell(c, text);
     const admin::OperatorName name = admin::ReadOperatorName(text);
-    if (!name.Acceptable())
+    if (name.invisible)
         return {false, {}, Fault::Invisible};
+    if (name.loneMark)
+        return {false, {}, Fault::LoneMark};
     return ParseCell(c, name.stored);
 }
 

@@ -51,6 +51,7 @@ enum class Fault {
     Empty,        // a column that must have a value has none
     Duplicate,    // a value its column holds once only is there twice
     Invisible,    // an operator's name with a character nobody sees
+    LoneMark,     // an operator's name with a combining mark that composes with nothing
 };
 
 // A typed text as the value to store. "" is Null. Throws nothing; answers
@@ -93,8 +94,9 @@ public:
     int ColumnOf(const QString& name) const;   // -1 when the grid has no such column
 
     // A typed text as this table stores it in `column`: ParseCell, and for
-    // the operators' names the operators' name rule (stored trimmed; a
-    // character nobody sees refuses it).
+    // the operators' names the operators' name rule (stored composed and
+    // trimmed; a character nobody sees or a combining mark on its own
+    // refuses it).
     Parsed Parse(int column, const QString& text) const;
 
     // The rows held: loaded rows first, then rows typed into spare lines.
@@ -142,7 +144,7 @@ struct CellFault {
     int line = -1;
     int column = -1;
     QString value = QString();   // Duplicate: the value as it would be stored
-    char32_t invisible = 0;  // Invisible: the character
+    char32_t character = 0;  // Invisible, LoneMark: the character
 };
 
 // The first cell the commit would refuse, worked out from the columns' types,

@@ -54,7 +54,9 @@ CellFault FindFault(const Model& model)
             if (p.ok && columns.at(c).required && !p.value.isValid())
                 f.fault = Fault::Empty;
             if (f.fault == Fault::Invisible)
-                f.invisible = admin::ReadOperatorName(text).invisible;
+                f.character = admin::ReadOperatorName(text).invisible;
+            else if (f.fault == Fault::LoneMark)
+                f.character = admin::ReadOperatorName(text).loneMark;
             if (f.fault != Fault::None)
                 return f;
         }
@@ -131,7 +133,9 @@ QString FaultText(const Model& model, const CellFault& f)
     case Fault::Duplicate:
         return place + U("的'%1'").arg(f.value) + general;
     case Fault::Invisible:
-        return place + U("含有看不见的字符(%1),请删去后再保存!").arg(admin::CodePoint(f.invisible));
+        return place + U("含有看不见的字符(%1),请删去后再保存!").arg(admin::CodePoint(f.character));
+    case Fault::LoneMark:
+        return place + U("含有单独的附加符号(%1),请删去后再保存!").arg(admin::CodePoint(f.character));
     }
     return place + general;
 }

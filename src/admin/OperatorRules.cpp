@@ -50,14 +50,29 @@ bool Invisible(char32_t c)
 OperatorName ReadOperatorName(const QString& typed)
 {
     OperatorName name;
-    name.stored = typed.trimmed();
+    // Composed first: a letter and its accent typed apart become the one
+    // letter they draw, and only a mark that found no letter is left.
+    name.stored = typed.normalized(QString::NormalizationForm_C).trimmed();
     for (const char32_t c : name.stored.toUcs4()) {
         if (Invisible(c)) {
             name.invisible = c;
             break;
         }
+        if (QChar::isMark(c)) {
+            name.loneMark = c;
+            break;
+        }
     }
     return name;
+}
+
+QString OperatorName::Refusal() const
+{
+    if (invisible)
+        return QStringLiteral("含有看不见的字符(%1)").arg(CodePoint(invisible));
+    if (loneMark)
+        return QStringLiteral("含有单独的附加符号(%1)").arg(CodePoint(loneMark));
+    return QString();
 }
 
 QString CodePoint(char32_t c)

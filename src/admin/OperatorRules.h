@@ -14,15 +14,23 @@
 
 namespace admin {
 
-// An operator's name as it is stored: without the blanks typed at either
-// end, so that " 管理员 " is the name 管理员 (and repeats it). A name that
-// holds a character nobody sees (a zero-width space, a direction mark, a
-// control character, a blank other than the plain one) is refused: the
-// login list would show two names that look alike and are not the same.
+// An operator's name as it is stored: in its composed form (NFC), without
+// the blanks typed at either end, so that " 管理员 " is the name 管理员 (and
+// repeats it), and so is 管理 followed by 员 typed in decomposed letters. A
+// name that holds a character nobody sees (a zero-width space, a direction
+// mark, a control character, a blank other than the plain one), or a
+// combining mark left standing on its own once the name is composed (管理员
+// with an acute accent after it is drawn as 管理员), is refused: the login
+// list would show two names that look alike and are not the same. The grid
+// of operators and the import both store names by this rule.
 struct OperatorName {
-    QString stored;          // the typed name, trimmed
+    QString stored;          // the typed name, composed and trimmed
     char32_t invisible = 0;  // the first character nobody sees; 0: none
-    bool Acceptable() const { return invisible == 0; }
+    char32_t loneMark = 0;   // the first combining mark that composed with nothing; 0: none
+    bool Acceptable() const { return invisible == 0 && loneMark == 0; }
+    // What is wrong with a refused name: "含有看不见的字符(U+200B)" or
+    // "含有单独的附加符号(U+0301)"; empty for an acceptable one.
+    QString Refusal() const;
 };
 OperatorName ReadOperatorName(const QString& typed);
 // The character as an operator can look it up: "U+200B".

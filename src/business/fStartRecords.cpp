@@ -158,13 +158,11 @@ bool fStart::CheckYongHu()
                          static_cast<QWidget*>(txtYuanYongHu), static_cast<QWidget*>(dtpkaihu)})
         if (FocusOnce(ctl))
             return false;
-    if (FocusOnce(cboQiYi)) {
-        // The last area stored is offered in an empty box only: an area the
-        // operator typed before reaching the box is his, and stays.
-        if (!sQiYi.isEmpty() && cboQiYi->currentText().isEmpty())
-            cboQiYi->setCurrentText(sQiYi);
+    // The last area stored is offered in an empty box only (an area the
+    // operator typed before reaching the box is his, and stays), selected
+    // as every value the walk offers: what he types replaces it.
+    if (FocusOnce(cboQiYi, sQiYi))
         return false;
-    }
     // An empty address takes the last one stored, for the operator to keep.
     return !modFunctions::FocusIfEmpty(txtAddress, sDiZhi);
 }

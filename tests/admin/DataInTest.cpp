@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "admin/AdminTestSupport.h"
 #include "admin/DataInTestSupport.h"
 #include "platform/Dialogs.h"
@@ -279,6 +281,95 @@ TEST_F(DataIn, IsRefusedWhileAnotherSeatIsConnected)
     EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("其它用户正在使用数据 '") + live + QStringLiteral("',")))
         << notices.list.front().text.toStdString();
     EXPECT_EQ(notices.list.front().sound, sndWarning);
+}
+
+// The operators' names come in as the grid of operators stores them; a
+// backup with a name the login list would show like another's is refused,
+// naming the row, and the live file keeps every row.
+TEST_F(DataIn, AnOperatorsNameThatLooksLikeAnotherRefusesTheBackupNamingItsRow)
+{
+    struct Case {
+        const char* name;
+        QString spoilt;   // the name of a fourth operator, 04
+        QString says;     // in the notice, after the table
+    };
+    const Case cases[] = {
+        {"a zero-width space after it", QStringLiteral("管理员\u200B"),
+         QStringLiteral("第4行(编号 '04')的姓名含有看不见的字符(U+200B)")},
+        {"a direction mark in front", QStringLiteral("\u200E管理员"),
+         QStringLiteral("第4行(编号 '04')的姓名含有看不见的字符(U+200E)")},
+        {"an accent after it", QStringLiteral("管理员\u0301"),
+         QStringLiteral("第4行(编号 '04')的姓名含有单独的附加符号(U+0301)")},
+        {"blanks around it", QStringLiteral(" 管理员 "),
+         QStringLiteral("第4行(编号 '04')的姓名 '管理员' 与第1行(编号 '01')的 '管理员' 重复")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString spoilt = QDir(testenv::NewFolder(QStringLiteral("names"))).filePath(QStringLiteral("Tvdata.dat"));
+        ASSERT_TRUE(QFile::copy(backup, spoilt));
+        RunOn(spoilt, {QStringLiteral("INSERT INTO \"SysUser\" (\"编号\", \"权限级别\", \"姓名\", \"Password\") "
+                                      "VALUES ('04', '收费员', ?, '')")},
+              {{c.spoilt}});
+
+        Notices notices;
+        Import({QStringLiteral("Yes"), spoilt, QStringLiteral("Yes")});
+
+        ExpectLiveUntouched();
+        ASSERT_EQ(notices.list.size(), 1u) << notices.Texts().join('\n').toStdString();
+        EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("导入数据表 'SysUser'时出错")))
+            << notices.list.front().text.toStdString();
+        EXPECT_TRUE(notices.list.front().text.contains(c.says)) << notices.list.front().text.toStdString();
+        EXPECT_EQ(notices.list.front().sound, sndError);
+    }
+}
+
+TEST_F(DataIn, OperatorsNamesAreStoredComposedAndTrimmed)
+{
+    RunOn(backup, {QStringLiteral("UPDATE \"SysUser\" SET \"姓名\" = ? WHERE \"编号\" = '02'"),
+                   QStringLiteral("UPDATE \"SysUser\" SET \"姓名\" = ? WHERE \"编号\" = '03'")},
+          {{QStringLiteral(" 张三 ")}, {QStringLiteral("Jose\u0301")}});
+    Notices notices;
+    Import({QStringLiteral("Yes"), backup, QStringLiteral("Yes")});
+
+    EXPECT_TRUE(notices.Has(kDone, sndInfo)) << notices.Texts().join('\n').toStdString();
+    const Tables after = ReadTables(live);
+    QStringList names;
+    for (const QVariantList& user : after[QStringLiteral("SysUser")])
+        names << user[2].toString();
+    EXPECT_EQ(names, QStringList({QStringLiteral("管理员"), QStringLiteral("张三"), QStringLiteral("Jos\u00E9")}));
+}
+
+// Another process reading the backup (a copy being made, a second seat
+// looking into it) neither stops the import nor is stopped by it, and the
+// backup is never written: not a byte of it changes.
+TEST_F(DataIn, AReaderOfTheBackupStopsNothingAndTheBackupStaysByteForByte)
+{
+    const QByteArray bytes = admintest::Bytes(backup);
+    testenv::ForkedSeat reader([this](int in, int out) {
+        dao::Workspace ws;
+        dao::DatabasePtr db = ws.OpenDatabase(backup, DbPassword(), false, true);
+        auto* raw = static_cast<sqlite3*>(db->Handle());
+        if (sqlite3_exec(raw, "BEGIN; SELECT count(*) FROM \"SysUser\";", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return 1;
+        testenv::ForkedSeat::Tell(out, 'r');
+        testenv::ForkedSeat::Hear(in);
+        // Still reading in the same transaction once the import is through.
+        const int read = sqlite3_exec(raw, "SELECT count(*) FROM \"区域代码\"; COMMIT;", nullptr, nullptr, nullptr);
+        db->Close();
+        return read == SQLITE_OK ? 0 : 2;
+    });
+    ASSERT_EQ(reader.Receive(), 'r');
+
+    Notices notices;
+    Import({QStringLiteral("Yes"), backup, QStringLiteral("Yes")});
+    reader.Send('x');
+    EXPECT_EQ(reader.Wait(), 0);
+
+    EXPECT_TRUE(notices.Has(kDone, sndInfo)) << notices.Texts().join('\n').toStdString();
+    EXPECT_EQ(frame.endedAfterRestore, 1);
+    EXPECT_EQ(ReadTables(live)[QStringLiteral("区域代码")], ReadTables(backup)[QStringLiteral("区域代码")]);
+    EXPECT_EQ(admintest::Bytes(backup), bytes);
+    EXPECT_FALSE(QFileInfo::exists(backup + QStringLiteral("-journal")));
 }
 
 TEST_F(DataIn, AnOperatorWithoutTheRightOfRightsIsRefusedBeforeAnyQuestion)

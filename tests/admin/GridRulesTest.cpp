@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "admin/OperatorRules.h"
+
 #include <functional>
 
 using grid::Column;
@@ -346,6 +348,9 @@ TEST(GridFault, OperatorsNamesAreStoredTrimmedAndSeenWhole)
          U("第3行'姓名'含有看不见的字符(U+202E),请删去后再保存!")},
         {"a filler that draws nothing", U("张\u3164"), grid::Fault::Invisible, QString(),
          U("第3行'姓名'含有看不见的字符(U+3164),请删去后再保存!")},
+        {"an accent after the administrator's name", U("管理员\u0301"), grid::Fault::LoneMark, QString(),
+         U("第3行'姓名'含有单独的附加符号(U+0301),请删去后再保存!")},
+        {"a letter and its accent typed apart", U("Jose\u0301"), grid::Fault::None, U("Jos\u00E9"), QString()},
         {"a plain blank inside", U("Li Si"), grid::Fault::None, U("Li Si"), QString()},
         {"blanks only", U("   "), grid::Fault::Empty, QString(), U("第3行'姓名'不能为空!")},
     };
@@ -372,6 +377,40 @@ TEST(GridFault, OperatorsNamesAreStoredTrimmedAndSeenWhole)
     }
     // Only the operators' names: another table's text is kept as typed.
     EXPECT_EQ(Areas().Parse(1, U(" 城东 ")).value.toString(), U(" 城东 "));
+}
+
+// The one rule of an operator's name, which the grid and the import share:
+// composed (NFC) and trimmed; refused for a character nobody sees or for a
+// combining mark that composing leaves on its own.
+TEST(OperatorNameRule, NamesAreComposedAndAMarkLeftOnItsOwnIsRefused)
+{
+    struct Case {
+        const char* name;
+        QString typed;
+        QString stored;
+        QString refusal;   // empty: accepted
+    };
+    const Case cases[] = {
+        {"a plain name", U("管理员"), U("管理员"), QString()},
+        {"blanks at the ends", U(" 李四\u3000"), U("李四"), QString()},
+        {"an accent that composes", U("Jose\u0301"), U("Jos\u00E9"), QString()},
+        {"a sign that has a composed twin", U("\u212Bsa"), U("\u00C5sa"), QString()},
+        {"an accent after an ideograph", U("管理员\u0301"), U("管理员\u0301"), U("含有单独的附加符号(U+0301)")},
+        {"an accent in front", U("\u0301管理员"), U("\u0301管理员"), U("含有单独的附加符号(U+0301)")},
+        {"a second accent on a composed letter", U("e\u0301\u0301"), U("\u00E9\u0301"),
+         U("含有单独的附加符号(U+0301)")},
+        {"an enclosing circle", U("张三\u20DD"), U("张三\u20DD"), U("含有单独的附加符号(U+20DD)")},
+        {"an accent after a blank", U("张 \u0308三"), U("张 \u0308三"), U("含有单独的附加符号(U+0308)")},
+        {"a zero-width space", U("管理员\u200B"), U("管理员\u200B"), U("含有看不见的字符(U+200B)")},
+        {"a direction mark in front", U("\u200E管理员"), U("\u200E管理员"), U("含有看不见的字符(U+200E)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const admin::OperatorName name = admin::ReadOperatorName(c.typed);
+        EXPECT_EQ(name.stored, c.stored);
+        EXPECT_EQ(name.Acceptable(), c.refusal.isEmpty());
+        EXPECT_EQ(name.Refusal(), c.refusal);
+    }
 }
 
 }  // namespace

@@ -328,6 +328,9 @@ TEST_F(GridWindow, AnOperatorsNameIsStoredTrimmedAndLooksLikeNoOther)
         {"blanks around a new name", U(" 李四 "), U("李四"), QString()},
         {"the administrator's name with blanks", U(" 管理员 "), QString(), U("的'管理员'") + kInvalid},
         {"a zero-width space inside", U("管\u200B理员"), QString(), U("含有看不见的字符(U+200B),请删去后再保存!")},
+        {"an accent after the administrator's name", U("管理员\u0301"), QString(),
+         U("含有单独的附加符号(U+0301),请删去后再保存!")},
+        {"a letter and its accent typed apart", U("Jose\u0301"), U("Jos\u00E9"), QString()},
     };
     int key = 3;
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // What the operator typed into the initial-entry window is what it stores:
 // an area typed before the walk of the fields reaches the area box stays
-// (only an empty box takes the last area stored), and a whole date typed
+// (only an empty box takes the last area stored, selected, so that an area
+// typed over it replaces it), and a whole date typed
 // into a date box, wherever the caret stood, is taken whole or refused,
 // never mixed with the date it replaced.
 #include "fStartTestSupport.h"
@@ -29,6 +30,21 @@ void TypeOverWholeDate(QDateEdit* box, const QString& text)
     QTest::keyClicks(box, text);
 }
 
+// Keys typed into the box that has the focus, as they come: nothing is
+// selected first, so what the box holds selected is replaced and the rest
+// is kept.
+void TypeHere(QWidget* w, const QString& text)
+{
+    QWidget* target = w->focusWidget();
+    ASSERT_NE(target, nullptr);
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &release);
+    }
+}
+
 // A click into a date box's text just before character `at` (the caret in
 // a part of the date, nothing selected), then a text key by key.
 void ClickAndType(QDateEdit* box, int at, const QString& text)
@@ -44,10 +60,13 @@ TEST_F(StartTyped, AnAreaTypedBeforeItsBoxIsReachedIsStoredAndOnlyAnEmptyBoxTake
     const struct {
         const char* name;
         const char* typed;    // into the area box before the presses; "" for nothing
+        const char* shown;    // in the box when the walk stops there
+        const char* over;     // typed key by key at that stop; "" for nothing
         const char* stored;
     } cases[] = {
-        {"typed", "城西", "城西"},
-        {"left empty", "", "城东"},
+        {"typed", "城西", "城西", "", "城西"},
+        {"left empty", "", "城东", "", "城东"},
+        {"typed over the area offered", "", "城东", "城西", "城西"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,7 +103,8 @@ TEST_F(StartTyped, AnAreaTypedBeforeItsBoxIsReachedIsStoredAndOnlyAnEmptyBoxTake
         bool stoppedAtArea = false;
         ASSERT_GT(Operate(w, {{w->cboQiYi, [&] {
                                    stoppedAtArea = true;
-                                   EXPECT_EQ(w->cboQiYi->currentText(), s(c.stored));
+                                   EXPECT_EQ(w->cboQiYi->currentText(), s(c.shown));
+                                   TypeHere(w, s(c.over));
                                }}},
                           onTvTab),
                   0);

@@ -55,7 +55,7 @@ TEST(HelpPages, TheContentsPageComesFirstAndEveryCommandHasOneAnchor)
     EXPECT_EQ(helppages::PageTitle(pages[3].html).toStdString(), "备份与恢复");
     // The restore is told where a new office looks for it: the login's options.
     const QString backup = helppages::PageText(pages[3].html);
-    for (const char* step : {"选项", "从备份数据中恢复数据；", "恢复数据", "tvdata.dat", "重新启动系统"})
+    for (const char* step : {"∨", "从备份数据中恢复数据；", "恢复数据", "tvdata.dat", "重新启动系统"})
         EXPECT_TRUE(backup.contains(QString::fromUtf8(step))) << step;
     EXPECT_TRUE(pages[0].html.contains(QStringLiteral("备份与恢复")));
     for (const helppages::Page& p : pages)
@@ -190,6 +190,29 @@ TEST(HelpPages, TheRepositoryHelpFolderHoldsThesePages)
     }
     const QStringList there = help.entryList({QStringLiteral("*.html")}, QDir::Files);
     EXPECT_EQ(QSet<QString>(there.begin(), there.end()), written) << fix;
+}
+
+// The help page and the README walk an administrator through the restore
+// with the login's button as it reads ("∨", no button says 选项) and the
+// question the restore asks before it replaces the database.
+TEST(HelpPages, TheRestoreIsToldWithTheButtonAndTheQuestionAsTheyShow)
+{
+    QFile readme(QStringLiteral(TUNVEX_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString readmeText = QString::fromUtf8(readme.readAll());
+    const qsizetype from = readmeText.indexOf(QStringLiteral("**Restore a backup**"));
+    ASSERT_GE(from, 0);
+    const QString paragraph = readmeText.mid(from, readmeText.indexOf(QStringLiteral("\n\n"), from) - from);
+    const QString page = helppages::PageText(PageOf(QStringLiteral("backup.html")));
+    const QString steps = page.mid(page.indexOf(QStringLiteral("从备份恢复数据")));
+    for (const auto& [where, text] : {std::pair{"README", paragraph}, std::pair{"backup.html", steps}}) {
+        SCOPED_TRACE(where);
+        EXPECT_TRUE(text.contains(QStringLiteral("“∨”")) || text.contains(QStringLiteral("\"∨\"")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("选项"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("已存在，要替换吗？"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("从备份数据中恢复数据；"))) << text.toStdString();
+    }
 }
 
 TEST(HelpPages, WritePagesWritesEveryPageOrSaysWhyNot)

@@ -2,8 +2,10 @@
 // tables between two files with one statement each.
 #include "platform/dao/DaoPrivate.h"
 
+#include <QFileInfo>
 #include <QList>
 #include <QPair>
+#include <QUrl>
 
 #include <utility>
 
@@ -50,6 +52,17 @@ private:
     QList<QPair<QString, qint64>> restore;
 };
 
+// The other file by a URI that opens it for reading only. Attached for
+// writing, the file would be locked with this one by every write
+// transaction of the connection, and the commit would wait for each reader
+// of it (and fail with 3260 after the wait), although nothing is written to it.
+QString ReadOnlyUri(const QString& path)
+{
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    url.setQuery(QStringLiteral("mode=ro"));
+    return QString::fromUtf8(url.toEncoded());
+}
+
 }  // namespace
 
 void Database::Attach(Database& other, const QString& alias)
@@ -65,7 +78,7 @@ void Database::Attach(Database& other, const QString& alias)
         // settings it gives new connections: ours (see openOnce) for that
         // moment, and then those that were.
         DefaultCipher settings(d, keyed);
-        d.exec(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(name), {o.path, o.key});
+        d.exec(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(name), {ReadOnlyUri(o.path), o.key});
     }
     try {
         // An exclusive connection would keep its read lock on the other file
@@ -92,6 +105,7 @@ void Database::Attach(Database& other, const QString& alias)
         d.schemaChanged();
         throw;
     }
+    ++d.attachedForReading;
     d.schemaChanged();
 }
 
@@ -103,6 +117,7 @@ void Database::Detach(const QString& alias)
     // Statements kept for reuse may read the attached file: they go first.
     d.schemaChanged();
     d.exec(QStringLiteral("DETACH DATABASE %1").arg(QuoteIdent(alias)));
+    d.attachedForReading = qMax(0, d.attachedForReading - 1);
 }
 
 }  // namespace dao

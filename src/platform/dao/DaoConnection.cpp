@@ -409,9 +409,11 @@ void DatabaseImpl::openOnce(const QString& filePath, const QString& password, bo
             Throw(errNotADatabase, QStringLiteral("不可识别的数据库格式 '%1'。").arg(filePath));
     }
     int flags = ro ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    // Attached files share the main file's open flags.
+    // Attached files share the main file's open flags; a file attached for
+    // reading only is named by a URI (see Database::Attach).
     if (create || attachMayCreate)
         flags |= SQLITE_OPEN_CREATE;
+    flags |= SQLITE_OPEN_URI;
     flags |= SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(QFile::encodeName(filePath).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -519,6 +521,7 @@ void DatabaseImpl::close()
     }
     sqlite3_close_v2(db);
     db = nullptr;
+    attachedForReading = 0;
     valuesFunction = false;   // the engine's next connection has to be told again
     txDepth = 0;
 }
@@ -560,9 +563,18 @@ void DatabaseImpl::prepareWrite()
         enterWriters();
     while (txDepth < want) {
         const int next = txDepth + 1;
-        exec(next == 1 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT dao_level_%1").arg(next));
+        exec(next == 1 ? beginWrite() : QStringLiteral("SAVEPOINT dao_level_%1").arg(next));
         txDepth = next;
     }
+}
+
+// BEGIN IMMEDIATE locks every file of the connection for writing, and this
+// engine refuses it when one of them is attached read-only: then the
+// transaction takes its lock at its first write, which follows at once.
+// Only the import attaches a file, on a connection that holds its own alone.
+QString DatabaseImpl::beginWrite() const
+{
+    return attachedForReading > 0 ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
 }
 
 void DatabaseImpl::addPending(const std::shared_ptr<PendingSource>& src)
@@ -782,7 +794,7 @@ qint64 DatabaseImpl::reserveAutoNumber(const QString& table)
     prepareWrite();
     const bool own = sqlite3_get_autocommit(db) != 0;
     if (own)
-        exec(QStringLiteral("BEGIN IMMEDIATE"));
+        exec(beginWrite());
     try {
         const qint64 maxRow = scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(QuoteIdent(table))).toLongLong();
         const QVariant seq = scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table});

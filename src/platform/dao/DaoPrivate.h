@@ -167,6 +167,7 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     QString key;                       // the password it was opened with (Database::Attach reads its file with it)
     bool readOnly = false;
     bool attachMayCreate = false;      // compaction: ATTACH writes a new file
+    int attachedForReading = 0;        // files attached read-only (Database::Attach)
     bool longReader = false;           // reads the whole file out: says so to the writers (kLongReadByte)
     int longReadFd = -1;               // the descriptor that lock is on
     int seatLock = -1;                 // the engine's descriptor our seat lock is on (see takeSeatLock)
@@ -214,6 +215,8 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     // Before every write: finish half-read statements and begin the
     // workspace's transaction levels in the engine if they are not yet.
     void prepareWrite();
+    // The statement that begins a write transaction in the engine.
+    QString beginWrite() const;
     // The writers' queue (DaoWriterQueue.cpp): a seat waits its turn before
     // its engine transaction begins and keeps it to the end of it.
     void enterWriters();
