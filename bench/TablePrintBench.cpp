@@ -40,6 +40,7 @@
 #include "core/common/Today.h"
 #include "core/common/basGlobal.h"
 #include "platform/Dialogs.h"
+#include "platform/printer/PrintFace.h"
 #include "queries/DailyCharges.h"
 #include "queries/ShowQuery.h"
 #include "queries/fPView.h"
@@ -136,7 +137,7 @@ void plainTable(QPaintDevice& device, QPdfWriter* pdf, const QStringList& names,
                 int perPage)
 {
     QPainter p(&device);
-    QFont face(QStringLiteral("Noto Sans Mono CJK SC"));
+    QFont face(platform::PrintFamily());
     face.setPointSizeF(9);
     face.setStyleStrategy(QFont::PreferNoShaping);
     p.setFont(QFont(face, &device));

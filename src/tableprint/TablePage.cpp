@@ -11,12 +11,13 @@
 
 #include "core/common/VbConv.h"
 #include "platform/Error.h"
+#include "platform/printer/PrintFace.h"
 
 namespace tableprint {
 
 namespace {
 
-const QString kFace = QStringLiteral("Noto Sans Mono CJK SC");
+QString Face() { return platform::PrintFamily(); }
 
 }  // namespace
 
@@ -25,7 +26,7 @@ const QString kFace = QStringLiteral("Noto Sans Mono CJK SC");
 // are, without shaping, as every printed document of the program does.
 QFont PageFont(double points, bool bold, QPaintDevice* device, bool paper)
 {
-    QFont f(kFace);
+    QFont f(Face());
     f.setStyleHint(QFont::Monospace);
     f.setPointSizeF(std::max(points, 0.5));
     f.setBold(bold);
@@ -98,7 +99,7 @@ struct Composition {
 double LineDepth()
 {
     static const double depth = [] {
-        QFont f(kFace);
+        QFont f(Face());
         f.setStyleHint(QFont::Monospace);
         f.setPixelSize(1000);
         return std::max(1.0, 0.88 + QFontMetricsF(f).descent() / 1000 + 0.05);

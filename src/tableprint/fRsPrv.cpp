@@ -10,6 +10,7 @@
 #include "core/common/MainWindow.h"
 #include "core/common/ShowErr.h"
 #include "platform/Twips.h"
+#include "platform/printer/PrintFace.h"
 #include "tableprint/PreviewGeometry.h"
 #include "tableprint/TableCanvas.h"
 #include "tableprint/fRsDesen.h"
@@ -125,7 +126,7 @@ void fRsPrv::DoResize()
     double Bi = Desen->L.Bi;
     const double f = Desen->L.fontSize;
     if (f > 0 && Bi > 0) {
-        QFont probe(QStringLiteral("Noto Sans Mono CJK SC"));
+        QFont probe(platform::PrintFamily());
         probe.setPointSizeF(f / Bi);
         Bi = tableprint::CorrectedBi(Bi, f / Bi, QFontInfo(probe).pointSizeF());
     }

@@ -7,8 +7,8 @@
 // headings and long texts wrapped, column pages), and a row taller than a
 // whole page goes on over the next. With column pages, the pages of the
 // same rows follow one another, each starting with the first column.
-// The face is Noto Sans CJK SC, the body at the font size of the settings
-// or at the smaller one the fit chose.
+// The face is the program's copy of Noto Sans CJK SC (PrintFace.h), the
+// body at the font size of the settings or at the smaller one the fit chose.
 #include <QList>
 #include <QString>
 #include <QStringList>

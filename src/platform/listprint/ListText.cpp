@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 
+#include "platform/printer/PrintFace.h"
+
 namespace platform {
 
 namespace {
@@ -103,7 +105,7 @@ QString ListOneLine(QString text)
 
 QFont ListFace(bool bold)
 {
-    QFont f(QStringLiteral("Noto Sans CJK SC"));
+    QFont f(PrintFamily(PrintFace::Proportional));
     f.setBold(bold);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::PreferNoShaping);

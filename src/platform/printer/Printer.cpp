@@ -2,12 +2,12 @@
 // anchor, the pens, the job state and the record of what was printed.
 #include "platform/printer/Printer.h"
 
-#include <QFontDatabase>
 #include <cmath>
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPen>
 
+#include "platform/printer/PrintFace.h"
 #include "platform/printer/PrinterImpl.h"
 #include "platform/printer/SeatPrinter.h"
 
@@ -15,24 +15,11 @@ namespace platform {
 
 namespace {
 
-const QString kFace = QStringLiteral("Noto Sans Mono CJK SC");
 // The top of the ideographic em box lies 0.88 em above the baseline in this
 // face; its ascent (1.16 em) would put every text a quarter em too low.
 constexpr double kEmTopToBaseline = 0.88;
 
 Printer::Factory g_factory;
-
-void warnOnceWhenFaceMissing()
-{
-    static bool checked = false;
-    if (checked)
-        return;
-    checked = true;
-    if (!QFontDatabase::families().contains(kFace))
-        qWarning("printer: the face \"%s\" is not installed (package fonts-noto-cjk); "
-                 "documents are printed in the nearest face and their columns may not line up",
-                 qPrintable(kFace));
-}
 
 double toPixels(const Printer::Impl& d, double twips) { return twips * d.Dpi() / 1440.0; }
 double toTwips(const Printer::Impl& d, double pixels) { return pixels * 1440.0 / d.Dpi(); }
@@ -49,7 +36,6 @@ struct SizedFont {
 
 SizedFont currentFont(Printer::Impl& d)
 {
-    warnOnceWhenFaceMissing();
     const double em = double(d.size) * d.Dpi() / 72.0;
     int pixels = std::max(1, qRound(em));
     for (int m = 1; m <= 16; m *= 2) {
@@ -57,7 +43,7 @@ SizedFont currentFont(Printer::Impl& d)
         if (std::abs(pixels - em * m) <= em * m * 0.0005)
             break;
     }
-    QFont f(kFace);
+    QFont f(PrintFamily());
     f.setStyleHint(QFont::Monospace);
     f.setPixelSize(pixels);
     f.setBold(d.bold);

@@ -11,9 +11,10 @@
 // sets fonts for its own paint device.
 //
 // Drawing conventions, the same on every surface:
-// - Face: Noto Sans Mono CJK SC (Regular, Bold) everywhere: Latin letters,
-//   digits and the blank are half an em, ideographs one em. A missing face is
-//   warned about once (qWarning) and the nearest face is used.
+// - Face: the program's copy of Noto Sans Mono CJK SC (Regular, Bold)
+//   everywhere (PrintFace.h): Latin letters, digits and the blank are half an
+//   em, ideographs one em. A missing face is warned about once (qWarning) and
+//   the nearest face is used.
 //   QFont::PreferNoShaping on printers and PDF.
 // - Print(text) puts the top of the ideographic em box at (CurrentX,
 //   CurrentY): the baseline lies at CurrentY + 0.88 em. CurrentX moves on by

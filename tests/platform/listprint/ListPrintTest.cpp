@@ -211,7 +211,30 @@ TEST_F(ListPrintTest, ThreePagesCarryEveryCellOnceUnderTheirHeadings)
     }
     EXPECT_EQ(address, longAddress);
     for (const auto& [w, n] : printed)
-        EXPECT_FALSE(w.endsWith(QStringLiteral("..."))) << w.toStdString();   // "…" folded
+        EXPECT_FALSE(w.endsWith(QStringLiteral("…")) || w.endsWith(QStringLiteral("..."))) << w.toStdString();
+}
+
+// The list's text read back whole is the text printed: headings, cells, the
+// title and the operator full of ideographs whose glyphs the CJK radicals
+// share, and not one radical or compatibility ideograph among them.
+TEST_F(ListPrintTest, TheListReadsAsTheCharactersPrinted)
+{
+    const QStringList cells = {"A00001", "用户金日月", "黄龙路门牌长车页", "12.50",
+                               "A00002", "马鸟鱼见角", "龙门镇一二三号", "7.00"};
+    handOver(QStringLiteral("电视用户资料一览"), cells, false);
+    const QString pdf = file(QStringLiteral("look-alikes.pdf"));
+    printDialog(pdf);
+    lp.PageSettings(true, rs, QStringLiteral("电视用户资料一览"));
+    lp.PrintRequest();
+    ASSERT_TRUE(errors.isEmpty());
+
+    const QString text = pdfwords::Text(pdf);
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext reads " << pdf.toStdString();
+    QStringList printed = kHeads + cells;
+    printed << QStringLiteral("电视用户资料一览") << QStringLiteral("操作员:张三");
+    for (const QString& t : printed)
+        EXPECT_TRUE(text.contains(t)) << t.toStdString() << " in " << text.toStdString();
+    EXPECT_EQ(pdfwords::LookAlikes(text).toStdString(), "") << text.toStdString();
 }
 
 // Paper, orientation and margins changed in the print dialog or the preview

@@ -1,8 +1,8 @@
 #pragma once
 // Reading a PDF back the way a checker would: pdftotext -bbox gives each word
 // with its box in points from the page's top-left corner; pdftoppm gives the
-// page as pixels. Qt's PDF text layer names some ideographs by their radical
-// code points (用 → ⽤, 户 → ⼾, 角 → ⻆): Fold maps them back.
+// page as pixels. The words are compared as they stand: the text layer holds
+// the characters printed.
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -17,26 +17,21 @@ namespace pdfwords {
 constexpr double kPtPerMm = 72.0 / 25.4;
 
 struct Word {
-    QString text;                // folded
+    QString text;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;   // points
 };
 
-inline QString Fold(const QString& text)
+// The characters of `text` from the blocks whose code points share their
+// glyphs with the unified ideographs (the CJK radicals and the compatibility
+// ideographs): a PDF whose text layer names them where 用 or 户 was printed
+// reads wrong although the page looks right. Empty when there are none.
+inline QString LookAlikes(const QString& text)
 {
-    // Radicals whose compatibility form is not the simplified character.
-    static const std::pair<char16_t, char16_t> kSimplified[] = {
-        {u'⼾', u'户'}, {u'⻆', u'角'}, {u'⻅', u'见'}, {u'⻓', u'长'}, {u'⻔', u'门'}, {u'⻋', u'车'},
-        {u'⻩', u'黄'}, {u'⻬', u'齐'}, {u'⻰', u'龙'}, {u'⻜', u'飞'}, {u'⻢', u'马'}, {u'⻦', u'鸟'},
-        {u'⻥', u'鱼'}, {u'⻚', u'页'}, {u'⻄', u'西'}, {u'⻝', u'食'}, {u'⻘', u'青'}, {u'⻛', u'风'},
-        {u'⻉', u'贝'}, {u'⻨', u'麦'}, {u'⻮', u'齿'}, {u'⻤', u'鬼'}, {u'⻣', u'骨'}, {u'⺠', u'民'},
-        {u'⺩', u'王'}, {u'⻙', u'韦'},
-    };
-    QString out = text;
-    for (auto& c : out)
-        for (auto [from, to] : kSimplified)
-            if (c.unicode() == from)
-                c = QChar(to);
-    return out.normalized(QString::NormalizationForm_KC);
+    QString found;
+    for (QChar c : text)
+        if ((c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF) || (c.unicode() >= 0xF900 && c.unicode() <= 0xFAFF))
+            found += c;
+    return found;
 }
 
 inline QString Unescape(QString s)
@@ -63,10 +58,21 @@ inline std::vector<Word> Read(const QString& pdf, int page = 1)
     std::vector<Word> words;
     for (auto it = word.globalMatch(xml); it.hasNext();) {
         const auto m = it.next();
-        words.push_back({Fold(Unescape(m.captured(5))), m.captured(1).toDouble(), m.captured(2).toDouble(),
+        words.push_back({Unescape(m.captured(5)), m.captured(1).toDouble(), m.captured(2).toDouble(),
                          m.captured(3).toDouble(), m.captured(4).toDouble()});
     }
     return words;
+}
+
+// The text of every page as pdftotext reads it (its reading order, the
+// pages parted by form feeds); empty when pdftotext is missing or fails.
+inline QString Text(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // "Pages:" of pdfinfo, 0 when it cannot be read.
@@ -124,9 +130,8 @@ inline int DarkRows(const QImage& image, int x, int from, int to)
 
 // True when `text` stands on the page whole: one word, or words one under
 // another (a wrapped text) that read it in order.
-inline bool Whole(const std::vector<Word>& words, const QString& printed)
+inline bool Whole(const std::vector<Word>& words, const QString& text)
 {
-    const QString text = Fold(printed);   // as the PDF's text reads
     const std::function<bool(const Word&, const QString&)> rest = [&](const Word& above,
                                                                                 const QString& left) {
         if (left.isEmpty())

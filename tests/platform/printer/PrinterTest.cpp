@@ -19,7 +19,7 @@ namespace {
 
 using platform::Printer;
 
-// Ascent and em-box top of Noto Sans Mono CJK SC: pdftotext boxes a word from
+// Ascent and em-box top of the print face: pdftotext boxes a word from
 // its baseline − 1.16 em; the top of the em box lies 0.88 em above the baseline.
 constexpr double kAscentEm = 1.16, kTopEm = 0.88;
 
@@ -91,6 +91,38 @@ TEST_F(PrinterTest, PdfPlacesTextsByTwipsAtTheTopOfTheirEm)
         EXPECT_NEAR(w->x1 - w->x0, emWidth(c.text) * c.size, 0.1);
         // The baseline lies 0.88 em below the anchor.
         EXPECT_NEAR(w->y0 + kAscentEm * c.size, c.y / 20 + kTopEm * c.size, 0.1);
+    }
+}
+
+// The PDF's text layer holds the characters printed, in both weights: the
+// ideographs whose glyphs a radical or a compatibility ideograph shares read
+// back as themselves, and such a character appears only where one was typed.
+TEST_F(PrinterTest, PdfTextReadsAsTheCharactersPrinted)
+{
+    const QString lines[] = {
+        "用户", "日月金", "角见门长车黄", "龙马鸟鱼页", "一二三人", "户名:张三丰", "门牌12号", "滞纳金4.50",
+        "⽤户",   // a radical typed on purpose (U+2F64)
+        "﨑",     // a compatibility ideograph typed (U+FA11)
+    };
+    const QString pdf = file(QStringLiteral("text-layer.pdf"));
+    auto p = Printer::ForPdf(pdf);
+    double y = 567;
+    for (bool bold : {false, true}) {
+        p->SetFontBold(bold);
+        for (const QString& line : lines) {
+            p->SetCurrentX(567);
+            p->SetCurrentY(y += 400);
+            p->Print(line);
+        }
+    }
+    p->EndDoc();
+
+    const auto words = pdfwords::Read(pdf);
+    ASSERT_EQ(words.size(), 2 * std::size(lines)) << "pdftotext -bbox reads the PDF";
+    for (size_t i = 0; i < words.size(); ++i) {
+        const QString& printed = lines[i % std::size(lines)];
+        EXPECT_EQ(words[i].text.toStdString(), printed.toStdString()) << (i < std::size(lines) ? "regular" : "bold");
+        EXPECT_EQ(pdfwords::LookAlikes(words[i].text).toStdString(), pdfwords::LookAlikes(printed).toStdString());
     }
 }
 

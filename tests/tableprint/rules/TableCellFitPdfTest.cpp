@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "platform/printer/PdfWords.h"
+#include "platform/printer/PrintFace.h"
 #include "support/TestEnv.h"
 #include "tableprint/TablePage.h"
 
@@ -127,7 +128,7 @@ TEST(TableCellFitPdf, AWrappedTextShowsTheWholeLinesThatFitAndNothingBeyond)
             lines.push_back(w);
     std::sort(lines.begin(), lines.end(), [](auto& a, auto& b) { return a.y0 < b.y0; });
     ASSERT_FALSE(lines.empty()) << AllText(words).toStdString();
-    QFont face(QStringLiteral("Noto Sans Mono CJK SC"));
+    QFont face(platform::PrintFamily());
     face.setPixelSize(1000);
     const double lineHeight = 10 * QFontMetricsF(face).lineSpacing() / 1000;   // points
     EXPECT_EQ(lines.size(), 2u) << AllText(words).toStdString();

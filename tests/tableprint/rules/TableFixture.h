@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/dao/Dao.h"
+#include "platform/printer/PrintFace.h"
 #include "support/TestEnv.h"
 #include "tableprint/TableTarget.h"
 
@@ -176,7 +177,7 @@ inline tableprint::TableTarget CanvasOn(RecordingDevice& device, QPainter& paint
     t.dpiX = t.dpiY = 96;
     t.Bi = Bi;
     t.pagePixels = QSizeF(device.width(), device.height());
-    QFont f(QStringLiteral("Noto Sans Mono CJK SC"));
+    QFont f(platform::PrintFamily());
     f.setPointSizeF(9);
     t.font = QFont(f, &device);
     return t;

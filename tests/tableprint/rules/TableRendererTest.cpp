@@ -101,3 +101,28 @@ TEST(TableRenderer, PrintsEveryPageFromTheOneAskedWithTheTextsOfThePanel)
         counter = counter || w.text == QStringLiteral("共2页;第2页");
     EXPECT_TRUE(counter);
 }
+
+// The printout's text read back whole is the text printed: the title, the
+// headings and the cells full of ideographs whose glyphs the CJK radicals
+// share, and not one radical or compatibility ideograph among them.
+TEST(TableRenderer, ThePrintoutReadsAsTheCharactersPrinted)
+{
+    const QStringList names = {"用户金日月", "黄龙路门牌", "长车页马鸟", "角见鱼龙门"};
+    std::vector<tablefix::Row> rows;
+    for (int i = 0; i < names.size(); ++i)
+        rows.push_back({names[i], i + 1, 10.5 * (i + 1), 1.5f, 0.25, i + 1});
+    Table t(rows);
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("t.pdf"));
+    QString errors;
+    ASSERT_EQ(RunRenderer({"--db", t.path, "--select", "SELECT 名称 AS 用户名称, 金额 AS 用户金额 FROM 明细", "--title",
+                           "用户收费明细", "--all", "--out", out, "--password", "k"},
+                          &errors),
+              0)
+        << errors.toStdString();
+    const QString text = pdfwords::Text(out);
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext reads " << out.toStdString();
+    for (const QString& printed : names + QStringList{"用户收费明细", "用户名称", "用户金额", "制表:", "打印时间:"})
+        EXPECT_TRUE(text.contains(printed)) << printed.toStdString() << " in " << text.toStdString();
+    EXPECT_EQ(pdfwords::LookAlikes(text).toStdString(), "") << text.toStdString();
+}
