@@ -13,6 +13,16 @@ glyph has one code point and the text layer reads as what was drawn.
 Only the character maps and the names are rewritten; every other table is
 copied as it stands, and the faces share their outlines as in the source.
 
+The same holds for a few other glyphs that Chinese text reaches by a higher
+code point than another one mapped to them: 胶 (U+80F6) shares its glyph with
+U+3B35, the full-width ～ with the wave dash U+301C, ／ with U+2215, the
+ideographic space with the em space, 〈〉 with U+2329/U+232A. Where a glyph is
+mapped from a code point of the blocks Chinese text is written in (CJK
+punctuation, the unified ideographs, the full-width forms), the non-ASCII
+code points below it are taken out as well. A dropped character that is typed
+on purpose is drawn in the system's face, whose first code point for that
+glyph is the character itself.
+
     printfaces.py SOURCE.ttc OUTPUT.ttc
 """
 import sys
@@ -30,19 +40,33 @@ DROPPED = ((0x2E80, 0x2FDF), (0xF900, 0xFAFF))
 NAME_IDS = (1, 2, 3, 4, 6, 16, 17, 18, 21, 22)
 
 
+# The blocks Chinese text is written in.
+CHINESE = ((0x3000, 0x303F), (0x4E00, 0x9FFF), (0xFF01, 0xFF60), (0xFFE0, 0xFFE6))
+
+
 def dropped(code):
     return any(lo <= code <= hi for lo, hi in DROPPED)
 
 
+def shadowing(cmap):
+    """The code points below a Chinese one mapped to the same glyph."""
+    chinese = {}
+    for code, glyph in cmap.items():
+        if any(lo <= code <= hi for lo, hi in CHINESE):
+            chinese[glyph] = max(code, chinese.get(glyph, 0))
+    return {code for code, glyph in cmap.items() if 0x80 <= code < chinese.get(glyph, 0)}
+
+
 def rewrite_cmap(font):
+    shadowed = shadowing(font.getBestCmap())
     for table in font["cmap"].tables:
         if table.format == 14:
             table.uvsDict = {
-                selector: [(code, glyph) for code, glyph in pairs if not dropped(code)]
+                selector: [(code, glyph) for code, glyph in pairs if not dropped(code) and code not in shadowed]
                 for selector, pairs in table.uvsDict.items()
             }
         elif hasattr(table, "cmap"):
-            table.cmap = {code: glyph for code, glyph in table.cmap.items() if not dropped(code)}
+            table.cmap = {code: glyph for code, glyph in table.cmap.items() if not dropped(code) and code not in shadowed}
 
 
 def rename(font, family):

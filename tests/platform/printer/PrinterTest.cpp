@@ -101,6 +101,7 @@ TEST_F(PrinterTest, PdfTextReadsAsTheCharactersPrinted)
 {
     const QString lines[] = {
         "用户", "日月金", "角见门长车黄", "龙马鸟鱼页", "一二三人", "户名:张三丰", "门牌12号", "滞纳金4.50",
+        "胶州路1～3号", "〈通知〉／备注",   // glyphs shared with rarer code points below them
         "⽤户",   // a radical typed on purpose (U+2F64)
         "﨑",     // a compatibility ideograph typed (U+FA11)
     };
