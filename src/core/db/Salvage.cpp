@@ -252,13 +252,15 @@ TableSalvage CopyTable(sqlite3* src, sqlite3* dst, const QString& table)
         // further on until a seek gets past it ...
         qint64 bad = next;
         std::optional<qint64> good;
-        for (qint64 step = 1; step > 0 && next <= kLastRow - step; step *= 2) {
-            if (FirstRowFrom(src, table, next + step, &at) == Seek::Failed) {
-                bad = next + step;
-            } else {
+        for (qint64 step = 1; next <= kLastRow - step; step *= 2) {
+            if (FirstRowFrom(src, table, next + step, &at) != Seek::Failed) {
                 good = next + step;
                 break;
             }
+            bad = next + step;
+            // One more doubling would go past the largest row number there is.
+            if (step > kLastRow / 2)
+                break;
         }
         if (!good) {
             uncounted = true;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -788,9 +789,11 @@ std::shared_ptr<const TableInfo> DatabaseImpl::tableInfo(const QString& name)
 // The AutoNumber is reserved when AddNew starts, as Jet hands it out then:
 // the table's counter in sqlite_sequence is raised inside a write
 // transaction, so two seats never get the same number, and a cancelled
-// AddNew leaves a gap as it does in Jet.
+// AddNew leaves a gap as it does in Jet. An AutoNumber is a Long: past the
+// largest Long there is no number to hand out, and nothing is raised.
 qint64 DatabaseImpl::reserveAutoNumber(const QString& table)
 {
+    constexpr qint64 kLastNumber = std::numeric_limits<qint32>::max();
     prepareWrite();
     const bool own = sqlite3_get_autocommit(db) != 0;
     if (own)
@@ -798,7 +801,14 @@ qint64 DatabaseImpl::reserveAutoNumber(const QString& table)
     try {
         const qint64 maxRow = scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(QuoteIdent(table))).toLongLong();
         const QVariant seq = scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table});
-        const qint64 next = qMax(maxRow, seq.toLongLong()) + 1;
+        const qint64 last = qMax(maxRow, seq.toLongLong());
+        if (last >= kLastNumber)
+            Throw(errConversion,
+                  QStringLiteral("数据表 '%1' 的自动编号已编到 %2，下一个编号超出了自动编号的范围（最大 %3），不能再添加新记录。")
+                      .arg(table)
+                      .arg(last)
+                      .arg(kLastNumber));
+        const qint64 next = last + 1;
         if (IsNull(seq))
             exec(QStringLiteral("INSERT INTO sqlite_sequence(name, seq) VALUES(?, ?)"), {table, qlonglong(next)});
         else

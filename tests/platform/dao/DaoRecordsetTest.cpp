@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <optional>
+
 using namespace dao;
 using daotest::ErrorOf;
 using daotest::TextsToEnd;
@@ -379,6 +381,85 @@ TEST_F(DaoRecordsetTest, AutoNumberIsKnownAtAddNewAndNeverHandedOutTwice)
     db->Execute(QStringLiteral("INSERT INTO 收费资料 (用户编号) VALUES ('x')"));
     EXPECT_EQ(db->OpenRecordset(QStringLiteral("SELECT max(收费编号) FROM 收费资料"), dbOpenSnapshot)->Value(0).toInt(),
               cancelled + 2);
+}
+
+// An AutoNumber is a Long: the counter hands out 2147483647 last, and a row
+// after it is refused with nothing raised or written, whether the counter or
+// a row stored by key stands at the end.
+TEST_F(DaoRecordsetTest, AutoNumberEndsAtTheLargestLong)
+{
+    struct Case {
+        const char* name;
+        QStringList before;   // run on the file first
+        bool inTransaction;   // AddNew inside a transaction of the caller
+        qint64 given;         // the number AddNew hands out, or 0: refused
+    };
+    const QString seq = QStringLiteral("UPDATE sqlite_sequence SET seq = %1 WHERE name = '收费资料'");
+    const QString keyed = QStringLiteral("INSERT INTO 收费资料 (收费编号, 用户编号) VALUES (%1, 'zz')");
+    const Case cases[] = {
+        {"two numbers before the end", {seq.arg(2147483645)}, false, 2147483646},
+        {"the last number", {seq.arg(2147483646)}, false, 2147483647},
+        {"the last number, in a transaction", {seq.arg(2147483646)}, true, 2147483647},
+        {"the counter at the end", {seq.arg(2147483647)}, false, 0},
+        {"the counter at the end, in a transaction", {seq.arg(2147483647)}, true, 0},
+        {"a row stored at the end by its key", {keyed.arg(2147483647), seq.arg(3)}, false, 0},
+        {"a counter past the end", {seq.arg(QStringLiteral("4294967296"))}, false, 0},
+    };
+    const auto counter = [&] {
+        return db->OpenRecordset(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = '收费资料'"),
+                                 dbOpenSnapshot)
+            ->Value(0)
+            .toLongLong();
+    };
+    const auto rows = [&] {
+        return db->OpenRecordset(QStringLiteral("SELECT count(*) FROM 收费资料"), dbOpenSnapshot)
+            ->Value(0)
+            .toLongLong();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db = daotest::CreateFixture(ws, daotest::NewDbPath());
+        for (const QString& sql : c.before)
+            db->Execute(sql);
+        const qint64 counterBefore = counter();
+        const qint64 rowsBefore = rows();
+
+        std::optional<Transaction> tx;
+        if (c.inTransaction)
+            tx.emplace(*db);
+        auto rs = db->OpenRecordset(QStringLiteral("收费资料"), dbOpenTable);
+        try {
+            rs->AddNew();
+        } catch (const DaoError& e) {
+            EXPECT_EQ(c.given, 0) << e.what();
+            EXPECT_EQ(e.Number(), errConversion);
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("收费资料"))) << e.what();
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("超出了自动编号的范围（最大 2147483647）"))) << e.what();
+            EXPECT_EQ(rs->EditMode(), dbEditNone);
+            // The caller's transaction goes on and commits; nothing was raised.
+            if (tx)
+                tx->Commit();
+            EXPECT_EQ(counter(), counterBefore);
+            EXPECT_EQ(rows(), rowsBefore);
+            db->Close();
+            continue;
+        }
+        EXPECT_EQ(rs->Value(QStringLiteral("收费编号")).toLongLong(), c.given);
+        if (c.given != 0) {
+            rs->SetValue(QStringLiteral("用户编号"), QStringLiteral("EF01"));
+            rs->Update();
+            if (tx)
+                tx->Commit();
+            EXPECT_EQ(counter(), c.given);
+            EXPECT_EQ(rows(), rowsBefore + 1);
+            EXPECT_EQ(db->OpenRecordset(QStringLiteral("SELECT 用户编号 FROM 收费资料 WHERE 收费编号 = ?"),
+                                        dbOpenSnapshot, {c.given})
+                          ->Value(0)
+                          .toString(),
+                      QStringLiteral("EF01"));
+        }
+        db->Close();
+    }
 }
 
 TEST_F(DaoRecordsetTest, RecordsetsOfAClosedDatabaseAreInvalid)
