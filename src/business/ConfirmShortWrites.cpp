@@ -7,6 +7,8 @@
 #include "core/common/VbConv.h"
 #include "platform/dao/Dao.h"
 
+#include <limits>
+
 namespace business {
 
 namespace confirm {
@@ -24,6 +26,21 @@ void InsertRow(dao::Database& db, const QString& table, const Fields& row)
     db.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                    .arg(dao::QuoteIdent(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
                values);
+    // A charge the engine numbered itself takes the number after the
+    // highest; an AutoNumber is a Long, and past the largest Long there is
+    // none to give: the caller's transaction rolls the row back.
+    if (table == QStringLiteral("收费资料")) {
+        constexpr qint64 kLastNumber = std::numeric_limits<qint32>::max();
+        const qint64 number =
+            db.OpenRecordset(QStringLiteral("SELECT last_insert_rowid()"), dao::dbOpenSnapshot)->Value(0).toLongLong();
+        if (number > kLastNumber)
+            throw dao::DaoError(
+                dao::errConversion,
+                QStringLiteral("数据表 '%1' 的自动编号已编到 %2，下一个编号超出了自动编号的范围（最大 %3），不能再添加新记录。")
+                    .arg(table)
+                    .arg(number - 1)
+                    .arg(kLastNumber));
+    }
 }
 
 QString TakeWorkOrder(dao::Database& db, bool pastNumber)

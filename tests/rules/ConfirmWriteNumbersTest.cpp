@@ -182,6 +182,52 @@ TEST_F(ConfirmNumbers, AReservedChargeNumberIsTheMainRowsAndNobodyElses)
     EXPECT_EQ(WritePlan(*db, BuildPlan(Make(pay))).chargeNumber, second + 2);
 }
 
+// A charge numbered by the engine past the largest Long is refused with the
+// rest of its confirmation; the number before it is still given.
+TEST_F(ConfirmNumbers, AChargeIsNeverNumberedPastTheLargestLong)
+{
+    const auto pay = [&] {
+        Form f;
+        f.months = "1";
+        return BuildPlan(Make(f));
+    };
+    Form card;
+    card.tab = 9;
+    card.discount = "2";
+    const struct {
+        const char* name;
+        qint64 highest;   // the highest charge number stored
+        bool card;        // a card's reprint with its fee, or a payment
+        bool refused;
+    } cases[] = {
+        {"a payment, one number left", 2147483646, false, false},
+        {"a payment, the largest Long taken", 2147483647, false, true},
+        {"a card's fee, the largest Long taken", 2147483647, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reopen();
+        Exec(R"(UPDATE "收费资料" SET "收费编号" = ? WHERE "收费编号" = (SELECT max("收费编号") FROM "收费资料"))",
+             {c.highest});
+        const std::string before = Fingerprint();
+        try {
+            if (c.card)
+                WriteReprint(*db, Make(card), 11);
+            else
+                EXPECT_EQ(WritePlan(*db, pay()).chargeNumber, 2147483647);
+            EXPECT_FALSE(c.refused);
+        } catch (const dao::DaoError& e) {
+            EXPECT_TRUE(c.refused) << e.Description().toStdString();
+            EXPECT_EQ(e.Number(), dao::errConversion);
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("最大 2147483647"))) << e.Description().toStdString();
+        }
+        EXPECT_FALSE(ws->InTransaction());
+        if (c.refused)
+            EXPECT_EQ(Fingerprint(), before);
+        EXPECT_EQ(Count(R"(SELECT count(*) FROM "收费资料" WHERE "收费编号" > 2147483647)"), 0);
+    }
+}
+
 TEST_F(ConfirmNumbers, TheWindowsShortWrites)
 {
     // Card counters: set as given, the row added when missing; inside a plan too.
