@@ -249,6 +249,7 @@ int main(int argc, char** argv)
     const long bands = long(tableprint::ColumnPages(panel->L, tableprint::WholeA4(), tableprint::kA4Dpi).size());
     const long rowPages = tableprint::PageCount(records, perPage);
     const long pages = rowPages * bands;
+    const double overhang = tableprint::OverhangMm(panel->L);
     const long lastOffset = (rowPages - 1) * perPage;
     // The question before printing a table wider than the paper is answered Yes.
     int asked = 0;
@@ -376,7 +377,7 @@ int main(int argc, char** argv)
     if (bands > 1)
         std::printf(" (%ld column pages for each page of rows, the table %.0f mm wider than the paper; the question "
                     "before printing asked %d times; plain draws the rows of the pages printed once across the page)",
-                    bands, tableprint::OverhangMm(panel->L), asked);
+                    bands, overhang, asked);
     std::printf("\n");
     if (!panelBuilt)
         std::printf("the layout panel is not built in this tree: the last page and the printing were not timed\n");

@@ -137,10 +137,24 @@ QList<int> MeasuredWidths(dao::Recordset& rs, double points)
         }
     }
 
+    const auto isTotalled = [](const Column& c) { return c.calculated ? c.numbers && !c.texts : Totalled(c.type); };
+    // An amount the records read do not hold in one column (a fee charged
+    // rarely) may still be in the others: every total gets the room of the
+    // largest amount read in any of them.
+    double largest = 0;
+    int decimals = 0;
+    bool negative = false;
+    for (const Column& c : columns)
+        if (isTotalled(c)) {
+            largest = std::max(largest, c.largest);
+            decimals = std::max(decimals, c.decimals);
+            negative = negative || c.negative;
+        }
+
     QList<int> widths;
     for (int i = 0; i < n; ++i) {
         Column& c = columns[i];
-        const bool totalled = c.calculated ? c.numbers && !c.texts : Totalled(c.type);
+        const bool totalled = isTotalled(c);
         // A date prints in one form whichever record holds it: a field of
         // times as wide as a date and time, unless every record read held a
         // date alone.
@@ -156,13 +170,13 @@ QList<int> MeasuredWidths(dao::Recordset& rs, double points)
             // of the records read, and the room a total of every record may
             // take, each as large as the largest amount read.
             measure(c, TotalText(c.total, c.type));
-            const double bound = std::floor(c.largest * double(std::max(records, 1L)));
-            QString room = c.negative ? QStringLiteral("-") : QString();
+            const double bound = std::floor(largest * double(std::max(records, 1L)));
+            QString room = negative ? QStringLiteral("-") : QString();
             if (bound < 1e15) {
                 room += QString::number(bound, 'f', 0);
-                const int decimals = c.type == dao::dbCurrency ? 2 : c.decimals;
-                if (decimals > 0)
-                    room += QLatin1Char('.') + QString(decimals, QLatin1Char('8'));
+                const int places = c.type == dao::dbCurrency ? 2 : decimals;
+                if (places > 0)
+                    room += QLatin1Char('.') + QString(places, QLatin1Char('8'));
             } else {
                 room += QStringLiteral("8.88888888888888E+888");   // past 15 digits a total prints in this form
             }

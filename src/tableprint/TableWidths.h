@@ -16,9 +16,9 @@ namespace tableprint {
 // and Yes/No are never held to it, and a heading always fits whole.
 constexpr int kWidestTextColumn = 2976;
 
-// How many records, from the first, the widths are measured on: a page or
-// so of a short result, the first pages of a long one.
-constexpr long kMeasuredRecords = 1000;
+// How many records, from the first, the widths are measured on: the first
+// two pages or so, read as the preview opens anyway.
+constexpr long kMeasuredRecords = 100;
 
 // The widths in twips, one per field, for the cells printed in `points`
 // (the layout's 内容大小): the heading and the values of the first
@@ -28,7 +28,7 @@ constexpr long kMeasuredRecords = 1000;
 // dates alone), a Yes/No as its tick, and a field with a total (a
 // calculated one among them when the records read hold numbers) takes the
 // room of the total of every record, each as large as the largest amount
-// read. The recordset is left on its first record. A record that cannot be
+// read in any totalled column. The recordset is left on its first record. A record that cannot be
 // read ends the reading: the widths then cover the records read before it
 // (the printing reports the failure itself).
 QList<int> MeasuredWidths(dao::Recordset& rs, double points);

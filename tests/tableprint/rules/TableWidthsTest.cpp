@@ -196,7 +196,8 @@ TEST(TableWidths, AResultOfManyRecordsIsMeasuredOnItsFirstPages)
     ASSERT_EQ(rs->RecordCount(), 20002);
     read = 0;
     const QList<int> w = MeasuredWidths(*rs, 10);
-    EXPECT_LE(read, 2 * kMeasuredRecords) << "records read";
+    // The result reads its rows a window at a time: the first window only.
+    EXPECT_LE(read, 2048) << "records read";
     ASSERT_EQ(w.size(), 10);
     // At 10 points a digit, a blank and a dash are 100 twips, the text 45
     // twips in from each side. The records read hold midnights only: a time
