@@ -174,7 +174,10 @@ QList<int> MeasuredWidths(dao::Recordset& rs, double points)
             QString room = negative ? QStringLiteral("-") : QString();
             if (bound < 1e15) {
                 room += QString::number(bound, 'f', 0);
-                const int places = c.type == dao::dbCurrency ? 2 : decimals;
+                // A whole-number field's total is whole; a Currency's has two
+                // places.
+                const bool whole = !c.calculated && (c.type == dao::dbByte || c.type == dao::dbInteger);
+                const int places = c.type == dao::dbCurrency ? 2 : whole ? 0 : decimals;
                 if (places > 0)
                     room += QLatin1Char('.') + QString(places, QLatin1Char('8'));
             } else {
