@@ -168,7 +168,8 @@ QList<int> MeasuredWidths(dao::Recordset& rs, double points)
         if (totalled) {
             // The totals row writes the total as the printer does: the total
             // of the records read, and the room a total of every record may
-            // take, each as large as the largest amount read.
+            // take, each as large as the largest amount read in any totalled
+            // column.
             measure(c, TotalText(c.total, c.type));
             const double bound = std::floor(largest * double(std::max(records, 1L)));
             QString room = negative ? QStringLiteral("-") : QString();
@@ -185,6 +186,11 @@ QList<int> MeasuredWidths(dao::Recordset& rs, double points)
             }
             measure(c, room);
         }
+        // A number without a total (a Long: a charge's number, a count)
+        // may grow with the records, as an AutoNumber does.
+        if (!totalled && !c.calculated && (c.type == dao::dbLong || c.type == dao::dbInteger || c.type == dao::dbByte))
+            measure(c, (c.negative ? QStringLiteral("-") : QString())
+                           + QString::number(std::floor(std::max(c.largest, double(records))), 'f', 0));
         // A column without a total may carry the totals row's "合计".
         const double head = std::max(fm.horizontalAdvance(fields.Item(i).Name()),
                                      totalled ? 0.0 : fm.horizontalAdvance(QStringLiteral("合计")));

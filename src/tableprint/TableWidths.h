@@ -28,7 +28,8 @@ constexpr long kMeasuredRecords = 100;
 // dates alone), a Yes/No as its tick, and a field with a total (a
 // calculated one among them when the records read hold numbers) takes the
 // room of the total of every record, each as large as the largest amount
-// read in any totalled column. The recordset is left on its first record. A record that cannot be
+// read in any totalled column, and a Long field the room of the count of
+// records. The recordset is left on its first record. A record that cannot be
 // read ends the reading: the widths then cover the records read before it
 // (the printing reports the failure itself).
 QList<int> MeasuredWidths(dao::Recordset& rs, double points);

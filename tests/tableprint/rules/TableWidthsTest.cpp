@@ -177,8 +177,8 @@ TEST(TableWidths, ATitlesStoredWidthsAreKeptWithoutWalkingTheRecords)
 
 // A result of many records opens at once: its widths are measured on the
 // first pages, not by reading every record, and still hold what those pages
-// cannot show: a date of any record (the form the field prints) and the
-// total of every record.
+// cannot show: a date of any record (the form the field prints), a number
+// that grows with the records and the total of every record.
 TEST(TableWidths, AResultOfManyRecordsIsMeasuredOnItsFirstPages)
 {
     Office office;
@@ -191,7 +191,7 @@ TEST(TableWidths, AResultOfManyRecordsIsMeasuredOnItsFirstPages)
         return a.value(0);
     });
     dao::RecordsetPtr rs =
-        office.db->OpenRecordset(QStringLiteral("SELECT * FROM 用户 WHERE 读过(1) ORDER BY 编号 DESC"), dao::dbOpenPaged);
+        office.db->OpenRecordset(QStringLiteral("SELECT * FROM 用户 WHERE 读过(1) ORDER BY 编号"), dao::dbOpenPaged);
     // The result list counted its records before it was handed over.
     ASSERT_EQ(rs->RecordCount(), 20002);
     read = 0;
@@ -210,6 +210,7 @@ TEST(TableWidths, AResultOfManyRecordsIsMeasuredOnItsFirstPages)
         {"a date alone", 2, 10 * 100 + 90},
         {"a date and time", 3, 19 * 100 + 90},
         {"the Currency's total, 32346.17, its largest amount not read", 7, 8 * 100 + 90},
+        {"a Long of the records not read, 20000", 6, 5 * 100 + 90},
     };
     for (const Case& c : cases)
         EXPECT_GE(w[c.field], c.least) << c.what;
