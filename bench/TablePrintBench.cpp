@@ -17,6 +17,9 @@
 //   - the last 100 pages printed into a PDF file through the panel's
 //     printing (target 4 s); plain: the same rows drawn as a ruled table
 //     into a PDF file by a QPdfWriter of the same resolution and paper.
+//   - 打印全部 of all charges (the result list over 收费资料) to the first
+//     page drawn, the first time for the title (no widths stored) beside the
+//     same printout with its widths stored (target 1.5 ×).
 // Each figure is the median of five rounds; the machine's load is printed.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,6 +44,7 @@
 #include "core/common/basGlobal.h"
 #include "platform/Dialogs.h"
 #include "platform/printer/PrintFace.h"
+#include "platform/settings/Settings.h"
 #include "queries/DailyCharges.h"
 #include "queries/ShowQuery.h"
 #include "queries/fPView.h"
@@ -246,6 +250,7 @@ int main(int argc, char** argv)
     const long bands = long(tableprint::ColumnPages(panel->L, tableprint::WholeA4(), tableprint::kA4Dpi).size());
     const long rowPages = tableprint::PageCount(records, perPage);
     const long pages = rowPages * bands;
+    const double overhang = tableprint::OverhangMm(panel->L);
     const long lastOffset = (rowPages - 1) * perPage;
     // The question before printing a table wider than the paper is answered Yes.
     int asked = 0;
@@ -324,6 +329,37 @@ int main(int argc, char** argv)
     }
     platform::SetDialogAnswerer(answerer);
 
+    // All charges, the result list over 收费资料: 打印全部 to the first page
+    // drawn, the first time for the title (no widths stored: the panel
+    // measures them) beside the same once the closing preview stored them.
+    // The preview is closed (and its settings saved) outside the timing.
+    closePreview();
+    const QString allTitle = QStringLiteral("收费资料");
+    if (ShowQuery(QStringLiteral("SELECT * FROM 收费资料"), allTitle, 0, 0, 0) < 0)
+        fail("the charges did not list");
+    fPView* all = fPView::Existing();
+    const long charges = all->rFill->RecordCount();
+    const auto printAll = [&] {
+        QElapsedTimer t;
+        t.start();
+        all->cmdPrintAll->click();
+        fRsPrv* p = openPreview();
+        if (!p)
+            fail("打印全部 opened no preview");
+        p->V->repaint();
+        const double ms = msSince(t);
+        closePreview();
+        return ms;
+    };
+    printAll();   // the window and the panel made once, not counted
+    std::vector<double> firstTimes, storedTimes;
+    for (int round = 0; round < kRounds; ++round) {
+        DeleteSetting(QStringLiteral("Kestrune"), QStringLiteral("RecordPrint"), allTitle + QStringLiteral("_sColWidStr"));
+        firstTimes.push_back(printAll());
+        storedTimes.push_back(printAll());
+    }
+    rows.push_back({"all charges: first 打印全部 / widths stored", median(firstTimes), median(storedTimes), -1.5});
+
     std::printf("load at the end: %s\n", machineLoad().c_str());
     std::printf("%-40s %10s %10s %7s %9s\n", "work (median of 5, ms)", "ours", "plain", "ratio", "target");
     bool met = true;
@@ -335,11 +371,14 @@ int main(int argc, char** argv)
         std::printf("%s %10.1f %10.1f %7.2f %9s%s\n", padded(r.name, 40).c_str(), r.ours, r.plain, r.ours / r.plain,
                     target.c_str(), ok ? "" : "  MISSED");
     }
+    std::printf("(the last row sets the first 打印全部 of all charges, no widths stored, under ours beside the same "
+                "printout with its widths stored under plain: %ld charges)\n",
+                charges);
     std::printf("\ncharges of the month: %ld; %d rows a page: %ld pages", records, perPage, pages);
     if (bands > 1)
         std::printf(" (%ld column pages for each page of rows, the table %.0f mm wider than the paper; the question "
                     "before printing asked %d times; plain draws the rows of the pages printed once across the page)",
-                    bands, tableprint::OverhangMm(panel->L), asked);
+                    bands, overhang, asked);
     std::printf("\n");
     if (!panelBuilt)
         std::printf("the layout panel is not built in this tree: the last page and the printing were not timed\n");

@@ -88,8 +88,9 @@ QList<bool> numberColumns(const dao::RecordsetPtr& rs, const QList<bool>& hideCo
         if (hidden(hideCol, f))
             continue;
         ++column;
+        // A calculated column is looked at: its values say (totalsOfRecords).
         if (column >= 2 && column < columns)
-            summed[column] = numberField(fields[f]);
+            summed[column] = numberField(fields[f]) || fields[f].Calculated();
     }
     return summed;
 }
@@ -136,8 +137,11 @@ struct Total {
 
 // Adds up the columns marked in `summed` over every record of `rs`, read in
 // one pass over the result, so that the list's own place in it stays. Column
-// i is the i-th field not hidden.
-void totalsOfRecords(const dao::RecordsetPtr& rs, const QList<bool>& hideCol, const QList<bool>& summed,
+// i is the i-th field not hidden. A calculated column (an expression, its
+// type only what its first row held) is an amount when its values are
+// numbers, whatever that first row held; one holding a text, or nothing
+// at all, is unmarked.
+void totalsOfRecords(const dao::RecordsetPtr& rs, const QList<bool>& hideCol, QList<bool>* summed,
                      QList<Total>* totals)
 {
     const dao::Fields fields = rs->Fields();
@@ -145,6 +149,9 @@ void totalsOfRecords(const dao::RecordsetPtr& rs, const QList<bool>& hideCol, co
         int list;
         dao::Field field;
         int index;
+        bool calculated;
+        bool numbers = false;
+        bool texts = false;
     };
     std::vector<Column> wanted;
     int column = -1;
@@ -152,8 +159,8 @@ void totalsOfRecords(const dao::RecordsetPtr& rs, const QList<bool>& hideCol, co
         if (hidden(hideCol, f))
             continue;
         ++column;
-        if (column < summed.size() && summed.at(column))
-            wanted.push_back({column, fields[f], f});
+        if (column < summed->size() && summed->at(column))
+            wanted.push_back({column, fields[f], f, fields[f].Calculated()});
     }
     if (wanted.empty() || !hasRecords(rs))
         return;
@@ -162,11 +169,23 @@ void totalsOfRecords(const dao::RecordsetPtr& rs, const QList<bool>& hideCol, co
         fieldsRead.push_back(c.index);
     rs->ReadValues(fieldsRead, [&](const QVariant* values) {
         for (size_t k = 0; k < wanted.size(); ++k) {
+            Column& c = wanted[k];
+            if (c.calculated && values[k].isValid() && !values[k].isNull()) {
+                const int id = values[k].typeId();
+                if (id != QMetaType::Int && id != QMetaType::LongLong && id != QMetaType::Double) {
+                    c.texts = true;
+                    continue;
+                }
+                c.numbers = true;
+            }
             double v = 0;
             if (shownNumber(values[k], &v))
-                (*totals)[wanted[k].list].Add(v);
+                (*totals)[c.list].Add(v);
         }
     });
+    for (const Column& c : wanted)
+        if (c.calculated && (!c.numbers || c.texts))
+            (*summed)[c.list] = false;
 }
 
 QString dateText(const QVariant& v)
@@ -512,7 +531,7 @@ void fPView::TongJi()
     try {
         if (rFill) {
             summed = numberColumns(rFill, bHideCol, columns);
-            totalsOfRecords(rFill, bHideCol, summed, &totals);
+            totalsOfRecords(rFill, bHideCol, &summed, &totals);
         } else if (Lvw->RowCount() > 0) {
             for (int i = 2; i < columns; ++i) {
                 double v = 0;

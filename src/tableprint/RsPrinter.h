@@ -18,7 +18,9 @@
 // Totals: every Integer, Currency, Single and Double field, printed or not,
 // summed in one walk of the whole recordset from each value's default text,
 // the first time a totals row is drawn while bCalcSUM is false; held until
-// bCalcSUM is cleared. Long fields are not totalled. The label "合计"
+// bCalcSUM is cleared. Long fields are not totalled. A calculated column
+// (an expression such as a CASE) is totalled when the values the walk reads
+// are numbers, whatever its first row held; one that holds a text is not. The label "合计"
 // stands in the first printed column without a total (every total stays
 // beside it, none covers it); when every printed column is totalled, the
 // first total reads "合计 N" where that fits its cell, and otherwise the
@@ -138,6 +140,10 @@ private:
     bool m_header = false;
     bool m_final = false;
     std::vector<double> m_totals;
+    // By field position: the type the totals walk found a calculated column
+    // to print as (Double for numbers, Text otherwise), 0 where it did not
+    // look.
+    std::vector<int> m_learnt;
 
     // The page read ahead of its drawing: the cell texts of its data rows
     // (one per field position, empty for the columns not printed) and

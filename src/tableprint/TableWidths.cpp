@@ -31,12 +31,30 @@ constexpr int kTwipsPerMetre = 56693;
 // tick is short anyway.
 bool NeverCut(int type) { return NumericField(type) || type == dao::dbBoolean || type == 16; }   // 16: BigInt
 
-// The widest text of one column so far, in twips.
+// The widest text of one column so far, in twips, and what its values tell
+// of the totals row.
 struct Column {
     int type = 0;
+    bool calculated = false;
     double widest = 0;
     double total = 0;
+    double largest = 0;    // the largest amount read, without its sign
+    bool negative = false;
+    int decimals = 0;      // the most digits after the point a value prints
+    bool numbers = false;  // a calculated column: numbers read …
+    bool texts = false;    // … and texts
+    bool times = false;    // a date field that prints its times
+    bool dates = false;    // one that printed a date alone
 };
+
+// The digits after the point of a printed number.
+int Decimals(const QString& printed)
+{
+    const qsizetype point = printed.indexOf(QLatin1Char('.'));
+    if (point < 0 || printed.contains(QLatin1Char('E')))
+        return 0;
+    return int(printed.size() - point - 1);
+}
 
 }  // namespace
 
@@ -57,32 +75,51 @@ QList<int> MeasuredWidths(dao::Recordset& rs, double points)
     const dao::Fields fields = rs.Fields();
     const int n = fields.Count();
     std::vector<Column> columns(n);
-    std::vector<int> totalled;
-    QList<double> heads;
     for (int i = 0; i < n; ++i) {
         const dao::Field f = fields.Item(i);
         columns[i].type = f.Type();
-        // A column without a total may carry the totals row's "合计".
-        heads << std::max(fm.horizontalAdvance(f.Name()),
-                          Totalled(columns[i].type) ? 0.0 : fm.horizontalAdvance(QStringLiteral("合计")));
-        if (Totalled(columns[i].type))
-            totalled.push_back(i);
+        columns[i].calculated = f.Calculated();
     }
 
+    // The records of the first pages, not every record: a result of
+    // millions opens at once. What those cannot tell comes from the fields'
+    // types and the count of records (below).
+    long read = 0;
+    bool all = false;
     try {
         if (!(rs.Bof() && rs.Eof())) {
             rs.MoveFirst();
-            while (!rs.Eof()) {
+            while (!rs.Eof() && read < kMeasuredRecords) {
                 for (int i = 0; i < n; ++i) {
+                    Column& c = columns[i];
                     const QVariant v = rs.Value(i);
-                    measure(columns[i], CellText(v, columns[i].type));
-                    // Summed as the totals row sums them.
-                    if (Totalled(columns[i].type) && v.isValid() && !v.isNull())
-                        columns[i].total += PrintedNumber(v);
+                    if (!v.isValid() || v.isNull())
+                        continue;
+                    const QString printed = CellText(v, c.type);
+                    measure(c, printed);
+                    const int id = v.typeId();
+                    const bool number = id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Double
+                                        || id == QMetaType::Float;
+                    if (c.calculated)
+                        (number ? c.numbers : c.texts) = true;
+                    if (c.type == dao::dbDate)
+                        (id == QMetaType::QDateTime ? c.times : c.dates) = true;
+                    if (number) {
+                        // Summed as the totals row sums them.
+                        const double x = PrintedNumber(v);
+                        c.total += x;
+                        c.largest = std::max(c.largest, std::fabs(x));
+                        c.negative = c.negative || x < 0;
+                        c.decimals = std::max(c.decimals, Decimals(printed));
+                    }
                 }
+                ++read;
                 rs.MoveNext();
             }
+            all = rs.Eof();
             rs.MoveFirst();
+        } else {
+            all = true;
         }
     } catch (...) {
         // The widths of the records read; the page that holds the failing
@@ -92,18 +129,75 @@ QList<int> MeasuredWidths(dao::Recordset& rs, double points)
         } catch (...) {
         }
     }
-    // The totals row writes the totals as the printer does.
-    for (int i : totalled) {
-        const Column& c = columns[i];
-        measure(columns[i], TotalText(c.total, c.type));
+    long records = read;
+    if (!all) {
+        try {
+            records = std::max(records, rs.RecordCount());
+        } catch (...) {
+        }
     }
+
+    const auto isTotalled = [](const Column& c) { return c.calculated ? c.numbers && !c.texts : Totalled(c.type); };
+    // An amount the records read do not hold in one column (a fee charged
+    // rarely) may still be in the others: every total gets the room of the
+    // largest amount read in any of them.
+    double largest = 0;
+    int decimals = 0;
+    bool negative = false;
+    for (const Column& c : columns)
+        if (isTotalled(c)) {
+            largest = std::max(largest, c.largest);
+            decimals = std::max(decimals, c.decimals);
+            negative = negative || c.negative;
+        }
 
     QList<int> widths;
     for (int i = 0; i < n; ++i) {
-        double values = columns[i].widest + kInsetTwips + kSpareTwips;
-        if (!NeverCut(columns[i].type))
+        Column& c = columns[i];
+        const bool totalled = isTotalled(c);
+        // A date prints in one form whichever record holds it: a field of
+        // times as wide as a date and time, unless every record read held a
+        // date alone.
+        if (c.type == dao::dbDate) {
+            const QDate day(2000, 12, 28);
+            measure(c, CellText(c.times || !c.dates ? QVariant(QDateTime(day, QTime(20, 58, 58))) : QVariant(day),
+                                c.type));
+        }
+        if (c.type == dao::dbBoolean)
+            measure(c, CellText(true, c.type));
+        if (totalled) {
+            // The totals row writes the total as the printer does: the total
+            // of the records read, and the room a total of every record may
+            // take, each as large as the largest amount read in any totalled
+            // column.
+            measure(c, TotalText(c.total, c.type));
+            const double bound = std::floor(largest * double(std::max(records, 1L)));
+            QString room = negative ? QStringLiteral("-") : QString();
+            if (bound < 1e15) {
+                room += QString::number(bound, 'f', 0);
+                // A whole-number field's total is whole; a Currency's has two
+                // places.
+                const bool whole = !c.calculated && (c.type == dao::dbByte || c.type == dao::dbInteger);
+                const int places = c.type == dao::dbCurrency ? 2 : whole ? 0 : decimals;
+                if (places > 0)
+                    room += QLatin1Char('.') + QString(places, QLatin1Char('8'));
+            } else {
+                room += QStringLiteral("8.88888888888888E+888");   // past 15 digits a total prints in this form
+            }
+            measure(c, room);
+        }
+        // A number without a total (a Long: a charge's number, a count)
+        // may grow with the records, as an AutoNumber does.
+        if (!totalled && !c.calculated && (c.type == dao::dbLong || c.type == dao::dbInteger || c.type == dao::dbByte))
+            measure(c, (c.negative ? QStringLiteral("-") : QString())
+                           + QString::number(std::floor(std::max(c.largest, double(records))), 'f', 0));
+        // A column without a total may carry the totals row's "合计".
+        const double head = std::max(fm.horizontalAdvance(fields.Item(i).Name()),
+                                     totalled ? 0.0 : fm.horizontalAdvance(QStringLiteral("合计")));
+        double values = c.widest + kInsetTwips + kSpareTwips;
+        if (!NeverCut(c.type) && !totalled)
             values = std::min<double>(values, kWidestTextColumn);
-        widths << int(std::ceil(std::max(values, heads[i] + kInsetTwips + kSpareTwips)));
+        widths << int(std::ceil(std::max(values, head + kInsetTwips + kSpareTwips)));
     }
     return widths;
 }

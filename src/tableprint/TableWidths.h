@@ -16,12 +16,22 @@ namespace tableprint {
 // and Yes/No are never held to it, and a heading always fits whole.
 constexpr int kWidestTextColumn = 2976;
 
+// How many records, from the first, the widths are measured on: the first
+// two pages or so, read as the preview opens anyway.
+constexpr long kMeasuredRecords = 100;
+
 // The widths in twips, one per field, for the cells printed in `points`
-// (the layout's 内容大小): the heading and every value as the printer writes
-// it, and for a totalled field its total, plus the cell's text inset on both
-// sides. Reads each record once; the recordset is left on its first record.
-// A record that cannot be read ends the walk: the widths then cover the
-// records read before it (the printing reports the failure itself).
+// (the layout's 内容大小): the heading and the values of the first
+// kMeasuredRecords records as the printer writes them, plus the cell's text
+// inset on both sides. Without reading every record: a date field is as
+// wide as the form it prints (with its time unless the records read held
+// dates alone), a Yes/No as its tick, and a field with a total (a
+// calculated one among them when the records read hold numbers) takes the
+// room of the total of every record, each as large as the largest amount
+// read in any totalled column, and a Long field the room of the count of
+// records. The recordset is left on its first record. A record that cannot be
+// read ends the reading: the widths then cover the records read before it
+// (the printing reports the failure itself).
 QList<int> MeasuredWidths(dao::Recordset& rs, double points);
 // The same as the stored list reads: "w0,w1,...,wn," (each followed by a
 // comma).

@@ -96,6 +96,34 @@ TEST_F(ListTotals, NumberFieldsAreTotalledAndAnEmptyResultGetsTheRowAlone)
     EXPECT_EQ(none->Lvw->Text(0, 0), QStringLiteral("小计:"));
 }
 
+// A calculated column (the charge list's 优惠额, a CASE) is totalled when
+// its values are numbers, whatever its first row holds (nothing, 0, an
+// amount); a calculated text that reads as a number ("03") is not.
+TEST_F(ListTotals, CalculatedNumberColumnsWhateverTheirFirstRow)
+{
+    addPaid(5);
+    dbMain->Execute(QStringLiteral("UPDATE \"收费资料\" SET \"业务类型\" = '电视开户' WHERE \"收费编号\" = 4"));
+    struct Case {
+        const char* name;
+        const char* first;   // 优惠金额 of charge 3, the first row
+        const char* total;
+    };
+    // Charges 1, 2, 5: -1; charge 4, a new installation: +1 as listed.
+    const Case cases[] = {{"first row empty", "NULL", "-2"}, {"first row 0", "0", "-2"}, {"first row -1", "-1", "-3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dbMain->Execute(QStringLiteral("UPDATE \"收费资料\" SET \"优惠金额\" = %1 WHERE \"收费编号\" = 3")
+                            .arg(QString::fromLatin1(c.first)));
+        fPView* w = list(QStringLiteral(
+            "SELECT \"收费编号\", \"用户编号\", \"实缴合计\", CASE WHEN \"业务类型\" = '电视开户' THEN -\"优惠金额\" "
+            "ELSE \"优惠金额\" END AS \"优惠额\", '0' || \"收费编号\" AS \"编码\" FROM \"收费资料\" "
+            "ORDER BY \"收费编号\" % 3, \"收费编号\""));
+        ASSERT_EQ(w->Lvw->Text(0, 0), QStringLiteral("3"));
+        w->TongJi();
+        EXPECT_EQ(row(w->Lvw, 5), (QStringList{"小计:", "", "15", QString::fromLatin1(c.total), ""}));
+    }
+}
+
 // Over the statement's records with its values, its order and its limit, or
 // over a saved query's: the totals to the fen as the list shows the
 // Singles (0.01 × 1..n, not the Single's digits), Nulls adding nothing.

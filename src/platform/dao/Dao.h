@@ -250,6 +250,11 @@ public:
     bool Required() const;
     bool AutoIncrement() const;
     int OrdinalPosition() const;
+    // A calculated column: an expression with no table column and no
+    // declared type behind it. Its Type() is only what its first row held
+    // (Long, Double, Binary, or Text when that was Null or a text); whether
+    // it holds numbers is known from its values.
+    bool Calculated() const;
     // Null is an invalid QVariant. Booleans are bool, dates QDate (date-only)
     // or QDateTime, Byte/Integer/Long int, Single float, Double/Currency double.
     QVariant Value() const;

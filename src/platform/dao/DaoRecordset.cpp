@@ -56,6 +56,11 @@ DataType Field::Type() const
     auto& r = live(m_rs);
     return (*r.cols)[size_t(m_index)].type;
 }
+bool Field::Calculated() const
+{
+    auto& r = live(m_rs);
+    return !(*r.cols)[size_t(m_index)].typed;
+}
 int Field::Size() const
 {
     auto& r = live(m_rs);

@@ -193,3 +193,38 @@ TEST(RsPrinterTotals, EqualToTheWalkOfEveryRecordToTheLastBit)
             EXPECT_EQ(tableprint::PrintedNumber(r.price), vb::Val(listtext::DefaultText(r.price)))
                 << r.price.toFloat();
 }
+
+// A calculated column (a CASE, as the charge list's 优惠额) is totalled
+// when its values are numbers, whatever its first row holds: 0, nothing or
+// an amount; whole numbers and fractions mixed. A calculated text that reads
+// as a number ("01") gets no total, nor does a Long field.
+TEST(RsPrinterTotals, CalculatedNumberColumnsWhateverTheirFirstRow)
+{
+    Table t(Priced());
+    struct Case {
+        const char* name;
+        const char* first;    // 优惠额 of record 1
+        QStringList totals;   // 合计, 优惠额, 金额
+    };
+    const Case cases[] = {
+        {"first row 0", "0", {"合计", "-27", "3.85"}},
+        {"first row empty", "NULL", {"合计", "-27", "3.85"}},
+        {"first row an amount", "-1", {"合计", "-28", "3.85"}},
+        {"first row a fraction", "-0.25", {"合计", "-27.25", "3.85"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Records 2..10: -0.5 × 编号, whole and half amounts.
+        const QString sql = QStringLiteral("SELECT 名称, CASE WHEN 编号 = 1 THEN %1 ELSE -编号 * 0.5 END AS 优惠额, 金额, "
+                                           "'0' || 编号 AS 编码, 编号 FROM 明细 WHERE 编号 <= 10 ORDER BY 编号")
+                                .arg(QString::fromLatin1(c.first));
+        RsPrinter M;
+        Configure(M, t.db->OpenRecordset(sql, dao::dbOpenPaged));
+        M.SetColWidthStr(QStringLiteral("900,900,900,900,900"));
+        DrawPage(M, 1);
+        const Drawn last = DrawPage(M, 99);
+        ASSERT_TRUE(M.FinalPage());
+        EXPECT_EQ(M.LastError, nullptr);
+        EXPECT_EQ(TotalsRow(last), c.totals);
+    }
+}

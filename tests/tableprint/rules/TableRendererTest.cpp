@@ -126,3 +126,39 @@ TEST(TableRenderer, ThePrintoutReadsAsTheCharactersPrinted)
         EXPECT_TRUE(text.contains(printed)) << printed.toStdString() << " in " << text.toStdString();
     EXPECT_EQ(pdfwords::LookAlikes(text).toStdString(), "") << text.toStdString();
 }
+
+// The charge list's 打印全部 balances on paper: 应收额 less the discounts of
+// the calculated 优惠额 (negative for every kind of charge) is 实缴合计,
+// whether the first charge's discount is 0 or empty. 服务项目 "01" is a
+// text and gets no total.
+TEST(TableRenderer, TheTotalsOfACalculatedDiscountBalance)
+{
+    Table t(Table::Numbered(1));
+    t.db->Execute(QStringLiteral("CREATE TABLE 收费 (单号 TEXT(10), 业务类型 TEXT(20), 服务项目 TEXT(10), 应收合计 SINGLE, "
+                                 "优惠金额 SINGLE, 实缴合计 SINGLE)"));
+    const QString select = QStringLiteral(
+        "SELECT 单号, 服务项目, 应收合计 AS 应收额, CASE WHEN 业务类型 = '电视开户' THEN -优惠金额 ELSE 优惠金额 END "
+        "AS 优惠额, 实缴合计 FROM 收费 ORDER BY 单号");
+    QTemporaryDir dir;
+    for (const char* first : {"0", "NULL"}) {
+        SCOPED_TRACE(first);
+        t.db->Execute(QStringLiteral("DELETE FROM 收费"));
+        t.db->Execute(QStringLiteral("INSERT INTO 收费 VALUES ('A1', '维护费', '01', 500, %1, 500), "
+                                     "('A2', '电视开户', '01', 341, 4, 337), ('A3', '维护费', '01', 300, -6, 294)")
+                          .arg(QString::fromLatin1(first)));
+        const QString out = dir.filePath(QStringLiteral("charges.pdf"));
+        QString errors;
+        ASSERT_EQ(RunRenderer({"--db", t.path, "--select", select, "--title", "电视收费资料", "--out", out,
+                               "--password", "k"},
+                              &errors),
+                  0)
+            << errors.toStdString();
+        QStringList texts;
+        for (const auto& w : pdfwords::Read(out, 1))
+            texts << w.text;
+        for (const char* expected : {"合计", "1141", "-10", "1131"})
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << " in "
+                                                                     << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(texts.contains(QStringLiteral("3"))) << "服务项目 is totalled";
+    }
+}

@@ -174,3 +174,45 @@ TEST(TableWidths, ATitlesStoredWidthsAreKeptWithoutWalkingTheRecords)
     ASSERT_FALSE(words.isEmpty());
     EXPECT_FALSE(words.contains(QStringLiteral("欧阳明月"))) << words.join(QLatin1Char('|')).toStdString();
 }
+
+// A result of many records opens at once: its widths are measured on the
+// first pages, not by reading every record, and still hold what those pages
+// cannot show: a date of any record (the form the field prints), a number
+// that grows with the records and the total of every record.
+TEST(TableWidths, AResultOfManyRecordsIsMeasuredOnItsFirstPages)
+{
+    Office office;
+    office.db->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                                      "INSERT INTO 用户 (姓名, 开户日期, 登记时间, 金额, 编号) "
+                                      "SELECT '户' || i, '2028-01-01', '2028-01-01 00:00:00', 1, i FROM n"));
+    long read = 0;
+    office.db->CreateFunction(QStringLiteral("读过"), 1, [&](const QVariantList& a) -> QVariant {
+        ++read;
+        return a.value(0);
+    });
+    dao::RecordsetPtr rs =
+        office.db->OpenRecordset(QStringLiteral("SELECT * FROM 用户 WHERE 读过(1) ORDER BY 编号"), dao::dbOpenPaged);
+    // The result list counted its records before it was handed over.
+    ASSERT_EQ(rs->RecordCount(), 20002);
+    read = 0;
+    const QList<int> w = MeasuredWidths(*rs, 10);
+    // The result reads its rows a window at a time: the first window only.
+    EXPECT_LE(read, 2048) << "records read";
+    ASSERT_EQ(w.size(), 10);
+    // At 10 points a digit, a blank and a dash are 100 twips, the text 45
+    // twips in from each side. The records read hold midnights only: a time
+    // of the records not read still fits.
+    struct Case {
+        const char* what;
+        int field;
+        int least;
+    } cases[] = {
+        {"a date alone", 2, 10 * 100 + 90},
+        {"a date and time", 3, 19 * 100 + 90},
+        {"the Currency's total, 32346.17, its largest amount not read", 7, 8 * 100 + 90},
+        {"a Long of the records not read, 20000", 6, 5 * 100 + 90},
+    };
+    for (const Case& c : cases)
+        EXPECT_GE(w[c.field], c.least) << c.what;
+    EXPECT_EQ(rs->AbsolutePosition(), 0) << "left on the first record";
+}
