@@ -110,7 +110,7 @@ double LineDepth()
 // A text's width in ems of the page face.
 double EmWidth(const QString& s)
 {
-    QFont f(kFace);
+    QFont f(Face());
     f.setStyleHint(QFont::Monospace);
     f.setPixelSize(1000);
     return QFontMetricsF(f).horizontalAdvance(s) / 1000;
