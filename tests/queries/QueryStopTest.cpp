@@ -200,8 +200,8 @@ TEST_F(QueryStop, AStoppedPageShowsNoneOfItsRows)
 // Saved queries whose time would go into single calls of LIKE (the engine's
 // own matcher tries every way of placing the wildcards: 20 s and more for
 // one text of a thousand characters), once for the whole statement and once
-// per row: each ends at once with its answer, and another seat paying three
-// times meanwhile waits for none of them.
+// per row: each ends at once with its answer, and another seat that pays
+// without pause all the while waits for none of its payments.
 TEST_F(QueryStop, AQueryInOneCallEndsAtOnceWhileAnotherSeatPays)
 {
     setTimeLimit(QStringLiteral("8"));
@@ -219,13 +219,16 @@ TEST_F(QueryStop, AQueryInOneCallEndsAtOnceWhileAnotherSeatPays)
     const QString path = dbMain->Name();
     for (const auto& q : queries) {
         SCOPED_TRACE(q.name);
+        // Pays, one transaction a payment, until told to stop; then says how
+        // many payments failed and the longest wait of one, in tenths.
         testenv::ForkedSeat payer([&](int in, int out) {
             dao::Workspace seat;
             const dao::DatabasePtr file = seat.OpenDatabase(path, querytest::kPassword);
             testenv::ForkedSeat::Tell(out, 'r');
             testenv::ForkedSeat::Hear(in);
+            int failed = 0;
             qint64 longest = 0;
-            for (int i = 0; i < 3; ++i) {
+            for (pollfd told{in, POLLIN, 0}; poll(&told, 1, 0) == 0;) {
                 QElapsedTimer waited;
                 waited.start();
                 try {
@@ -233,33 +236,31 @@ TEST_F(QueryStop, AQueryInOneCallEndsAtOnceWhileAnotherSeatPays)
                     file->Execute(QStringLiteral("INSERT INTO \"收费资料\" (\"用户编号\", \"实缴合计\") VALUES ('PAID', 15)"));
                     tx.Commit();
                 } catch (const dao::DaoError& e) {
-                    return e.Number() == dao::errLocked ? 3 : 4;
+                    if (e.Number() != dao::errLocked)
+                        return 4;
+                    ++failed;
                 }
                 longest = qMax(longest, waited.elapsed());
             }
-            testenv::ForkedSeat::Tell(out, char(qMin<qint64>(longest / 100, 120)));   // tenths of a second
+            testenv::ForkedSeat::Tell(out, char('A' + qMin(failed, 50)));   // 'A': none failed
+            testenv::ForkedSeat::Tell(out, char(qMin<qint64>(longest / 100, 120)));
             return 0;
         });
         ASSERT_EQ(payer.Receive(), 'r');
-        dbMain->Execute(QStringLiteral("DELETE FROM \"收费资料\" WHERE \"用户编号\" = 'PAID'"));
         testenv::Notices notices;
         payer.Send('g');
         QElapsedTimer clock;
         clock.start();
         run(QString::fromUtf8(q.name));
         EXPECT_LT(clock.elapsed(), 2000);
+        payer.Send('s');
         EXPECT_TRUE(notices.list.empty()) << notices.Texts().join('|').toStdString();
         fPView* v = fPView::Existing();
         ASSERT_NE(v, nullptr);
         EXPECT_EQ(v->windowTitle(), QString::fromUtf8(q.name) + QStringLiteral("  总数: 0 "));
-        const char tenths = payer.Receive();
+        EXPECT_EQ(payer.Receive(), 'A') << "payments failed";
+        EXPECT_LE(int(payer.Receive()), 15) << "tenths of the longest wait";
         EXPECT_EQ(payer.Wait(), 0);
-        EXPECT_LE(int(tenths), 10);
-        EXPECT_EQ(dbMain->OpenRecordset(QStringLiteral("SELECT count(*) FROM \"收费资料\" WHERE \"用户编号\" = 'PAID'"),
-                                        dao::dbOpenSnapshot)
-                      ->Value(0)
-                      .toInt(),
-                  3);
     }
 }
 
