@@ -70,6 +70,10 @@ struct Compiled {
     std::vector<Element> elements;
     std::vector<std::pair<int, int>> pieces;   // [first, last) of elements
     std::vector<Range> ranges;
+    // Pieces of literal characters only (nearly every pattern: %kw%) are
+    // matched on the text's bytes as they stand, letters of LIKE in lower case.
+    bool literalOnly = false;
+    std::vector<QByteArray> bytes;
 };
 
 struct Matcher {
@@ -163,6 +167,23 @@ void compile(const char* pattern, size_t bytes, bool glob, char32_t escape, Comp
     endPiece();
     if (out.pieces.empty())
         out.pieces.push_back({0, 0});
+    out.literalOnly = true;
+    for (const Element& e : out.elements)
+        out.literalOnly = out.literalOnly && e.kind == Element::Literal && e.c != 0xFFFD;
+    if (!out.literalOnly)
+        return;
+    for (const auto& piece : out.pieces) {
+        QString text;
+        for (int i = piece.first; i < piece.second; ++i) {
+            const char32_t c = out.elements[size_t(i)].c;
+            text += QString::fromUcs4(&c, 1);
+        }
+        QByteArray b = text.toUtf8();
+        if (!glob)
+            for (char& ch : b)
+                ch = char(asciiLower(uchar(ch)));
+        out.bytes.push_back(b);
+    }
 }
 
 bool matchesOne(const Compiled& pat, const Element& e, char32_t c, bool noCase)
@@ -234,6 +255,55 @@ bool match(const Compiled& pat, const std::vector<char32_t>& text, bool noCase)
     return true;
 }
 
+// The same on bytes, for literal pieces: a piece found in the bytes starts
+// on a character, as the text and the piece are both UTF-8.
+bool pieceAtBytes(const QByteArray& piece, const unsigned char* text, bool noCase)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(piece.constData());
+    for (qsizetype i = 0; i < piece.size(); ++i)
+        if ((noCase ? asciiLower(text[i]) : text[i]) != p[i])
+            return false;
+    return true;
+}
+
+bool matchBytes(const Compiled& pat, const unsigned char* text, size_t n, bool noCase)
+{
+    const size_t pieces = pat.bytes.size();
+    const auto length = [&](size_t k) { return size_t(pat.bytes[k].size()); };
+    if (!(pat.leadingStar || pat.trailingStar || pieces > 1))
+        return length(0) == n && pieceAtBytes(pat.bytes[0], text, noCase);
+    size_t at = 0, k = 0;
+    if (!pat.leadingStar) {
+        if (length(0) > n || !pieceAtBytes(pat.bytes[0], text, noCase))
+            return false;
+        at = length(0);
+        k = 1;
+    }
+    const size_t middleEnd = pat.trailingStar ? pieces : pieces - 1;
+    for (; k < middleEnd; ++k) {
+        const size_t len = length(k);
+        if (len == 0)
+            continue;
+        const unsigned char first = uchar(pat.bytes[k][0]);
+        const unsigned char other = noCase && first >= 'a' && first <= 'z' ? first - ('a' - 'A') : first;
+        bool found = false;
+        for (; at + len <= n; ++at) {
+            if ((text[at] == first || text[at] == other) && pieceAtBytes(pat.bytes[k], text + at, noCase)) {
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return false;
+        at += len;
+    }
+    if (k < pieces) {
+        const size_t len = length(k);
+        return at + len <= n && pieceAtBytes(pat.bytes[k], text + n - len, noCase);
+    }
+    return true;
+}
+
 void patternFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     auto* m = static_cast<Matcher*>(sqlite3_user_data(ctx));
@@ -266,6 +336,18 @@ void patternFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (!m->cache.valid || m->cache.escape != escape || size_t(m->cache.pattern.size()) != patternLength
         || std::memcmp(m->cache.pattern.constData(), patternChars, patternLength) != 0)
         compile(patternChars, patternLength, m->glob, escape, m->cache);
+    if (m->cache.literalOnly && !m->cache.never) {
+        const size_t n = std::strlen(reinterpret_cast<const char*>(text));
+        // Text that is not sound UTF-8 is read character by character as
+        // the engine reads it.
+        bool sound = true;
+        for (size_t i = 0; i < n && sound; ++i)
+            sound = text[i] < 0x80;
+        if (sound || QByteArrayView(reinterpret_cast<const char*>(text), qsizetype(n)).isValidUtf8()) {
+            sqlite3_result_int(ctx, matchBytes(m->cache, text, n, !m->glob) ? 1 : 0);
+            return;
+        }
+    }
     m->text.clear();
     for (const unsigned char* p = text; *p;)
         m->text.push_back(readUtf8(p));
