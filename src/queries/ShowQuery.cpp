@@ -23,6 +23,7 @@ int ShowQuery(const QString& sSql, const QString& sTitle, int iListSUM, int iLis
         // caption is one count of the statement, not a read of every row.
         const dao::RecordsetPtr rs = dbMain->OpenRecordset(sSql, dao::dbOpenPaged, params);
         fPView* window = fPView::Instance();
+        fPView::Discard unlisted(window);
         window->bHideCol = QList<bool>(rs->Fields().Count() + 1, false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         waiting = true;
@@ -31,6 +32,7 @@ int ShowQuery(const QString& sSql, const QString& sTitle, int iListSUM, int iLis
         window->iListSum1 = qint16(iListSum1);
         window->iListSum2 = qint16(iListSum2);
         window->doFill(true, rs);
+        unlisted.Keep();
         window->setFocus();
         QApplication::restoreOverrideCursor();
         waiting = false;

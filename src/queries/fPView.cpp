@@ -174,19 +174,66 @@ void fPView::Form_Resize()
     Label1->move(qMax(LblTitle[1]->geometry().right() + TwipsToPixelsX(360), w - Label1->width() - TwipsToPixelsX(240)),
                  TwipsToPixelsY(240));
 
-    const int buttonHeight = TwipsToPixelsY(375);
+    // The buttons stand in one row under the list; where the window is too
+    // narrow for all of them (tiled beside another window) they go on in a
+    // second row, and the list gives up the height.
+    const QList<QRect> places = buttonPlaces(w);
+    const int rows = places.isEmpty() ? 1 : places.last().top() / rowStep() + 1;
     const int top = TwipsToPixelsY(600);
-    const int listHeight = qMax(0, h - top - TwipsToPixelsY(200) - buttonHeight);
+    const int listHeight = qMax(0, h - top - TwipsToPixelsY(200) - rows * rowStep() + TwipsToPixelsY(100));
     Lvw->setGeometry(0, top, w, listHeight);
-
     const int buttonTop = top + listHeight + TwipsToPixelsY(100);
-    int x = TwipsToPixelsX(120);
-    for (QPushButton* b : {cmdPrV, cmdPrint, cmdPrintAll, cmdSet, CmdToOut, cmdNext, cmdPre, cmdAll, cmdListCount,
-                           cmdListCol}) {
+    const QList<QPushButton*> all = buttons();
+    for (int i = 0; i < all.size(); ++i)
+        all[i]->setGeometry(places[i].translated(0, buttonTop));
+}
+
+QList<QPushButton*> fPView::buttons() const
+{
+    return {cmdPrV, cmdPrint, cmdPrintAll, cmdSet, CmdToOut, cmdNext, cmdPre, cmdAll, cmdListCount, cmdListCol};
+}
+
+int fPView::rowStep() const
+{
+    return TwipsToPixelsY(375) + TwipsToPixelsY(100);
+}
+
+// Each button's place in a window `width` wide, rows counted from 0: left to
+// right in their order, a new row where the next would pass the right edge.
+QList<QRect> fPView::buttonPlaces(int width) const
+{
+    QList<QRect> out;
+    const int left = TwipsToPixelsX(120);
+    const int gap = TwipsToPixelsX(60);
+    int x = left, row = 0;
+    for (QPushButton* b : buttons()) {
         const int bw = qMax(TwipsToPixelsX(1095), b->sizeHint().width());
-        b->setGeometry(x, buttonTop, bw, buttonHeight);
-        x += bw + TwipsToPixelsX(60);
+        if (x > left && x + bw > width - left) {
+            x = left;
+            ++row;
+        }
+        out << QRect(x, row * rowStep(), bw, TwipsToPixelsY(375));
+        x += bw + gap;
     }
+    return out;
+}
+
+// The least size keeps every button in the window: as narrow as two rows
+// of buttons allow, as low as the title, a few lines of the list and those
+// two rows. The frame's tiling leaves a window at least this large.
+QSize fPView::minimumSizeHint() const
+{
+    const QList<QRect> one = buttonPlaces(QWIDGETSIZE_MAX);
+    int width = 0;
+    for (int split = 1; split < one.size(); ++split) {
+        const int first = one[split - 1].right() + 1 + TwipsToPixelsX(120);
+        const int second = one.last().right() + 1 - one[split].left() + 2 * TwipsToPixelsX(120);
+        const int need = qMax(first, second);
+        width = width == 0 ? need : qMin(width, need);
+    }
+    const int height = TwipsToPixelsY(600) + TwipsToPixelsY(900) + TwipsToPixelsY(200) + 2 * rowStep()
+                       - TwipsToPixelsY(100);
+    return {width, height};
 }
 
 void fPView::resizeEvent(QResizeEvent* e)

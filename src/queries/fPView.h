@@ -36,6 +36,30 @@ public:
     static fPView* Existing();
     ~fPView() override;
 
+    // Taken right after Instance() for a hand-over: when the window was made
+    // for it and the hand-over is left before Keep() (its query stopped or
+    // failed before anything was listed), the window goes again, so that
+    // no empty list is left open. A window that stood before stays as it was.
+    class Discard {
+    public:
+        explicit Discard(fPView* window) : m_window(window), m_made(window && window->m_fresh) {}
+        ~Discard()
+        {
+            if (m_window)
+                m_window->m_fresh = false;
+            if (m_made && !m_kept)
+                delete m_window.data();
+        }
+        Discard(const Discard&) = delete;
+        Discard& operator=(const Discard&) = delete;
+        void Keep() { m_kept = true; }
+
+    private:
+        QPointer<fPView> m_window;
+        bool m_made = false;
+        bool m_kept = false;
+    };
+
     // ---- the hand-over
     dao::RecordsetPtr rFill;   // the listed result
     qint16 iListSum1 = 0;      // first and last sub-item of a run of columns totalled in "列表小计："
@@ -103,6 +127,9 @@ public:
     void Lvw_MouseDown(Qt::MouseButton button);
     void Form_Activate();
 
+    // As narrow and low as the window may be with every button in it.
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
 
@@ -111,6 +138,9 @@ private:
     void Form_Load();
     void Form_Resize();
     void showInFrame();
+    QList<QPushButton*> buttons() const;
+    int rowStep() const;
+    QList<QRect> buttonPlaces(int width) const;
 
     // The page filler and its parts (fPViewFill.cpp).
     void buildHeaders();
@@ -123,6 +153,7 @@ private:
     bool arrearsList() const;
 
     QString m_title;
+    bool m_fresh = true;       // made, and no hand-over kept yet
     float m_pageSize = 100;
     float m_step = 0;          // the page step count
     int m_arrearsColumn = -1;  // the column the arrears rule writes to, -1 none yet

@@ -131,12 +131,14 @@ void fQuery::cmdRun_Click()
         QueryRun run;
         const dao::RecordsetPtr rs = dbMain->OpenRecordset(sql, dao::dbOpenPaged);
         fPView* view = fPView::Instance();
+        fPView::Discard unlisted(view);
         view->bHideCol = QList<bool>(rs->Fields().Count() + 1, false);
         view->setStitle(item->text(0));
         view->iListSUM = 0;
         view->iListSum1 = 0;
         view->iListSum2 = 0;
         view->doFill(true, rs);
+        unlisted.Keep();
         view->setFocus();
     } catch (...) {
         modFunctions::ShowErr();

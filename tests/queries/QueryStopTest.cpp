@@ -2,7 +2,9 @@
 // a saved query planted to run for minutes is stopped by the time limit and
 // by 取消 on its progress window, each with its notice, and the seat goes on;
 // another seat pays meanwhile and waits no more than a second or so; a page
-// of the result list stopped half-way shows none of its rows.
+// of the result list stopped half-way shows none of its rows; a query whose
+// time would go into one call of a function ends at once; a query stopped
+// before it listed anything leaves no empty list behind.
 #include "QueriesTestSupport.h"
 
 #include <QElapsedTimer>
@@ -10,6 +12,7 @@
 #include <QTest>
 
 #include "platform/settings/Settings.h"
+#include "queries/ShowQuery.h"
 #include "queries/fQuery.h"
 #include "support/FakeFrame.h"
 #include "support/ForkedSeat.h"
@@ -57,6 +60,14 @@ protected:
         delete fQuery::Existing();
         testenv::ClearSettings();
         ConnectedDb::TearDown();
+    }
+    // The window again, listing the saved queries made since.
+    void reopen()
+    {
+        delete fQuery::Existing();
+        fQuery::Show();
+        w = fQuery::Existing();
+        ASSERT_NE(w, nullptr);
     }
     void run(const QString& name)
     {
@@ -184,6 +195,106 @@ TEST_F(QueryStop, AStoppedPageShowsNoneOfItsRows)
     EXPECT_EQ(shown(v), QStringLiteral("none"));
     EXPECT_TRUE(v->cmdNext->isEnabled());
     EXPECT_EQ(v->rFill->AbsolutePosition(), 100);
+}
+
+// Saved queries whose time would go into single calls of LIKE (the engine's
+// own matcher tries every way of placing the wildcards: 20 s and more for
+// one text of a thousand characters), once for the whole statement and once
+// per row: each ends at once with its answer, and another seat that pays
+// without pause all the while waits for none of its payments.
+TEST_F(QueryStop, AQueryInOneCallEndsAtOnceWhileAnotherSeatPays)
+{
+    setTimeLimit(QStringLiteral("8"));
+    dbMain->Execute(QStringLiteral("INSERT INTO \"区域代码\" (\"区域代码\", \"区域名称\") VALUES ('01', '城东'), ('02', '城西')"));
+    const struct {
+        const char* name;
+        const char* sql;
+    } queries[] = {
+        {"一次", R"(SELECT "区域名称" FROM "区域代码" WHERE printf('%.*c', 1000, 'a') LIKE '%a%a%a%b')"},
+        {"每行", R"(SELECT "区域名称" FROM "区域代码" WHERE printf('%.*c', 600, 'a') || "区域名称" LIKE '%a%a%a%b')"},
+    };
+    for (const auto& q : queries)
+        dbMain->CreateQueryDef(QString::fromUtf8(q.name), QString::fromUtf8(q.sql));
+    reopen();
+    const QString path = dbMain->Name();
+    for (const auto& q : queries) {
+        SCOPED_TRACE(q.name);
+        // Pays, one transaction a payment, until told to stop; then says how
+        // many payments failed and the longest wait of one, in tenths.
+        testenv::ForkedSeat payer([&](int in, int out) {
+            dao::Workspace seat;
+            const dao::DatabasePtr file = seat.OpenDatabase(path, querytest::kPassword);
+            testenv::ForkedSeat::Tell(out, 'r');
+            testenv::ForkedSeat::Hear(in);
+            int failed = 0;
+            qint64 longest = 0;
+            for (pollfd told{in, POLLIN, 0}; poll(&told, 1, 0) == 0;) {
+                QElapsedTimer waited;
+                waited.start();
+                try {
+                    dao::Transaction tx(seat);
+                    file->Execute(QStringLiteral("INSERT INTO \"收费资料\" (\"用户编号\", \"实缴合计\") VALUES ('PAID', 15)"));
+                    tx.Commit();
+                } catch (const dao::DaoError& e) {
+                    if (e.Number() != dao::errLocked)
+                        return 4;
+                    ++failed;
+                }
+                longest = qMax(longest, waited.elapsed());
+            }
+            testenv::ForkedSeat::Tell(out, char('A' + qMin(failed, 50)));   // 'A': none failed
+            testenv::ForkedSeat::Tell(out, char(qMin<qint64>(longest / 100, 120)));
+            return 0;
+        });
+        ASSERT_EQ(payer.Receive(), 'r');
+        testenv::Notices notices;
+        payer.Send('g');
+        QElapsedTimer clock;
+        clock.start();
+        run(QString::fromUtf8(q.name));
+        EXPECT_LT(clock.elapsed(), 2000);
+        payer.Send('s');
+        EXPECT_TRUE(notices.list.empty()) << notices.Texts().join('|').toStdString();
+        fPView* v = fPView::Existing();
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->windowTitle(), QString::fromUtf8(q.name) + QStringLiteral("  总数: 0 "));
+        EXPECT_EQ(payer.Receive(), 'A') << "payments failed";
+        EXPECT_LE(int(payer.Receive()), 15) << "tenths of the longest wait";
+        EXPECT_EQ(payer.Wait(), 0);
+    }
+}
+
+// A result whose first rows come at once but whose count takes minutes,
+// cancelled on its progress window, from the saved queries and from a
+// list of the menus: no empty result list is left open. A list that stood
+// before stays as it was.
+TEST_F(QueryStop, ACancelledQueryLeavesNoEmptyList)
+{
+    const QString pairs = QStringLiteral("SELECT a.\"收费编号\" FROM \"收费资料\" a, \"收费资料\" b");
+    dbMain->CreateQueryDef(QStringLiteral("配对"), pairs);
+    reopen();
+    testenv::ModalHand hand([&](QWidget* modal) { pressCancel(modal); });
+    const std::function<void()> ways[] = {
+        [&] { run(QStringLiteral("配对")); },
+        [&] { ShowQuery(pairs, QStringLiteral("配对"), 0, 0, 0, {}); },
+    };
+    for (bool listStood : {false, true}) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(listStood ? "a list stood" : "no list");
+            delete fPView::Existing();
+            if (listStood)
+                ASSERT_NE(list(querytest::kCharges, QStringLiteral("收费")), nullptr);
+            testenv::Notices notices;
+            way();
+            EXPECT_EQ(notices.Texts(), QStringList{kCancelNotice});
+            if (listStood) {
+                ASSERT_NE(fPView::Existing(), nullptr);
+                EXPECT_EQ(fPView::Existing()->windowTitle(), QStringLiteral("收费  总数: %1").arg(kCharges));
+            } else {
+                EXPECT_EQ(fPView::Existing(), nullptr);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "business/fYeWu.h"
 #include "platform/keys/LockKeys.h"
 #include "queries/fPView.h"
+#include "widgets/ListView.h"
 #include "MenuSession.h"
 #include "support/Notices.h"
 #include "support/ScreenCheck.h"
@@ -153,6 +155,21 @@ SCREENS_TEST_F(MainScreens, MainWindowArrangesTwoWindows)
             else
                 EXPECT_EQ(a.height(), area.height());
         }
+        // Every button of the result list lies inside its window, and its
+        // window inside the area: none is cut off.
+        fPView* list = fPView::Existing();
+        ASSERT_NE(list, nullptr);
+        const QRect listInArea(list->mapTo(w->MdiArea()->viewport(), QPoint(0, 0)), list->size());
+        for (QPushButton* b : list->findChildren<QPushButton*>()) {
+            const QRect r(b->mapTo(list, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
+            EXPECT_TRUE(list->rect().contains(r)) << b->text().toStdString();
+            EXPECT_TRUE(area.contains(r.translated(listInArea.topLeft()))) << b->text().toStdString();
+            for (QPushButton* other : list->findChildren<QPushButton*>())
+                if (other != b)
+                    EXPECT_FALSE(r.intersects(QRect(other->mapTo(list, QPoint(0, 0)), other->size())));
+        }
+        EXPECT_GE(list->Lvw->height(), 40);
         screencheck::ShotScreen(QStringLiteral("主窗口-窗口-") + QString::fromUtf8(way.name));
     }
 }

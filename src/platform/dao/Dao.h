@@ -671,6 +671,12 @@ private:
 // until it is over; keeping other commands from starting meanwhile (a modal
 // window) is the caller's part.
 //
+// The engine looks at none of this inside one step: while a watch lives, a
+// text may be at most kTextLimit bytes and a LIKE or GLOB pattern at most
+// kPatternLimit bytes (longer ones fail the statement with a message saying
+// so), so that one call of a function ends soon on any input. LIKE and
+// GLOB themselves match in text × pattern steps on every connection.
+//
 // A watch made while another one lives on the same database does nothing:
 // the outer one governs.
 class QueryWatch {
@@ -682,6 +688,8 @@ public:
     };
     static constexpr int kTickMs = 50;
     static constexpr int kGiveWayMs = 1000;
+    static constexpr int kTextLimit = 64 * 1024;
+    static constexpr int kPatternLimit = 1000;
 
     QueryWatch(Database& db, Options options);
     ~QueryWatch();

@@ -487,6 +487,10 @@ void DatabaseImpl::openOnce(const QString& filePath, const QString& password, bo
         }
         for (const RegisteredFunction& f : fns)
             createFunction(f.name, f.nArgs, *f.fn);
+        // Matching in bounded time, so that no pattern holds a statement
+        // inside one step (see DaoLike.cpp).
+        if (!CreatePatternFunctions(db))
+            ThrowEngine(db, sqlite3_errcode(db), QStringLiteral("LIKE"));
     } catch (...) {
         close();
         throw;

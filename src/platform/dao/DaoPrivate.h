@@ -257,6 +257,10 @@ void ThrowIfStopped(DatabaseImpl& db, int rc, const QString& sql);
 // otherwise run).
 void RefuseAfterStop(DatabaseImpl& db, sqlite3_stmt* stmt, const QString& sql);
 
+// LIKE (with and without ESCAPE) and GLOB of our own on a connection, in place
+// of the engine's (DaoLike.cpp); false when the engine would not take them.
+bool CreatePatternFunctions(sqlite3* db);
+
 // The busy handler of every connection: waits within the limit of the
 // write transaction or of the statement, showing the wait cursor after a moment.
 int BusyHandler(void* db, int count);

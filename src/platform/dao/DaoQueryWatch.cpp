@@ -20,6 +20,8 @@ struct QueryWatchState {
     qint64 nextLook = 0;
     qint64 writerSince = -1;        // when a seat waiting to write was first seen; -1: none now
     int stop = 0;                   // the reason, once stopped
+    int lengthBefore = -1;          // the connection's limits before the watch
+    int patternBefore = -1;
 };
 
 namespace {
@@ -138,6 +140,12 @@ void ThrowIfStopped(DatabaseImpl& d, int rc, const QString& sql)
 {
     if ((rc & 0xff) == SQLITE_INTERRUPT && d.watch && d.watch->stop)
         throwStop(*d.watch, sql);
+    if ((rc & 0xff) == SQLITE_TOOBIG && d.watch) {
+        DaoError e(errGeneral, QStringLiteral("查询中的文本超过了 %1 KB 的限制，已停止。请缩小查询的范围后再试。")
+                                   .arg(QueryWatch::kTextLimit / 1024));
+        e.SetStatement(sql);
+        throw e;
+    }
 }
 
 void RefuseAfterStop(DatabaseImpl& d, sqlite3_stmt* stmt, const QString& sql)
@@ -163,6 +171,14 @@ QueryWatch::QueryWatch(Database& db, Options options) : m_db(db.m_impl)
     m_state->clock.start();
     m_db->watch = m_state.get();
     sqlite3_progress_handler(m_db->db, detail::kProgressSteps, detail::onProgress, m_db.get());
+    // The progress handler is called between the engine's steps, never
+    // inside one: what one call of a function may cost (a LIKE, a printf of
+    // a width of millions, a trim or instr that compares every character
+    // with every other) is bounded by the lengths it may work on.
+    m_state->lengthBefore = sqlite3_limit(m_db->db, SQLITE_LIMIT_LENGTH, -1);
+    m_state->patternBefore = sqlite3_limit(m_db->db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
+    sqlite3_limit(m_db->db, SQLITE_LIMIT_LENGTH, qMin(m_state->lengthBefore, kTextLimit));
+    sqlite3_limit(m_db->db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, qMin(m_state->patternBefore, kPatternLimit));
 }
 
 QueryWatch::~QueryWatch()
@@ -171,8 +187,11 @@ QueryWatch::~QueryWatch()
         return;
     if (m_db->watch == m_state.get())
         m_db->watch = nullptr;
-    if (m_db->isOpen())
+    if (m_db->isOpen()) {
         sqlite3_progress_handler(m_db->db, 0, nullptr, nullptr);
+        sqlite3_limit(m_db->db, SQLITE_LIMIT_LENGTH, m_state->lengthBefore);
+        sqlite3_limit(m_db->db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, m_state->patternBefore);
+    }
 }
 
 int QueryWatch::Stopped() const
