@@ -171,6 +171,12 @@ TEST_F(PatternTest, ABacktrackingPatternEndsAtOnce)
 // trim over a set of tens of thousands fail at once saying so, the worst
 // trim that stays within the limit ends within a second or two. Outside one,
 // and once it is over, the connection is as before.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSlower = 6;   // the sanitizers check every byte the trim compares
+#else
+constexpr int kSlower = 1;
+#endif
+
 TEST_F(PatternTest, APersonsQueryBoundsWhatOneCallMayTake)
 {
     const QString huge = QStringLiteral("SELECT length(printf('%.*c', 50000000, 'a'))");
@@ -208,7 +214,7 @@ TEST_F(PatternTest, APersonsQueryBoundsWhatOneCallMayTake)
                 EXPECT_FALSE(IsQueryStop(e.Number()));
                 EXPECT_TRUE(!c.error.isEmpty() && e.Description().contains(c.error)) << e.Description().toStdString();
             }
-            EXPECT_LT(clock.elapsed(), 5000);
+            EXPECT_LT(clock.elapsed(), 5000 * kSlower);
         }
         EXPECT_EQ(watch.Stopped(), 0);
     }
