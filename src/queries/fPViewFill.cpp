@@ -15,6 +15,7 @@
 
 #include "core/Frame.h"
 #include "core/common/ListFill.h"
+#include "core/common/ListText.h"
 #include "core/common/QueryRun.h"
 #include "core/common/Today.h"
 #include "core/common/VbConv.h"
@@ -150,8 +151,7 @@ void totalsOfRecords(const dao::RecordsetPtr& rs, const QList<bool>& hideCol, QL
         dao::Field field;
         int index;
         bool calculated;
-        bool numbers = false;
-        bool texts = false;
+        listtext::ValueKinds kinds;
     };
     std::vector<Column> wanted;
     int column = -1;
@@ -160,7 +160,7 @@ void totalsOfRecords(const dao::RecordsetPtr& rs, const QList<bool>& hideCol, QL
             continue;
         ++column;
         if (column < summed->size() && summed->at(column))
-            wanted.push_back({column, fields[f], f, fields[f].Calculated()});
+            wanted.push_back({column, fields[f], f, fields[f].Calculated(), {}});
     }
     if (wanted.empty() || !hasRecords(rs))
         return;
@@ -170,21 +170,15 @@ void totalsOfRecords(const dao::RecordsetPtr& rs, const QList<bool>& hideCol, QL
     rs->ReadValues(fieldsRead, [&](const QVariant* values) {
         for (size_t k = 0; k < wanted.size(); ++k) {
             Column& c = wanted[k];
-            if (c.calculated && values[k].isValid() && !values[k].isNull()) {
-                const int id = values[k].typeId();
-                if (id != QMetaType::Int && id != QMetaType::LongLong && id != QMetaType::Double) {
-                    c.texts = true;
-                    continue;
-                }
-                c.numbers = true;
-            }
+            if (c.calculated && !c.kinds.See(values[k]))
+                continue;
             double v = 0;
             if (shownNumber(values[k], &v))
                 (*totals)[c.list].Add(v);
         }
     });
     for (const Column& c : wanted)
-        if (c.calculated && (!c.numbers || c.texts))
+        if (c.calculated && !c.kinds.Amounts())
             (*summed)[c.list] = false;
 }
 

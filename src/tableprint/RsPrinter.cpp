@@ -399,7 +399,7 @@ void RsPrinter::computeTotals()
         if (calculated[size_t(i)] || Totalled(m_page.types[i]))
             summed.push_back(i);
     }
-    std::vector<char> numbers(summed.size(), 0), texts(summed.size(), 0);
+    std::vector<listtext::ValueKinds> kinds(summed.size());
     // Each value as it prints, read back as a number: the totals agree
     // with the column (a Single's 320.1 adds as 320.1, not 320.100006).
     // One pass over the records in their order, the page's own place kept.
@@ -408,15 +408,9 @@ void RsPrinter::computeTotals()
             for (size_t k = 0; k < summed.size(); ++k) {
                 if (!v[k].isValid() || v[k].isNull())
                     continue;
-                if (calculated[size_t(summed[k])]) {
-                    const int id = v[k].typeId();
-                    if (id != QMetaType::Int && id != QMetaType::LongLong && id != QMetaType::Double) {
-                        // A text ("01") or bytes: no amount.
-                        texts[k] = 1;
-                        continue;
-                    }
-                    numbers[k] = 1;
-                }
+                // A text ("01") or bytes of a calculated column: no amount.
+                if (calculated[size_t(summed[k])] && !kinds[k].See(v[k]))
+                    continue;
                 totals[size_t(summed[k])] += PrintedNumber(v[k]);
             }
         });
@@ -428,7 +422,7 @@ void RsPrinter::computeTotals()
         const int i = summed[k];
         if (!calculated[size_t(i)])
             continue;
-        const bool amounts = numbers[k] && !texts[k];
+        const bool amounts = kinds[k].Amounts();
         m_learnt[size_t(i)] = amounts ? int(dao::dbDouble) : int(dao::dbText);
         m_page.types[size_t(i)] = m_learnt[size_t(i)];
         if (!amounts)

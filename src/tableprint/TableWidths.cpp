@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/common/ListText.h"
 #include "core/common/VbConv.h"
 #include "platform/listprint/ListText.h"
 #include "tableprint/CellWriter.h"
@@ -41,8 +42,7 @@ struct Column {
     double largest = 0;    // the largest amount read, without its sign
     bool negative = false;
     int decimals = 0;      // the most digits after the point a value prints
-    bool numbers = false;  // a calculated column: numbers read …
-    bool texts = false;    // … and texts
+    listtext::ValueKinds kinds;   // a calculated column: what its values read hold
     bool times = false;    // a date field that prints its times
     bool dates = false;    // one that printed a date alone
 };
@@ -97,13 +97,11 @@ QList<int> MeasuredWidths(dao::Recordset& rs, double points)
                         continue;
                     const QString printed = CellText(v, c.type);
                     measure(c, printed);
-                    const int id = v.typeId();
-                    const bool number = id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Double
-                                        || id == QMetaType::Float;
+                    const bool number = listtext::IsNumber(v);
                     if (c.calculated)
-                        (number ? c.numbers : c.texts) = true;
+                        c.kinds.See(v);
                     if (c.type == dao::dbDate)
-                        (id == QMetaType::QDateTime ? c.times : c.dates) = true;
+                        (v.typeId() == QMetaType::QDateTime ? c.times : c.dates) = true;
                     if (number) {
                         // Summed as the totals row sums them.
                         const double x = PrintedNumber(v);
@@ -137,7 +135,7 @@ QList<int> MeasuredWidths(dao::Recordset& rs, double points)
         }
     }
 
-    const auto isTotalled = [](const Column& c) { return c.calculated ? c.numbers && !c.texts : Totalled(c.type); };
+    const auto isTotalled = [](const Column& c) { return c.calculated ? c.kinds.Amounts() : Totalled(c.type); };
     // An amount the records read do not hold in one column (a fee charged
     // rarely) may still be in the others: every total gets the room of the
     // largest amount read in any of them.

@@ -93,4 +93,26 @@ double ShownSingle(float value)
     return vb::Val(vb::CStr(value));
 }
 
+bool IsNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ValueKinds::See(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return false;
+    const bool number = IsNumber(value);
+    (number ? numbers : texts) = true;
+    return number;
+}
+
 }  // namespace listtext

@@ -21,4 +21,19 @@ double ShownSingle(float value);
 // texts "True"/"False" (any case) or a number; *ok false for anything else.
 bool Truth(const QVariant& value, bool* ok);
 
+// Whether a value is a number (a text that reads as one is not).
+bool IsNumber(const QVariant& value);
+
+// What a calculated column (an expression, its type only what its first row
+// held) holds, as its values tell: the list's 小计, the printout's 合计 and
+// its widths take it for an amount when its values are numbers and none is
+// a text, whatever its first row held.
+struct ValueKinds {
+    bool numbers = false;
+    bool texts = false;
+    // Notes one value (Null notes nothing); true when it is a number.
+    bool See(const QVariant& value);
+    bool Amounts() const { return numbers && !texts; }
+};
+
 }  // namespace listtext
