@@ -214,23 +214,21 @@ bool pieceAt(const Compiled& pat, std::pair<int, int> piece, const std::vector<c
     return true;
 }
 
-bool match(const Compiled& pat, const std::vector<char32_t>& text, bool noCase)
+// The walk over a text of `n` units (characters or bytes) of a pattern cut
+// into `pieces` pieces at its stars: `length(k)` is piece k's length in those
+// units, `at(k, i)` whether piece k matches at unit i.
+template <class Length, class At>
+bool walkPieces(const Compiled& pat, size_t pieces, size_t n, Length length, At at)
 {
-    if (pat.never)
-        return false;
-    const size_t n = text.size();
-    const size_t pieces = pat.pieces.size();
-    const auto length = [&](size_t k) { return size_t(pat.pieces[k].second - pat.pieces[k].first); };
-    const bool stars = pat.leadingStar || pat.trailingStar || pieces > 1;
-    if (!stars)
-        return length(0) == n && pieceAt(pat, pat.pieces[0], text, 0, noCase);
-    size_t at = 0;
+    if (!(pat.leadingStar || pat.trailingStar || pieces > 1))
+        return length(0) == n && at(0, 0);
+    size_t from = 0;
     size_t k = 0;
     // The first piece sits at the start unless a star comes before it.
     if (!pat.leadingStar) {
-        if (length(0) > n || !pieceAt(pat, pat.pieces[0], text, 0, noCase))
+        if (length(0) > n || !at(0, 0))
             return false;
-        at = length(0);
+        from = length(0);
         k = 1;
     }
     // The last piece sits at the end unless a star comes after it.
@@ -238,21 +236,31 @@ bool match(const Compiled& pat, const std::vector<char32_t>& text, bool noCase)
     for (; k < middleEnd; ++k) {
         const size_t len = length(k);
         bool found = false;
-        for (; at + len <= n; ++at) {
-            if (pieceAt(pat, pat.pieces[k], text, at, noCase)) {
+        for (; from + len <= n; ++from) {
+            if (at(k, from)) {
                 found = true;
                 break;
             }
         }
         if (!found)
             return false;
-        at += len;
+        from += len;
     }
     if (k < pieces) {
         const size_t len = length(k);
-        return at + len <= n && pieceAt(pat, pat.pieces[k], text, n - len, noCase);
+        return from + len <= n && at(k, n - len);
     }
     return true;
+}
+
+bool match(const Compiled& pat, const std::vector<char32_t>& text, bool noCase)
+{
+    if (pat.never)
+        return false;
+    return walkPieces(
+        pat, pat.pieces.size(), text.size(),
+        [&](size_t k) { return size_t(pat.pieces[k].second - pat.pieces[k].first); },
+        [&](size_t k, size_t i) { return pieceAt(pat, pat.pieces[k], text, i, noCase); });
 }
 
 // The same on bytes, for literal pieces: a piece found in the bytes starts
@@ -268,40 +276,17 @@ bool pieceAtBytes(const QByteArray& piece, const unsigned char* text, bool noCas
 
 bool matchBytes(const Compiled& pat, const unsigned char* text, size_t n, bool noCase)
 {
-    const size_t pieces = pat.bytes.size();
-    const auto length = [&](size_t k) { return size_t(pat.bytes[k].size()); };
-    if (!(pat.leadingStar || pat.trailingStar || pieces > 1))
-        return length(0) == n && pieceAtBytes(pat.bytes[0], text, noCase);
-    size_t at = 0, k = 0;
-    if (!pat.leadingStar) {
-        if (length(0) > n || !pieceAtBytes(pat.bytes[0], text, noCase))
-            return false;
-        at = length(0);
-        k = 1;
-    }
-    const size_t middleEnd = pat.trailingStar ? pieces : pieces - 1;
-    for (; k < middleEnd; ++k) {
-        const size_t len = length(k);
-        if (len == 0)
-            continue;
-        const unsigned char first = uchar(pat.bytes[k][0]);
-        const unsigned char other = noCase && first >= 'a' && first <= 'z' ? first - ('a' - 'A') : first;
-        bool found = false;
-        for (; at + len <= n; ++at) {
-            if ((text[at] == first || text[at] == other) && pieceAtBytes(pat.bytes[k], text + at, noCase)) {
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-            return false;
-        at += len;
-    }
-    if (k < pieces) {
-        const size_t len = length(k);
-        return at + len <= n && pieceAtBytes(pat.bytes[k], text + n - len, noCase);
-    }
-    return true;
+    return walkPieces(
+        pat, pat.bytes.size(), n, [&](size_t k) { return size_t(pat.bytes[k].size()); },
+        [&](size_t k, size_t i) {
+            const QByteArray& piece = pat.bytes[k];
+            if (piece.isEmpty())
+                return true;
+            // The first byte alone turns most places down.
+            const unsigned char first = uchar(piece[0]);
+            const unsigned char other = noCase && first >= 'a' && first <= 'z' ? first - ('a' - 'A') : first;
+            return (text[i] == first || text[i] == other) && pieceAtBytes(piece, text + i, noCase);
+        });
 }
 
 void patternFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
