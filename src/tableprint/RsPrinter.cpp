@@ -129,6 +129,18 @@ double PrintedNumber(const QVariant& value)
     }
 }
 
+double ListedFen(const QString& text)
+{
+    // Each amount rounded to the fen as its text reads, as the list adds
+    // them: yuan as binary fractions would drift on a long list.
+    return std::round(vb::Format(vb::Val(text), QStringLiteral("0.00")).toDouble() * 100.0);
+}
+
+QString ListedTotalText(double total)
+{
+    return vb::Format(total, QStringLiteral("0.00"));
+}
+
 RsPrinter::RsPrinter() = default;
 RsPrinter::~RsPrinter() = default;
 
@@ -252,7 +264,8 @@ void RsPrinter::PrintFields(TableTarget& obj)
             p->setBrush(WinColor(FillColor));
         }
         for (int i : PrintedColumns(n)) {
-            const QString name = fields.Item(i).Name();
+            const ShownColumn* listed = shown(i);
+            const QString name = listed ? listed->heading : fields.Item(i).Name();
             const double left = R(x), top = R(y);
             const double right = R(left + m.width[i]), bottom = R(top + h);
             if (p) {
@@ -353,9 +366,16 @@ void RsPrinter::ReadPage(long& PageNumber)
         m_page.rows.emplace_back(n);
         QStringList& row = m_page.rows.back();
         try {
+            // A column printed as its list shows it reads the whole record.
+            std::vector<QVariant> record;
+            if (!ShownCols.empty())
+                for (int i = 0; i < n; ++i)
+                    record.push_back(rs.Value(i));
             for (int i = 0; i < n; ++i)
-                if (i < ColFiled.size() && ColFiled[i])
-                    row[i] = CellText(rs.Value(i), m_page.types[i]);
+                if (i < ColFiled.size() && ColFiled[i]) {
+                    const ShownColumn* listed = shown(i);
+                    row[i] = listed ? listed->text(record.data()) : CellText(rs.Value(i), m_page.types[i]);
+                }
         } catch (...) {
             // The row keeps the cells read so far; the next slot goes on.
             if (!LastError)
@@ -428,8 +448,45 @@ void RsPrinter::computeTotals()
         if (!amounts)
             totals[size_t(i)] = 0;
     }
+    shownTotals(totals);
     m_totals = std::move(totals);
     bCalcSUM = true;
+}
+
+const ShownColumn* RsPrinter::shown(int field) const
+{
+    const auto it = ShownCols.find(field);
+    return it != ShownCols.end() && it->second.text ? &it->second : nullptr;
+}
+
+bool RsPrinter::totalled(int field, int type) const
+{
+    const ShownColumn* listed = shown(field);
+    return listed ? listed->totalled : Totalled(type);
+}
+
+// The totals of the columns printed as their list shows them: what vb::Val
+// reads of each printed text, each rounded to the fen as the list's
+// 列表小计 adds them (a text "60(3)" adds 60), in a pass of their own over
+// the whole records.
+void RsPrinter::shownTotals(std::vector<double>& totals) const
+{
+    std::vector<int> columns;
+    for (const auto& [field, listed] : ShownCols)
+        if (listed.totalled && shown(field) && field < int(totals.size()))
+            columns.push_back(field);
+    if (columns.empty())
+        return;
+    std::vector<int> all(totals.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = int(i);
+    std::vector<double> fen(columns.size(), 0.0);
+    m_rs->ReadValues(all, [&](const QVariant* record) {
+        for (size_t k = 0; k < columns.size(); ++k)
+            fen[k] += ListedFen(ShownCols.at(columns[k]).text(record));
+    });
+    for (size_t k = 0; k < columns.size(); ++k)
+        totals[size_t(columns[k])] = fen[k] / 100.0;
 }
 
 void RsPrinter::PrintOut(TableTarget& obj, long& PageNumber)
@@ -515,12 +572,13 @@ void RsPrinter::PrintOut(TableTarget& obj, long& PageNumber)
         const int first = columns.isEmpty() ? -1 : columns.first();
         int labelled = -1;
         for (int i : columns)
-            if (!Totalled(page.types[i])) {
+            if (!totalled(i, page.types[i])) {
                 labelled = i;
                 break;
             }
         const auto totalOf = [&](int i) {
-            return TotalText(i < int(m_totals.size()) ? m_totals[i] : 0.0, page.types[i]);
+            const double total = i < int(m_totals.size()) ? m_totals[i] : 0.0;
+            return shown(i) ? ListedTotalText(total) : TotalText(total, page.types[i]);
         };
         const auto labelCell = [&](const QRectF& cell, int i) {
             box(cell);
@@ -549,7 +607,7 @@ void RsPrinter::PrintOut(TableTarget& obj, long& PageNumber)
             const QRectF cell = cellAt(x, y, i);
             if (i == labelled) {
                 labelCell(cell, i);
-            } else if (Totalled(type)) {
+            } else if (totalled(i, type)) {
                 QString s = totalOf(i);
                 if (beside && i == first)
                     s = label + QLatin1Char(' ') + s;

@@ -43,6 +43,8 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/dao/Dao.h"
@@ -67,6 +69,23 @@ QString TotalText(double total, int type);
 // order `order` gives them (field positions; a position not printed, out of
 // range or repeated is passed over), then those it leaves out in field order.
 QList<int> PrintOrder(const QList<bool>& printed, const QList<int>& order, int fields);
+
+// A column that prints as a list shows it rather than as its field stores
+// it: `heading` over it, `text` of each record in its cells (the record's
+// values in field order), and when `totalled` a 合计 that adds what vb::Val
+// reads of each text, to the fen, written with two decimals as a list's
+// 列表小计 writes it.
+struct ShownColumn {
+    QString heading;
+    std::function<QString(const QVariant* record)> text;
+    bool totalled = false;
+};
+// By field position.
+using ShownColumns = std::map<int, ShownColumn>;
+// What a list's 列表小计 adds for a text: vb::Val of it, in whole fen; and
+// a total in yuan as it writes it ("527.50").
+double ListedFen(const QString& text);
+QString ListedTotalText(double total);
 
 class RsPrinter {
 public:
@@ -101,6 +120,7 @@ public:
     QList<int> ColOrder;         // field positions in the order they print (empty: field order)
     int iColNum = 0;             // printed columns − 1
     bool bCalcSUM = false;
+    ShownColumns ShownCols;      // the columns printed as their list shows them (none: as stored)
 
     void SetColWidthStr(const QString& value);   // entries split at every comma
     void SetColAlignStr(const QString& value);
@@ -158,6 +178,9 @@ private:
     };
     PageRows m_page;
     void computeTotals();
+    void shownTotals(std::vector<double>& totals) const;
+    const ShownColumn* shown(int field) const;
+    bool totalled(int field, int type) const;
 };
 
 }  // namespace tableprint

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "core/common/ListText.h"
@@ -56,9 +57,45 @@ int Decimals(const QString& printed)
     return int(printed.size() - point - 1);
 }
 
+// The columns printed as their list shows them, measured over every record:
+// their texts are not the stored values, whose types bound nothing of them.
+void FitShown(dao::Recordset& rs, const QFontMetricsF& fm, const ShownColumns& shown, QList<int>& widths)
+{
+    std::map<int, double> widest;
+    std::map<int, double> fen;
+    for (const auto& [i, c] : shown)
+        if (i >= 0 && i < widths.size() && c.text)
+            // A column without a total may carry the totals row's "合计".
+            widest[i] = std::max(fm.horizontalAdvance(c.heading),
+                                 c.totalled ? 0.0 : fm.horizontalAdvance(QStringLiteral("合计")));
+    if (widest.empty())
+        return;
+    std::vector<int> all(size_t(widths.size()));
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = int(i);
+    try {
+        rs.ReadValues(all, [&](const QVariant* record) {
+            for (auto& [i, w] : widest) {
+                const ShownColumn& c = shown.at(i);
+                const QString text = c.text(record);
+                w = std::max(w, fm.horizontalAdvance(text));
+                if (c.totalled)
+                    fen[i] += ListedFen(text);
+            }
+        });
+    } catch (...) {
+        // The widths of the records read; the printing reports the failure.
+    }
+    for (auto& [i, w] : widest) {
+        if (shown.at(i).totalled)
+            w = std::max(w, fm.horizontalAdvance(ListedTotalText(fen[i] / 100.0)));
+        widths[i] = int(std::ceil(w + kInsetTwips + kSpareTwips));
+    }
+}
+
 }  // namespace
 
-QList<int> MeasuredWidths(dao::Recordset& rs, double points)
+QList<int> MeasuredWidths(dao::Recordset& rs, double points, const ShownColumns& shown)
 {
     QImage twips(1, 1, QImage::Format_ARGB32);
     twips.setDotsPerMeterX(kTwipsPerMetre);
@@ -197,13 +234,14 @@ QList<int> MeasuredWidths(dao::Recordset& rs, double points)
             values = std::min<double>(values, kWidestTextColumn);
         widths << int(std::ceil(std::max(values, head + kInsetTwips + kSpareTwips)));
     }
+    FitShown(rs, fm, shown, widths);
     return widths;
 }
 
-QString MeasuredWidthList(dao::Recordset& rs, double points)
+QString MeasuredWidthList(dao::Recordset& rs, double points, const ShownColumns& shown)
 {
     QString list;
-    for (int w : MeasuredWidths(rs, points))
+    for (int w : MeasuredWidths(rs, points, shown))
         list += QString::number(w) + QLatin1Char(',');
     return list;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "platform/dao/Dao.h"
+#include "tableprint/RsPrinter.h"
 
 namespace tableprint {
 
@@ -32,9 +33,11 @@ constexpr long kMeasuredRecords = 100;
 // records. The recordset is left on its first record. A record that cannot be
 // read ends the reading: the widths then cover the records read before it
 // (the printing reports the failure itself).
-QList<int> MeasuredWidths(dao::Recordset& rs, double points);
+// The columns of `shown` print texts of their own: each is as wide as its
+// heading, the widest of its texts over every record and its 合计.
+QList<int> MeasuredWidths(dao::Recordset& rs, double points, const ShownColumns& shown = {});
 // The same as the stored list reads: "w0,w1,...,wn," (each followed by a
 // comma).
-QString MeasuredWidthList(dao::Recordset& rs, double points);
+QString MeasuredWidthList(dao::Recordset& rs, double points, const ShownColumns& shown = {});
 
 }  // namespace tableprint

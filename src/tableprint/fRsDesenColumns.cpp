@@ -58,8 +58,9 @@ void fRsDesen::SetRecord()
         }
         // A title without widths of its own starts with every column wide
         // enough for its heading and its values in the panel's text size.
-        const ColumnSettings columns = ReadColumnSettings(StoredSettings(), L.sTitle, fields.Count(),
-                                                          [&] { return MeasuredWidthList(*Res, L.fontSize); });
+        // The columns printed as the list shows them are measured by their texts.
+        const auto measured = [&] { return MeasuredWidthList(*Res, L.fontSize, M ? M->ShownCols : ShownColumns()); };
+        const ColumnSettings columns = ReadColumnSettings(StoredSettings(), L.sTitle, fields.Count(), measured);
         // The fields the result list hides are left out of the field list:
         // what prints is what the list showed.
         m_storedChecks = columns.printed;

@@ -20,7 +20,8 @@
 using tableprint::NextZoom;
 using tableprint::PreviewPointer;
 
-fRsPrv* fRsPrv::Open(dao::RecordsetPtr res, const QString& title, const QList<int>& columns)
+fRsPrv* fRsPrv::Open(dao::RecordsetPtr res, const QString& title, const QList<int>& columns,
+                     tableprint::ShownColumns shown)
 {
     if (!res || res->RecordCount() == 0) {
         objMsg()->DisplayAlert(MainWindow(), QStringLiteral("没有打印内容!"), 3000, sndError);
@@ -33,7 +34,7 @@ fRsPrv* fRsPrv::Open(dao::RecordsetPtr res, const QString& title, const QList<in
             open->close();
     auto* w = new fRsPrv(MainWindow());
     try {
-        w->load(std::move(res), title, columns);
+        w->load(std::move(res), title, columns, std::move(shown));
     } catch (...) {
         // A half-loaded preview would stand empty; the caller reports why.
         w->m_unloaded = true;
@@ -82,7 +83,8 @@ fRsPrv::~fRsPrv()
     unloadPanel();
 }
 
-void fRsPrv::load(dao::RecordsetPtr res, const QString& title, const QList<int>& columns)
+void fRsPrv::load(dao::RecordsetPtr res, const QString& title, const QList<int>& columns,
+                  tableprint::ShownColumns shown)
 {
     Desen = new fRsDesen(this);
     Desen->Res = std::move(res);
@@ -95,6 +97,7 @@ void fRsPrv::load(dao::RecordsetPtr res, const QString& title, const QList<int>&
     Desen->L.order = columns;
     Desen->L.sTitle = title;
     Desen->Form_Load();
+    Desen->M->ShownCols = std::move(shown);
     Desen->V = V;
     showMaximized();
     Desen->show();

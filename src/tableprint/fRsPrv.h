@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "platform/dao/Dao.h"
+#include "tableprint/RsPrinter.h"
 
 class QScrollBar;
 class TableCanvas;
@@ -19,8 +20,10 @@ public:
     // modeless, owned by the main window, maximised. An empty recordset gets
     // "没有打印内容!" and no window (null). `columns`: the fields the list
     // shows, as field positions in the order it shows them (empty: every
-    // field, in field order); only those print, in that order.
-    static fRsPrv* Open(dao::RecordsetPtr res, const QString& title, const QList<int>& columns = {});
+    // field, in field order); only those print, in that order. `shown`: the
+    // columns that print as the list shows them (RsPrinter.h), by field.
+    static fRsPrv* Open(dao::RecordsetPtr res, const QString& title, const QList<int>& columns = {},
+                        tableprint::ShownColumns shown = {});
 
     explicit fRsPrv(QWidget* owner);
     ~fRsPrv() override;
@@ -40,7 +43,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void load(dao::RecordsetPtr res, const QString& title, const QList<int>& columns);
+    void load(dao::RecordsetPtr res, const QString& title, const QList<int>& columns, tableprint::ShownColumns shown);
     void redraw();
     void unloadPanel();
     bool m_unloaded = false;   // the panel's settings are saved
