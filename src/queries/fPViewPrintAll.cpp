@@ -49,6 +49,9 @@ tableprint::ShownColumns listedColumns(const dao::Fields& fields, const QList<in
     const int target = shownFields.at(endAt + 2);
     const QString targetName = fields[target].Name();
     const int targetType = fields[target].Type();
+    // A field the picker's hiding brought there (a phone number) keeps its
+    // own texts, and they are no amounts to add up.
+    const bool amounts = targetName == QStringLiteral("欠费") || tableprint::Totalled(targetType);
     const int level = rJiBue ? fieldIndex(fields, QStringLiteral("级别名称")) : -1;
     const int stored = fieldIndex(fields, QStringLiteral("欠费"));
     // The levels as they stand now, as the list prices its rows.
@@ -73,7 +76,7 @@ tableprint::ShownColumns listedColumns(const dao::Fields& fields, const QList<in
                            return queries::ArrearsCell(queries::ArrearsText(row, core::Today()), targetName,
                                                        ownText);
                        },
-                       true};
+                       amounts};
     return columns;
 }
 

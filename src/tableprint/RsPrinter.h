@@ -26,6 +26,7 @@
 // first total reads "合计 N" where that fits its cell, and otherwise the
 // label takes a line of its own in the first column, over the totals: the
 // totals row is then two row slots high.
+// A column of ShownCols prints and totals the texts its list shows instead.
 //
 // Columns: ColFiled says which fields print, ColOrder in which order (the
 // field positions as the list shows them; fields it leaves out follow in
