@@ -141,6 +141,19 @@ QString ListedTotalText(double total)
     return vb::Format(total, QStringLiteral("0.00"));
 }
 
+bool QueryStopped(const std::exception_ptr& error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const dao::DaoError& e) {
+        return dao::IsQueryStop(e.Number());
+    } catch (...) {
+        return false;
+    }
+}
+
 RsPrinter::RsPrinter() = default;
 RsPrinter::~RsPrinter() = default;
 
@@ -352,6 +365,17 @@ void RsPrinter::ReadPage(long& PageNumber)
         m_page.drawn = PageNumber;
         return;
     }
+    // A stopped query ends the reading at once: it is kept as the failure.
+    bool stopped = false;
+    const auto failed = [&] {
+        const std::exception_ptr error = std::current_exception();
+        if (QueryStopped(error)) {
+            stopped = true;
+            LastError = error;
+        } else if (!LastError) {
+            LastError = error;
+        }
+    };
     for (int r = 0; r < RowsPerPage; ++r) {
         try {
             if (rs.Eof()) {
@@ -359,8 +383,7 @@ void RsPrinter::ReadPage(long& PageNumber)
                 break;
             }
         } catch (...) {
-            if (!LastError)
-                LastError = std::current_exception();
+            failed();
             break;
         }
         m_page.rows.emplace_back(n);
@@ -378,26 +401,30 @@ void RsPrinter::ReadPage(long& PageNumber)
                 }
         } catch (...) {
             // The row keeps the cells read so far; the next slot goes on.
-            if (!LastError)
-                LastError = std::current_exception();
+            failed();
         }
+        if (stopped)
+            break;
         try {
             rs.MoveNext();
         } catch (...) {
-            if (!LastError)
-                LastError = std::current_exception();
+            failed();
             break;
         }
     }
     // The records ran out exactly at the page's last slot: the totals row
     // stands in the first slot of the next page.
-    if (m_page.final && !bCalcSUM) {
+    if (m_page.final && !bCalcSUM && !stopped) {
         try {
             computeTotals();
         } catch (...) {
-            if (!LastError)
-                LastError = std::current_exception();
+            failed();
         }
+    }
+    // What was read before a stop is not the page.
+    if (stopped) {
+        m_page.rows.clear();
+        m_page.final = false;
     }
     m_page.valid = true;
     m_page.page = asked;

@@ -39,6 +39,10 @@
 // each reading of a page), so that the caller raises at most one alert per
 // drawing. Paper reads the page first (ReadPage) and does not begin it then.
 // PrintFields draws what it can and leaves the header flag unset.
+// A person's query stopped under its guard (QueryStopped) is no failing row:
+// nothing after it can be read, so the reading ends there and the page holds
+// no rows and no totals row, the stop in LastError; the caller draws and
+// prints nothing of that page (the guard's notice says why).
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -65,6 +69,9 @@ QString CellText(const QVariant& value, int type);
 // A total as the totals row writes it: a Currency's with two decimals,
 // the others in plain decimal form.
 QString TotalText(double total, int type);
+
+// Whether `error` is the stop of a person's query (dao::IsQueryStop).
+bool QueryStopped(const std::exception_ptr& error);
 
 // The fields of `printed` (one flag per field position) that print, in the
 // order `order` gives them (field positions; a position not printed, out of

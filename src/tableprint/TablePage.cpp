@@ -455,10 +455,15 @@ PageOutcome DrawPage(TableLayout& layout, RsPrinter& M, TableTarget& canvas)
         M.RowHeight = float(layout.rowHei / Bi);
         const long records = Records(M.RowSource());
         const Composition c = Begin(layout, M, canvas, 1 / Bi, 1 / Bi, Bi);
+        // A query stopped while the rows are read leaves nothing drawn.
+        long rows = place.rows;
+        M.ReadPage(rows);
+        if (QueryStopped(M.LastError))
+            std::rethrow_exception(M.LastError);
         M.FillColor = 0xC0C0C0;
         M.PrintFields(canvas);
         M.FillColor = 0xFFFFFF;
-        long rows = place.rows;
+        rows = place.rows;   // the page asked for: PrintOut draws the one read
         M.PrintOut(canvas, rows);
         PulledBack(layout, place, rows, bands);
         const QString counter = PageCounterText(PageCount(records, M.RowsPerPage) * bands, layout.PageNumber);
@@ -469,7 +474,10 @@ PageOutcome DrawPage(TableLayout& layout, RsPrinter& M, TableTarget& canvas)
         out.previousEnabled = layout.PageNumber > 1;
         out.alert = M.LastError;
     } catch (...) {
-        out.caption = ErrorCaption(std::current_exception(), QStringLiteral("Draw"));
+        if (QueryStopped(std::current_exception()))
+            out.stopped = true;
+        else
+            out.caption = ErrorCaption(std::current_exception(), QStringLiteral("Draw"));
         out.nextEnabled = !(M.FinalPage() && lastColumns);
         out.previousEnabled = layout.PageNumber > 1;
     }
@@ -522,6 +530,9 @@ PageOutcome PrintPages(TableLayout& layout, RsPrinter& M, TablePaper& paper, boo
             begun = true;
             target.painter = &p;
             M.PrintFields(target);
+            // The page asked for, so that PrintOut draws the rows read above
+            // rather than reading a page pulled back again on begun paper.
+            rows = place.rows;
             M.PrintOut(target, rows);
             Finish(layout, M, target, c,
                    PageCounterText(PageCount(records, M.RowsPerPage) * bands, layout.PageNumber));
@@ -531,7 +542,10 @@ PageOutcome PrintPages(TableLayout& layout, RsPrinter& M, TablePaper& paper, boo
             ++out.pagesPrinted;
         } catch (...) {
             target.painter = nullptr;
-            out.caption = ErrorCaption(std::current_exception(), QStringLiteral("Print"));
+            if (QueryStopped(std::current_exception()))
+                out.stopped = true;
+            else
+                out.caption = ErrorCaption(std::current_exception(), QStringLiteral("Print"));
             if (begun) {
                 try {
                     paper.AbortPage();

@@ -66,18 +66,24 @@ struct PageOutcome {
     bool previousEnabled = false;   // 上一页: PageNumber > 1
     std::exception_ptr alert;   // a row that could not be read: one alert for the drawing
     int pagesPrinted = 0;       // printing: pages whose jobs (or PDF pages) were ended
+    // A person's query was stopped under its guard (QueryStopped): its notice
+    // says so; the page it stopped is neither drawn nor begun on paper, and
+    // the caption and the buttons tell nothing of it.
+    bool stopped = false;
 };
 
 // Draws layout.PageNumber on the canvas target (its painter on an image
 // already cleared to the canvas's size; target.Bi the zoom divisor),
-// configuring M from the layout first. An error stops the drawing; the
-// caption then reads ErrorCaption(error, "Draw").
+// configuring M from the layout first. The page's rows are read before any
+// of it is drawn. An error stops the drawing; the caption then reads
+// ErrorCaption(error, "Draw"), except for a stopped query (stopped).
 PageOutcome DrawPage(TableLayout& layout, RsPrinter& M, TableTarget& canvas);
 
 // Prints from layout.PageNumber to the final page (only that page when
 // currentOnly), each page begun and ended on the paper: a page whose
 // composition fails is aborted, the pages already ended stay printed, and the
-// caption reads ErrorCaption(error, "Print") (printer error 482 too). The
+// caption reads ErrorCaption(error, "Print") (printer error 482 too; a
+// stopped query only sets stopped: the pages before it stay printed). The
 // divisor is 1 while printing; layout.Bi is left as it was. Afterwards
 // PageNumber stands one past the last page printed (unless currentOnly).
 PageOutcome PrintPages(TableLayout& layout, RsPrinter& M, TablePaper& paper, bool currentOnly);

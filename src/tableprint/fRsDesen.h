@@ -15,6 +15,14 @@
 //
 // SetRecord leaves the canvas's size alone: the preview sizes V from the
 // printer page itself.
+//
+// Res is a person's query: SetRecord's measuring, every drawing and every
+// printing read it under the guard the result list reads it under (a
+// QueryRun: its progress window with 取消, the time limit, giving way to
+// other seats' writes). A drawing stopped so leaves the canvas, the page
+// number and the caption as they stood; a printing stopped ends where it
+// stands, with no page begun on paper that it could not read whole, and
+// the page number back at the page shown.
 #include <QWidget>
 
 #include <exception>
@@ -54,6 +62,10 @@ public:
     bool bDraw = false;
     bool bPrintCur = false;
     bool bCalcSUM = false;
+    // The last reading of Res (SetRecord's measuring, a drawing, a printing)
+    // was stopped under the guard of a person's query (core/common/QueryRun.h),
+    // whose notice has said why: nothing of it was shown or printed.
+    bool bStopped = false;
 
     void Form_Load();
     void Form_Unload();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "core/common/QueryRun.h"
 #include "core/common/Today.h"
 #include "core/common/VbConv.h"
 #include "platform/Error.h"
@@ -57,10 +58,19 @@ void fRsDesen::SetRecord()
             }
         }
         // A title without widths of its own starts with every column wide
-        // enough for its heading and its values in the panel's text size.
+        // enough for its heading and its values in the panel's text size:
+        // measured on the person's query, under its guard.
         // The columns printed as the list shows them are measured by their texts.
         const auto measured = [&] { return MeasuredWidthList(*Res, L.fontSize, M ? M->ShownCols : ShownColumns()); };
-        const ColumnSettings columns = ReadColumnSettings(StoredSettings(), L.sTitle, fields.Count(), measured);
+        bStopped = false;
+        ColumnSettings columns;
+        {
+            QueryRun run;
+            columns = ReadColumnSettings(StoredSettings(), L.sTitle, fields.Count(), measured);
+            bStopped = run.Stopped();
+        }
+        if (bStopped)
+            return;
         // The fields the result list hides are left out of the field list:
         // what prints is what the list showed.
         m_storedChecks = columns.printed;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "core/common/QueryRun.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/Twips.h"
@@ -38,6 +39,7 @@ QString WideNote(double mm)
 
 void fRsDesen::Draw()
 {
+    bStopped = false;
     if (!bDraw || !V || !M)
         return;
     QImage& page = V->Page();
@@ -45,30 +47,46 @@ void fRsDesen::Draw()
         return;
     // The canvas is the screen: its image counts the screen's dots per inch.
     const double dpiX = 1440.0 / platform::TwipsPerPixelX(), dpiY = 1440.0 / platform::TwipsPerPixelY();
-    page.setDotsPerMeterX(qRound(dpiX / 0.0254));
-    page.setDotsPerMeterY(qRound(dpiY / 0.0254));
-    page.fill(Qt::white);
+    // The page is drawn aside and shown once drawn: a reading stopped on the
+    // way leaves the canvas with the page it showed.
+    QImage drawn(page.size(), page.format());
+    drawn.setDotsPerMeterX(qRound(dpiX / 0.0254));
+    drawn.setDotsPerMeterY(qRound(dpiY / 0.0254));
+    drawn.fill(Qt::white);
 
     PageOutcome outcome;
-    try {
-        QPainter painter(&page);
-        TableTarget target;
-        target.painter = &painter;
-        target.device = &page;
-        target.printer = false;
-        target.dpiX = dpiX;
-        target.dpiY = dpiY;
-        target.screenTppX = platform::TwipsPerPixelX();
-        target.screenTppY = platform::TwipsPerPixelY();
-        target.Bi = L.Bi;
-        target.pagePixels = QSizeF(page.size());
-        outcome = DrawPage(L, *M, target);
-    } catch (...) {
-        // The drawing says its own errors in its outcome; anything else that
-        // escapes it still must not take the preview down.
-        outcome = PageOutcome();
-        outcome.caption = ErrorCaption(std::current_exception(), QStringLiteral("Draw"));
+    {
+        // The person's query is read under the guard the list reads it under.
+        QueryRun run;
+        try {
+            QPainter painter(&drawn);
+            TableTarget target;
+            target.painter = &painter;
+            target.device = &drawn;
+            target.printer = false;
+            target.dpiX = dpiX;
+            target.dpiY = dpiY;
+            target.screenTppX = platform::TwipsPerPixelX();
+            target.screenTppY = platform::TwipsPerPixelY();
+            target.Bi = L.Bi;
+            target.pagePixels = QSizeF(drawn.size());
+            outcome = DrawPage(L, *M, target);
+        } catch (...) {
+            // The drawing says its own errors in its outcome; anything else that
+            // escapes it still must not take the preview down.
+            outcome = PageOutcome();
+            if (QueryStopped(std::current_exception()))
+                outcome.stopped = true;
+            else
+                outcome.caption = ErrorCaption(std::current_exception(), QStringLiteral("Draw"));
+        }
+        bStopped = outcome.stopped || run.Stopped();
     }
+    if (bStopped) {
+        V->update();
+        return;
+    }
+    page = drawn;
     // A table wider than the paper: the caption says by how much, the field
     // list's tip what becomes of the columns.
     const double over = OverhangMm(L);
@@ -91,20 +109,27 @@ void fRsDesen::Draw()
     V->update();
 }
 
+// A page whose reading was stopped is not shown: the number stays with the
+// page that is, and the button reads the page again.
 void fRsDesen::cmdNext_Click()
 {
     L.PageNumber += 1;
     Draw();
+    if (bStopped)
+        L.PageNumber -= 1;
 }
 
 void fRsDesen::cmdPrevious_Click()
 {
     L.PageNumber -= 1;
     Draw();
+    if (bStopped)
+        L.PageNumber += 1;
 }
 
 void fRsDesen::PrintPages()
 {
+    bStopped = false;
     // Told before anything goes to the paper: the operator may rather narrow
     // the columns.
     const QString wide = WideNote(OverhangMm(L));
@@ -122,11 +147,24 @@ void fRsDesen::PrintPages()
         std::unique_ptr<TablePaper> paper = CurrentPaper();
         if (!paper)
             throw platform::NumberedError(482, QStringLiteral("没有可用的打印机"));
-        const PageOutcome outcome = tableprint::PrintPages(L, *M, *paper, bPrintCur);
-        if (!outcome.caption.isEmpty())
-            setWindowTitle(outcome.caption);
-        cmdNext->setEnabled(outcome.nextEnabled);
-        cmdPrevious->setEnabled(outcome.previousEnabled);
+        const long shownPage = L.PageNumber;
+        PageOutcome outcome;
+        {
+            // Under the guard the list reads the person's query under.
+            QueryRun run;
+            outcome = tableprint::PrintPages(L, *M, *paper, bPrintCur);
+            bStopped = outcome.stopped || run.Stopped();
+        }
+        if (bStopped) {
+            // The pages read whole before the stop are printed; the panel
+            // stays on the page it shows, and the notice says why it ended.
+            L.PageNumber = shownPage;
+        } else {
+            if (!outcome.caption.isEmpty())
+                setWindowTitle(outcome.caption);
+            cmdNext->setEnabled(outcome.nextEnabled);
+            cmdPrevious->setEnabled(outcome.previousEnabled);
+        }
     } catch (...) {
         // No printer at all: the caption says why nothing printed.
         ShowError(std::current_exception(), QStringLiteral("Print"));

@@ -24,6 +24,11 @@ using namespace tableprint;
 
 void fRsDesen::ShowError(std::exception_ptr error, const QString& routine)
 {
+    // A stopped query is no fault of the panel's: its notice says why.
+    if (QueryStopped(error)) {
+        bStopped = true;
+        return;
+    }
     setWindowTitle(tableprint::ErrorCaption(error, routine));
 }
 

@@ -8,6 +8,7 @@
 #include <QStyle>
 
 #include "core/common/MainWindow.h"
+#include "core/common/QueryRun.h"
 #include "core/common/ShowErr.h"
 #include "platform/Twips.h"
 #include "platform/printer/PrintFace.h"
@@ -23,7 +24,13 @@ using tableprint::PreviewPointer;
 fRsPrv* fRsPrv::Open(dao::RecordsetPtr res, const QString& title, const QList<int>& columns,
                      tableprint::ShownColumns shown)
 {
-    if (!res || res->RecordCount() == 0) {
+    long records = 0;
+    if (res) {
+        // The count, should the list not know it yet, is a reading too.
+        QueryRun run;
+        records = res->RecordCount();
+    }
+    if (records == 0) {
         objMsg()->DisplayAlert(MainWindow(), QStringLiteral("没有打印内容!"), 3000, sndError);
         return nullptr;
     }
@@ -33,13 +40,20 @@ fRsPrv* fRsPrv::Open(dao::RecordsetPtr res, const QString& title, const QList<in
         for (fRsPrv* open : frame->findChildren<fRsPrv*>(QString(), Qt::FindDirectChildrenOnly))
             open->close();
     auto* w = new fRsPrv(MainWindow());
+    bool loaded = false;
     try {
-        w->load(std::move(res), title, columns, std::move(shown));
+        loaded = w->load(std::move(res), title, columns, std::move(shown));
     } catch (...) {
         // A half-loaded preview would stand empty; the caller reports why.
         w->m_unloaded = true;
         delete w;
         throw;
+    }
+    if (!loaded) {
+        // Stopped as it read the result: the stop's notice has said why.
+        w->m_unloaded = true;
+        delete w;
+        return nullptr;
     }
     return w;
 }
@@ -83,7 +97,7 @@ fRsPrv::~fRsPrv()
     unloadPanel();
 }
 
-void fRsPrv::load(dao::RecordsetPtr res, const QString& title, const QList<int>& columns,
+bool fRsPrv::load(dao::RecordsetPtr res, const QString& title, const QList<int>& columns,
                   tableprint::ShownColumns shown)
 {
     Desen = new fRsDesen(this);
@@ -102,11 +116,14 @@ void fRsPrv::load(dao::RecordsetPtr res, const QString& title, const QList<int>&
     showMaximized();
     Desen->show();
     Desen->SetRecord();
+    if (Desen->bStopped)
+        return false;
     DoSetZoom(2);
     Desen->bDraw = true;
     Desen->Lst_Click();
     // The canvas keeps its page: the first one is drawn here, once loaded.
     redraw();
+    return !Desen->bStopped;
 }
 
 void fRsPrv::DoSetZoom(int ZoomSize)

@@ -21,7 +21,10 @@ public:
     // "没有打印内容!" and no window (null). `columns`: the fields the list
     // shows, as field positions in the order it shows them (empty: every
     // field, in field order); only those print, in that order. `shown`: the
-    // columns that print as the list shows them (RsPrinter.h), by field.
+    // columns that print as the list shows them (RsPrinter.h), by field. The
+    // result is read under the guard of a person's query
+    // (core/common/QueryRun.h): stopped as the first page is measured or
+    // read, no window opens either (null), and the stop's notice says why.
     static fRsPrv* Open(dao::RecordsetPtr res, const QString& title, const QList<int>& columns = {},
                         tableprint::ShownColumns shown = {});
 
@@ -43,7 +46,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void load(dao::RecordsetPtr res, const QString& title, const QList<int>& columns, tableprint::ShownColumns shown);
+    // False when the reading of the result was stopped.
+    bool load(dao::RecordsetPtr res, const QString& title, const QList<int>& columns, tableprint::ShownColumns shown);
     void redraw();
     void unloadPanel();
     bool m_unloaded = false;   // the panel's settings are saved

@@ -80,6 +80,12 @@ QueryRun::~QueryRun()
         modFunctions::Notice(m_why, m_sound);
 }
 
+bool QueryRun::Stopped() const
+{
+    const QueryRun* governing = m_watch ? this : g_running;
+    return governing && governing->m_watch && governing->m_watch->Stopped() != 0;
+}
+
 // Called by the engine while a statement runs. Before the window shows
 // nothing else runs, as with any command; once it shows, it is modal and
 // the event loop takes its input (and paints) between two steps.

@@ -41,6 +41,11 @@ public:
     // How long a query runs before its progress window shows.
     static constexpr int kShowAfterMs = 1000;
 
+    // Whether a statement was stopped while this run lives (by the run that
+    // governs, when this one is inside another): what was read then is not
+    // the whole, whether or not its error reached the caller.
+    bool Stopped() const;
+
 private:
     void start(dao::Database& db);
     bool tick(qint64 elapsedMs);
