@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <optional>
 
 #include "core/common/Today.h"
 #include "core/common/VbConv.h"
@@ -57,9 +58,18 @@ void fRsDesen::SetRecord()
             }
         }
         // A title without widths of its own starts with every column wide
-        // enough for its heading and its values in the panel's text size.
-        const ColumnSettings columns = ReadColumnSettings(StoredSettings(), L.sTitle, fields.Count(),
-                                                          [&] { return MeasuredWidthList(*Res, L.fontSize); });
+        // enough for its heading and its values in the panel's text size,
+        // measured over every record in the table printer's one pass, whose
+        // totals it then keeps.
+        if (!M)
+            throw platform::NumberedError(91, QStringLiteral("对象变量或 With 块变量未设置"));
+        std::optional<TableFacts> measured;
+        const ColumnSettings columns =
+            ReadColumnSettings(StoredSettings(), L.sTitle, fields.Count(), [&] {
+                M->SetRowSource(Res);
+                measured = M->ReadFacts(true);
+                return MeasuredWidthList(*measured, L.fontSize);
+            });
         // The fields the result list hides are left out of the field list:
         // what prints is what the list showed.
         m_storedChecks = columns.printed;
@@ -83,6 +93,9 @@ void fRsDesen::SetRecord()
         lst->setCurrentRow(std::max(firstShown, 0));
         L.sColAlignStr = columns.sColAlignStr;
         ClassSetup();
+        // A pass cut short keeps only its widths: the printout reads again.
+        if (measured && !measured->error)
+            M->HoldFacts(std::move(*measured));
         L.s1 = QStringLiteral("打印时间:") + core::Today().toString(QStringLiteral("yyyy-MM-dd"));
         L.s2 = QStringLiteral("制表:");
         L.s3 = QStringLiteral("说明");
