@@ -152,6 +152,8 @@ void RsPrinter::SetRowSource(dao::RecordsetPtr rs)
     m_rs = std::move(rs);
     m_page = {};
     m_learnt.clear();
+    m_facts = {};
+    m_factsHeld = false;
 }
 
 namespace {
@@ -409,54 +411,6 @@ void RsPrinter::ReadPage(long& PageNumber)
     m_page.valid = true;
     m_page.page = asked;
     m_page.drawn = PageNumber;
-}
-
-void RsPrinter::computeTotals()
-{
-    const int n = int(m_page.types.size());
-    std::vector<double> totals(n, 0.0);
-    std::vector<int> summed;
-    // A calculated column (a CASE, a sum) says what it holds only through
-    // its values: it is read with the others and totalled when they are
-    // numbers, whatever its first row held.
-    std::vector<bool> calculated(size_t(n), false);
-    const dao::Fields fields = m_rs->Fields();
-    for (int i = 0; i < n; ++i) {
-        calculated[size_t(i)] = fields.Item(i).Calculated();
-        if (calculated[size_t(i)] || Totalled(m_page.types[i]))
-            summed.push_back(i);
-    }
-    std::vector<listtext::ValueKinds> kinds(summed.size());
-    // Each value as it prints, read back as a number: the totals agree
-    // with the column (a Single's 320.1 adds as 320.1, not 320.100006).
-    // One pass over the records in their order, the page's own place kept.
-    if (!summed.empty())
-        m_rs->ReadValues(summed, [&](const QVariant* v) {
-            for (size_t k = 0; k < summed.size(); ++k) {
-                if (!v[k].isValid() || v[k].isNull())
-                    continue;
-                // A text ("01") or bytes of a calculated column: no amount.
-                if (calculated[size_t(summed[k])] && !kinds[k].See(v[k]))
-                    continue;
-                totals[size_t(summed[k])] += PrintedNumber(v[k]);
-            }
-        });
-    // What the pass learnt of the calculated columns holds for the pages read
-    // from now on: numbers print and total as a Double, anything else as a
-    // text without a total.
-    m_learnt.assign(size_t(n), 0);
-    for (size_t k = 0; k < summed.size(); ++k) {
-        const int i = summed[k];
-        if (!calculated[size_t(i)])
-            continue;
-        const bool amounts = kinds[k].Amounts();
-        m_learnt[size_t(i)] = amounts ? int(dao::dbDouble) : int(dao::dbText);
-        m_page.types[size_t(i)] = m_learnt[size_t(i)];
-        if (!amounts)
-            totals[size_t(i)] = 0;
-    }
-    m_totals = std::move(totals);
-    bCalcSUM = true;
 }
 
 void RsPrinter::PrintOut(TableTarget& obj, long& PageNumber)
