@@ -247,10 +247,13 @@ int main(int argc, char** argv)
     fRsDesen* panel = preview->Desen;
     // A table wider than the paper goes on over column pages: the panel
     // counts every page, the rows are read once for each set of them.
-    const long bands = long(tableprint::ColumnPages(panel->L, tableprint::WholeA4(), tableprint::kA4Dpi).size());
+    // The widths as printed: the stored ones with what the whole result's
+    // numbers widen.
+    const tableprint::TableLayout printedLayout = panel->M ? tableprint::AsPrinted(panel->L, *panel->M) : panel->L;
+    const long bands = long(tableprint::ColumnPages(printedLayout, tableprint::WholeA4(), tableprint::kA4Dpi).size());
     const long rowPages = tableprint::PageCount(records, perPage);
     const long pages = rowPages * bands;
-    const double overhang = tableprint::OverhangMm(panel->L);
+    const double overhang = tableprint::OverhangMm(printedLayout);
     const long lastOffset = (rowPages - 1) * perPage;
     // The question before printing a table wider than the paper is answered Yes.
     int asked = 0;

@@ -120,9 +120,18 @@ int main(int argc, char** argv)
         tableprint::TableLayout layout;
         layout.sTitle = title;
         tableprint::ReadPanelSettings(read, layout);
+        // A title without widths: measured in the table printer's one pass
+        // over every record, whose totals the printing then keeps.
+        tableprint::RsPrinter M;
+        M.SetRowSource(rs);
+        std::optional<tableprint::TableFacts> measured;
         const tableprint::ColumnSettings columns =
-            tableprint::ReadColumnSettings(read, title, rs->Fields().Count(),
-                                           [&] { return tableprint::MeasuredWidthList(*rs, layout.fontSize); });
+            tableprint::ReadColumnSettings(read, title, rs->Fields().Count(), [&] {
+                measured = M.ReadFacts(true);
+                return tableprint::MeasuredWidthList(*measured, layout.fontSize);
+            });
+        if (measured && !measured->error)
+            M.HoldFacts(std::move(*measured));
         layout.printed = columns.printed;
         layout.sColWidStr = columns.sColWidStr;
         layout.sColAlignStr = columns.sColAlignStr;
@@ -131,8 +140,6 @@ int main(int argc, char** argv)
         layout.s3 = QStringLiteral("说明");
         layout.PageNumber = page;
 
-        tableprint::RsPrinter M;
-        M.SetRowSource(rs);
         std::unique_ptr<tableprint::TablePaper> paper = tableprint::PdfPaper(out);
         const tableprint::PageOutcome done = tableprint::PrintPages(layout, M, *paper, !all);
         if (!done.caption.isEmpty())

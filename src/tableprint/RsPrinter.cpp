@@ -164,6 +164,8 @@ void RsPrinter::SetRowSource(dao::RecordsetPtr rs)
     m_rs = std::move(rs);
     m_page = {};
     m_learnt.clear();
+    m_facts = {};
+    m_factsHeld = false;
 }
 
 namespace {
@@ -431,55 +433,6 @@ void RsPrinter::ReadPage(long& PageNumber)
     m_page.drawn = PageNumber;
 }
 
-void RsPrinter::computeTotals()
-{
-    const int n = int(m_page.types.size());
-    std::vector<double> totals(n, 0.0);
-    std::vector<int> summed;
-    // A calculated column (a CASE, a sum) says what it holds only through
-    // its values: it is read with the others and totalled when they are
-    // numbers, whatever its first row held.
-    std::vector<bool> calculated(size_t(n), false);
-    const dao::Fields fields = m_rs->Fields();
-    for (int i = 0; i < n; ++i) {
-        calculated[size_t(i)] = fields.Item(i).Calculated();
-        if (calculated[size_t(i)] || Totalled(m_page.types[i]))
-            summed.push_back(i);
-    }
-    std::vector<listtext::ValueKinds> kinds(summed.size());
-    // Each value as it prints, read back as a number: the totals agree
-    // with the column (a Single's 320.1 adds as 320.1, not 320.100006).
-    // One pass over the records in their order, the page's own place kept.
-    if (!summed.empty())
-        m_rs->ReadValues(summed, [&](const QVariant* v) {
-            for (size_t k = 0; k < summed.size(); ++k) {
-                if (!v[k].isValid() || v[k].isNull())
-                    continue;
-                // A text ("01") or bytes of a calculated column: no amount.
-                if (calculated[size_t(summed[k])] && !kinds[k].See(v[k]))
-                    continue;
-                totals[size_t(summed[k])] += PrintedNumber(v[k]);
-            }
-        });
-    // What the pass learnt of the calculated columns holds for the pages read
-    // from now on: numbers print and total as a Double, anything else as a
-    // text without a total.
-    m_learnt.assign(size_t(n), 0);
-    for (size_t k = 0; k < summed.size(); ++k) {
-        const int i = summed[k];
-        if (!calculated[size_t(i)])
-            continue;
-        const bool amounts = kinds[k].Amounts();
-        m_learnt[size_t(i)] = amounts ? int(dao::dbDouble) : int(dao::dbText);
-        m_page.types[size_t(i)] = m_learnt[size_t(i)];
-        if (!amounts)
-            totals[size_t(i)] = 0;
-    }
-    shownTotals(totals);
-    m_totals = std::move(totals);
-    bCalcSUM = true;
-}
-
 const ShownColumn* RsPrinter::shown(int field) const
 {
     const auto it = ShownCols.find(field);
@@ -490,30 +443,6 @@ bool RsPrinter::totalled(int field, int type) const
 {
     const ShownColumn* listed = shown(field);
     return listed ? listed->totalled : Totalled(type);
-}
-
-// The totals of the columns printed as their list shows them: what vb::Val
-// reads of each printed text, each rounded to the fen as the list's
-// 列表小计 adds them (a text "60(3)" adds 60), in a pass of their own over
-// the whole records.
-void RsPrinter::shownTotals(std::vector<double>& totals) const
-{
-    std::vector<int> columns;
-    for (const auto& [field, listed] : ShownCols)
-        if (listed.totalled && shown(field) && field < int(totals.size()))
-            columns.push_back(field);
-    if (columns.empty())
-        return;
-    std::vector<int> all(totals.size());
-    for (size_t i = 0; i < all.size(); ++i)
-        all[i] = int(i);
-    std::vector<double> fen(columns.size(), 0.0);
-    m_rs->ReadValues(all, [&](const QVariant* record) {
-        for (size_t k = 0; k < columns.size(); ++k)
-            fen[k] += ListedFen(ShownCols.at(columns[k]).text(record));
-    });
-    for (size_t k = 0; k < columns.size(); ++k)
-        totals[size_t(columns[k])] = fen[k] / 100.0;
 }
 
 void RsPrinter::PrintOut(TableTarget& obj, long& PageNumber)

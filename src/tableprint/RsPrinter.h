@@ -17,8 +17,9 @@
 //
 // Totals: every Integer, Currency, Single and Double field, printed or not,
 // summed in one walk of the whole recordset from each value's default text,
-// the first time a totals row is drawn while bCalcSUM is false; held until
-// bCalcSUM is cleared. Long fields are not totalled. A calculated column
+// the first time a totals row is drawn (or the facts asked for) while
+// bCalcSUM is false; held until bCalcSUM is cleared. The same walk gathers
+// what the widths of a printout need (TableFacts.h). Long fields are not totalled. A calculated column
 // (an expression such as a CASE) is totalled when the values the walk reads
 // are numbers, whatever its first row held; one that holds a text is not. The label "合计"
 // stands in the first printed column without a total (every total stays
@@ -53,6 +54,7 @@
 #include <vector>
 
 #include "platform/dao/Dao.h"
+#include "tableprint/TableFacts.h"
 #include "tableprint/TableTarget.h"
 
 namespace tableprint {
@@ -156,6 +158,29 @@ public:
     // The totals held (one per field position), for tests and the renderer.
     const std::vector<double>& Totals() const { return m_totals; }
 
+    // One pass of the engine over every record of the recordset
+    // (Recordset::ReadValues): the totals and, per column, its numbers,
+    // dates and times and, with `texts`, its texts too. A failing read ends
+    // the pass: the facts then hold its error and the records before it.
+    TableFacts ReadFacts(bool texts) const;
+    // Holds the facts of a whole pass over the recordset bound now: its
+    // totals serve the totals row (bCalcSUM becomes true), its learning of
+    // the calculated columns the pages, its numbers the widths; the records
+    // are not walked again for them.
+    void HoldFacts(TableFacts facts);
+    // The facts held, read first (without the texts) when none are held or
+    // bCalcSUM was cleared; a failing read throws and holds nothing.
+    const TableFacts& Facts();
+    // The facts held, or null: nothing is read.
+    const TableFacts* HeldFacts() const { return m_factsHeld ? &m_facts : nullptr; }
+    // The text a cell of field `field` prints, as `type`, for a record read
+    // by the pass: every text the pass looks at is made here.
+    QString PassText(int field, int type, const PassRecord& record) const;
+    // Whether a cell of field `field` (of `type`) prints the field's own
+    // text as it stands: the pass then looks at that text before it asks
+    // PassText for it.
+    bool PrintsOwnText(int field, int type, bool calculated) const;
+
     // The printed field positions of a recordset of `fields` fields, in the
     // order they print.
     QList<int> PrintedColumns(int fields) const { return PrintOrder(ColFiled, ColOrder, fields); }
@@ -172,6 +197,8 @@ private:
     // to print as (Double for numbers, Text otherwise), 0 where it did not
     // look.
     std::vector<int> m_learnt;
+    TableFacts m_facts;
+    bool m_factsHeld = false;
 
     // The page read ahead of its drawing: the cell texts of its data rows
     // (one per field position, empty for the columns not printed) and
@@ -186,7 +213,6 @@ private:
     };
     PageRows m_page;
     void computeTotals();
-    void shownTotals(std::vector<double>& totals) const;
     const ShownColumn* shown(int field) const;
     bool totalled(int field, int type) const;
 };

@@ -12,6 +12,7 @@
 #include "core/common/VbConv.h"
 #include "platform/Error.h"
 #include "platform/printer/PrintFace.h"
+#include "tableprint/TableWidths.h"
 
 namespace tableprint {
 
@@ -182,8 +183,11 @@ void Finish(const TableLayout& layout, const RsPrinter& M, TableTarget& target, 
     if (c.titleShown) {
         h = EmPixels(c.title, target.device);
         const double w = tm.horizontalAdvance(layout.sTitle);
-        // Centred over the table, or on the page when the table runs past it.
-        const double x = std::min((M.CurX - w) / 2, (target.pagePixels.width() - w) / 2);
+        // Centred over the table, or on the page when the table runs past it;
+        // never left of the margin the table keeps (a title wider than a
+        // narrow table would start at the paper's edge).
+        const double x = std::max(std::min((M.CurX - w) / 2, (target.pagePixels.width() - w) / 2),
+                                  double(M.PosLeft));
         Text(p, c.title, target.device, x, layout.top * c.margin, layout.sTitle);
     }
     const double y1 = layout.top * c.margin + h + 7 * c.gap;
@@ -350,6 +354,18 @@ QList<ColumnPage> ColumnPages(const TableLayout& layout, const QSizeF& area, dou
     return pages;
 }
 
+TableLayout AsPrinted(const TableLayout& layout, const RsPrinter& M)
+{
+    const TableFacts* facts = M.HeldFacts();
+    if (!facts)
+        return layout;
+    const QList<bool>& printed = layout.printed.isEmpty() ? M.ColFiled : layout.printed;
+    TableLayout drawn = layout;
+    drawn.sColWidStr = FittedWidthList(layout.sColWidStr, *facts,
+                                       PrintOrder(printed, layout.order, int(facts->columns.size())), layout.fontSize);
+    return drawn;
+}
+
 double OverhangMm(const TableLayout& layout)
 {
     if (layout.printed.isEmpty())
@@ -437,19 +453,31 @@ PageOutcome DrawPage(TableLayout& layout, RsPrinter& M, TableTarget& canvas)
         painter->setRenderHint(QPainter::TextAntialiasing, true);
     }
     bool lastColumns = true;
+    std::exception_ptr unread;
     try {
         ConfigureTable(layout, M);
         // The canvas pages as the paper does: every record on a page, every
         // column on the paper.
         M.RowsPerPage = std::min(M.RowsPerPage, RowsThatFit(layout, WholeA4(), kA4Dpi));
-        const QList<ColumnPage> columnPages = ColumnPages(layout, WholeA4(), kA4Dpi);
+        // The whole result's numbers and totals, read once for the printout.
+        try {
+            M.Facts();
+        } catch (...) {
+            // A stopped query draws nothing; any other failure draws with
+            // the widths as set.
+            if (QueryStopped(std::current_exception()))
+                throw;
+            unread = std::current_exception();
+        }
+        const TableLayout drawn = AsPrinted(layout, M);
+        const QList<ColumnPage> columnPages = ColumnPages(drawn, WholeA4(), kA4Dpi);
         const int bands = int(columnPages.size());
         const PagePlace place = Place(layout.PageNumber, bands);
         lastColumns = place.columns == bands - 1;
         if (!layout.printed.isEmpty())
             UseColumns(M, columnPages[place.columns], DividedWidths(columnPages[place.columns].widths, Bi));
         else
-            M.SetColWidthStr(DividedWidths(layout.sColWidStr, Bi));
+            M.SetColWidthStr(DividedWidths(drawn.sColWidStr, Bi));
         M.PosLeft = float(layout.left / Bi);
         M.RoundX = M.RoundY = float(layout.rect / Bi);
         M.RowHeight = float(layout.rowHei / Bi);
@@ -472,7 +500,7 @@ PageOutcome DrawPage(TableLayout& layout, RsPrinter& M, TableTarget& canvas)
         out.caption = QStringLiteral("打印记录集-设计  ") + counter;
         out.nextEnabled = !(M.FinalPage() && lastColumns);
         out.previousEnabled = layout.PageNumber > 1;
-        out.alert = M.LastError;
+        out.alert = M.LastError ? M.LastError : unread;
     } catch (...) {
         if (QueryStopped(std::current_exception()))
             out.stopped = true;
@@ -498,10 +526,23 @@ PageOutcome PrintPages(TableLayout& layout, RsPrinter& M, TablePaper& paper, boo
     const double k = target.FactorX();
     const double gap = paper.Dpi() / 600.0;
     long records = -1;
-    const QList<ColumnPage> columnPages = ColumnPages(layout, target.pagePixels, paper.Dpi());
+    // The whole result's numbers and totals before the first page: no page
+    // goes to the paper when they cannot be read.
+    TableLayout drawn = layout;
+    try {
+        ConfigureTable(layout, M);
+        M.Facts();
+        drawn = AsPrinted(layout, M);
+    } catch (...) {
+        if (QueryStopped(std::current_exception()))
+            out.stopped = true;
+        else
+            out.caption = ErrorCaption(std::current_exception(), QStringLiteral("Print"));
+    }
+    const QList<ColumnPage> columnPages = ColumnPages(drawn, target.pagePixels, paper.Dpi());
     const int bands = int(columnPages.size());
     bool lastColumns = true;
-    for (;;) {
+    while (out.caption.isEmpty() && !out.stopped) {
         bool begun = false;
         try {
             ConfigureTable(layout, M);
@@ -512,7 +553,7 @@ PageOutcome PrintPages(TableLayout& layout, RsPrinter& M, TablePaper& paper, boo
             if (!layout.printed.isEmpty())
                 UseColumns(M, columnPages[place.columns], columnPages[place.columns].widths);
             else
-                M.SetColWidthStr(layout.sColWidStr);
+                M.SetColWidthStr(drawn.sColWidStr);
             M.RoundX = M.RoundY = float(layout.rect);
             M.RowHeight = float(layout.rowHei);
             M.FillColor = 0xFFFFFF;

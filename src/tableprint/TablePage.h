@@ -55,6 +55,11 @@ struct ColumnPage {
     QString widths;        // the width list to draw this page with
 };
 QList<ColumnPage> ColumnPages(const TableLayout& layout, const QSizeF& area, double dpi);
+// The layout as a printout draws it: its width list widened where the
+// facts M holds of the whole result say that a number, a date, a total or
+// the label "合计" would not fit (TableWidths.h); as set when M holds none.
+// The layout's own list, the one stored, is left as the person set it.
+TableLayout AsPrinted(const TableLayout& layout, const RsPrinter& M);
 // How much wider than the room between the margins the whole table is, in
 // millimetres (0 when it fits), on the whole A4 page the preview shows.
 double OverhangMm(const TableLayout& layout);
@@ -74,13 +79,19 @@ struct PageOutcome {
 
 // Draws layout.PageNumber on the canvas target (its painter on an image
 // already cleared to the canvas's size; target.Bi the zoom divisor),
-// configuring M from the layout first. The page's rows are read before any
-// of it is drawn. An error stops the drawing; the caption then reads
-// ErrorCaption(error, "Draw"), except for a stopped query (stopped).
+// configuring M from the layout first and, when M holds no facts of the
+// whole result, reading them (once for the printout, RsPrinter::Facts): the
+// page is drawn with the widths AsPrinted gives, its rows read before any
+// of it is drawn. A pass that fails leaves
+// the widths as set and is the drawing's alert. An error stops the drawing;
+// the caption then reads ErrorCaption(error, "Draw"), except for a stopped
+// query (stopped), which draws nothing.
 PageOutcome DrawPage(TableLayout& layout, RsPrinter& M, TableTarget& canvas);
 
 // Prints from layout.PageNumber to the final page (only that page when
-// currentOnly), each page begun and ended on the paper: a page whose
+// currentOnly), with the widths AsPrinted gives (the facts read first when M
+// holds none; a pass that fails prints nothing and says so in the caption),
+// each page begun and ended on the paper: a page whose
 // composition fails is aborted, the pages already ended stay printed, and the
 // caption reads ErrorCaption(error, "Print") (printer error 482 too; a
 // stopped query only sets stopped: the pages before it stay printed). The

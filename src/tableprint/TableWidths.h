@@ -1,13 +1,14 @@
 #pragma once
-// The widths a report title's columns start with when it keeps none of its
-// own: each column as wide as its heading and its widest printed value
-// (totals included), measured in the print font, so that nothing on a first
-// printout is cut.
+// The widths of a printout's columns, from what one pass over the whole
+// result tells of them (TableFacts.h). A title without widths of its own
+// starts with every column as wide as its heading, its widest printed text
+// and its total, measured in the print font, so that nothing on its first
+// printout is cut. A title's widths, as set, are kept; a number, a date or a
+// total that does not fit them widens its column for the printout.
 #include <QList>
 #include <QString>
 
-#include "platform/dao/Dao.h"
-#include "tableprint/RsPrinter.h"
+#include "tableprint/TableFacts.h"
 
 namespace tableprint {
 
@@ -17,27 +18,21 @@ namespace tableprint {
 // and Yes/No are never held to it, and a heading always fits whole.
 constexpr int kWidestTextColumn = 2976;
 
-// How many records, from the first, the widths are measured on: the first
-// two pages or so, read as the preview opens anyway.
-constexpr long kMeasuredRecords = 100;
-
 // The widths in twips, one per field, for the cells printed in `points`
-// (the layout's 内容大小): the heading and the values of the first
-// kMeasuredRecords records as the printer writes them, plus the cell's text
-// inset on both sides. Without reading every record: a date field is as
-// wide as the form it prints (with its time unless the records read held
-// dates alone), a Yes/No as its tick, and a field with a total (a
-// calculated one among them when the records read hold numbers) takes the
-// room of the total of every record, each as large as the largest amount
-// read in any totalled column, and a Long field the room of the count of
-// records. The recordset is left on its first record. A record that cannot be
-// read ends the reading: the widths then cover the records read before it
-// (the printing reports the failure itself).
-// The columns of `shown` print texts of their own: each is as wide as its
-// heading, the widest of its texts over every record and its 合计.
-QList<int> MeasuredWidths(dao::Recordset& rs, double points, const ShownColumns& shown = {});
+// (the layout's 内容大小): the heading and the values of every record as
+// the printer writes them (facts read with their texts), the total where the
+// column has one, and a column without a total the totals row's "合计",
+// each with the cell's text inset on both sides; nothing wider.
+QList<int> MeasuredWidths(const TableFacts& facts, double points);
 // The same as the stored list reads: "w0,w1,...,wn," (each followed by a
 // comma).
-QString MeasuredWidthList(dao::Recordset& rs, double points, const ShownColumns& shown = {});
+QString MeasuredWidthList(const TableFacts& facts, double points);
+
+// The width list a printout draws with, in `points`: `widths` (the list as
+// set and stored) with each printed column (`columns`, field positions in
+// print order) that its numbers, dates, times or total would not fit
+// widened to them, and the column that holds the totals row's "合计" to the
+// label. Texts are cut as set; a column set to no width keeps none.
+QString FittedWidthList(const QString& widths, const TableFacts& facts, const QList<int>& columns, double points);
 
 }  // namespace tableprint

@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <optional>
 
 #include "core/common/QueryRun.h"
 #include "core/common/Today.h"
@@ -58,15 +59,21 @@ void fRsDesen::SetRecord()
             }
         }
         // A title without widths of its own starts with every column wide
-        // enough for its heading and its values in the panel's text size:
-        // measured on the person's query, under its guard.
-        // The columns printed as the list shows them are measured by their texts.
-        const auto measured = [&] { return MeasuredWidthList(*Res, L.fontSize, M ? M->ShownCols : ShownColumns()); };
+        // enough for its heading and its values in the panel's text size,
+        // measured over every record in the table printer's one pass, whose
+        // totals it then keeps: a person's query, read under its guard.
+        if (!M)
+            throw platform::NumberedError(91, QStringLiteral("对象变量或 With 块变量未设置"));
+        std::optional<TableFacts> measured;
         bStopped = false;
         ColumnSettings columns;
         {
             QueryRun run;
-            columns = ReadColumnSettings(StoredSettings(), L.sTitle, fields.Count(), measured);
+            columns = ReadColumnSettings(StoredSettings(), L.sTitle, fields.Count(), [&] {
+                M->SetRowSource(Res);
+                measured = M->ReadFacts(true);
+                return MeasuredWidthList(*measured, L.fontSize);
+            });
             bStopped = run.Stopped();
         }
         if (bStopped)
@@ -94,6 +101,9 @@ void fRsDesen::SetRecord()
         lst->setCurrentRow(std::max(firstShown, 0));
         L.sColAlignStr = columns.sColAlignStr;
         ClassSetup();
+        // A pass cut short keeps only its widths: the printout reads again.
+        if (measured && !measured->error)
+            M->HoldFacts(std::move(*measured));
         L.s1 = QStringLiteral("打印时间:") + core::Today().toString(QStringLiteral("yyyy-MM-dd"));
         L.s2 = QStringLiteral("制表:");
         L.s3 = QStringLiteral("说明");

@@ -89,7 +89,7 @@ void fRsDesen::Draw()
     page = drawn;
     // A table wider than the paper: the caption says by how much, the field
     // list's tip what becomes of the columns.
-    const double over = OverhangMm(L);
+    const double over = OverhangMm(M ? AsPrinted(L, *M) : L);
     const QString wide = WideNote(over);
     if (!outcome.caption.isEmpty())
         setWindowTitle(wide.isEmpty() ? outcome.caption : outcome.caption + QStringLiteral("  ") + WideCaption(over));
@@ -132,7 +132,7 @@ void fRsDesen::PrintPages()
     bStopped = false;
     // Told before anything goes to the paper: the operator may rather narrow
     // the columns.
-    const QString wide = WideNote(OverhangMm(L));
+    const QString wide = WideNote(OverhangMm(M ? AsPrinted(L, *M) : L));
     if (!wide.isEmpty() &&
         !platform::AskYesNo(this, wide + QStringLiteral("。\n继续打印吗？（选“否”可以先把列改窄。）"))) {
         bPrintCur = false;

@@ -2,7 +2,7 @@
 // reads it under. A saved query that turns heavy after its list opened (every
 // new reading of it then counts pairs of charges for minutes) is stopped by
 // the time limit and by 取消 when the list's 打印全部 opens the preview, when
-// the preview's 下一页 reads a page anew or reaches the totals, and when the
+// the preview's 下一页 reads a page anew, and when the
 // panel's 打印所有 prints it: each within the limit and a margin, with the
 // stop's notice alone, no page drawn or printed with part of its rows, and
 // the preview as it stood. Another seat pays all the while and none of its
@@ -42,7 +42,6 @@ const int kCharges = 30000;   // a count over four times every pair of them: a l
 // page and the row after it (the first 101 of 250), or every row (90).
 const QString kPaged = QStringLiteral("前250笔");
 const QString kTotalled = QStringLiteral("前90笔");
-constexpr int kHeld[] = {101, 90};
 
 const int kLimitMs = 500;
 const QString kLimitNotice = QStringLiteral("查询超过了 0.5 秒的时间限制，已停止。请缩小查询的范围后再试。");
@@ -237,40 +236,59 @@ TEST_F(PrintoutUnderQueryGuard, ThePrintAllOfTheListStopsAndOpensNoPreview)
     }
 }
 
-// 下一页 to a page read anew, and to the page of the totals (the whole query
-// read once more): stopped, the preview shows the page it showed, under its
-// caption, and 下一页 reads the page again once the query is light.
+// 下一页 to a page read anew: stopped, the preview shows the page it showed,
+// under its caption, and 下一页 reads the page again once the query is light.
 TEST_F(PrintoutUnderQueryGuard, NextPageStopsAndThePreviewKeepsThePageItShowed)
 {
-    for (int held : kHeld) {
-        for (Stop how : {Stop::Limit, Stop::Cancel}) {
-            SCOPED_TRACE(std::string(Name(how)) + (held == 90 ? ", the totals" : ", rows read anew"));
-            fRsPrv* p = openPreview(held == 90 ? kTotalled : kPaged);
-            ASSERT_NE(p, nullptr);
-            fRsDesen* d = p->Desen;
-            const long anew = pageReadAnew(p, held);
-            ASSERT_GT(anew, 1);
-            pageTo(p, anew - 1);
-            makeHeavy();
-            const QImage page = p->V->Page().copy();
-            const QString caption = d->windowTitle();
-            ASSERT_TRUE(caption.endsWith(QStringLiteral(";第%1页").arg(anew - 1))) << caption.toStdString();
+    for (Stop how : {Stop::Limit, Stop::Cancel}) {
+        SCOPED_TRACE(Name(how));
+        fRsPrv* p = openPreview(kPaged);
+        ASSERT_NE(p, nullptr);
+        fRsDesen* d = p->Desen;
+        const long anew = pageReadAnew(p, 101);
+        ASSERT_GT(anew, 1);
+        pageTo(p, anew - 1);
+        makeHeavy();
+        const QImage page = p->V->Page().copy();
+        const QString caption = d->windowTitle();
+        ASSERT_TRUE(caption.endsWith(QStringLiteral(";第%1页").arg(anew - 1))) << caption.toStdString();
 
-            stopped(how, [&] { d->cmdNext->click(); });
-            EXPECT_EQ(d->L.PageNumber, anew - 1);
-            EXPECT_EQ(d->windowTitle(), caption);
-            EXPECT_TRUE(p->V->Page() == page) << "the page shown is drawn over";
-            EXPECT_TRUE(d->cmdNext->isEnabled());
+        stopped(how, [&] { d->cmdNext->click(); });
+        EXPECT_EQ(d->L.PageNumber, anew - 1);
+        EXPECT_EQ(d->windowTitle(), caption);
+        EXPECT_TRUE(p->V->Page() == page) << "the page shown is drawn over";
+        EXPECT_TRUE(d->cmdNext->isEnabled());
 
-            dbMain->Execute(QStringLiteral("DELETE FROM \"区域代码\""));
-            testenv::Notices notices;
-            d->cmdNext->click();
-            EXPECT_TRUE(notices.list.empty()) << notices.Texts().join('|').toStdString();
-            EXPECT_EQ(d->L.PageNumber, anew);
-            EXPECT_TRUE(d->windowTitle().endsWith(QStringLiteral(";第%1页").arg(anew))) << d->windowTitle().toStdString();
-            EXPECT_FALSE(p->V->Page() == page);
-        }
+        dbMain->Execute(QStringLiteral("DELETE FROM \"区域代码\""));
+        testenv::Notices notices;
+        d->cmdNext->click();
+        EXPECT_TRUE(notices.list.empty()) << notices.Texts().join('|').toStdString();
+        EXPECT_EQ(d->L.PageNumber, anew);
+        EXPECT_TRUE(d->windowTitle().endsWith(QStringLiteral(";第%1页").arg(anew))) << d->windowTitle().toStdString();
+        EXPECT_FALSE(p->V->Page() == page);
     }
+}
+
+// The totals were read with the widths, under the guard, when the preview
+// opened: the page of the totals reads the query no more, and shows at once
+// however heavy the query has turned since (a reading of it would be
+// stopped at the limit, with its notice).
+TEST_F(PrintoutUnderQueryGuard, ThePageOfTheTotalsReadsTheQueryNoMore)
+{
+    fRsPrv* p = openPreview(kTotalled);
+    ASSERT_NE(p, nullptr);
+    fRsDesen* d = p->Desen;
+    const long last = pageReadAnew(p, 90);
+    ASSERT_GT(last, 1);
+    pageTo(p, last - 1);
+    makeHeavy();
+    setTimeLimit(QStringLiteral("0.5"));
+    testenv::Notices notices;
+    d->cmdNext->click();
+    EXPECT_TRUE(notices.list.empty()) << notices.Texts().join('|').toStdString();
+    EXPECT_EQ(d->L.PageNumber, last);
+    EXPECT_TRUE(d->M->FinalPage());
+    EXPECT_FALSE(d->cmdNext->isEnabled());
 }
 
 // The panel's 打印所有 from page 1: the pages read from the rows held are

@@ -7,6 +7,7 @@
 #include "platform/dao/DaoSources.h"
 
 #include <QSet>
+#include <QStringDecoder>
 
 #include <exception>
 #include <limits>
@@ -30,6 +31,21 @@ void typedValue(const detail::ColumnInfo& col, sqlite3_value* v, QVariant& out)
     const int storage = sqlite3_value_type(v);
     if (storage == SQLITE_NULL) {
         out = QVariant();
+        return;
+    }
+    if (col.typed && storage == SQLITE_TEXT && (col.type == dbText || col.type == dbMemo)) {
+        // A text field's text, as FromStorage gives it, decoded into the
+        // string the column's text of the row before left (when nothing
+        // else holds it): a pass that reads texts makes no string a row.
+        const QByteArrayView bytes(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+        if (out.typeId() == QMetaType::QString) {
+            QString& s = *static_cast<QString*>(out.data());
+            s.resize(bytes.size());
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            s.truncate(utf8.appendToBuffer(s.data(), bytes) - s.constData());
+            return;
+        }
+        out = QVariant(QString::fromUtf8(bytes));
         return;
     }
     if (col.typed && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {

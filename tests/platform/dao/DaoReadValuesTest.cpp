@@ -101,6 +101,33 @@ TEST_F(ReadValuesTest, TheRowsAndValuesOfAWalkInItsOrder)
     }
 }
 
+// Texts of every length and script, one after another in a column, read as
+// the walk reads them, whether the pass keeps each row's text or lets it go
+// before the next row.
+TEST_F(ReadValuesTest, TextsOfEveryLengthAndScriptAsTheWalkReadsThem)
+{
+    db->Execute(QStringLiteral("CREATE TABLE 备注表 (号 LONG, 备注 MEMO)"));
+    db->Execute(QStringLiteral("INSERT INTO 备注表 VALUES (1, '有线电视维护费已缴清'), (2, 'a'), (3, ''), (4, NULL), "
+                               "(5, '𠀀x naïve'), (6, CAST(x'ff41e4b8' AS TEXT)), (7, 'abcdefghijklmnopqrstuvwxyz'), "
+                               "(8, '户')"));
+    const QString sql = QStringLiteral("SELECT * FROM 备注表 ORDER BY 号");
+    const std::vector<QVariantList> expected = walked(*db->OpenRecordset(sql, dbOpenSnapshot), {1});
+    ASSERT_EQ(expected.size(), 8u);
+    const RecordsetPtr rs = db->OpenRecordset(sql, dbOpenPaged);
+    // Bytes of its own: nothing holds the row's text when the next row comes.
+    std::vector<QByteArray> letGo;
+    rs->ReadValues({1}, [&](const QVariant* v) { letGo.push_back(v[0].isNull() ? "<null>" : v[0].toString().toUtf8()); });
+    const std::vector<QVariantList> kept = read(*rs, {1});
+    ASSERT_EQ(letGo.size(), expected.size());
+    ASSERT_EQ(kept.size(), expected.size());
+    for (size_t r = 0; r < expected.size(); ++r) {
+        const QVariant& e = expected[r][0];
+        EXPECT_EQ(letGo[r], e.isNull() ? QByteArray("<null>") : e.toString().toUtf8()) << "row " << r;
+        EXPECT_EQ(kept[r][0], e) << "row " << r;
+        EXPECT_EQ(kept[r][0].typeId(), e.typeId()) << "row " << r;
+    }
+}
+
 // A person's query watch stops the pass over a result that would run for
 // ever, and a closed recordset refuses it.
 TEST_F(ReadValuesTest, TheQueryWatchStopsThePass)

@@ -1,7 +1,8 @@
 // What a cell shows on paper, read back from the PDF (pdftotext, pdftoppm):
-// a number, a date or a time whole or not at all, and of a wrapped text the
-// lines that fit the row whole, nothing of the others, not even in the text
-// layer.
+// a number, a date or a time whole or not at all (and printed whole, its
+// column widened, however narrow the column was set), and of a wrapped text
+// the lines that fit the row whole, nothing of the others, not even in the
+// text layer.
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
@@ -23,8 +24,10 @@ namespace {
 
 // A table 值 of one column of `type` holding the given values, printed with
 // the column `width` twips wide and rows `rowHeight` twips high, wrapping on.
+// `asSet`: the table printer draws the first page with the width as set,
+// where the printing of the pages widens a column its numbers do not fit.
 std::vector<pdfwords::Word> Printed(const QString& type, const QVariantList& values, const QString& width,
-                                    double rowHeight, const QString& pdf)
+                                    double rowHeight, const QString& pdf, bool asSet = false)
 {
     dao::Workspace ws;
     const QString path = testenv::NewFolder(QStringLiteral("cells")) + QStringLiteral("/t.Dat");
@@ -45,7 +48,26 @@ std::vector<pdfwords::Word> Printed(const QString& type, const QVariantList& val
     layout.rowHei = rowHeight;
     layout.wrap = true;
     auto paper = PdfPaper(pdf);
-    EXPECT_TRUE(PrintPages(layout, M, *paper, false).caption.isEmpty());
+    if (asSet) {
+        ConfigureTable(layout, M);
+        M.RowHeight = float(rowHeight);
+        M.SetColWidthStr(width);
+        TableTarget target;
+        target.printer = true;
+        target.device = paper->Device();
+        target.dpiX = target.dpiY = paper->Dpi();
+        target.pagePixels = paper->AreaPixels();
+        target.font = PageFont(10, false, paper->Device(), true);
+        M.PosLeft = M.PosTop = 300;
+        target.painter = &paper->BeginPage();
+        M.PrintFields(target);
+        long page = 1;
+        M.PrintOut(target, page);
+        paper->EndPage();
+        paper->Finish();
+    } else {
+        EXPECT_TRUE(PrintPages(layout, M, *paper, false).caption.isEmpty());
+    }
     return pdfwords::Read(pdf, 1);
 }
 
@@ -98,10 +120,16 @@ TEST(TableCellFitPdf, NumbersDatesAndTimesPrintWholeOrShowTheMark)
         SCOPED_TRACE(c.name);
         const QString type = QString::fromLatin1(c.type);
         // 15 screen pixels: room for one digit, for none of the values.
-        const auto narrow = Printed(type, {c.value}, QStringLiteral("225"), 301, dir.filePath(type + "n.pdf"));
+        const auto narrow =
+            Printed(type, {c.value}, QStringLiteral("225"), 301, dir.filePath(type + "n.pdf"), true);
         ASSERT_FALSE(narrow.empty());
         EXPECT_FALSE(AnyDigit(AllText(narrow))) << "no part of a value: " << AllText(narrow).toStdString();
         EXPECT_EQ(Marks(narrow), c.totalled ? 2 : 1) << AllText(narrow).toStdString();
+        // Printed as pages, the column set that narrow is widened to its
+        // value and its total for the printout.
+        const auto widened = Printed(type, {c.value}, QStringLiteral("225"), 301, dir.filePath(type + "p.pdf"));
+        EXPECT_EQ(AllText(widened).count(c.shown), c.totalled ? 2 : 1) << AllText(widened).toStdString();
+        EXPECT_EQ(Marks(widened), 0);
         // Wide, in a row too low for a second line: whole, and no mark.
         const auto wide = Printed(type, {c.value}, QStringLiteral("3000"), 301, dir.filePath(type + "w.pdf"));
         EXPECT_EQ(AllText(wide).count(c.shown), c.totalled ? 2 : 1) << AllText(wide).toStdString();

@@ -1,6 +1,7 @@
 // The widths a title without stored widths starts with: every heading, value
 // and total prints whole (read back from the renderer's PDF), a long remark
-// is held to a quarter of A4, a stored width list is printed as stored.
+// is held to a quarter of A4, a stored width list is printed as stored (its
+// texts cut).
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -8,6 +9,7 @@
 
 #include "platform/printer/PdfWords.h"
 #include "support/TestEnv.h"
+#include "tableprint/RsPrinter.h"
 #include "tableprint/TableSettings.h"
 #include "tableprint/TableWidths.h"
 
@@ -50,6 +52,14 @@ int Render(const QStringList& args, QString* errors)
         return -1;
     *errors = QString::fromUtf8(p.readAllStandardError());
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// The widths a first printout measures over the recordset's records.
+QList<int> Measured(const dao::RecordsetPtr& rs, double points)
+{
+    RsPrinter M;
+    M.SetRowSource(rs);
+    return MeasuredWidths(M.ReadFacts(true), points);
 }
 
 QStringList Words(const QString& pdf)
@@ -108,7 +118,7 @@ TEST(TableWidths, ColumnsFitTheirTextsAndARemarkIsHeldToAQuarterOfA4)
     Office office;
     dao::RecordsetPtr rs = office.Open();
     rs->Move(1);
-    const QList<int> w = MeasuredWidths(*rs, 10);
+    const QList<int> w = Measured(rs, 10);
     ASSERT_EQ(w.size(), 10);
     // 10 points: an ideograph 200 twips, a digit 100; the text 45 twips in
     // from each side.
@@ -127,9 +137,9 @@ TEST(TableWidths, ColumnsFitTheirTextsAndARemarkIsHeldToAQuarterOfA4)
         EXPECT_GE(w[c.field], c.least) << c.what;
         EXPECT_LE(w[c.field], c.most) << c.what;
     }
-    EXPECT_EQ(rs->AbsolutePosition(), 0) << "left on the first record";
+    EXPECT_EQ(rs->AbsolutePosition(), 1) << "left on the record it stood on";
     // A larger print font, wider columns.
-    EXPECT_GT(MeasuredWidths(*rs, 14)[0], w[0]);
+    EXPECT_GT(Measured(rs, 14)[0], w[0]);
 }
 
 TEST(TableWidths, ATitlesStoredWidthsAreKeptWithoutWalkingTheRecords)
@@ -175,16 +185,17 @@ TEST(TableWidths, ATitlesStoredWidthsAreKeptWithoutWalkingTheRecords)
     EXPECT_FALSE(words.contains(QStringLiteral("欧阳明月"))) << words.join(QLatin1Char('|')).toStdString();
 }
 
-// A result of many records opens at once: its widths are measured on the
-// first pages, not by reading every record, and still hold what those pages
-// cannot show: a date of any record (the form the field prints), a number
-// that grows with the records and the total of every record.
-TEST(TableWidths, AResultOfManyRecordsIsMeasuredOnItsFirstPages)
+// A result of many records is measured over every record in one pass of the
+// engine: a date's time and a number of the last record fit as the first
+// record's do, and the total of every record.
+TEST(TableWidths, AResultOfManyRecordsIsMeasuredOverEveryRecordInOnePass)
 {
     Office office;
     office.db->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
                                       "INSERT INTO 用户 (姓名, 开户日期, 登记时间, 金额, 编号) "
                                       "SELECT '户' || i, '2028-01-01', '2028-01-01 00:00:00', 1, i FROM n"));
+    office.db->Execute(QStringLiteral("UPDATE 用户 SET 登记时间 = '2028-01-01 10:30:00', 编号 = 123456789 "
+                                      "WHERE 姓名 = '户20000'"));
     long read = 0;
     office.db->CreateFunction(QStringLiteral("读过"), 1, [&](const QVariantList& a) -> QVariant {
         ++read;
@@ -195,24 +206,28 @@ TEST(TableWidths, AResultOfManyRecordsIsMeasuredOnItsFirstPages)
     // The result list counted its records before it was handed over.
     ASSERT_EQ(rs->RecordCount(), 20002);
     read = 0;
-    const QList<int> w = MeasuredWidths(*rs, 10);
-    // The result reads its rows a window at a time: the first window only.
-    EXPECT_LE(read, 2048) << "records read";
+    RsPrinter M;
+    M.SetRowSource(rs);
+    const TableFacts facts = M.ReadFacts(true);
+    EXPECT_EQ(read, 20002) << "every record, once";
+    const QList<int> w = MeasuredWidths(facts, 10);
     ASSERT_EQ(w.size(), 10);
     // At 10 points a digit, a blank and a dash are 100 twips, the text 45
-    // twips in from each side. The records read hold midnights only: a time
-    // of the records not read still fits.
+    // twips in from each side and 20 to spare on each.
     struct Case {
         const char* what;
         int field;
-        int least;
+        int width;
     } cases[] = {
-        {"a date alone", 2, 10 * 100 + 90},
-        {"a date and time", 3, 19 * 100 + 90},
-        {"the Currency's total, 32346.17, its largest amount not read", 7, 8 * 100 + 90},
-        {"a Long of the records not read, 20000", 6, 5 * 100 + 90},
+        {"dates alone", 2, 10 * 100 + 130},
+        {"the one time of the last record", 3, 19 * 100 + 130},
+        {"the Currency's total, 32346.17", 7, 8 * 100 + 130},
+        {"the last record's Long, 123456789", 6, 9 * 100 + 130},
     };
     for (const Case& c : cases)
-        EXPECT_GE(w[c.field], c.least) << c.what;
-    EXPECT_EQ(rs->AbsolutePosition(), 0) << "left on the first record";
+        EXPECT_NEAR(w[c.field], c.width, 1) << c.what;
+    // The pass's totals serve the totals row.
+    M.HoldFacts(facts);
+    EXPECT_TRUE(M.bCalcSUM);
+    EXPECT_DOUBLE_EQ(M.Totals()[7], 32346.17);
 }
