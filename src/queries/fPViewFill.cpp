@@ -21,6 +21,7 @@
 #include "core/common/VbConv.h"
 #include "core/common/basGlobal.h"
 #include "core/common/ShowErr.h"
+#include "queries/ArrearsCells.h"
 #include "widgets/ListView.h"
 
 namespace {
@@ -182,15 +183,6 @@ void totalsOfRecords(const dao::RecordsetPtr& rs, const QList<bool>& hideCol, QL
             (*summed)[c.list] = false;
 }
 
-QString dateText(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return vb::Format(v.toDate(), QStringLiteral("yyyy-mm-dd"));
-    if (v.typeId() == QMetaType::QDateTime)
-        return vb::Format(v.toDateTime().date(), QStringLiteral("yyyy-mm-dd"));
-    return listtext::DefaultText(v);
-}
-
 void setStatus(const QString& text)
 {
     if (core::Frame* frame = core::TheFrame())
@@ -206,7 +198,7 @@ QProgressBar* progressBar()
 
 bool fPView::arrearsList() const
 {
-    return m_title.right(4) == QStringLiteral("欠费用户") || m_title.right(4) == QStringLiteral("强停用户");
+    return queries::ArrearsTitle(m_title);
 }
 
 // ---- the hand-over ------------------------------------------------------------------------
@@ -342,7 +334,7 @@ bool fPView::fillPage()
     if (prb)
         prb->setVisible(false);
     if (arrearsList() && m_arrearsColumn >= 0)
-        Lvw->SetColumnText(m_arrearsColumn, QStringLiteral("欠费额(月数)"));
+        Lvw->SetColumnText(m_arrearsColumn, queries::ArrearsHeading());
     return !stopped;
 }
 
@@ -379,41 +371,19 @@ void fPView::setSubItem(QTreeWidgetItem* row, int sub, const dao::Field& field, 
     // The arrears rule has written this cell already.
     if (name == QStringLiteral("欠费") && vb::Val(row->text(sub)) != 0)
         return;
-    if (!value.isValid() || value.isNull()) {
-        row->setText(sub, QString());
-        return;
-    }
-    if (field.Type() == dao::dbDate) {
-        row->setText(sub, dateText(value));
-        return;
-    }
-    bool ok = false;
-    if (name == QStringLiteral("报停状态") || name == QStringLiteral("状态")) {
-        const bool stopped = listtext::Truth(value, &ok);
-        if (!ok) {
-            row->setText(sub, listtext::DefaultText(value));
-        } else if (!stopped) {
-            row->setText(sub, QStringLiteral("未停"));
-        } else {
-            bool forced = false;
-            if (rFill->Fields().Contains(QStringLiteral("业务类型")))
-                forced = rFill->Value(QStringLiteral("业务类型")).toString() == QStringLiteral("强停");
-            row->setText(sub, forced ? QStringLiteral("已强停") : QStringLiteral("已报停"));
-        }
-        return;
-    }
-    if (field.Type() == dao::dbBoolean) {
-        const bool t = listtext::Truth(value, &ok);
-        row->setText(sub, ok && t ? QStringLiteral("是") : QStringLiteral("否"));
-        return;
-    }
-    row->setText(sub, listtext::DefaultText(value));
+    // A stop state reads as 已强停 or 已报停 by the row's last business.
+    QVariant businessType;
+    if ((name == QStringLiteral("报停状态") || name == QStringLiteral("状态"))
+        && rFill->Fields().Contains(QStringLiteral("业务类型")))
+        businessType = rFill->Value(QStringLiteral("业务类型"));
+    row->setText(sub, queries::ValueText(value, field.Type(), name, businessType));
 }
 
 // On the arrears and forced-stop lists, two cells after 终止日期: the
 // level's monthly fee times the months from the end month to this month,
 // with the months in brackets; a forced-stopped row, or one whose level is
-// not found, shows its stored 欠费. The header over that column follows.
+// not found, shows its stored 欠费 (queries::ArrearsText). The header over
+// that column follows.
 void fPView::arrears(QTreeWidgetItem* row, int sub)
 {
     const QVariant end = rFill->Value(QStringLiteral("终止日期"));
@@ -423,37 +393,24 @@ void fPView::arrears(QTreeWidgetItem* row, int sub)
     if (!endDate.isValid())
         return;
     const dao::Fields fields = rFill->Fields();
-    bool forced = false;
+    queries::ArrearsRow values;
+    values.end = end;
     if (fields.Contains(QStringLiteral("业务类型")))
-        forced = rFill->Value(QStringLiteral("业务类型")).toString() == QStringLiteral("强停");
-    bool found = false;
-    QVariant fee;
+        values.businessType = rFill->Value(QStringLiteral("业务类型"));
     if (rJiBue && fields.Contains(QStringLiteral("级别名称"))) {
-        rJiBue->FindFirst(QStringLiteral("\"级别名称\" = ?"), {rFill->Value(QStringLiteral("级别名称"))});
-        found = !rJiBue->NoMatch();
-        if (found)
-            fee = rJiBue->Value(QStringLiteral("维护费"));
+        const queries::LevelFee level = queries::FindLevelFee(*rJiBue, rFill->Value(QStringLiteral("级别名称")));
+        values.levelFound = level.found;
+        values.fee = level.fee;
     }
+    values.hasStored = fields.Contains(QStringLiteral("欠费"));
+    if (values.hasStored)
+        values.stored = rFill->Value(QStringLiteral("欠费"));
     // The heading goes over this column whatever the row shows: on the
     // forced-stop lists it heads the stored pending charges.
     m_arrearsColumn = sub + 2;
-    QString text;
-    if (!forced && found) {
-        if (!fee.isValid() || fee.isNull())
-            return;
-        // Months from the end month to this month; a period that runs past
-        // this month owes nothing yet (0 months, so the cell shows the
-        // stored 欠费 as for any row that owes nothing), never a negative
-        // amount.
-        const QDate now = core::Today();
-        const qint16 m = qint16(qMax(0, 12 * (now.year() - endDate.year()) + (now.month() - endDate.month())));
-        text = vb::CStr(fee.toFloat() * float(m)) + QLatin1Char('(') + QString::number(m) + QLatin1Char(')');
-    } else if (fields.Contains(QStringLiteral("欠费"))) {
-        text = listtext::DefaultText(rFill->Value(QStringLiteral("欠费")));
-    } else {
-        return;
-    }
-    row->setText(sub + 2, text);
+    const QString text = queries::ArrearsText(values, core::Today());
+    if (!text.isNull())
+        row->setText(sub + 2, text);
 }
 
 // ---- page moves and subtotals ------------------------------------------------------------

@@ -129,6 +129,18 @@ double PrintedNumber(const QVariant& value)
     }
 }
 
+double ListedFen(const QString& text)
+{
+    // Each amount rounded to the fen as its text reads, as the list adds
+    // them: yuan as binary fractions would drift on a long list.
+    return std::round(vb::Format(vb::Val(text), QStringLiteral("0.00")).toDouble() * 100.0);
+}
+
+QString ListedTotalText(double total)
+{
+    return vb::Format(total, QStringLiteral("0.00"));
+}
+
 bool QueryStopped(const std::exception_ptr& error)
 {
     if (!error)
@@ -267,7 +279,8 @@ void RsPrinter::PrintFields(TableTarget& obj)
             p->setBrush(WinColor(FillColor));
         }
         for (int i : PrintedColumns(n)) {
-            const QString name = fields.Item(i).Name();
+            const ShownColumn* listed = shown(i);
+            const QString name = listed ? listed->heading : fields.Item(i).Name();
             const double left = R(x), top = R(y);
             const double right = R(left + m.width[i]), bottom = R(top + h);
             if (p) {
@@ -378,9 +391,16 @@ void RsPrinter::ReadPage(long& PageNumber)
         m_page.rows.emplace_back(n);
         QStringList& row = m_page.rows.back();
         try {
+            // A column printed as its list shows it reads the whole record.
+            std::vector<QVariant> record;
+            if (!ShownCols.empty())
+                for (int i = 0; i < n; ++i)
+                    record.push_back(rs.Value(i));
             for (int i = 0; i < n; ++i)
-                if (i < ColFiled.size() && ColFiled[i])
-                    row[i] = CellText(rs.Value(i), m_page.types[i]);
+                if (i < ColFiled.size() && ColFiled[i]) {
+                    const ShownColumn* listed = shown(i);
+                    row[i] = listed ? listed->text(record.data()) : CellText(rs.Value(i), m_page.types[i]);
+                }
         } catch (...) {
             // The row keeps the cells read so far; the next slot goes on.
             failed();
@@ -411,6 +431,18 @@ void RsPrinter::ReadPage(long& PageNumber)
     m_page.valid = true;
     m_page.page = asked;
     m_page.drawn = PageNumber;
+}
+
+const ShownColumn* RsPrinter::shown(int field) const
+{
+    const auto it = ShownCols.find(field);
+    return it != ShownCols.end() && it->second.text ? &it->second : nullptr;
+}
+
+bool RsPrinter::totalled(int field, int type) const
+{
+    const ShownColumn* listed = shown(field);
+    return listed ? listed->totalled : Totalled(type);
 }
 
 void RsPrinter::PrintOut(TableTarget& obj, long& PageNumber)
@@ -496,12 +528,13 @@ void RsPrinter::PrintOut(TableTarget& obj, long& PageNumber)
         const int first = columns.isEmpty() ? -1 : columns.first();
         int labelled = -1;
         for (int i : columns)
-            if (!Totalled(page.types[i])) {
+            if (!totalled(i, page.types[i])) {
                 labelled = i;
                 break;
             }
         const auto totalOf = [&](int i) {
-            return TotalText(i < int(m_totals.size()) ? m_totals[i] : 0.0, page.types[i]);
+            const double total = i < int(m_totals.size()) ? m_totals[i] : 0.0;
+            return shown(i) ? ListedTotalText(total) : TotalText(total, page.types[i]);
         };
         const auto labelCell = [&](const QRectF& cell, int i) {
             box(cell);
@@ -530,7 +563,7 @@ void RsPrinter::PrintOut(TableTarget& obj, long& PageNumber)
             const QRectF cell = cellAt(x, y, i);
             if (i == labelled) {
                 labelCell(cell, i);
-            } else if (Totalled(type)) {
+            } else if (totalled(i, type)) {
                 QString s = totalOf(i);
                 if (beside && i == first)
                     s = label + QLatin1Char(' ') + s;

@@ -27,6 +27,7 @@
 // first total reads "合计 N" where that fits its cell, and otherwise the
 // label takes a line of its own in the first column, over the totals: the
 // totals row is then two row slots high.
+// A column of ShownCols prints and totals the texts its list shows instead.
 //
 // Columns: ColFiled says which fields print, ColOrder in which order (the
 // field positions as the list shows them; fields it leaves out follow in
@@ -48,6 +49,8 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/dao/Dao.h"
@@ -76,6 +79,23 @@ bool QueryStopped(const std::exception_ptr& error);
 // order `order` gives them (field positions; a position not printed, out of
 // range or repeated is passed over), then those it leaves out in field order.
 QList<int> PrintOrder(const QList<bool>& printed, const QList<int>& order, int fields);
+
+// A column that prints as a list shows it rather than as its field stores
+// it: `heading` over it, `text` of each record in its cells (the record's
+// values in field order), and when `totalled` a 合计 that adds what vb::Val
+// reads of each text, to the fen, written with two decimals as a list's
+// 列表小计 writes it.
+struct ShownColumn {
+    QString heading;
+    std::function<QString(const QVariant* record)> text;
+    bool totalled = false;
+};
+// By field position.
+using ShownColumns = std::map<int, ShownColumn>;
+// What a list's 列表小计 adds for a text: vb::Val of it, in whole fen; and
+// a total in yuan as it writes it ("527.50").
+double ListedFen(const QString& text);
+QString ListedTotalText(double total);
 
 class RsPrinter {
 public:
@@ -110,6 +130,7 @@ public:
     QList<int> ColOrder;         // field positions in the order they print (empty: field order)
     int iColNum = 0;             // printed columns − 1
     bool bCalcSUM = false;
+    ShownColumns ShownCols;      // the columns printed as their list shows them (none: as stored)
 
     void SetColWidthStr(const QString& value);   // entries split at every comma
     void SetColAlignStr(const QString& value);
@@ -192,6 +213,8 @@ private:
     };
     PageRows m_page;
     void computeTotals();
+    const ShownColumn* shown(int field) const;
+    bool totalled(int field, int type) const;
 };
 
 }  // namespace tableprint

@@ -154,6 +154,13 @@ int PrintedLength(const QVariant& value, int type)
 
 QString RsPrinter::PassText(int field, int type, const PassRecord& record) const
 {
+    if (const ShownColumn* listed = shown(field)) {
+        // A column printed as its list shows it reads the whole record.
+        std::vector<QVariant> whole(record.at->size());
+        for (size_t f = 0; f < whole.size(); ++f)
+            whole[f] = record.Value(int(f));
+        return listed->text(whole.data());
+    }
     return CellText(record.Value(field), type);
 }
 
@@ -172,6 +179,7 @@ TableFacts RsPrinter::ReadFacts(bool texts) const
     std::vector<listtext::ValueKinds> kinds;
     std::vector<double> widest;
     std::vector<bool> own;   // by k: the cell prints the field's own text
+    std::vector<double> listedFen;   // by k: the total of a column printed as its list shows it
     std::optional<TextWidths> measure;
     try {
         const dao::Fields fields = m_rs->Fields();
@@ -186,7 +194,8 @@ TableFacts RsPrinter::ReadFacts(bool texts) const
             c.calculated = f.Calculated();
             // Without the texts: what is never cut (numbers, dates, times)
             // and the calculated columns, which may hold amounts.
-            c.read = texts || c.calculated || NumericField(c.type);
+            // A column printed as its list shows it reads the whole record.
+            c.read = texts || c.calculated || NumericField(c.type) || !ShownCols.empty();
             if (c.read) {
                 at[size_t(i)] = int(columns.size());
                 columns.push_back(i);
@@ -198,6 +207,7 @@ TableFacts RsPrinter::ReadFacts(bool texts) const
             own.push_back(PrintsOwnText(i, c.type, c.calculated));
         }
         widest.assign(columns.size(), 0.0);
+        listedFen.assign(columns.size(), 0.0);
         if (texts)
             measure.emplace();
         if (columns.empty())
@@ -210,10 +220,20 @@ TableFacts RsPrinter::ReadFacts(bool texts) const
             ++facts.records;
             for (size_t k = 0; k < columns.size(); ++k) {
                 const QVariant& value = v[k];
-                if (!value.isValid() || value.isNull())
-                    continue;
                 const int i = columns[k];
                 ColumnFacts& c = facts.columns[size_t(i)];
+                // The texts a list shows (an amount with its months, a stop
+                // state in words) are never cut: kept as a number's are.
+                if (const ShownColumn* listed = shown(i)) {
+                    const QString s = PassText(i, c.type, record);
+                    if (s.size() > c.longestNumber.size())
+                        c.longestNumber = s;
+                    if (listed->totalled)
+                        listedFen[k] += ListedFen(s);
+                    continue;
+                }
+                if (!value.isValid() || value.isNull())
+                    continue;
                 if (!c.calculated && c.type == dao::dbDate && value.typeId() == QMetaType::QDateTime) {
                     (value.toDateTime().time() == QTime(0, 0) ? c.dates : c.times) = true;
                     continue;
@@ -265,6 +285,18 @@ TableFacts RsPrinter::ReadFacts(bool texts) const
     // is a text; otherwise it prints every value as a text, without a total.
     for (size_t k = 0; k < columns.size(); ++k) {
         ColumnFacts& c = facts.columns[size_t(columns[k])];
+        // A column printed as its list shows it: its heading, its texts, and
+        // a total of two decimals as the list's 列表小计 writes it.
+        if (const ShownColumn* listed = shown(columns[k])) {
+            c.name = listed->heading;
+            c.calculated = false;
+            c.type = listed->totalled ? int(dao::dbCurrency) : int(dao::dbText);
+            c.total = listed->totalled ? listedFen[k] / 100.0 : 0.0;
+            c.numbers = listed->totalled;
+            c.times = c.dates = c.ticks = false;
+            c.widestText.clear();
+            continue;
+        }
         if (!c.calculated)
             continue;
         const bool amounts = kinds[k].Amounts();

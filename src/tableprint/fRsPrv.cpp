@@ -21,7 +21,8 @@
 using tableprint::NextZoom;
 using tableprint::PreviewPointer;
 
-fRsPrv* fRsPrv::Open(dao::RecordsetPtr res, const QString& title, const QList<int>& columns)
+fRsPrv* fRsPrv::Open(dao::RecordsetPtr res, const QString& title, const QList<int>& columns,
+                     tableprint::ShownColumns shown)
 {
     long records = 0;
     if (res) {
@@ -41,7 +42,7 @@ fRsPrv* fRsPrv::Open(dao::RecordsetPtr res, const QString& title, const QList<in
     auto* w = new fRsPrv(MainWindow());
     bool loaded = false;
     try {
-        loaded = w->load(std::move(res), title, columns);
+        loaded = w->load(std::move(res), title, columns, std::move(shown));
     } catch (...) {
         // A half-loaded preview would stand empty; the caller reports why.
         w->m_unloaded = true;
@@ -96,7 +97,8 @@ fRsPrv::~fRsPrv()
     unloadPanel();
 }
 
-bool fRsPrv::load(dao::RecordsetPtr res, const QString& title, const QList<int>& columns)
+bool fRsPrv::load(dao::RecordsetPtr res, const QString& title, const QList<int>& columns,
+                  tableprint::ShownColumns shown)
 {
     Desen = new fRsDesen(this);
     Desen->Res = std::move(res);
@@ -109,6 +111,7 @@ bool fRsPrv::load(dao::RecordsetPtr res, const QString& title, const QList<int>&
     Desen->L.order = columns;
     Desen->L.sTitle = title;
     Desen->Form_Load();
+    Desen->M->ShownCols = std::move(shown);
     Desen->V = V;
     showMaximized();
     Desen->show();

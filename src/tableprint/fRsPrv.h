@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "platform/dao/Dao.h"
+#include "tableprint/RsPrinter.h"
 
 class QScrollBar;
 class TableCanvas;
@@ -19,11 +20,13 @@ public:
     // modeless, owned by the main window, maximised. An empty recordset gets
     // "没有打印内容!" and no window (null). `columns`: the fields the list
     // shows, as field positions in the order it shows them (empty: every
-    // field, in field order); only those print, in that order. The result
-    // is read under the guard of a person's query (core/common/QueryRun.h):
-    // stopped as the first page is measured or read, no window opens either
-    // (null), and the stop's notice says why.
-    static fRsPrv* Open(dao::RecordsetPtr res, const QString& title, const QList<int>& columns = {});
+    // field, in field order); only those print, in that order. `shown`: the
+    // columns that print as the list shows them (RsPrinter.h), by field. The
+    // result is read under the guard of a person's query
+    // (core/common/QueryRun.h): stopped as the first page is measured or
+    // read, no window opens either (null), and the stop's notice says why.
+    static fRsPrv* Open(dao::RecordsetPtr res, const QString& title, const QList<int>& columns = {},
+                        tableprint::ShownColumns shown = {});
 
     explicit fRsPrv(QWidget* owner);
     ~fRsPrv() override;
@@ -44,7 +47,7 @@ protected:
 
 private:
     // False when the reading of the result was stopped.
-    bool load(dao::RecordsetPtr res, const QString& title, const QList<int>& columns);
+    bool load(dao::RecordsetPtr res, const QString& title, const QList<int>& columns, tableprint::ShownColumns shown);
     void redraw();
     void unloadPanel();
     bool m_unloaded = false;   // the panel's settings are saved
