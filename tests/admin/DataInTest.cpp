@@ -347,9 +347,11 @@ TEST_F(DataIn, OperatorsNamesAreStoredComposedAndTrimmed)
 // leaves every table as it was, renamed rows included.
 TEST_F(DataIn, ARenamedOperatorsChargesLogAndDiscountCodesTakeHisNewName)
 {
-    const QString zhang = QStringLiteral(" 张三");                                          // a blank in front
-    const QString jose = QStringLiteral("Jose\u0301");                                      // not composed
-    const QString somsak = QStringLiteral("\u0E2A\u0E21\u0E28\u0E31\u0E01\u0E14\u0E34\u0E4C ");   // Thai, a blank behind
+    // The backup's spellings: a blank in front, letters not composed, a Thai
+    // name (its marks on its letters) with a blank behind.
+    const QString zhang = QStringLiteral(" 张三");
+    const QString jose = QStringLiteral("Jose\u0301");
+    const QString somsak = QStringLiteral("\u0E2A\u0E21\u0E28\u0E31\u0E01\u0E14\u0E34\u0E4C ");
     RunOn(backup,
           {QStringLiteral("UPDATE \"SysUser\" SET \"姓名\" = ?1 WHERE \"编号\" = '02'"),
            QStringLiteral("UPDATE \"SysUser\" SET \"姓名\" = ?1 WHERE \"编号\" = '03'"),
@@ -406,9 +408,9 @@ TEST_F(DataIn, ARenamedOperatorsChargesLogAndDiscountCodesTakeHisNewName)
     EXPECT_EQ(loggedBy, QStringList({zhangNow, zhangNow, joseNow, somsakNow}));
     EXPECT_EQ(authorisedBy, QStringList({zhangNow, somsakNow}));
 
-    // 收费统计表 of the operators as the login list names them: every charge
-    // is in its operator's row, none left over under an old spelling.
-    // The program has ended: the next run reads the file afresh.
+    // The program has ended: the next run reads the file afresh. 收费统计表
+    // of the operators as the login list names them: every charge is in its
+    // operator's row, none left over under an old spelling.
     dao::Workspace ws;
     dao::DatabasePtr db = ws.OpenDatabase(live, DbPassword(), false, true);
     const queries::StatsTable stats =
