@@ -1,6 +1,8 @@
 #include "admin/DataInNames.h"
 
 #include <QHash>
+#include <QStringList>
+#include <QVariantList>
 
 #include "admin/OperatorRules.h"
 #include "platform/dao/Dao.h"
@@ -64,6 +66,45 @@ QList<QPair<QString, QString>> OperatorNamesToStore(dao::Database& source)
     }
     rs->Close();
     return renamed;
+}
+
+QList<NameColumn> OperatorNameColumns()
+{
+    return {{QStringLiteral("SysUser"), QStringLiteral("姓名")},
+            {QStringLiteral("收费资料"), QStringLiteral("操作员")},
+            {QStringLiteral("上机日志"), QStringLiteral("操作员")},
+            {QStringLiteral("youhui"), QStringLiteral("授权人")}};
+}
+
+void StoreRenamedOperators(dao::Database& live, const QString& table, const QList<QPair<QString, QString>>& renamed)
+{
+    if (renamed.isEmpty())
+        return;
+    for (const NameColumn& names : OperatorNameColumns()) {
+        if (names.table.compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        // Compared as the column compares them, so the rows renamed are the
+        // rows a look-up by the old spelling found (the charges without
+        // regard to the case of A-Z, the log and the codes letter for letter).
+        const QString column = dao::QuoteIdent(names.column);
+        // A table of charges can be long: every name in one pass over it, as
+        // many names to a statement as the engine takes parameters.
+        constexpr int kNamesPerStatement = 400;
+        for (int from = 0; from < renamed.size(); from += kNamesPerStatement) {
+            QStringList whens, olds;
+            QVariantList params;
+            for (int i = from; i < qMin(from + kNamesPerStatement, int(renamed.size())); ++i) {
+                const int n = int(params.size());
+                whens << QStringLiteral("WHEN ?%1 THEN ?%2").arg(n + 1).arg(n + 2);
+                olds << QStringLiteral("?%1").arg(n + 1);
+                params << renamed.at(i).first << renamed.at(i).second;
+            }
+            live.Execute(QStringLiteral("UPDATE main.%1 SET %2 = CASE %2 %3 END WHERE %2 IN (%4)")
+                             .arg(dao::QuoteIdent(names.table), column, whens.join(QLatin1Char(' ')),
+                                  olds.join(QLatin1Char(','))),
+                         params);
+        }
+    }
 }
 
 }  // namespace datain

@@ -58,7 +58,9 @@ using ImportProgress = std::function<void(const QString& table, long done, long 
 // naming the table. A plain password
 // arriving in SysUser is stored hashed (an empty one stays empty), and the
 // operators' names as the grid of operators stores them (composed, without
-// blanks at the ends); a name it would refuse, or one that then repeats
+// blanks at the ends), in SysUser and in every row that names an operator
+// (his charges, his log, the discount codes he authorised) alike; a name it
+// would refuse, or one that then repeats
 // another, refuses the backup before anything is written, naming its row
 // (DataInNames.h). The backup is read, never locked for writing: a reader of
 // it stops nothing. Commits

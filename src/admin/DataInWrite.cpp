@@ -334,10 +334,8 @@ ImportOutcome ImportTables(dao::Workspace& ws, dao::Database& live, dao::Databas
         for (const QString& name : CopyOrder()) {
             table = name;
             outcome.copied.append({name, CopyTable(live, source, name, liveCounters.value(name), progress)});
-            if (name.compare(kSysUser, Qt::CaseInsensitive) == 0)
-                for (const auto& [original, stored] : renamed)
-                    live.Execute(QStringLiteral(R"(UPDATE main."SysUser" SET "姓名" = ? WHERE "姓名" = ? COLLATE BINARY)"),
-                                 {stored, original});
+            // The operator and every row he wrote keep one spelling of his name.
+            StoreRenamedOperators(live, name, renamed);
         }
         table.clear();
         tx.Commit();

@@ -51,7 +51,7 @@ enum class Fault {
     Empty,        // a column that must have a value has none
     Duplicate,    // a value its column holds once only is there twice
     Invisible,    // an operator's name with a character nobody sees
-    LoneMark,     // an operator's name with a combining mark that composes with nothing
+    LoneMark,     // an operator's name with a combining mark that belongs to no letter
 };
 
 // A typed text as the value to store. "" is Null. Throws nothing; answers

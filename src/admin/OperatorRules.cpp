@@ -1,5 +1,7 @@
 #include "admin/OperatorRules.h"
 
+#include <QList>
+
 #include "core/db/OperatorPassword.h"
 
 namespace admin {
@@ -45,21 +47,95 @@ bool Invisible(char32_t c)
            || (c >= 0xE0100 && c <= 0xE01EF);
 }
 
+// Scripts whose letters are whole syllables or ideographs, and characters
+// that belong to no one script: no mark is written on them, so a mark after
+// one adds nothing to what is read (管理员 with an accent on 员 is drawn as
+// 管理员, and lays a second name over the first).
+bool TakesNoMarks(QChar::Script script)
+{
+    switch (script) {
+    case QChar::Script_Han:
+    case QChar::Script_Hangul:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Bopomofo:
+    case QChar::Script_Yi:
+    case QChar::Script_Tangut:
+    case QChar::Script_Nushu:
+    case QChar::Script_KhitanSmallScript:
+    case QChar::Script_Common:
+    case QChar::Script_Inherited:
+    case QChar::Script_Unknown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A letter of a script that writes its vowels, tones and stacked consonants
+// as marks after the letter (Thai, Devanagari, Tibetan, Arabic, Latin with
+// its accents): the marks after it belong to it.
+bool CarriesMarks(char32_t c)
+{
+    return QChar::isLetter(c) && !TakesNoMarks(QChar::script(c));
+}
+
+// A mark of another script than its letter's (a Thai vowel on a Latin
+// letter) belongs to nothing there; the accents every script shares
+// (inherited) go on any letter that takes marks.
+bool MarkFits(char32_t mark, char32_t letter)
+{
+    const QChar::Script script = QChar::script(mark);
+    return script == QChar::Script_Inherited || script == QChar::Script_Common || script == QChar::script(letter);
+}
+
+// The first mark that `cluster` (a letter and the marks after it) holds
+// twice once it is decomposed: the same accent twice on one letter is drawn
+// once, so é followed by another acute reads as é.
+char32_t RepeatedMark(const QList<char32_t>& cluster)
+{
+    const QString decomposed =
+        QString::fromUcs4(cluster.constData(), cluster.size()).normalized(QString::NormalizationForm_D);
+    QList<char32_t> seen;
+    for (const char32_t c : decomposed.toUcs4()) {
+        if (QChar::category(c) != QChar::Mark_NonSpacing)
+            continue;
+        if (seen.contains(c))
+            return c;
+        seen.append(c);
+    }
+    return 0;
+}
+
 }  // namespace
 
 OperatorName ReadOperatorName(const QString& typed)
 {
     OperatorName name;
     // Composed first: a letter and its accent typed apart become the one
-    // letter they draw, and only a mark that found no letter is left.
+    // letter they draw, and only the marks that stand apart are left.
     name.stored = typed.normalized(QString::NormalizationForm_C).trimmed();
+    // The letter that the marks read so far stand on, and those marks;
+    // empty after anything that takes none.
+    QList<char32_t> cluster;
     for (const char32_t c : name.stored.toUcs4()) {
         if (Invisible(c)) {
             name.invisible = c;
             break;
         }
-        if (QChar::isMark(c)) {
+        if (!QChar::isMark(c)) {
+            cluster.clear();
+            if (CarriesMarks(c))
+                cluster.append(c);
+            continue;
+        }
+        if (cluster.isEmpty() || !MarkFits(c, cluster.front())) {
             name.loneMark = c;
+            break;
+        }
+        cluster.append(c);
+        if (const char32_t repeated = RepeatedMark(cluster)) {
+            name.loneMark = repeated;
             break;
         }
     }

@@ -19,14 +19,22 @@ namespace admin {
 // repeats it), and so is 管理 followed by 员 typed in decomposed letters. A
 // name that holds a character nobody sees (a zero-width space, a direction
 // mark, a control character, a blank other than the plain one), or a
-// combining mark left standing on its own once the name is composed (管理员
-// with an acute accent after it is drawn as 管理员), is refused: the login
-// list would show two names that look alike and are not the same. The grid
-// of operators and the import both store names by this rule.
+// combining mark that belongs to no letter once the name is composed, is
+// refused: the login list would show two names that look alike and are not
+// the same. A mark belongs to the letter before it when that letter is of a
+// script that writes marks after its letters (Thai สมศักดิ์, Devanagari
+// प्रिया, Tibetan བཀྲ་ཤིས, Arabic مُحَمَّد, pinyin ê̄), the mark is of that
+// script or one every script shares, and the letter does not carry it
+// already; marks may stack on one letter. A mark on an ideograph or a
+// syllable of the East Asian scripts (管理员 with an acute accent after it
+// is drawn as 管理员), at the start, after a blank, a digit or a sign, a
+// mark of another script than its letter's, and the same mark twice on one
+// letter, are on their own. The grid of operators and the import both store
+// names by this rule.
 struct OperatorName {
     QString stored;          // the typed name, composed and trimmed
     char32_t invisible = 0;  // the first character nobody sees; 0: none
-    char32_t loneMark = 0;   // the first combining mark that composed with nothing; 0: none
+    char32_t loneMark = 0;   // the first combining mark that belongs to no letter; 0: none
     bool Acceptable() const { return invisible == 0 && loneMark == 0; }
     // What is wrong with a refused name: "含有看不见的字符(U+200B)" or
     // "含有单独的附加符号(U+0301)"; empty for an acceptable one.

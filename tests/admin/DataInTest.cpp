@@ -13,6 +13,7 @@
 #include "admin/AdminTestSupport.h"
 #include "admin/DataInTestSupport.h"
 #include "platform/Dialogs.h"
+#include "queries/ChargeStats.h"
 #include "core/common/basGlobal.h"
 #include "core/db/Backup.h"
 #include "support/FakeFrame.h"
@@ -337,6 +338,97 @@ TEST_F(DataIn, OperatorsNamesAreStoredComposedAndTrimmed)
     for (const QVariantList& user : after[QStringLiteral("SysUser")])
         names << user[2].toString();
     EXPECT_EQ(names, QStringList({QStringLiteral("管理员"), QStringLiteral("张三"), QStringLiteral("Jos\u00E9")}));
+}
+
+// An operator whose name the import spells anew takes his rows with him:
+// his charges, his log and the discount codes he authorised read the new
+// spelling, so the statistics by operator and the undo of his newest charge
+// (his own only) find what he took before. A backup refused further on
+// leaves every table as it was, renamed rows included.
+TEST_F(DataIn, ARenamedOperatorsChargesLogAndDiscountCodesTakeHisNewName)
+{
+    // The backup's spellings: a blank in front, letters not composed, a Thai
+    // name (its marks on its letters) with a blank behind.
+    const QString zhang = QStringLiteral(" 张三");
+    const QString jose = QStringLiteral("Jose\u0301");
+    const QString somsak = QStringLiteral("\u0E2A\u0E21\u0E28\u0E31\u0E01\u0E14\u0E34\u0E4C ");
+    RunOn(backup,
+          {QStringLiteral("UPDATE \"SysUser\" SET \"姓名\" = ?1 WHERE \"编号\" = '02'"),
+           QStringLiteral("UPDATE \"SysUser\" SET \"姓名\" = ?1 WHERE \"编号\" = '03'"),
+           QStringLiteral("INSERT INTO \"SysUser\" (\"编号\", \"权限级别\", \"姓名\", \"Password\") VALUES ('04', '收费员', ?1, '')"),
+           QStringLiteral("UPDATE \"收费资料\" SET \"操作员\" = ?1"),
+           QStringLiteral("INSERT INTO \"收费资料\" (\"收费编号\", \"用户编号\", \"实缴合计\", \"收费日期\", \"操作员\") VALUES "
+                          "(13, 'A0010001', 30, '2025-03-01', ?1), (14, 'A0010001', 40, '2025-03-02', ?2), "
+                          "(15, 'A0010002', 50, '2025-03-03', ?3), (16, 'A0010002', 60, '2025-03-04', ' 老赵')"),
+           QStringLiteral("UPDATE \"上机日志\" SET \"操作员\" = ?1"),
+           QStringLiteral("INSERT INTO \"上机日志\" (\"操作员\", \"操作\", \"是否完成\", \"时间\") VALUES "
+                          "(?1, '电视缴费', 1, '2025-03-01 09:00:00'), (?2, '电视缴费', 1, '2025-03-03 09:00:00')"),
+           QStringLiteral("UPDATE \"youhui\" SET \"授权人\" = ?1"),
+           QStringLiteral("INSERT INTO \"youhui\" (\"授权码\", \"用户流水号\", \"优惠金额\", \"备注\", \"授权人\") "
+                          "VALUES ('54321', '000002', 10, '新用户', ?1)")},
+          {{zhang}, {jose}, {somsak}, {zhang}, {QStringLiteral("JOSE\u0301"), jose, somsak}, {zhang}, {jose, somsak},
+           {zhang}, {somsak}});
+
+    // Refused in the last table, after every renamed row is written.
+    const QString spoilt = QDir(testenv::NewFolder(QStringLiteral("spoilt"))).filePath(QStringLiteral("Tvdata.dat"));
+    ASSERT_TRUE(QFile::copy(backup, spoilt));
+    RunOn(spoilt, {QStringLiteral("INSERT INTO \"上机日志\" (\"操作员\", \"是否完成\") VALUES (' 张三', 'abc')")});
+    {
+        Notices notices;
+        Import({QStringLiteral("Yes"), spoilt, QStringLiteral("Yes")});
+        ExpectLiveUntouched();
+        ASSERT_EQ(notices.list.size(), 1u) << notices.Texts().join('\n').toStdString();
+        EXPECT_TRUE(notices.list.front().text.startsWith(QStringLiteral("导入数据表 '上机日志'时出错")))
+            << notices.list.front().text.toStdString();
+    }
+
+    Notices notices;
+    Import({QStringLiteral("Yes"), backup, QStringLiteral("Yes")});
+    ASSERT_TRUE(notices.Has(kDone, sndInfo)) << notices.Texts().join('\n').toStdString();
+
+    const QString zhangNow = QStringLiteral("张三");
+    const QString joseNow = QStringLiteral("Jos\u00E9");
+    const QString somsakNow = somsak.trimmed();
+    const Tables after = ReadTables(live);
+    QStringList operators, takenBy, loggedBy, authorisedBy;
+    for (const QVariantList& row : after[QStringLiteral("SysUser")])
+        operators << row[2].toString();
+    for (const QVariantList& row : after[QStringLiteral("收费资料")])
+        takenBy << row[0].toString() + QLatin1Char(':') + row[18].toString();
+    for (const QVariantList& row : after[QStringLiteral("上机日志")])
+        loggedBy << row[0].toString();
+    for (const QVariantList& row : after[QStringLiteral("youhui")])
+        authorisedBy << row[4].toString();
+    EXPECT_EQ(operators, QStringList({QStringLiteral("管理员"), zhangNow, joseNow, somsakNow}));
+    // The charge under another case of A-Z is his as the statistics counted
+    // it; the name of no operator stays as it was.
+    EXPECT_EQ(takenBy, QStringList({QStringLiteral("7:") + zhangNow, QStringLiteral("12:") + zhangNow,
+                                    QStringLiteral("13:") + joseNow, QStringLiteral("14:") + joseNow,
+                                    QStringLiteral("15:") + somsakNow, QStringLiteral("16: 老赵")}));
+    EXPECT_EQ(loggedBy, QStringList({zhangNow, zhangNow, joseNow, somsakNow}));
+    EXPECT_EQ(authorisedBy, QStringList({zhangNow, somsakNow}));
+
+    // The program has ended: the next run reads the file afresh. 收费统计表
+    // of the operators as the login list names them: every charge is in its
+    // operator's row, none left over under an old spelling.
+    dao::Workspace ws;
+    dao::DatabasePtr db = ws.OpenDatabase(live, DbPassword(), false, true);
+    const queries::StatsTable stats =
+        queries::OperatorStats(*db, {QDate(2025, 1, 1), QDate(2025, 12, 31)}, operators);
+    QStringList rows;
+    for (const queries::StatsRow& row : stats.rows)
+        rows << QStringLiteral("%1:%2:%3").arg(row.sums.count).arg(row.sums.amounts.back()).arg(row.name);
+    EXPECT_EQ(rows, QStringList({QStringLiteral("0:0:管理员"), QStringLiteral("2:234:") + zhangNow,
+                                 QStringLiteral("2:70:") + joseNow, QStringLiteral("1:50:") + somsakNow,
+                                 QStringLiteral("1:60: 老赵")}));
+    // The undo takes back a subscriber's newest charge only for the operator
+    // whose name it holds, letter for letter.
+    auto newest = db->OpenRecordset(QStringLiteral("SELECT \"操作员\" FROM \"收费资料\" WHERE \"用户编号\" = "
+                                                   "'A0010001' ORDER BY \"收费编号\" DESC LIMIT 1"),
+                                    dao::dbOpenSnapshot);
+    EXPECT_EQ(newest->Value(0).toString(), joseNow);
+    newest->Close();
+    db->Close();
 }
 
 // Another process reading the backup (a copy being made, a second seat

@@ -413,4 +413,59 @@ TEST(OperatorNameRule, NamesAreComposedAndAMarkLeftOnItsOwnIsRefused)
     }
 }
 
+// A mark belongs to the letter before it in the scripts that write their
+// vowels, tones and stacked consonants as marks: those names are stored, and
+// a mark anywhere else, or an invisible joiner between the letters, still
+// refuses the name.
+TEST(OperatorNameRule, AMarkOnTheLetterBeforeItIsPartOfTheNameInEveryScriptThatWritesMarks)
+{
+    struct Case {
+        const char* name;
+        QString typed;
+        QString stored;
+        QString refusal;   // empty: accepted
+    };
+    const Case cases[] = {
+        {"Tibetan: a subjoined letter and a vowel sign", U("\u0F56\u0F40\u0FB2\u0F0B\u0F64\u0F72\u0F66"),
+         U("\u0F56\u0F40\u0FB2\u0F0B\u0F64\u0F72\u0F66"), QString()},
+        {"Thai: a vowel and a silencer stacked on one letter", U("\u0E2A\u0E21\u0E28\u0E31\u0E01\u0E14\u0E34\u0E4C"),
+         U("\u0E2A\u0E21\u0E28\u0E31\u0E01\u0E14\u0E34\u0E4C"), QString()},
+        {"Devanagari: a virama before a consonant, spacing vowel signs", U("\u092A\u094D\u0930\u093F\u092F\u093E"),
+         U("\u092A\u094D\u0930\u093F\u092F\u093E"), QString()},
+        {"Devanagari: a letter that composing splits into letter and nukta", U("\u095B\u094B\u092F\u093E"),
+         U("\u091C\u093C\u094B\u092F\u093E"), QString()},
+        {"Arabic: harakat, a shadda under a fatha put in their order", U("\u0645\u064F\u062D\u064E\u0645\u0651\u064E\u062F"),
+         U("\u0645\u064F\u062D\u064E\u0645\u064E\u0651\u062F"), QString()},
+        {"pinyin: a macron on a letter that has its circumflex", U("Zhe\u0302\u0304ng"), U("Zh\u00EA\u0304ng"),
+         QString()},
+        {"a Hangul syllable", U("\uAD00\uB9AC\u0301"), U("\uAD00\uB9AC\u0301"), U("含有单独的附加符号(U+0301)")},
+        {"a kana with a voicing mark it has no letter for", U("\u3042\u3099"), U("\u3042\u3099"),
+         U("含有单独的附加符号(U+3099)")},
+        {"a mark after a digit", U("张三1\u0301"), U("张三1\u0301"), U("含有单独的附加符号(U+0301)")},
+        {"a mark after a Tibetan syllable sign", U("\u0F40\u0F0B\u0F72"), U("\u0F40\u0F0B\u0F72"),
+         U("含有单独的附加符号(U+0F72)")},
+        {"a mark after a blank", U("Zh\u00EA \u0304ng"), U("Zh\u00EA \u0304ng"), U("含有单独的附加符号(U+0304)")},
+        {"a mark in front", U("\u0304Zheng"), U("\u0304Zheng"), U("含有单独的附加符号(U+0304)")},
+        {"a mark alone", U("\u0E34"), U("\u0E34"), U("含有单独的附加符号(U+0E34)")},
+        {"a Thai vowel on a Latin letter", U("Ana\u0E34"), U("Ana\u0E34"), U("含有单独的附加符号(U+0E34)")},
+        {"a Thai vowel twice on one letter", U("\u0E01\u0E34\u0E34"), U("\u0E01\u0E34\u0E34"),
+         U("含有单独的附加符号(U+0E34)")},
+        {"a shadda twice, a mark between", U("\u0645\u0651\u064E\u0651"), U("\u0645\u064E\u0651\u0651"),
+         U("含有单独的附加符号(U+0651)")},
+        {"a zero-width joiner in a Devanagari conjunct", U("\u0915\u094D\u200D\u0937"), U("\u0915\u094D\u200D\u0937"),
+         U("含有看不见的字符(U+200D)")},
+        {"a zero-width non-joiner between Arabic letters", U("\u0645\u200C\u0645"), U("\u0645\u200C\u0645"),
+         U("含有看不见的字符(U+200C)")},
+        {"a combining grapheme joiner after a letter", U("Zhe\u034F\u0304"), U("Zhe\u034F\u0304"),
+         U("含有看不见的字符(U+034F)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const admin::OperatorName name = admin::ReadOperatorName(c.typed);
+        EXPECT_EQ(name.stored, c.stored);
+        EXPECT_EQ(name.Acceptable(), c.refusal.isEmpty());
+        EXPECT_EQ(name.Refusal(), c.refusal);
+    }
+}
+
 }  // namespace
