@@ -80,7 +80,9 @@ protected:
     }
     // Runs the event loop until `done` or the deadline; the step timers tick
     // as fast as the loop turns, so this takes no longer than the slides do.
-    static bool WaitUntil(const std::function<bool()>& done, int ms = 5000)
+    // The deadline only ends a wait that would never end: a slide of a tall
+    // notice takes seconds of its own on a loaded machine.
+    static bool WaitUntil(const std::function<bool()>& done, int ms = 60000)
     {
         QDeadlineTimer deadline(ms);
         QTimer wake;

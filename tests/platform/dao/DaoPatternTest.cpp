@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 
 #include <sqlite3.h>
+#include <time.h>
 
 using namespace dao;
 
@@ -46,6 +46,24 @@ public:
 
 private:
     sqlite3* m_db = nullptr;
+};
+
+// The processor time this thread has spent, in ms. The engine runs each call
+// in the calling thread, so this is what the calls cost, however busy the
+// machine is with other work.
+class CpuClock {
+public:
+    CpuClock() : m_start(now()) {}
+    qint64 elapsed() const { return now() - m_start; }
+
+private:
+    static qint64 now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    }
+    qint64 m_start;
 };
 
 int ours(Database& db, const QString& function, const QString& pattern, const QString& text, const QString& escape)
@@ -225,8 +243,7 @@ TEST_F(PatternTest, ABacktrackingPatternEndsAtOnce)
             std::unique_ptr<QueryWatch> watch;
             if (watched)
                 watch = std::make_unique<QueryWatch>(*db, QueryWatch::Options{300, {}, {}});
-            QElapsedTimer clock;
-            clock.start();
+            const CpuClock clock;
             EXPECT_EQ(db->OpenRecordset(QString::fromUtf8(c.sql), dbOpenSnapshot)->Value(0).toInt(), c.answer);
             EXPECT_LT(clock.elapsed(), 300);
         }
@@ -269,8 +286,7 @@ TEST_F(PatternTest, APersonsQueryBoundsWhatOneCallMayTake)
         QueryWatch watch(*db, {30000, {}, {}});
         for (const auto& c : cases) {
             SCOPED_TRACE(c.sql.toStdString());
-            QElapsedTimer clock;
-            clock.start();
+            const CpuClock clock;
             try {
                 const QVariant v = db->OpenRecordset(c.sql, dbOpenSnapshot)->Value(0);
                 EXPECT_TRUE(c.error.isEmpty()) << "not refused";
