@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "CommandLine.h"
 #include "PlainSqlite.h"
 #include "Timing.h"
 #include "admin/DataInPlan.h"
@@ -108,13 +109,20 @@ void row(const char* what, double ours, double plain)
     std::printf("%-44s %10.0f ms %10.0f ms %7.2f\n", what, ours, plain, plain > 0 ? ours / plain : 0.0);
 }
 
+constexpr const char* kUsage =
+    "usage: tunvex-bench-admin FILE [ROUNDS]\n"
+    "Times the import of a whole backup and the repair of a sound and of a damaged file on\n"
+    "copies of FILE (a file made by tunvex-bench-gendb), beside plain SQLite.\n";
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (const auto end = cmdline::Check(argc, argv, kUsage))
+        return *end;
     QCoreApplication app(argc, argv);
     if (argc < 2)
-        die(QStringLiteral("usage: tunvex-bench-admin FILE"));
+        return cmdline::Refuse("", kUsage);
     const QString original = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir dir;
     if (!dir.isValid())

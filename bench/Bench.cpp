@@ -22,6 +22,7 @@
 // paged-sorted) measures one recordset in a fresh process, so that memory
 // freed by an earlier step
 // does not hide the cost; the main run calls it for each kind.
+#include "CommandLine.h"
 #include "platform/dao/Dao.h"
 #include "core/db/DbPassword.h"
 
@@ -118,16 +119,21 @@ int memoryRun(const QString& path, const QString& kind)
     return 0;
 }
 
+constexpr const char* kUsage =
+    "usage: tunvex-bench PATH [--only WORK | --memory KIND]\n"
+    "Times the desk's everyday database work on a copy of PATH (a file made by\n"
+    "tunvex-bench-gendb) through the DAO layer and through plain SQLite calls.\n";
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (const auto end = cmdline::Check(argc, argv, kUsage, {{"--only", true}, {"--memory", true}}))
+        return *end;
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: tunvex-bench PATH\n");
-        return 2;
-    }
+    if (args.size() < 2)
+        return cmdline::Refuse("", kUsage);
     QString path = args.at(1);
     if (!QFileInfo::exists(path)) {
         std::fprintf(stderr, "tunvex-bench: %s does not exist (make it with tunvex-bench-gendb)\n", qPrintable(path));

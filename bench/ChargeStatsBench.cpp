@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "core/common/Today.h"
 #include "core/common/basGlobal.h"
 #include "core/db/DbPassword.h"
@@ -98,13 +99,20 @@ void plainChargeList(sqlite3* db, const queries::Statement& s)
     sink += totals.readRow();
 }
 
+constexpr const char* kUsage =
+    "usage: tunvex-bench-charges PATH\n"
+    "Times the charge query and the per-area and per-operator statistics on PATH (a file made\n"
+    "by tunvex-bench-gendb), beside plain SQLite.\n";
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (const auto end = cmdline::Check(argc, argv, kUsage))
+        return *end;
     const WindowsRun run;
     QApplication app(argc, argv);
-    const QString file = BenchFile(argc, argv, "tunvex-bench-charges");
+    const QString file = BenchFile(argc, argv, kUsage);
     if (file.isEmpty())
         return 2;
     if (!ConnectProgramDb(file))

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "business/ConfirmPlan.h"
 #include "business/FeeCalc.h"
 #include "core/db/DbPassword.h"
@@ -89,15 +90,20 @@ business::Session valuesOf(dao::Database& db, const QString& serial, const QDate
     return v;
 }
 
+constexpr const char* kUsage =
+    "usage: tunvex-bench-confirm PATH\n"
+    "Times a payment's final write on a copy of PATH (a file made by tunvex-bench-gendb),\n"
+    "beside plain SQLite.\n";
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (const auto end = cmdline::Check(argc, argv, kUsage))
+        return *end;
     QCoreApplication app(argc, argv);
-    if (argc < 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "usage: tunvex-bench-confirm PATH (a file made by tunvex-bench-gendb)\n");
-        return 2;
-    }
+    if (argc < 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[1])))
+        return cmdline::Refuse("", kUsage);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.Dat"));
     if (!QFile::copy(QString::fromLocal8Bit(argv[1]), path)) {

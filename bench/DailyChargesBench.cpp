@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "core/common/Today.h"
 #include "core/common/basGlobal.h"
 #include "core/db/DbPassword.h"
@@ -84,13 +85,20 @@ QStringList subtotalled(const dao::RecordsetPtr& rs)
     return names;
 }
 
+constexpr const char* kUsage =
+    "usage: tunvex-bench-daily PATH\n"
+    "Times the daily charges tree and the cancelled-subscriber lists on a copy of PATH (a\n"
+    "file made by tunvex-bench-gendb), beside plain SQLite.\n";
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (const auto end = cmdline::Check(argc, argv, kUsage))
+        return *end;
     const WindowsRun run;
     QApplication app(argc, argv);
-    const QString file = BenchFile(argc, argv, "tunvex-bench-daily");
+    const QString file = BenchFile(argc, argv, kUsage);
     if (file.isEmpty())
         return 2;
     // Cancellations are written: the run works on a copy.

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 
+#include "CommandLine.h"
 #include "platform/listprint/ListPrint.h"
 #include "platform/printer/Printer.h"
 #include "printing/TblPrint.h"
@@ -63,10 +64,17 @@ std::vector<Doc> documents()
     };
 }
 
+constexpr const char* kUsage =
+    "usage: tunvex-bench-docs\n"
+    "Times every document of the business window printed through TblPrint, measured and into\n"
+    "a 600-dpi PDF.\n";
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (const auto end = cmdline::Check(argc, argv, kUsage))
+        return *end;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

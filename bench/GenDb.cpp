@@ -6,6 +6,7 @@
 // program's schema and key) and filled through the engine's own API in large
 // transactions, which takes seconds rather than the hours row-by-row recordset
 // work would. The data is the same on every run (fixed seed).
+#include "CommandLine.h"
 #include "platform/dao/Dao.h"
 #include "core/db/DbPassword.h"
 #include "core/db/Schema.h"
@@ -101,16 +102,21 @@ struct Subscriber {
     QDate opened;
 };
 
+constexpr const char* kUsage =
+    "usage: tunvex-bench-gendb PATH [SUBSCRIBERS [CHARGES]]\n"
+    "Writes a large office's database at PATH (200000 subscribers and 2000000 charges unless\n"
+    "told); never overwrites a file.\n";
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (const auto end = cmdline::Check(argc, argv, kUsage))
+        return *end;
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: tunvex-bench-gendb PATH [SUBSCRIBERS [CHARGES]]\n");
-        return 2;
-    }
+    if (args.size() < 2)
+        return cmdline::Refuse("", kUsage);
     const QString path = args.at(1);
     const int subscribers = args.size() > 2 ? args.at(2).toInt() : 200000;
     const long long charges = args.size() > 3 ? args.at(3).toLongLong() : 2000000;

@@ -18,6 +18,7 @@
 // rows read again from the recordset alone after idle (the list's filling
 // left out), beside the same plain read. For comparison, what
 // counting the rows costs with a snapshot moved to its last row.
+#include "CommandLine.h"
 #include "core/common/basGlobal.h"
 #include "core/db/DbPassword.h"
 #include "platform/dao/Dao.h"
@@ -78,17 +79,22 @@ double showFirstPage(const QString& sql)
     return msSince(t);
 }
 
+constexpr const char* kUsage =
+    "usage: tunvex-bench-list PATH\n"
+    "Times the result list over all charges on PATH (a file made by tunvex-bench-gendb),\n"
+    "beside plain SQLite.\n";
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (const auto end = cmdline::Check(argc, argv, kUsage))
+        return *end;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "usage: tunvex-bench-list PATH (a file made by tunvex-bench-gendb)\n");
-        return 2;
-    }
+    if (argc < 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[1])))
+        return cmdline::Refuse("", kUsage);
     const QString path = QString::fromLocal8Bit(argv[1]);
     wsMain = std::make_shared<dao::Workspace>();
     dbMain = wsMain->OpenDatabase(path, DbPassword());

@@ -28,6 +28,7 @@
 #include <random>
 #include <vector>
 
+#include "CommandLine.h"
 #include "business/fYeWu.h"
 #include "core/common/basGlobal.h"
 #include "core/db/ModDatabase.h"
@@ -45,19 +46,25 @@ namespace {
 // What the program may add to the engine's own transaction: the plan's
 // re-read and comparison, the window cleared for the next subscriber.
 constexpr double kOwnWorkMs = 5;
+
+constexpr const char* kUsage =
+    "usage: tunvex-bench-press PATH\n"
+    "Times one press of the business window's confirm button for a payment on a copy of PATH\n"
+    "(a file made by tunvex-bench-gendb).\n";
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (const auto end = cmdline::Check(argc, argv, kUsage))
+        return *end;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
     QApplication app(argc, argv);
-    if (argc < 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "usage: tunvex-bench-press PATH (a file made by tunvex-bench-gendb)\n");
-        return 2;
-    }
+    if (argc < 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[1])))
+        return cmdline::Refuse("", kUsage);
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("bench.Dat"));
     if (!QFile::copy(QString::fromLocal8Bit(argv[1]), copy)) {

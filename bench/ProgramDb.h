@@ -7,6 +7,7 @@
 #include "core/db/DbPassword.h"
 #include "core/db/ModDatabase.h"
 
+#include "CommandLine.h"
 #include "PlainSqlite.h"
 #include "Timing.h"
 
@@ -50,10 +51,10 @@ private:
 
 // The file a benchmark runs on, its first argument; empty, with the usage
 // on stderr, when it is not given or not there.
-inline QString BenchFile(int argc, char** argv, const char* program)
+inline QString BenchFile(int argc, char** argv, const char* usage)
 {
     if (argc < 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "usage: %s PATH (a file made by tunvex-bench-gendb)\n", program);
+        cmdline::Refuse(argc < 2 ? "no file given" : "no such file", usage);
         return QString();
     }
     return QString::fromLocal8Bit(argv[1]);

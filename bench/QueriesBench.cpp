@@ -33,6 +33,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "CommandLine.h"
 #include "core/common/ListExport.h"
 #include "core/common/basGlobal.h"
 #include "core/db/DbPassword.h"
@@ -81,13 +82,20 @@ void plainFirstPage(sqlite3* db, const std::string& countSql, const std::string&
         sink += rows.readRow();
 }
 
+constexpr const char* kUsage =
+    "usage: tunvex-bench-queries PATH\n"
+    "Times the statistics menu's list tools on a copy of PATH (a file made by\n"
+    "tunvex-bench-gendb), beside plain SQLite.\n";
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (const auto end = cmdline::Check(argc, argv, kUsage))
+        return *end;
     const WindowsRun run;
     QApplication app(argc, argv);
-    const QString file = BenchFile(argc, argv, "tunvex-bench-queries");
+    const QString file = BenchFile(argc, argv, kUsage);
     if (file.isEmpty())
         return 2;
     // A saved query is written: the run works on a copy.

@@ -13,6 +13,7 @@
 //       name, reading the rows the picker lists (100 at most);
 //   (d) the highest serial, found once per run.
 // Targets: (a) <= 50 ms and ratio <= 1.5; (b) <= 300 ms.
+#include "CommandLine.h"
 #include "platform/dao/Dao.h"
 #include "business/SubscriberSearch.h"
 #include "core/db/DbPassword.h"
@@ -66,16 +67,21 @@ std::string pattern(const char* typed)
     return business::ContainsPattern(QString::fromUtf8(typed)).toStdString();
 }
 
+constexpr const char* kUsage =
+    "usage: tunvex-bench-search PATH\n"
+    "Times the business window's search box on PATH (a file made by tunvex-bench-gendb),\n"
+    "beside plain SQLite.\n";
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (const auto end = cmdline::Check(argc, argv, kUsage))
+        return *end;
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: tunvex-bench-search PATH\n");
-        return 2;
-    }
+    if (args.size() < 2)
+        return cmdline::Refuse("", kUsage);
     const QString path = args.at(1);
     if (!QFileInfo::exists(path)) {
         std::fprintf(stderr, "tunvex-bench-search: %s does not exist (make it with tunvex-bench-gendb)\n",

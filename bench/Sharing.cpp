@@ -20,6 +20,7 @@
 // beside it: its time is the disk's (a 1,000,000-subscriber file is copied
 // and compacted in some 40 s either way), so what it is held to is the time
 // the seats paying add to it.
+#include "CommandLine.h"
 #include "core/db/Backup.h"
 #include "core/db/DbPassword.h"
 #include "platform/dao/Dao.h"
@@ -242,16 +243,21 @@ double msOf(const std::function<void()>& step)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+constexpr const char* kUsage =
+    "usage: tunvex-bench-sharing SOURCE.Dat [SECONDS]\n"
+    "Times payments of seats sharing a copy of SOURCE.Dat (a file made by tunvex-bench-gendb)\n"
+    "while others write or a backup reads it.\n";
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (const auto end = cmdline::Check(argc, argv, kUsage))
+        return *end;
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() < 2 || !QFileInfo::exists(args.at(1))) {
-        std::fprintf(stderr, "usage: tunvex-bench-sharing SOURCE.Dat [SECONDS]  (make SOURCE with tunvex-bench-gendb)\n");
-        return 2;
-    }
+    if (args.size() < 2 || !QFileInfo::exists(args.at(1)))
+        return cmdline::Refuse("", kUsage);
     const int seconds = args.size() > 2 ? args.at(2).toInt() : 60;
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tunvex-bench-sharing-XXXXXX"));
     if (!folder.isValid()) {

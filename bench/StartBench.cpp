@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "business/fStart.h"
 #include "core/common/basGlobal.h"
 #include "core/db/DbPassword.h"
@@ -46,19 +47,24 @@ void row(const char* name, int reps, double ours, double plain)
     std::printf("%-44s %5d %10.2f %10.3f %8.1f\n", name, reps, ours, plain, plain > 0 ? ours / plain : 0.0);
 }
 
+constexpr const char* kUsage =
+    "usage: tunvex-bench-start PATH\n"
+    "Times the initial-entry window on a copy of PATH (a file made by tunvex-bench-gendb),\n"
+    "beside plain SQLite.\n";
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (const auto end = cmdline::Check(argc, argv, kUsage))
+        return *end;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
     QApplication app(argc, argv);
-    if (argc < 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "usage: tunvex-bench-start PATH (a file made by tunvex-bench-gendb)\n");
-        return 2;
-    }
+    if (argc < 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[1])))
+        return cmdline::Refuse("", kUsage);
     // Entering subscribers writes: the run works on a copy.
     QTemporaryDir work;
     const QString path = work.filePath(QStringLiteral("tvdata.Dat"));

@@ -15,6 +15,7 @@
 // For comparison, once: the table computed district by district, eight
 // counts and a row-by-row sum for each district, through plain SQLite, and
 // the figures of that loop checked against the program's table.
+#include "CommandLine.h"
 #include "core/common/basGlobal.h"
 #include "core/db/DbPassword.h"
 #include "platform/dao/Dao.h"
@@ -166,13 +167,20 @@ std::map<std::string, std::string> perDistrictLoop(sqlite3* db)
     return out;
 }
 
+constexpr const char* kUsage =
+    "usage: tunvex-bench-status PATH\n"
+    "Times the operation status table on PATH (a file made by tunvex-bench-gendb), beside\n"
+    "plain SQLite.\n";
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (const auto end = cmdline::Check(argc, argv, kUsage))
+        return *end;
     const WindowsRun run;
     QApplication app(argc, argv);
-    const QString path = BenchFile(argc, argv, "tunvex-bench-status");
+    const QString path = BenchFile(argc, argv, kUsage);
     if (path.isEmpty())
         return 2;
     wsMain = std::make_shared<dao::Workspace>();

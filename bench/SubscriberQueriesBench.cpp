@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "core/common/basGlobal.h"
 #include "core/db/DbPassword.h"
 #include "queries/SubscriberQueries.h"
@@ -181,13 +182,20 @@ void timePages(const std::string& name, fDlgUserQueryFrame* dialog, const querie
         out.push_back(Row{name + pages[i], median(ours[i]), median(plain[i]), i == 0 ? target : 0, listed});
 }
 
+constexpr const char* kUsage =
+    "usage: tunvex-bench-subscribers PATH [--ours-only [--first-pages]]\n"
+    "Times the subscriber queries and the arrears list on PATH (a file made by\n"
+    "tunvex-bench-gendb), beside plain SQLite.\n";
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (const auto end = cmdline::Check(argc, argv, kUsage, {{"--ours-only"}, {"--first-pages"}}))
+        return *end;
     const WindowsRun run;
     QApplication app(argc, argv);
-    const QString file = BenchFile(argc, argv, "tunvex-bench-subscribers");
+    const QString file = BenchFile(argc, argv, kUsage);
     if (file.isEmpty())
         return 2;
     const bool oursOnly = argc > 2 && std::strcmp(argv[2], "--ours-only") == 0;

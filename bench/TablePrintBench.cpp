@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "core/common/MainWindow.h"
 #include "core/common/Today.h"
 #include "core/common/basGlobal.h"
@@ -190,13 +191,20 @@ QStringList totalledColumns(const dao::RecordsetPtr& rs)
     return names;
 }
 
+constexpr const char* kUsage =
+    "usage: tunvex-bench-tableprint PATH\n"
+    "Times the table print preview and 打印全部 on PATH (a file made by tunvex-bench-gendb),\n"
+    "beside plain SQLite.\n";
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (const auto end = cmdline::Check(argc, argv, kUsage))
+        return *end;
     const WindowsRun run;
     QApplication app(argc, argv);
-    const QString file = BenchFile(argc, argv, "tunvex-bench-tableprint");
+    const QString file = BenchFile(argc, argv, kUsage);
     if (file.isEmpty())
         return 2;
     if (!ConnectProgramDb(file))

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "business/fYeWu.h"
 #include "core/common/basGlobal.h"
 #include "core/db/DbPassword.h"
@@ -39,19 +40,24 @@ using namespace bench;
 
 long long sink = 0;
 
+constexpr const char* kUsage =
+    "usage: tunvex-bench-yewu PATH\n"
+    "Times the business window finding and showing a subscriber on a copy of PATH (a file\n"
+    "made by tunvex-bench-gendb), beside plain SQLite.\n";
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (const auto end = cmdline::Check(argc, argv, kUsage))
+        return *end;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
     QApplication app(argc, argv);
-    if (argc < 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "usage: tunvex-bench-yewu PATH (a file made by tunvex-bench-gendb)\n");
-        return 2;
-    }
+    if (argc < 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[1])))
+        return cmdline::Refuse("", kUsage);
     // A first load writes the subscriber's card row: the run works on a copy.
     QTemporaryDir work;
     if (!ConnectProgramDb(CopyForWriting(QString::fromLocal8Bit(argv[1]), work)))

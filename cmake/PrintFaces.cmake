@@ -4,7 +4,8 @@
 # beside the program, where the program, its tools and the tests load them.
 # Debian's python3-fonttools does the copying: the Python found first on the
 # PATH may be another one without it, so Debian's own is tried first.
-set(tunvex_font_dir /usr/share/fonts/opentype/noto)
+set(TUNVEX_NOTO_CJK_DIR /usr/share/fonts/opentype/noto CACHE PATH
+  "The folder of NotoSansCJK-Regular.ttc and NotoSansCJK-Bold.ttc (Debian package fonts-noto-cjk)")
 set(tunvex_pythons)
 if(EXISTS /usr/bin/python3)
   list(APPEND tunvex_pythons /usr/bin/python3)
@@ -27,9 +28,10 @@ endif()
 
 set(tunvex_print_faces)
 foreach(weight Regular Bold)
-  set(source ${tunvex_font_dir}/NotoSansCJK-${weight}.ttc)
+  set(source ${TUNVEX_NOTO_CJK_DIR}/NotoSansCJK-${weight}.ttc)
   if(NOT EXISTS ${source})
-    message(FATAL_ERROR "${source} is missing (Debian package fonts-noto-cjk): run scripts/install-deps")
+    message(FATAL_ERROR "${source} is missing (Debian package fonts-noto-cjk): run scripts/install-deps, "
+      "or give its folder with -DTUNVEX_NOTO_CJK_DIR=...")
   endif()
   set(copy ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/fonts/tunvex-print-${weight}.ttc)
   add_custom_command(OUTPUT ${copy}
@@ -40,3 +42,13 @@ foreach(weight Regular Bold)
   list(APPEND tunvex_print_faces ${copy})
 endforeach()
 add_custom_target(tunvex-print-faces DEPENDS ${tunvex_print_faces})
+
+# The same fonts give the same faces, byte for byte: the script is run once
+# more and its output compared with the build's copy.
+add_test(NAME PrintFaces.TheSameFontsGiveTheSameBytes
+  COMMAND ${CMAKE_COMMAND} -DPYTHON=${tunvex_python} -DSCRIPT=${PROJECT_SOURCE_DIR}/tools/printfaces.py
+    -DSOURCE=${TUNVEX_NOTO_CJK_DIR}/NotoSansCJK-Regular.ttc
+    -DBUILT=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/fonts/tunvex-print-Regular.ttc
+    -DAGAIN=${CMAKE_CURRENT_BINARY_DIR}/tunvex-print-Regular-again.ttc
+    -P ${PROJECT_SOURCE_DIR}/cmake/SamePrintFaces.cmake)
+set_tests_properties(PrintFaces.TheSameFontsGiveTheSameBytes PROPERTIES TIMEOUT 120)

@@ -128,3 +128,12 @@ function(tunvex_patterns_of out)
   endforeach()
   set(${out} ${patterns} PARENT_SCOPE)
 endfunction()
+
+# A program of tools/ or bench/: it answers --help with its usage and refuses
+# an option it does not know (tools/CommandLine.h), which a test tries on
+# every program named here.
+function(tunvex_tool name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE tunvex-command-line)
+  set_property(GLOBAL APPEND PROPERTY tunvex_tools ${name})
+endfunction()

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "CommandLine.h"
 #include "widgets/cMsg.h"
 #include "widgets/fPop.h"
 
@@ -48,12 +49,12 @@ const char* const kUsage =
     "                      [--at-mouse 0|1] [--x PX] [--y PX]\n"
     "                      [--button1 0|1] [--caption1 TEXT] [--button2 0|1] [--caption2 TEXT]\n"
     "                      [--button3 0|1] [--caption3 TEXT] [--modal 0|1] [--boxes N]\n"
-    "                      [--style Balloon|Input]\n";
+    "                      [--style Balloon|Input]\n"
+    "Shows the balloon pop-up and prints the answer it gets back.\n";
 
 int Usage(const QString& why)
 {
-    std::fprintf(stderr, "tunvex-balloon: %s\n%s", why.toUtf8().constData(), kUsage);
-    return 2;
+    return cmdline::Refuse("tunvex-balloon: " + why.toStdString(), kUsage);
 }
 
 // Reads the options into `a`; an empty text on success, else what is wrong.
@@ -127,6 +128,9 @@ int main(int argc, char** argv)
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
+    for (qsizetype i = 0; i < args.size(); i += 2)   // the options' names, as ReadOptions pairs them
+        if (cmdline::IsHelp(args[i].toStdString()))
+            return cmdline::Help(kUsage);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     // The balloon is the only window; the program ends when its answer is out.

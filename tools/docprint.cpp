@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "CommandLine.h"
 #include "core/common/Today.h"
 #include "platform/Error.h"
 #include "platform/settings/Settings.h"
@@ -28,13 +29,14 @@ namespace {
 
 const QString kApp = QStringLiteral("Kestrune");
 
+constexpr const char* kUsage =
+    "usage: tunvex-docprint --mode N --content FILE.json [--window FILE.json] [--line n]\n"
+    "                       [--set Section/Key=Value ...] [--today yyyy-MM-dd] --out FILE.pdf|FILE.png\n"
+    "Draws one document through the print dispatcher into a PDF, or a PNG of its page.\n";
+
 int usage(const QString& why)
 {
-    std::fprintf(stderr,
-                 "%s\nusage: tunvex-docprint --mode N --content FILE.json [--window FILE.json] [--line n]\n"
-                 "                       [--set Section/Key=Value ...] [--today yyyy-MM-dd] --out FILE.pdf|FILE.png\n",
-                 qPrintable(why));
-    return 2;
+    return cmdline::Refuse(why.toStdString(), kUsage);
 }
 
 QByteArray readFile(const QString& path)
@@ -89,6 +91,8 @@ int main(int argc, char** argv)
     std::vector<Setting> sets;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
+        if (cmdline::IsHelp(a.toStdString()))
+            return cmdline::Help(kUsage);
         auto next = [&]() -> std::optional<QString> {
             if (i + 1 >= args.size())
                 return std::nullopt;

@@ -12,15 +12,24 @@
 #include <cstdio>
 #include <exception>
 
+#include "CommandLine.h"
+
+namespace {
+constexpr const char* kUsage =
+    "usage: tunvex-newdb PATH\n"
+    "Writes an empty database at PATH, keyed with this seat's database password; never\n"
+    "overwrites a file.\n";
+}
+
 int main(int argc, char** argv)
 {
+    if (const auto end = cmdline::Check(argc, argv, kUsage))
+        return *end;
     // The settings (and so the password) are found through the application object.
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 2 || args.at(1).isEmpty()) {
-        std::fprintf(stderr, "usage: tunvex-newdb PATH\n");
-        return 2;
-    }
+    if (args.size() != 2 || args.at(1).isEmpty())
+        return cmdline::Refuse("tunvex-newdb: one PATH, please", kUsage);
     const QString path = args.at(1);
     if (QFileInfo::exists(path)) {
         std::fprintf(stderr, "tunvex-newdb: %s already exists; not overwritten\n",

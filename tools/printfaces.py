@@ -79,7 +79,9 @@ def rename(font, family):
 
 
 def main(source, output):
-    collection = TTCollection(source, lazy=True)
+    # The head table keeps the source's times: a build that stamped its own
+    # would write other bytes from the same fonts each time.
+    collection = TTCollection(source, lazy=True, recalcTimestamp=False)
     faces = []
     for font in collection.fonts:
         family = FAMILIES.get(font["name"].getDebugName(1))

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "CommandLine.h"
 #include "core/common/Today.h"
 #include "core/db/DbPassword.h"
 #include "core/db/ModDatabase.h"
@@ -32,14 +33,16 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: tunvex-tableprint --db FILE (--table NAME | --select SQL) --title TEXT\n"
+    "                         [--set RecordPrint/Key=Value ...] [--page N] [--all]\n"
+    "                         --out FILE.pdf [--password P]\n"
+    "Draws a table of a database file, or a SELECT's result, as the table printing prints it,\n"
+    "into a PDF.\n";
+
 int usage(const QString& why)
 {
-    std::fprintf(stderr,
-                 "%s\nusage: tunvex-tableprint --db FILE (--table NAME | --select SQL) --title TEXT\n"
-                 "                         [--set RecordPrint/Key=Value ...] [--page N] [--all]\n"
-                 "                         --out FILE.pdf [--password P]\n",
-                 qPrintable(why));
-    return 2;
+    return cmdline::Refuse(why.toStdString(), kUsage);
 }
 
 int failure(const QString& why)
@@ -66,6 +69,8 @@ int main(int argc, char** argv)
     const QString section = QStringLiteral("RecordPrint/");
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
+        if (cmdline::IsHelp(a.toStdString()))
+            return cmdline::Help(kUsage);
         if (a == QStringLiteral("--all")) {
             all = true;
             continue;

@@ -80,7 +80,9 @@ protected:
     }
     // Runs the event loop until `done` or the deadline; the step timers tick
     // as fast as the loop turns, so this takes no longer than the slides do.
-    static bool WaitUntil(const std::function<bool()>& done, int ms = 5000)
+    // The deadline only ends a wait that would never end: a slide of a tall
+    // notice takes seconds of its own on a loaded machine.
+    static bool WaitUntil(const std::function<bool()>& done, int ms = 60000)
     {
         QDeadlineTimer deadline(ms);
         QTimer wake;
@@ -631,9 +633,15 @@ TEST_F(Alert, TheRunEndsOnlyOnceTheLastNoticeHasGone)
         bool noticeUpAtTheEnd = false;
         QElapsedTimer clock;
         QTimer::singleShot(0, [&] {
-            if (c.notice)
-                notice = Show(QStringLiteral("备份数据到：完成。按确定后您可以退出了。"), c.clickedAway ? 0 : 300);
+            // The clock starts before the notice, and its display timer is
+            // made precise (a coarse one may end up to 5% early): the run
+            // then lasts at least the notice's time however loaded the machine.
             clock.start();
+            if (c.notice) {
+                notice = Show(QStringLiteral("备份数据到：完成。按确定后您可以退出了。"), c.clickedAway ? 0 : 300);
+                if (notice)
+                    notice->tmrAlert->setTimerType(Qt::PreciseTimer);
+            }
             mainWindow.close();
             if (c.clickedAway)
                 QTimer::singleShot(50, [&] {

@@ -4,10 +4,11 @@
 // the statement, where neither 取消 nor the time limit nor the other seats'
 // turn can reach it. These match the same patterns the same way (ASCII letters
 // alike in LIKE, the optional ESCAPE character, GLOB's * ? and [...] sets,
-// exact case in GLOB) in at most text × pattern steps: the pattern is cut at
-// its wildcards into pieces of fixed length, and each piece is looked for from
-// where the one before it ended (the leftmost place is always as good as any
-// later one). A person's query bounds both lengths (see DaoQueryWatch.cpp).
+// exact case in GLOB; a text that is not sound UTF-8 as kBroken says below)
+// in at most text × pattern steps: the pattern is cut at its wildcards into
+// pieces of fixed length, and each piece is looked for from where the one
+// before it ended (the leftmost place is always as good as any later one).
+// A person's query bounds both lengths (see DaoQueryWatch.cpp).
 //
 // The engine narrows a LIKE to an index range only for its own function, and
 // in this engine only without ESCAPE; every LIKE of the program is written
@@ -21,25 +22,51 @@ namespace dao::detail {
 
 namespace {
 
-// One character as the engine reads it: a malformed sequence reads as
-// U+FFFD, a stray continuation byte as itself.
+// A unit of text that is not one sound UTF-8 character (a sequence cut
+// short or run long, a stray continuation byte, a long form of a shorter
+// one, a surrogate, a code point past U+10FFFF). It stands for no character:
+// no literal and no set takes it, so only the wildcards _ % ? * and a set
+// with ^ pass over it, as over a character the pattern names nowhere. The
+// engine would read it as U+FFFD or as some other character (E4 B8 as U+0138,
+// F4 90 80 80 as U+110000), which a pattern naming that character matched.
+constexpr char32_t kBroken = 0xFFFFFFFE;
+
+// One unit as the engine cuts the text: a lead byte with the continuation
+// bytes after it, or a byte alone; kBroken unless it is one sound character.
 char32_t readUtf8(const unsigned char*& p)
 {
-    static const unsigned char trans1[] = {
-        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
-        0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f,
-        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
-        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x00, 0x01, 0x02, 0x03, 0x00, 0x01, 0x00, 0x00,
-    };
-    char32_t c = *p++;
-    if (c >= 0xc0) {
-        c = trans1[c - 0xc0];
+    const unsigned char lead = *p++;
+    if (lead < 0x80)
+        return lead;
+    if (lead < 0xc0) {
         while ((*p & 0xc0) == 0x80)
-            c = (c << 6) + (0x3f & *p++);
-        if (c < 0x80 || (c & 0xFFFFF800) == 0xD800 || (c & 0xFFFFFFFE) == 0xFFFE)
-            c = 0xFFFD;
+            ++p;
+        return kBroken;
     }
+    const int needed = lead < 0xe0 ? 1 : lead < 0xf0 ? 2 : lead < 0xf8 ? 3 : -1;
+    char32_t c = lead & (0x3f >> (needed < 0 ? 0 : needed));
+    int got = 0;
+    while ((*p & 0xc0) == 0x80) {
+        c = (c << 6) + (0x3f & *p++);
+        ++got;
+    }
+    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (got != needed || c < kLeast[needed] || c > 0x10FFFF || (c & 0xFFFFF800) == 0xD800)
+        return kBroken;
     return c;
+}
+
+// Whether the whole text is sound UTF-8, so that literal pieces may be
+// looked for in its bytes.
+bool soundUtf8(const unsigned char* p)
+{
+    while (*p) {
+        if (*p < 0x80)
+            ++p;
+        else if (readUtf8(p) == kBroken)
+            return false;
+    }
+    return true;
 }
 
 char32_t asciiLower(char32_t c)
@@ -169,7 +196,7 @@ void compile(const char* pattern, size_t bytes, bool glob, char32_t escape, Comp
         out.pieces.push_back({0, 0});
     out.literalOnly = true;
     for (const Element& e : out.elements)
-        out.literalOnly = out.literalOnly && e.kind == Element::Literal && e.c != 0xFFFD;
+        out.literalOnly = out.literalOnly && e.kind == Element::Literal && e.c != kBroken;
     if (!out.literalOnly)
         return;
     for (const auto& piece : out.pieces) {
@@ -188,6 +215,8 @@ void compile(const char* pattern, size_t bytes, bool glob, char32_t escape, Comp
 
 bool matchesOne(const Compiled& pat, const Element& e, char32_t c, bool noCase)
 {
+    if (c == kBroken)
+        return e.kind == Element::AnyOne || (e.kind == Element::Set && e.invert);
     switch (e.kind) {
     case Element::AnyOne:
         return true;
@@ -323,12 +352,9 @@ void patternFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         compile(patternChars, patternLength, m->glob, escape, m->cache);
     if (m->cache.literalOnly && !m->cache.never) {
         const size_t n = std::strlen(reinterpret_cast<const char*>(text));
-        // Text that is not sound UTF-8 is read character by character as
-        // the engine reads it.
-        bool sound = true;
-        for (size_t i = 0; i < n && sound; ++i)
-            sound = text[i] < 0x80;
-        if (sound || QByteArrayView(reinterpret_cast<const char*>(text), qsizetype(n)).isValidUtf8()) {
+        // Text that is not sound UTF-8 is read unit by unit: a piece found
+        // in its bytes might be the start of a broken unit.
+        if (soundUtf8(text)) {
             sqlite3_result_int(ctx, matchBytes(m->cache, text, n, !m->glob) ? 1 : 0);
             return;
         }

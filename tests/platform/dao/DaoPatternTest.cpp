@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 
 #include <sqlite3.h>
+#include <time.h>
 
 using namespace dao;
 
@@ -46,6 +46,24 @@ public:
 
 private:
     sqlite3* m_db = nullptr;
+};
+
+// The processor time this thread has spent, in ms. The engine runs each call
+// in the calling thread, so this is what the calls cost, however busy the
+// machine is with other work.
+class CpuClock {
+public:
+    CpuClock() : m_start(now()) {}
+    qint64 elapsed() const { return now() - m_start; }
+
+private:
+    static qint64 now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    }
+    qint64 m_start;
 };
 
 int ours(Database& db, const QString& function, const QString& pattern, const QString& text, const QString& escape)
@@ -133,6 +151,74 @@ TEST_F(PatternTest, LikeAndGlobAnswerAsTheEngineDoes)
               0);
 }
 
+// like(pattern, text) or glob(pattern, text) on raw bytes, through the
+// connection's own functions: 1 or 0.
+int onBytes(Database& db, const char* function, const QByteArray& pattern, const QByteArray& text)
+{
+    auto* handle = static_cast<sqlite3*>(db.Handle());
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = QByteArray("SELECT ") + function + "(?1, ?2)";
+    sqlite3_prepare_v2(handle, sql.constData(), -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, pattern.constData(), int(pattern.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    const int out = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -2;
+    sqlite3_finalize(st);
+    return out;
+}
+
+// A text that is not sound UTF-8 (a field filled by another program, a file
+// cut in the middle of a character) matches nothing a sound character would
+// not: each broken unit is one unit that no literal and no set takes, not
+// even the same broken bytes, U+FFFD or the character the engine would make
+// of it, and that the one-character wildcards and a set with ^ pass over.
+TEST_F(PatternTest, ABrokenTextMatchesOnlyThroughWildcards)
+{
+    const QByteArray past = "\xF4\x90\x80\x80";   // past U+10FFFF
+    const QByteArray cut = "\xE4\xB8";            // 中 cut short, which the engine reads as U+0138
+    const QByteArray longer = "\xE4\xB8\xAD\x80"; // 中 with a stray byte after it
+    const QByteArray overlong = "\xC0\x80";       // a long form of U+0000
+    const QByteArray surrogate = "\xED\xA0\x80";
+    const QByteArray fffd = "\xEF\xBF\xBD";
+    const struct {
+        const char* name;
+        const char* function;
+        QByteArray pattern, text;
+        int answer;
+    } cases[] = {
+        {"past U+10FFFF, %??%", "like", "%??%", past, 0},
+        {"past U+10FFFF, ?? with stars", "glob", "*??*", past, 0},
+        {"past U+10FFFF, its own bytes", "like", past, past, 0},
+        {"past U+10FFFF, its own bytes in GLOB", "glob", "*" + past + "*", "a" + past, 0},
+        {"past U+10FFFF is one unit", "like", "_", past, 1},
+        {"past U+10FFFF is not two", "like", "__", past, 0},
+        {"past U+10FFFF, ? in GLOB", "glob", "a?b", "a" + past + "b", 1},
+        {"past U+10FFFF, a set", "glob", "[" + QByteArray("\xF4\x8F\xBF\xBF") + "]", past, 0},
+        {"past U+10FFFF, a set with ^", "glob", "[^0-9]", past, 1},
+        {"cut short, the engine's U+0138", "like", "\xC4\xB8", cut, 0},
+        {"cut short, %", "like", "a%", "a" + cut, 1},
+        {"cut short among digits is no digit", "glob", "*[^0-9]*", "12" + cut + "3", 1},
+        {"cut short, a range", "glob", "[a-\xE9\xBE\xA5]", cut, 0},
+        {"a stray byte among digits is no digit", "glob", "*[^0-9]*", "1\x80", 1},
+        {"a stray byte, its own byte", "like", "a\x80", "a\x80", 0},
+        {"a stray byte, _", "like", "a_b", "a\x80" "b", 1},
+        {"longer, the character in it", "like", "%中%", longer, 0},
+        {"longer, the character with _", "glob", "中?", longer, 0},
+        {"longer is one unit", "glob", "?", longer, 1},
+        {"a long form, U+FFFD", "like", fffd, overlong, 0},
+        {"a surrogate, U+FFFD", "like", "%" + fffd + "%", "a" + surrogate, 0},
+        {"a byte past F7, U+FFFD", "glob", "*" + fffd, "\xFF", 0},
+        {"a sound U+FFFD is itself", "like", "%" + fffd + "%", "a" + fffd, 1},
+        {"letters beside a broken unit", "like", "%AB%", "x\xFF" "ab", 1},
+        {"the pattern broken, the text sound", "like", "%\xFF%", fffd, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(onBytes(*db, c.function, c.pattern, c.text), c.answer);
+    }
+    // A sound text still matches as the engine's matcher has it.
+    EXPECT_EQ(onBytes(*db, "like", "%\xC4\xB8%", "a\xC4\xB8"), 1);
+}
+
 // Patterns that make the engine's matcher try every way of placing their
 // wildcards, in one call and in one call per row: each ends at once with
 // its answer, under a person's query with its limit and without one.
@@ -157,8 +243,7 @@ TEST_F(PatternTest, ABacktrackingPatternEndsAtOnce)
             std::unique_ptr<QueryWatch> watch;
             if (watched)
                 watch = std::make_unique<QueryWatch>(*db, QueryWatch::Options{300, {}, {}});
-            QElapsedTimer clock;
-            clock.start();
+            const CpuClock clock;
             EXPECT_EQ(db->OpenRecordset(QString::fromUtf8(c.sql), dbOpenSnapshot)->Value(0).toInt(), c.answer);
             EXPECT_LT(clock.elapsed(), 300);
         }
@@ -201,8 +286,7 @@ TEST_F(PatternTest, APersonsQueryBoundsWhatOneCallMayTake)
         QueryWatch watch(*db, {30000, {}, {}});
         for (const auto& c : cases) {
             SCOPED_TRACE(c.sql.toStdString());
-            QElapsedTimer clock;
-            clock.start();
+            const CpuClock clock;
             try {
                 const QVariant v = db->OpenRecordset(c.sql, dbOpenSnapshot)->Value(0);
                 EXPECT_TRUE(c.error.isEmpty()) << "not refused";

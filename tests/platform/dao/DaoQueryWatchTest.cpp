@@ -72,8 +72,10 @@ TEST_F(QueryWatchTest, TheTimeLimitStopsTheQuery)
     int told = 0;
     QElapsedTimer clock;
     {
-        QueryWatch watch(*db, {300, {}, [&](const DaoError& why) { told = why.Number(); }});
+        // The clock starts before the watch's own, so that it reads at least
+        // what the watch read when it stopped.
         clock.start();
+        QueryWatch watch(*db, {300, {}, [&](const DaoError& why) { told = why.Number(); }});
         const Stop stop = stopOf([&] { db->OpenRecordset(kEndless, dbOpenSnapshot); });
         EXPECT_EQ(stop.number, errQueryTimeLimit);
         EXPECT_EQ(stop.text, QStringLiteral("查询超过了 0.3 秒的时间限制，已停止。请缩小查询的范围后再试。"));
