@@ -3,6 +3,7 @@
 // with the administrator logged in, for the tests of the result list.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QStringList>
 
@@ -12,6 +13,7 @@
 #include "platform/dao/Dao.h"
 #include "queries/ShowQuery.h"
 #include "queries/fPView.h"
+#include "support/ForkedSeat.h"
 #include "support/TestEnv.h"
 #include "widgets/ListView.h"
 
@@ -97,5 +99,36 @@ protected:
         return fPView::Existing();
     }
 };
+
+// A seat of its own (testenv::ForkedSeat's body) that tells 'r' once the file
+// is open, pays from the first word it hears, one transaction a payment,
+// until told again; then tells how many payments failed ('A': none) and the
+// longest wait of one, in tenths of a second.
+inline int PayUntilTold(const QString& path, int in, int out)
+{
+    dao::Workspace seat;
+    const dao::DatabasePtr file = seat.OpenDatabase(path, kPassword);
+    testenv::ForkedSeat::Tell(out, 'r');
+    testenv::ForkedSeat::Hear(in);
+    int failed = 0;
+    qint64 longest = 0;
+    for (pollfd told{in, POLLIN, 0}; poll(&told, 1, 0) == 0;) {
+        QElapsedTimer waited;
+        waited.start();
+        try {
+            dao::Transaction tx(seat);
+            file->Execute(QStringLiteral("INSERT INTO \"收费资料\" (\"用户编号\", \"实缴合计\") VALUES ('PAID', 15)"));
+            tx.Commit();
+        } catch (const dao::DaoError& e) {
+            if (e.Number() != dao::errLocked)
+                return 4;
+            ++failed;
+        }
+        longest = qMax(longest, waited.elapsed());
+    }
+    testenv::ForkedSeat::Tell(out, char('A' + qMin(failed, 50)));
+    testenv::ForkedSeat::Tell(out, char(qMin<qint64>(longest / 100, 120)));
+    return 0;
+}
 
 }  // namespace querytest

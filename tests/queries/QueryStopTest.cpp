@@ -219,33 +219,7 @@ TEST_F(QueryStop, AQueryInOneCallEndsAtOnceWhileAnotherSeatPays)
     const QString path = dbMain->Name();
     for (const auto& q : queries) {
         SCOPED_TRACE(q.name);
-        // Pays, one transaction a payment, until told to stop; then says how
-        // many payments failed and the longest wait of one, in tenths.
-        testenv::ForkedSeat payer([&](int in, int out) {
-            dao::Workspace seat;
-            const dao::DatabasePtr file = seat.OpenDatabase(path, querytest::kPassword);
-            testenv::ForkedSeat::Tell(out, 'r');
-            testenv::ForkedSeat::Hear(in);
-            int failed = 0;
-            qint64 longest = 0;
-            for (pollfd told{in, POLLIN, 0}; poll(&told, 1, 0) == 0;) {
-                QElapsedTimer waited;
-                waited.start();
-                try {
-                    dao::Transaction tx(seat);
-                    file->Execute(QStringLiteral("INSERT INTO \"收费资料\" (\"用户编号\", \"实缴合计\") VALUES ('PAID', 15)"));
-                    tx.Commit();
-                } catch (const dao::DaoError& e) {
-                    if (e.Number() != dao::errLocked)
-                        return 4;
-                    ++failed;
-                }
-                longest = qMax(longest, waited.elapsed());
-            }
-            testenv::ForkedSeat::Tell(out, char('A' + qMin(failed, 50)));   // 'A': none failed
-            testenv::ForkedSeat::Tell(out, char(qMin<qint64>(longest / 100, 120)));
-            return 0;
-        });
+        testenv::ForkedSeat payer([&](int in, int out) { return querytest::PayUntilTold(path, in, out); });
         ASSERT_EQ(payer.Receive(), 'r');
         testenv::Notices notices;
         payer.Send('g');
