@@ -113,6 +113,50 @@ public:
         // or a date's, among them): the glyphs' rounding is the cell's spare.
         return sum > width + 1;
     }
+    // The same of a text's UTF-8 bytes, without making its string: what is
+    // not one whole character of the Basic Multilingual Plane leaves it to
+    // the measuring of the whole text.
+    bool MayBeWider(const QByteArray& s, double width)
+    {
+        const qsizetype n = s.size();
+        // n bytes hold n characters at most.
+        if (n == 0 || n * m_widestGlyph <= width)
+            return false;
+        const auto* c = reinterpret_cast<const unsigned char*>(s.constData());
+        const auto follows = [&](qsizetype i) { return i < n && (c[i] & 0xC0) == 0x80; };
+        double sum = 0;
+        for (qsizetype i = 0; i < n;) {
+            const unsigned char b = c[i];
+            if (b >= 0x20 && b < 0x7F) {
+                sum += m_ascii;
+                ++i;
+                continue;
+            }
+            char32_t u = b;
+            if (b >= 0x80) {
+                if ((b & 0xE0) == 0xC0 && follows(i + 1)) {
+                    u = char32_t(b & 0x1F) << 6 | (c[i + 1] & 0x3F);
+                    if (u < 0x80)
+                        return true;
+                    i += 2;
+                } else if ((b & 0xF0) == 0xE0 && follows(i + 1) && follows(i + 2)) {
+                    u = char32_t(b & 0x0F) << 12 | char32_t(c[i + 1] & 0x3F) << 6 | (c[i + 2] & 0x3F);
+                    if (u < 0x800 || QChar::isSurrogate(u))
+                        return true;
+                    i += 3;
+                } else {
+                    return true;   // past the plane, or broken
+                }
+            } else {
+                ++i;
+            }
+            float& a = m_advance[u];
+            if (a < 0)
+                a = float(m_fm.horizontalAdvance(QChar(char16_t(u))));
+            sum += a;
+        }
+        return sum > width + 1;
+    }
     // Keeps `s` in `widest` (its width in `width`) when it is wider.
     void See(const QString& s, QString& widest, double& width)
     {
@@ -267,6 +311,14 @@ TableFacts RsPrinter::ReadFacts(bool texts) const
                             c.longestNumber = s;
                     }
                 } else if (measure) {
+                    // A field's own text as its bytes: made a string only
+                    // when it may be the widest yet.
+                    if (own[k] && value.typeId() == QMetaType::QByteArray) {
+                        const QByteArray& bytes = *static_cast<const QByteArray*>(value.constData());
+                        if (measure->MayBeWider(bytes, widest[k]))
+                            measure->See(QString::fromUtf8(bytes), c.widestText, widest[k]);
+                        continue;
+                    }
                     // A field's own text is looked at where it stands; the
                     // text the cell prints is made only when it may be the
                     // widest yet.
@@ -277,7 +329,10 @@ TableFacts RsPrinter::ReadFacts(bool texts) const
                                  widest[k]);
                 }
             }
-        });
+        },
+                        // A column printed as its list shows it reads the record's texts as strings.
+                        texts && ShownCols.empty() ? dao::Recordset::PassTexts::Utf8
+                                                   : dao::Recordset::PassTexts::Decoded);
     } catch (...) {
         facts.error = std::current_exception();
     }

@@ -382,8 +382,13 @@ public:
     // one pass and keeps no row (as its pages, it is no copy: a row other
     // seats changed reads as it is now); the other kinds walk a clone of
     // their rows. A QueryWatch on the database covers the pass. An exception
-    // thrown by `row` ends it and passes on.
-    void ReadValues(const std::vector<int>& columns, const std::function<void(const QVariant* values)>& row) const;
+    // thrown by `row` ends it and passes on. With PassTexts::Utf8 a text
+    // field's text may come as a QByteArray of its UTF-8 bytes instead of a
+    // QString, valid only during that call of `row`: a pass that looks
+    // closely at few of the texts it reads decodes only those.
+    enum class PassTexts { Decoded, Utf8 };
+    void ReadValues(const std::vector<int>& columns, const std::function<void(const QVariant* values)>& row,
+                    PassTexts texts = PassTexts::Decoded) const;
     void Close();       // afterwards every use is 3420
     void Requery();
 

@@ -26,7 +26,7 @@ QString withoutTrailingSemicolons(QString sql)
 // A value as FromStorage(ReadValue(v)) gives it; the numbers of number
 // fields (nearly every value a totals pass reads) without a QVariant of the
 // stored value on the way.
-void typedValue(const detail::ColumnInfo& col, sqlite3_value* v, QVariant& out)
+void typedValue(const detail::ColumnInfo& col, sqlite3_value* v, QVariant& out, bool utf8)
 {
     const int storage = sqlite3_value_type(v);
     if (storage == SQLITE_NULL) {
@@ -37,7 +37,18 @@ void typedValue(const detail::ColumnInfo& col, sqlite3_value* v, QVariant& out)
         // A text field's text, as FromStorage gives it, decoded into the
         // string the column's text of the row before left (when nothing
         // else holds it): a pass that reads texts makes no string a row.
-        const QByteArrayView bytes(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const int size = sqlite3_value_bytes(v);
+        if (utf8) {
+            // The engine's own bytes, not copied: the pass looks at them
+            // before the engine moves on.
+            if (out.typeId() == QMetaType::QByteArray)
+                *static_cast<QByteArray*>(out.data()) = QByteArray::fromRawData(text, size);
+            else
+                out = QVariant(QByteArray::fromRawData(text, size));
+            return;
+        }
+        const QByteArrayView bytes(text, size);
         if (out.typeId() == QMetaType::QString) {
             QString& s = *static_cast<QString*>(out.data());
             s.resize(bytes.size());
@@ -102,6 +113,7 @@ QStringList columnNames(const detail::RecordsetImpl& rs, const std::vector<int>&
 struct ValuesPass {
     std::vector<const detail::ColumnInfo*> info;
     std::vector<QVariant> values;
+    bool utf8 = false;   // texts as their UTF-8 bytes
     const std::function<void(const QVariant*)>* row = nullptr;
     std::exception_ptr error;
 };
@@ -117,7 +129,7 @@ void stepValues(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return;
     try {
         for (int k = 0; k < argc; ++k)
-            typedValue(*pass->info[size_t(k)], argv[k], pass->values[size_t(k)]);
+            typedValue(*pass->info[size_t(k)], argv[k], pass->values[size_t(k)], pass->utf8);
         (*pass->row)(pass->values.data());
     } catch (...) {
         pass->error = std::current_exception();
@@ -151,10 +163,11 @@ struct PassScope {
 // The engine's pass over the statement: the rows come in the order the
 // pages show them, each value converted as Value() converts it.
 void readStatement(detail::RecordsetImpl& rs, const std::vector<int>& columns,
-                   const std::function<void(const QVariant*)>& row)
+                   const std::function<void(const QVariant*)>& row, bool utf8)
 {
     const QString sql = withoutTrailingSemicolons(rs.source);
     ValuesPass pass;
+    pass.utf8 = utf8;
     for (int c : columns)
         pass.info.push_back(&(*rs.cols)[size_t(c)]);
     pass.values.resize(columns.size());
@@ -200,14 +213,15 @@ void readStatement(detail::RecordsetImpl& rs, const std::vector<int>& columns,
         at.push_back(whole ? columns[k] : int(k));
     while (st.step()) {
         for (size_t k = 0; k < columns.size(); ++k)
-            typedValue(*pass.info[k], sqlite3_column_value(st.stmt, at[k]), pass.values[k]);
+            typedValue(*pass.info[k], sqlite3_column_value(st.stmt, at[k]), pass.values[k], pass.utf8);
         row(pass.values.data());
     }
 }
 
 }  // namespace
 
-void Recordset::ReadValues(const std::vector<int>& columns, const std::function<void(const QVariant*)>& row) const
+void Recordset::ReadValues(const std::vector<int>& columns, const std::function<void(const QVariant*)>& row,
+                           PassTexts texts) const
 {
     detail::CheckThread();
     if (!m_impl || m_impl->closed || !m_impl->db->isOpen())
@@ -215,7 +229,7 @@ void Recordset::ReadValues(const std::vector<int>& columns, const std::function<
     for (int c : columns)
         m_impl->checkIndex(c);
     if (m_impl->kind == dbOpenPaged) {
-        readStatement(*m_impl, columns, row);
+        readStatement(*m_impl, columns, row, texts == PassTexts::Utf8);
         return;
     }
     if (Bof() && Eof())

@@ -7,9 +7,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "TableFixture.h"
 #include "platform/printer/PdfWords.h"
 #include "support/TestEnv.h"
 #include "tableprint/RsPrinter.h"
+#include "tableprint/TableFacts.h"
 #include "tableprint/TableSettings.h"
 #include "tableprint/TableWidths.h"
 
@@ -230,4 +232,45 @@ TEST(TableWidths, AResultOfManyRecordsIsMeasuredOverEveryRecordInOnePass)
     M.HoldFacts(facts);
     EXPECT_TRUE(M.bCalcSUM);
     EXPECT_DOUBLE_EQ(M.Totals()[7], 32346.17);
+}
+
+// A paged result hands the pass its texts as their bytes, and only a text
+// that may be the widest is made a string: of every two texts, in either
+// order, the pass finds the widest and the widths that a walk reading every
+// text as a string finds, in any script, past the plane or broken.
+TEST(TableWidths, TheWidestTextFromItsBytesIsTheWidestOfItsCharacters)
+{
+    // As SQL: a text cut short in the middle of a character among them.
+    const QStringList texts = {
+        QStringLiteral("'abcdefghijkl'"),             // 12 bytes, 6 ems
+        QStringLiteral("'欧阳明月'"),                  // 12 bytes, 4 ems
+        QStringLiteral("'张三丰李四王五'"),            // 21 bytes, 7 ems
+        QStringLiteral("'Zoë Ågren-Łukasz'"),         // two-byte letters
+        QStringLiteral("'𠀀𠀁𠀂𠀃'"),                   // past the plane
+        QStringLiteral("'a' || char(9) || 'b'"),       // a control character
+        QStringLiteral("CAST(X'E4B8E4B8E4B8E4B8E4B8E4B8' AS TEXT)"),
+        QStringLiteral("''"),
+        QStringLiteral("NULL"),
+    };
+    tablefix::Table table({});
+    table.db->Execute(QStringLiteral("CREATE TABLE 两个 (组 LONG, 序 LONG, 名称 TEXT(40))"));
+    const int n = int(texts.size());
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            table.db->Execute(QStringLiteral("INSERT INTO 两个 VALUES (%1, 1, %2), (%1, 2, %3)")
+                                  .arg(i * n + j)
+                                  .arg(texts[i], texts[j]));
+    for (int g = 0; g < n * n; ++g) {
+        SCOPED_TRACE((texts[g / n] + QStringLiteral(" then ") + texts[g % n]).toStdString());
+        const QString sql = QStringLiteral("SELECT 名称 FROM 两个 WHERE 组 = %1 ORDER BY 序").arg(g);
+        RsPrinter paged, walked;
+        paged.SetRowSource(table.db->OpenRecordset(sql, dao::dbOpenPaged));
+        walked.SetRowSource(table.db->OpenRecordset(sql, dao::dbOpenSnapshot));
+        const TableFacts bytes = paged.ReadFacts(true);
+        const TableFacts strings = walked.ReadFacts(true);
+        ASSERT_FALSE(bytes.error);
+        ASSERT_FALSE(strings.error);
+        EXPECT_EQ(bytes.columns[0].widestText, strings.columns[0].widestText);
+        EXPECT_EQ(MeasuredWidths(bytes, 10), MeasuredWidths(strings, 10));
+    }
 }
