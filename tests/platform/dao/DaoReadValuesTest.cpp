@@ -118,6 +118,22 @@ TEST_F(ReadValuesTest, TextsOfEveryLengthAndScriptAsTheWalkReadsThem)
     std::vector<QByteArray> letGo;
     rs->ReadValues({1}, [&](const QVariant* v) { letGo.push_back(v[0].isNull() ? "<null>" : v[0].toString().toUtf8()); });
     const std::vector<QVariantList> kept = read(*rs, {1});
+    // As their bytes: the engine's own, read while the row stands; a Null
+    // stays a Null and an empty text an empty text.
+    std::vector<QVariant> bytes;
+    rs->ReadValues(
+        {1},
+        [&](const QVariant* v) {
+            bytes.push_back(v[0].typeId() == QMetaType::QByteArray
+                                ? QVariant(QString::fromUtf8(*static_cast<const QByteArray*>(v[0].constData())))
+                                : v[0]);
+        },
+        Recordset::PassTexts::Utf8);
+    ASSERT_EQ(bytes.size(), expected.size());
+    for (size_t r = 0; r < expected.size(); ++r) {
+        EXPECT_EQ(bytes[r], expected[r][0]) << "row " << r;
+        EXPECT_EQ(bytes[r].isNull(), expected[r][0].isNull()) << "row " << r;
+    }
     ASSERT_EQ(letGo.size(), expected.size());
     ASSERT_EQ(kept.size(), expected.size());
     for (size_t r = 0; r < expected.size(); ++r) {
