@@ -45,9 +45,6 @@ const QString kTotalled = QStringLiteral("前90笔");
 
 const int kLimitMs = 500;
 const QString kLimitNotice = QStringLiteral("查询超过了 0.5 秒的时间限制，已停止。请缩小查询的范围后再试。");
-const QString kCancelNotice = QStringLiteral("查询已取消。");
-const QString kGaveWayNotice =
-    QStringLiteral("其他工作站正在保存数据，查询已停止，以免耽误他们。请稍后再查询一次。");
 // What the seat may take beyond the stop itself: the windows, a few pages.
 const int kMarginMs = 2000;
 
@@ -61,18 +58,6 @@ QString SlowOnceAreas(int rows)
                           "WHERE d.\"收费编号\" <= 4) ELSE 0 END AS \"慢\" "
                           "FROM \"收费资料\" a WHERE a.\"收费编号\" <= %1 ORDER BY a.\"收费编号\"")
         .arg(rows);
-}
-
-void setTimeLimit(const QString& seconds)
-{
-    SaveSetting(QStringLiteral("Kestrune"), QStringLiteral("System"), QStringLiteral("QueryTimeLimit"), seconds);
-}
-
-void pressCancel(QWidget* window)
-{
-    for (QPushButton* b : window->findChildren<QPushButton*>())
-        if (b->text() == QStringLiteral("取消"))
-            QTest::mouseClick(b, Qt::LeftButton);
 }
 
 // How the reading is stopped.
@@ -187,13 +172,13 @@ protected:
     // second before the window shows) and a margin.
     void stopped(Stop how, const std::function<void()>& act)
     {
-        setTimeLimit(how == Stop::Limit ? QStringLiteral("0.5") : QStringLiteral("60"));
+        querytest::SetQueryTimeLimit(how == Stop::Limit ? QStringLiteral("0.5") : QStringLiteral("60"));
         QStringList windows;
         std::unique_ptr<testenv::ModalHand> hand;
         if (how == Stop::Cancel)
             hand = std::make_unique<testenv::ModalHand>([&](QWidget* modal) {
                 windows << modal->windowTitle();
-                pressCancel(modal);
+                querytest::PressCancel(modal);
             });
         testenv::Notices notices;
         QElapsedTimer clock;
@@ -201,7 +186,7 @@ protected:
         act();
         const qint64 held = clock.elapsed();
         hand.reset();
-        EXPECT_EQ(notices.Texts(), QStringList{how == Stop::Limit ? kLimitNotice : kCancelNotice});
+        EXPECT_EQ(notices.Texts(), QStringList{how == Stop::Limit ? kLimitNotice : querytest::kCancelNotice});
         if (how == Stop::Cancel) {
             EXPECT_EQ(windows, QStringList{QStringLiteral("查询")});
             EXPECT_GE(held, QueryRun::kShowAfterMs);
@@ -282,7 +267,7 @@ TEST_F(PrintoutUnderQueryGuard, ThePageOfTheTotalsReadsTheQueryNoMore)
     ASSERT_GT(last, 1);
     pageTo(p, last - 1);
     makeHeavy();
-    setTimeLimit(QStringLiteral("0.5"));
+    querytest::SetQueryTimeLimit(QStringLiteral("0.5"));
     testenv::Notices notices;
     d->cmdNext->click();
     EXPECT_TRUE(notices.list.empty()) << notices.Texts().join('|').toStdString();
@@ -366,12 +351,12 @@ TEST_F(PrintoutUnderQueryGuard, AnotherSeatPaysWhileThePrinterReads)
         const std::function<void()> act = way.prepare();
         testenv::ForkedSeat payer([&](int in, int out) { return querytest::PayUntilTold(path, in, out); });
         ASSERT_EQ(payer.Receive(), 'r');
-        setTimeLimit(QStringLiteral("60"));
+        querytest::SetQueryTimeLimit(QStringLiteral("60"));
         testenv::Notices notices;
         payer.Send('g');
         act();
         payer.Send('s');
-        EXPECT_EQ(notices.Texts(), QStringList{kGaveWayNotice});
+        EXPECT_EQ(notices.Texts(), QStringList{querytest::kGaveWayNotice});
         EXPECT_EQ(payer.Receive(), 'A') << "payments failed";
         // The second before the reading gives way, and what a loaded machine
         // adds (the preview's first painting waits in the same step): well

@@ -6,11 +6,13 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QStringList>
+#include <QTest>
 
 #include "core/common/Today.h"
 #include "core/common/basGlobal.h"
 #include "core/db/Schema.h"
 #include "platform/dao/Dao.h"
+#include "platform/settings/Settings.h"
 #include "queries/ShowQuery.h"
 #include "queries/fPView.h"
 #include "support/ForkedSeat.h"
@@ -99,6 +101,25 @@ protected:
         return fPView::Existing();
     }
 };
+
+// The seat's time limit of a person's query, in seconds as typed.
+inline void SetQueryTimeLimit(const QString& seconds)
+{
+    SaveSetting(QStringLiteral("Kestrune"), QStringLiteral("System"), QStringLiteral("QueryTimeLimit"), seconds);
+}
+
+// Presses the 取消 of the window, as the person does.
+inline void PressCancel(QWidget* window)
+{
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("取消"))
+            QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// The notices of a query stopped by 取消 and of one that gave way.
+const QString kCancelNotice = QStringLiteral("查询已取消。");
+const QString kGaveWayNotice =
+    QStringLiteral("其他工作站正在保存数据，查询已停止，以免耽误他们。请稍后再查询一次。");
 
 // A seat of its own (testenv::ForkedSeat's body) that tells 'r' once the file
 // is open, pays from the first word it hears, one transaction a payment,

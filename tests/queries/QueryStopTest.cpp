@@ -27,22 +27,6 @@ const QString kCrossJoin = QStringLiteral("自查询");
 const int kCharges = 30000;   // the join is 9 * 10^8 rows: a long while
 
 const QString kLimitNotice = QStringLiteral("查询超过了 0.3 秒的时间限制，已停止。请缩小查询的范围后再试。");
-const QString kCancelNotice = QStringLiteral("查询已取消。");
-const QString kGaveWayNotice =
-    QStringLiteral("其他工作站正在保存数据，查询已停止，以免耽误他们。请稍后再查询一次。");
-
-void setTimeLimit(const QString& seconds)
-{
-    SaveSetting(QStringLiteral("Kestrune"), QStringLiteral("System"), QStringLiteral("QueryTimeLimit"), seconds);
-}
-
-// Presses the 取消 of the window, as the person does.
-void pressCancel(QWidget* window)
-{
-    for (QPushButton* b : window->findChildren<QPushButton*>())
-        if (b->text() == QStringLiteral("取消"))
-            QTest::mouseClick(b, Qt::LeftButton);
-}
 
 class QueryStop : public ConnectedDb {
 protected:
@@ -90,7 +74,7 @@ protected:
 // so, nothing is listed, and the next query of the seat runs as ever.
 TEST_F(QueryStop, TheTimeLimitStopsASavedQuery)
 {
-    setTimeLimit(QStringLiteral("0.3"));
+    querytest::SetQueryTimeLimit(QStringLiteral("0.3"));
     testenv::Notices notices;
     run(kCrossJoin);
     ASSERT_EQ(notices.Texts(), QStringList{kLimitNotice});
@@ -98,7 +82,7 @@ TEST_F(QueryStop, TheTimeLimitStopsASavedQuery)
     EXPECT_EQ(fPView::Existing(), nullptr);
 
     notices.Clear();
-    setTimeLimit(QStringLiteral("30"));
+    querytest::SetQueryTimeLimit(QStringLiteral("30"));
     run(QStringLiteral("收费资料"));
     EXPECT_TRUE(notices.list.empty()) << notices.Texts().join('|').toStdString();
     fPView* v = fPView::Existing();
@@ -113,7 +97,7 @@ TEST_F(QueryStop, CancelOnTheProgressWindowStopsIt)
     QStringList windows;
     testenv::ModalHand hand([&](QWidget* modal) {
         windows << modal->windowTitle();
-        pressCancel(modal);
+        querytest::PressCancel(modal);
     });
     testenv::Notices notices;
     QElapsedTimer clock;
@@ -122,7 +106,7 @@ TEST_F(QueryStop, CancelOnTheProgressWindowStopsIt)
     EXPECT_GE(clock.elapsed(), 1000);
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_EQ(windows, QStringList{QStringLiteral("查询")});
-    EXPECT_EQ(notices.Texts(), QStringList{kCancelNotice});
+    EXPECT_EQ(notices.Texts(), QStringList{querytest::kCancelNotice});
     EXPECT_EQ(fPView::Existing(), nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
@@ -164,7 +148,7 @@ TEST_F(QueryStop, AnotherSeatPaysWhileTheQueryRuns)
     // told has written and may be gone, and its pipe with it.
     if (!told)
         payer.Send('g');
-    EXPECT_EQ(notices.Texts(), QStringList{kGaveWayNotice});
+    EXPECT_EQ(notices.Texts(), QStringList{querytest::kGaveWayNotice});
     const char tenths = payer.Receive();
     EXPECT_EQ(payer.Wait(), 0);
     EXPECT_LE(int(tenths), 20);
@@ -188,7 +172,7 @@ TEST_F(QueryStop, AStoppedPageShowsNoneOfItsRows)
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(shown(v), QStringLiteral("1-100"));
 
-    setTimeLimit(QStringLiteral("0.3"));
+    querytest::SetQueryTimeLimit(QStringLiteral("0.3"));
     testenv::Notices notices;
     v->cmdNext->click();
     EXPECT_EQ(notices.Texts(), QStringList{kLimitNotice});
@@ -204,7 +188,7 @@ TEST_F(QueryStop, AStoppedPageShowsNoneOfItsRows)
 // without pause all the while waits for none of its payments.
 TEST_F(QueryStop, AQueryInOneCallEndsAtOnceWhileAnotherSeatPays)
 {
-    setTimeLimit(QStringLiteral("8"));
+    querytest::SetQueryTimeLimit(QStringLiteral("8"));
     dbMain->Execute(QStringLiteral("INSERT INTO \"区域代码\" (\"区域代码\", \"区域名称\") VALUES ('01', '城东'), ('02', '城西')"));
     const struct {
         const char* name;
@@ -247,7 +231,7 @@ TEST_F(QueryStop, ACancelledQueryLeavesNoEmptyList)
     const QString pairs = QStringLiteral("SELECT a.\"收费编号\" FROM \"收费资料\" a, \"收费资料\" b");
     dbMain->CreateQueryDef(QStringLiteral("配对"), pairs);
     reopen();
-    testenv::ModalHand hand([&](QWidget* modal) { pressCancel(modal); });
+    testenv::ModalHand hand([&](QWidget* modal) { querytest::PressCancel(modal); });
     const std::function<void()> ways[] = {
         [&] { run(QStringLiteral("配对")); },
         [&] { ShowQuery(pairs, QStringLiteral("配对"), 0, 0, 0, {}); },
@@ -260,7 +244,7 @@ TEST_F(QueryStop, ACancelledQueryLeavesNoEmptyList)
                 ASSERT_NE(list(querytest::kCharges, QStringLiteral("收费")), nullptr);
             testenv::Notices notices;
             way();
-            EXPECT_EQ(notices.Texts(), QStringList{kCancelNotice});
+            EXPECT_EQ(notices.Texts(), QStringList{querytest::kCancelNotice});
             if (listStood) {
                 ASSERT_NE(fPView::Existing(), nullptr);
                 EXPECT_EQ(fPView::Existing()->windowTitle(), QStringLiteral("收费  总数: %1").arg(kCharges));
