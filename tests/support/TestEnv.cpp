@@ -18,6 +18,9 @@ void InitRoot()
     if (!rootDir()) {
         rootDir() = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/tunvex-test-XXXXXX"));
         rootDir()->setAutoRemove(qEnvironmentVariableIsEmpty("TUNVEX_KEEP_TEST_FILES"));
+        // No test prints on a print server of the machine: a test that
+        // prints starts its own (support/CupsServer.h).
+        qputenv("CUPS_SERVER", QDir(rootDir()->path()).filePath(QStringLiteral("no-cups.sock")).toUtf8());
     }
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+// The print service (CUPS), asked with a bounded wait before Qt is. Qt's own
+// lookups (QPrinter's constructor, QPrinterInfo) wait a minute per request on
+// a server that takes connections and never answers, and Qt hands a job over
+// without looking at the server's answer.
+#include <QString>
+
+namespace platform {
+
+// Throws the printer error (482) when the print service is not running or
+// not reachable ("打印服务没有运行或无法连接"), or does not answer within a
+// few seconds ("打印服务没有响应"). Called before anything that makes a
+// QPrinter on CUPS or asks QPrinterInfo.
+void RequirePrintService();
+
+// The CUPS destination to print on: `name`, else the default destination,
+// else the first printer. Asks the service first (RequirePrintService).
+// Throws 482 when there is no printer at all ("这台电脑没有安装打印机"),
+// when `name` is unknown ("找不到打印机“name”"), and when the queue does
+// not accept jobs ("打印机“name”不接受打印作业：" and the queue's reason).
+QString ReadyCupsDestination(const QString& name);
+
+// Right after a QPrinter job on `queue` was ended (QPainter::end) on this
+// thread: throws 482 with the server's reason when the server did not take
+// the job.
+void CheckJobTaken(const QString& queue);
+
+}  // namespace platform
