@@ -12,7 +12,7 @@
 #include "platform/printer/CupsService.h"
 #include "platform/printer/PdfWords.h"
 #include "platform/printer/Printer.h"
-#include "platform/printer/ServerBound.h"
+#include "platform/printer/ServerWaits.h"
 #include "support/CupsServer.h"
 #include "support/TestEnv.h"
 
@@ -75,6 +75,7 @@ TEST(CupsService, ADocumentIsTakenOrTheErrorSaysWhyNot)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_TRUE(testcups::WaitQueuesIdle());
         const int before = server.Jobs().size();
         c.breakIt();
         const QString line = QStringLiteral("收据 %1").arg(before + 1);
@@ -90,16 +91,16 @@ TEST(CupsService, ADocumentIsTakenOrTheErrorSaysWhyNot)
         if (c.frozen)
             EXPECT_LT(took, kFrozenBoundMs);
         if (c.says.isEmpty()) {
-            EXPECT_EQ(error, QString());
+            EXPECT_EQ(error.toStdString(), "");
             ASSERT_TRUE(server.WaitJobs(before + 1));
             EXPECT_EQ(Words(server.Jobs().back().file), line.split(QLatin1Char(' ')));
         } else {
-            EXPECT_EQ(error, c.says);
+            EXPECT_EQ(error.toStdString(), c.says.toStdString());
             EXPECT_EQ(server.Jobs().size(), before) << "the server took no job";
         }
     }
     // Mended, the seat prints again.
-    EXPECT_EQ(PrintReceipt(QStringLiteral("收据 again")), QString());
+    EXPECT_EQ(PrintReceipt(QStringLiteral("收据 again")).toStdString(), "");
     EXPECT_TRUE(server.WaitJobs(2));
 }
 
@@ -127,9 +128,9 @@ TEST(CupsService, AJobRefusedWhenHandedOverIsAnError)
         }
         return QString();
     };
-    EXPECT_EQ(job(true), QStringLiteral("打印机错误：打印机“Office”不接受打印作业：维修中"));
+    EXPECT_EQ(job(true).toStdString(), "打印机错误：打印机“Office”不接受打印作业：维修中");
     EXPECT_EQ(server.Jobs().size(), 0);
     server.Accept(queue);
-    EXPECT_EQ(job(false), QString());
+    EXPECT_EQ(job(false).toStdString(), "");
     EXPECT_TRUE(server.WaitJobs(1));
 }

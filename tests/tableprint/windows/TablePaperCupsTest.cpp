@@ -12,7 +12,7 @@
 #include "platform/printer/CurrentPrinter.h"
 #include "platform/printer/PdfWords.h"
 #include "platform/printer/PrintFace.h"
-#include "platform/printer/ServerBound.h"
+#include "platform/printer/ServerWaits.h"
 #include "support/CupsServer.h"
 #include "support/TestEnv.h"
 #include "tableprint/TablePaper.h"
@@ -75,6 +75,7 @@ TEST_F(TablePaperCups, PagesAreTakenOrTheErrorSaysWhyNot)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_TRUE(testcups::WaitQueuesIdle());
         const int before = server.Jobs().size();
         c.breakIt();
         QElapsedTimer clock;
@@ -100,7 +101,7 @@ TEST_F(TablePaperCups, PagesAreTakenOrTheErrorSaysWhyNot)
         c.mendIt();
         if (c.frozen)
             EXPECT_LT(took, kFrozenBoundMs);
-        EXPECT_EQ(error, c.says);
+        EXPECT_EQ(error.toStdString(), c.says.toStdString());
         if (c.says.isEmpty()) {
             EXPECT_EQ(ended, 2);
             ASSERT_TRUE(server.WaitJobs(before + 2));
@@ -127,12 +128,13 @@ TEST_F(TablePaperCups, APageTheQueueRefusesIsNotCounted)
     EXPECT_EQ(paper->PagesEnded(), 1);
 
     DrawPage(*paper, QStringLiteral("第2页"));
+    ASSERT_TRUE(testcups::WaitQueuesIdle());
     server.Reject(queue, QStringLiteral("卡纸"));
     try {
         paper->EndPage();
         ADD_FAILURE() << "the refused page was reported as printed";
     } catch (const platform::NumberedError& e) {
-        EXPECT_EQ(e.Description(), QStringLiteral("打印机错误：打印机“Office”不接受打印作业：卡纸"));
+        EXPECT_EQ(e.Description().toStdString(), "打印机错误：打印机“Office”不接受打印作业：卡纸");
     }
     EXPECT_EQ(paper->PagesEnded(), 1);
     ASSERT_TRUE(server.WaitJobs(1));
