@@ -1,11 +1,16 @@
 // The panel's paper: a CUPS printer at its high resolution, A4, the origin at
 // the printable area's corner, every page a print job of its own (QPrinter
 // spools a job into a file of its own and hands it to CUPS at its end, so a
-// dropped page never reaches the printer); or the seat's PDF file.
+// dropped page never reaches the printer); or the seat's PDF file. The
+// print service is asked (with a bounded wait) before each QPrinter is made,
+// as its constructor asks it too and would wait a minute on a service that
+// does not answer, and again right before each page is handed over; a page
+// the server did not take is not counted.
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "platform/printer/CupsService.h"
 #include "platform/printer/CurrentPrinter.h"
 #include "platform/printer/PrinterImpl.h"
 #include "platform/printer/SeatPrinter.h"
@@ -49,6 +54,7 @@ public:
     QPainter& BeginPage() override
     {
         drop();
+        platform::RequirePrintService();
         job_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         SetUp(*job_, name_);
         job_->setResolution(measure_.resolution());
@@ -61,11 +67,18 @@ public:
     }
     void EndPage() override
     {
+        try {
+            platform::ReadyCupsDestination(name_);
+        } catch (...) {
+            drop();
+            throw;
+        }
         const bool ended = painter_.end();
         const bool failed = !ended || job_->printerState() == QPrinter::Error;
         job_.reset();
         if (failed)
             throw platform::PrinterError(QStringLiteral("打印机“%1”没有接受打印作业").arg(name_));
+        platform::CheckJobTaken(name_);
         ++ended_;
     }
     void AbortPage() override { drop(); }
@@ -107,10 +120,7 @@ std::unique_ptr<TablePaper> CurrentPaper()
         if (!file.isEmpty())
             return PdfPaper(file);
     }
-    const QString target = platform::CupsDestination(name);
-    if (target.isEmpty())
-        throw platform::PrinterError(QStringLiteral("这台电脑没有安装打印机"));
-    return std::make_unique<CupsTablePaper>(target);
+    return std::make_unique<CupsTablePaper>(platform::ReadyCupsDestination(name));
 }
 
 PaperFactory SetPaperFactory(PaperFactory factory)

@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/Twips.h"
+#include "platform/printer/CupsService.h"
 #include "platform/printer/CurrentPrinter.h"
 #include "tableprint/TablePage.h"
 #include "tableprint/TableSettings.h"
@@ -41,7 +42,10 @@ void fRsDesen::Form_Load()
     };
     try {
         cboPrinter->clear();
-        cboPrinter->addItems(QPrinterInfo::availablePrinterNames());
+        // Qt's list waits a minute per request on a print service that does
+        // not answer: the list stays empty then, and printing says why.
+        if (platform::AskPrintService().state == platform::PrintService::Answers)
+            cboPrinter->addItems(QPrinterInfo::availablePrinterNames());
         cboPrinter->setCurrentIndex(-1);
     } catch (...) {
         ShowError(std::current_exception(), QString());

@@ -7,6 +7,22 @@
 
 namespace platform {
 
+// How long one ask of the print service may take, in seconds.
+constexpr int kPrintServiceSeconds = 3;
+
+// What one bounded ask of the print service found.
+enum class PrintService {
+    Answers,
+    NotRunning,   // no connection (no socket, refused, unreachable): Qt's lookups fail at once
+    Silent,       // connected, or still connecting, and no answer within the bound
+};
+struct PrintServiceState {
+    PrintService state = PrintService::Answers;
+    QString problem;   // the printer error's description when it does not answer
+};
+// Never throws; waits kPrintServiceSeconds at most.
+PrintServiceState AskPrintService();
+
 // Throws the printer error (482) when the print service is not running or
 // not reachable ("打印服务没有运行或无法连接"), or does not answer within a
 // few seconds ("打印服务没有响应"). Called before anything that makes a
@@ -18,6 +34,9 @@ void RequirePrintService();
 // Throws 482 when there is no printer at all ("这台电脑没有安装打印机"),
 // when `name` is unknown ("找不到打印机“name”"), and when the queue does
 // not accept jobs ("打印机“name”不接受打印作业：" and the queue's reason).
+// Called again right before a job is handed over (QPainter::end), it also
+// leaves libcups' last error of this thread at OK, so that CheckJobTaken
+// reads the answer to that job and no earlier one.
 QString ReadyCupsDestination(const QString& name);
 
 // Right after a QPrinter job on `queue` was ended (QPainter::end) on this

@@ -1,10 +1,15 @@
 // The seat's printer through CUPS, at its high resolution, the layout origin
 // at the top-left corner of the printable area (the device's own minimum
 // margins). QPrinter spools the job into a file of its own and hands it to
-// CUPS at the end, so an aborted job never reaches the printer.
+// CUPS at the end, so an aborted job never reaches the printer. The service
+// is asked (with a bounded wait) before the printer is made, since QPrinter's
+// constructor asks it too and would wait a minute on one that does not
+// answer, and again right before the job is handed over; Qt does not look at
+// the server's answer, so it is checked after.
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "platform/printer/CupsService.h"
 #include "platform/printer/PrinterImpl.h"
 
 namespace platform {
@@ -50,8 +55,15 @@ public:
     }
     void Close() override
     {
+        try {
+            ReadyCupsDestination(name_);
+        } catch (...) {
+            Abort();
+            throw;
+        }
         if (!painter.end() || printer_.printerState() == QPrinter::Error)
             throw PrinterError(QStringLiteral("打印机“%1”没有接受打印作业").arg(name_));
+        CheckJobTaken(name_);
     }
     void Abort() override
     {
@@ -92,9 +104,7 @@ void SetPrintablePage(QPrinter& printer, const QPageSize& size, QPageLayout::Ori
 std::unique_ptr<Printer::Impl> MakeCupsSurface(const QString& name, const QPageSize& size,
                                                QPageLayout::Orientation orientation)
 {
-    const QString target = CupsDestination(name);
-    if (target.isEmpty())
-        throw PrinterError(QStringLiteral("这台电脑没有安装打印机"));
+    const QString target = ReadyCupsDestination(name);
     return std::make_unique<CupsSurface>(target, size, orientation);
 }
 

@@ -68,7 +68,8 @@ std::unique_ptr<Printer::Impl> MakeNullSurface();
 
 // The CUPS destination a seat's printer name stands for: the name itself,
 // else the default destination, else the first printer; empty when CUPS knows
-// none.
+// none. Asks Qt, which waits a minute per request on a print service that
+// does not answer: only after RequirePrintService.
 QString CupsDestination(const QString& name);
 // The seat's paper on a CUPS printer, the origin at the top-left corner of
 // its printable area (the device's minimum margins); an invalid size keeps

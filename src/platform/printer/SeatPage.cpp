@@ -3,6 +3,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "platform/printer/CupsService.h"
 #include "platform/printer/PrinterImpl.h"
 #include "platform/printer/SeatPrinter.h"
 
@@ -20,6 +21,9 @@ QSizeF SeatPrintableTwips()
     };
     // A PDF file is printed from the paper's corner (no margins).
     if (!seat.outputFile.isEmpty())
+        return wholePaper();
+    // Qt's lookups wait a minute on a print service that does not answer.
+    if (AskPrintService().state != PrintService::Answers)
         return wholePaper();
     const QString name = CupsDestination(seat.name);
     if (name.isEmpty() || QPrinterInfo::printerInfo(name).isNull())

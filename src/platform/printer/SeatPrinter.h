@@ -23,8 +23,9 @@ void WriteSeatPrinter(const SeatPrinter& seat);
 
 // The part of the seat's page that can be printed on, in twips: the printable
 // area of the named CUPS printer (or the CUPS default) on the seat's paper;
-// the whole paper for a PDF file or when there is no printer at all; A4
-// portrait when no paper is set. Never throws.
+// the whole paper for a PDF file, when there is no printer at all or when
+// the print service does not answer; A4 portrait when no paper is set.
+// Never throws.
 QSizeF SeatPrintableTwips();
 
 // "A4", "B5", "Letter" … (QPageSize keys and names, any case) or "WxH" in

@@ -9,14 +9,27 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 
+#include "platform/Dialogs.h"
+#include "platform/printer/CupsService.h"
+#include "platform/printer/PrinterImpl.h"
+
 namespace platform {
+
+namespace {
+
+// Qt's lookups of printers wait a minute per request on a print service that
+// takes connections and does not answer; one that is not running fails them
+// at once.
+bool ServiceAnswers() { return AskPrintService().state == PrintService::Answers; }
+
+}  // namespace
 
 void ApplySeatPrinter(const SeatPrinter& seat, QPrinter& printer)
 {
     if (!seat.outputFile.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(seat.outputFile);
-    } else {
+    } else if (ServiceAnswers()) {
         const QString name = seat.name.isEmpty() ? QPrinterInfo::defaultPrinterName() : seat.name;
         printer.setOutputFormat(QPrinter::NativeFormat);
         if (!name.isEmpty())
@@ -39,7 +52,7 @@ SeatPrinter SeatPrinterOf(const QPrinter& printer, const SeatPrinter& before)
         return seat;
     }
     seat.name = printer.printerName();
-    if (before.name.isEmpty() && seat.name == QPrinterInfo::defaultPrinterName())
+    if (before.name.isEmpty() && (seat.name.isEmpty() || (ServiceAnswers() && seat.name == QPrinterInfo::defaultPrinterName())))
         seat.name.clear();
     return seat;
 }
@@ -110,6 +123,12 @@ private:
 
 void ChooseSeatPrinter(QWidget* owner, std::function<void()> chosen)
 {
+    // The printer and the dialog ask the print service through Qt, which
+    // would keep the seat waiting minutes on one that does not answer.
+    if (const PrintServiceState service = AskPrintService(); service.state == PrintService::Silent) {
+        MsgBox(owner, PrinterError(service.problem).Description(), MsgIcon::Exclamation);
+        return;
+    }
     const SeatPrinter before = ReadSeatPrinter();
     // The dialog works on the printer it is given, which must outlive it.
     auto* printer = new QPrinter(QPrinter::HighResolution);

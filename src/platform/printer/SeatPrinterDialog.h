@@ -10,7 +10,9 @@
 // paper (a named size or a custom one, the form measured in millimetres) and
 // its orientation. It is window-modal over `owner` and returns at once; the
 // choice is stored when the operator presses OK, and `chosen` runs after it.
-// Cancel stores nothing.
+// Cancel stores nothing. When the print service does not answer, a message
+// says so and no dialog opens (one that is not running leaves the dialog
+// offering a PDF file only).
 #include <functional>
 
 #include "platform/printer/SeatPrinter.h"

@@ -13,6 +13,7 @@
 #include "platform/printer/PdfWords.h"
 #include "platform/printer/Printer.h"
 #include "platform/settings/Settings.h"
+#include "support/CupsServer.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -248,12 +249,17 @@ TEST_F(PrinterTest, UnwritableFileAndDroppedJob)
 TEST_F(PrinterTest, SeatPrinterFromTheSettings)
 {
     SaveSetting("Kestrune", "Printer", "Name", "没有这台打印机");
-    try {
-        Printer::ForSeat();
-        FAIL() << "no error";
-    } catch (const platform::NumberedError& e) {
-        EXPECT_EQ(e.Number(), 482);
-        EXPECT_TRUE(e.Description().contains(QStringLiteral("没有这台打印机"))) << e.Description().toStdString();
+    {
+        // A print server that answers and does not know the name.
+        testcups::CupsServer server;
+        ASSERT_TRUE(server.Started());
+        try {
+            Printer::ForSeat();
+            FAIL() << "no error";
+        } catch (const platform::NumberedError& e) {
+            EXPECT_EQ(e.Number(), 482);
+            EXPECT_EQ(e.Description(), QStringLiteral("打印机错误：找不到打印机“没有这台打印机”"));
+        }
     }
 
     const QString pdf = file(QStringLiteral("seat.pdf"));

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -15,9 +16,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "platform/Dialogs.h"
 #include "platform/printer/SeatPrinter.h"
 #include "platform/printer/SeatPrinterDialog.h"
 #include "platform/settings/Settings.h"
+#include "platform/printer/ServerWaits.h"
 #include "support/ModalHand.h"
 #include "support/TestEnv.h"
 
@@ -215,4 +218,39 @@ TEST_F(SeatPrinterTest, DialogKeepsACustomFormUntilAnotherPaperIsChosen)
     EXPECT_NEAR(height, 93, 0.5);
     dialog->accept();
     EXPECT_EQ(setting("PageSize"), QStringLiteral("A5"));
+}
+
+// A print service that takes connections and never answers keeps the seat
+// waiting a few seconds, not minutes: the page picture takes the whole paper,
+// and the printer dialog is replaced by a message saying so.
+TEST_F(SeatPrinterTest, AServiceThatDoesNotAnswerIsToldNotWaitedFor)
+{
+    testcups::CupsServer server;
+    ASSERT_TRUE(server.Started());
+    platform::WriteSeatPrinter({QString(), QPageSize(QPageSize::A5), QPageLayout::Landscape, QString()});
+    constexpr int kBoundMs = 10000;   // longer than the service's bound, far shorter than Qt's wait
+    server.Freeze();
+    QElapsedTimer clock;
+    {
+        testcups::ThawAfter bound(server, kBoundMs);
+        clock.start();
+        const QSizeF twips = platform::SeatPrintableTwips();
+        EXPECT_LT(clock.elapsed(), kBoundMs);
+        EXPECT_NEAR(twips.width(), 11906, 3);
+        EXPECT_NEAR(twips.height(), 8391, 3);
+    }
+    platform::ScriptedDialogs d;
+    {
+        testcups::ThawAfter bound(server, kBoundMs);
+        clock.start();
+        platform::ChooseSeatPrinter(nullptr);
+        EXPECT_LT(clock.elapsed(), kBoundMs);
+    }
+    server.Thaw();
+    if (QPrintDialog* dialog = openDialog()) {
+        ADD_FAILURE() << "the dialog opened";
+        dialog->reject();
+    }
+    ASSERT_EQ(d.Requests().size(), 1);
+    EXPECT_EQ(d.Requests()[0].text.toStdString(), "打印机错误：打印服务没有响应（等待了3秒）");
 }

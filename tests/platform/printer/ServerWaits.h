@@ -1,0 +1,69 @@
+#pragma once
+// Waits on the test's own print server.
+//
+// ThawAfter bounds a call that may wait on the test's frozen print server: unless the
+// call came back first, the server is thawed after `ms`, so that a call that
+// waits as Qt's own lookups do (a minute per request) ends then, late, and
+// the test fails on its time instead of hanging for minutes.
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <cups/cups.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "support/CupsServer.h"
+
+namespace testcups {
+
+class ThawAfter {
+public:
+    ThawAfter(CupsServer& server, int ms)
+        : thread_([this, &server, ms] {
+              std::unique_lock lock(mutex_);
+              if (!woken_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return back_; }))
+                  server.Thaw();
+          })
+    {
+    }
+    // The call came back.
+    ~ThawAfter()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            back_ = true;
+        }
+        woken_.notify_one();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    bool back_ = false;
+    std::thread thread_;
+};
+
+// Waits until the server has finished every job (false after `ms`). A job
+// that ends sets its queue's state message: a reason given to the queue
+// while a job is still at work can be overwritten by it.
+inline bool WaitQueuesIdle(int ms = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        cups_job_t* jobs = nullptr;
+        const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+        cupsFreeJobs(active, jobs);
+        if (active == 0)
+            return true;
+        if (clock.hasExpired(ms))
+            return false;
+        QThread::msleep(20);
+    }
+}
+
+}  // namespace testcups
