@@ -140,7 +140,7 @@ TEST_F(ListCups, ThePageRangeChosenIsPrintedOncePerCopy)
     EXPECT_EQ(pdfwords::Pages(jobs[0].file), 1);
     const QStringList page2 = codesOn(reference, 2);
     ASSERT_FALSE(page2.isEmpty());
-    EXPECT_EQ(codesOn(jobs[0].file, 1), page2);
+    EXPECT_EQ(codesOn(jobs[0].file, 1).join(QLatin1Char(' ')).toStdString(), page2.join(QLatin1Char(' ')).toStdString());
     EXPECT_TRUE(textOf(jobs[0].file, 1).contains(QStringLiteral("第 2 页 共 %1 页").arg(pages)))
         << textOf(jobs[0].file, 1).toStdString();
 
