@@ -5,10 +5,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -93,28 +96,11 @@ protected:
         lp.PrintRequest();
     }
 
-    ListPrint lp;
-    QString dir;
-    QList<platform::ErrorText> errors;
-    int shown = 0;
-};
-
-// Pages 2–2 and two copies: the server takes one job of that one page, with
-// its rows and its number among the list's pages, and the copies; the
-// preview of the same list still shows every page.
-TEST_F(ListCups, ThePageRangeChosenIsPrintedOncePerCopy)
-{
-    testcups::CupsServer server;
-    ASSERT_TRUE(server.Started());
-    handOver(150, 2);
-    QString reference;
-    int pages = 0;
-    printThrough([&](QPrinter& p) {
-        EXPECT_EQ(p.outputFormat(), QPrinter::NativeFormat);
-        EXPECT_EQ(p.printerName(), testcups::CupsServer::Queue());
-        // The whole list on a file with the queue's page, to know page 2.
+    // The list handed over last, every page of it, on a file with `layout`.
+    void printWhole(const QPageLayout& layout, const QString& pdf) const
+    {
         platform::ListDocument doc;
-        doc.heads = kHeads;
+        doc.heads = lp.Heads();
         doc.cells = lp.Cells();
         doc.title = lp.Title();
         doc.head = lp.PageHead();
@@ -123,43 +109,91 @@ TEST_F(ListCups, ThePageRangeChosenIsPrintedOncePerCopy)
         platform::MeasureColumns(doc, nullptr);
         QPrinter whole(QPrinter::HighResolution);
         whole.setOutputFormat(QPrinter::PdfFormat);
-        reference = file(QStringLiteral("whole.pdf"));
-        whole.setOutputFileName(reference);
-        whole.setPageLayout(p.pageLayout());
+        whole.setOutputFileName(pdf);
+        whole.setPageLayout(layout);
         platform::PaintList(doc, &whole);
-        pages = pdfwords::Pages(reference);
-        p.setPrintRange(QPrinter::PageRange);
-        p.setFromTo(2, 2);
-    });
-    ASSERT_GE(pages, 3);
-    ASSERT_TRUE(errors.isEmpty()) << errors[0].description.toStdString();
-    ASSERT_TRUE(server.WaitJobs(1));
-    const QList<testcups::Job> jobs = server.Jobs();
-    ASSERT_EQ(jobs.size(), 1);
-    EXPECT_EQ(jobs[0].copies, 2);
-    EXPECT_EQ(pdfwords::Pages(jobs[0].file), 1);
-    const QStringList page2 = codesOn(reference, 2);
-    ASSERT_FALSE(page2.isEmpty());
-    EXPECT_EQ(codesOn(jobs[0].file, 1).join(QLatin1Char(' ')).toStdString(), page2.join(QLatin1Char(' ')).toStdString());
-    EXPECT_TRUE(textOf(jobs[0].file, 1).contains(QStringLiteral("第 2 页 共 %1 页").arg(pages)))
-        << textOf(jobs[0].file, 1).toStdString();
+    }
 
-    // The preview draws every page whatever range its printer holds.
-    ListPrint::SetDialogs({});
-    handOver(150, 2, true);
-    lp.PageSettings(false, nullptr, QString());
-    QPointer<QPrintPreviewDialog> preview = qobject_cast<QPrintPreviewDialog*>(lp.OpenDialog());
-    ASSERT_NE(preview, nullptr);
-    auto* widget = preview->findChild<QPrintPreviewWidget*>();
-    ASSERT_NE(widget, nullptr);
-    preview->printer()->setPrintRange(QPrinter::PageRange);
-    preview->printer()->setFromTo(2, 2);
-    widget->updatePreview();
-    EXPECT_EQ(widget->pageCount(), pages);
-    preview->reject();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return preview.isNull(); }, 5000));
-    EXPECT_TRUE(errors.isEmpty());
-    EXPECT_EQ(server.Jobs().size(), 1);
+    ListPrint lp;
+    QString dir;
+    QList<platform::ErrorText> errors;
+    int shown = 0;
+};
+
+// Pages 2–2 and two copies, chosen in the print dialog and in its stand-in:
+// the server takes one job of that one page, with its rows and its number
+// among the list's pages, and the copies; the preview of the same list still
+// shows every page and sends nothing.
+TEST_F(ListCups, ThePageRangeChosenIsPrintedOncePerCopy)
+{
+    for (const bool real : {false, true}) {
+        SCOPED_TRACE(real ? "the print dialog" : "its stand-in");
+        testcups::CupsServer server;
+        ASSERT_TRUE(server.Started());
+        errors.clear();
+        handOver(150, 2);
+        QPageLayout layout;
+        if (real) {
+            ListPrint::SetDialogs({});
+            lp.PageSettings(false, nullptr, QString());
+            lp.PrintRequest();
+            QPointer<QPrintDialog> dialog = qobject_cast<QPrintDialog*>(lp.OpenDialog());
+            ASSERT_NE(dialog, nullptr);
+            layout = dialog->printer()->pageLayout();
+            auto* range = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
+            auto* from = dialog->findChild<QSpinBox*>(QStringLiteral("from"));
+            auto* to = dialog->findChild<QSpinBox*>(QStringLiteral("to"));
+            ASSERT_TRUE(range && from && to) << "the print dialog's page range";
+            range->setChecked(true);
+            from->setValue(2);
+            to->setValue(2);
+            dialog->accept();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 5000));
+        } else {
+            printThrough([&](QPrinter& p) {
+                EXPECT_EQ(p.outputFormat(), QPrinter::NativeFormat);
+                EXPECT_EQ(p.printerName(), testcups::CupsServer::Queue());
+                layout = p.pageLayout();
+                p.setPrintRange(QPrinter::PageRange);
+                p.setFromTo(2, 2);
+            });
+        }
+        ASSERT_TRUE(errors.isEmpty()) << errors[0].description.toStdString();
+        ASSERT_TRUE(server.WaitJobs(1));
+        const QList<testcups::Job> jobs = server.Jobs();
+        ASSERT_EQ(jobs.size(), 1);
+        EXPECT_EQ(jobs[0].copies, 2);
+        EXPECT_EQ(pdfwords::Pages(jobs[0].file), 1);
+
+        // The whole list on a file with the queue's page, to know page 2.
+        const QString whole = file(QStringLiteral("whole.pdf"));
+        printWhole(layout, whole);
+        const int pages = pdfwords::Pages(whole);
+        ASSERT_GE(pages, 3);
+        const QStringList page2 = codesOn(whole, 2);
+        ASSERT_FALSE(page2.isEmpty());
+        EXPECT_EQ(codesOn(jobs[0].file, 1).join(QLatin1Char(' ')).toStdString(),
+                  page2.join(QLatin1Char(' ')).toStdString());
+        EXPECT_TRUE(textOf(jobs[0].file, 1).contains(QStringLiteral("第 2 页 共 %1 页").arg(pages)))
+            << textOf(jobs[0].file, 1).toStdString();
+
+        // The preview draws every page whatever range its printer holds.
+        ListPrint::SetDialogs({});
+        handOver(150, 2, true);
+        lp.PageSettings(false, nullptr, QString());
+        QPointer<QPrintPreviewDialog> preview = qobject_cast<QPrintPreviewDialog*>(lp.OpenDialog());
+        ASSERT_NE(preview, nullptr);
+        auto* widget = preview->findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(widget, nullptr);
+        preview->printer()->setPrintRange(QPrinter::PageRange);
+        preview->printer()->setFromTo(2, 2);
+        widget->updatePreview();
+        EXPECT_EQ(widget->pageCount(), pages);
+        preview->reject();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return preview.isNull(); }, 5000));
+        EXPECT_TRUE(errors.isEmpty());
+        EXPECT_EQ(server.Jobs().size(), 1);
+    }
 }
 
 // A queue that does not accept jobs: the failure reaches the owner with the
