@@ -133,9 +133,10 @@ bool ListPrint::PageSettings(bool startup, const std::shared_ptr<dao::Recordset>
         }
         m_setupRs = rs;
     }
-    if (m_preview)
+    if (m_preview) {
         if (ListJob* job = newJob())
             job->StartPreview();
+    }
     return stored;
 }
 
