@@ -12,7 +12,9 @@
 
 #include <utility>
 
+#include "platform/Error.h"
 #include "platform/listprint/ListPrint.h"
+#include "platform/printer/CupsService.h"
 #include "platform/printer/CurrentPrinter.h"
 
 namespace platform {
@@ -32,6 +34,22 @@ QWidget* workingWindow()
     return w ? w->window() : nullptr;
 }
 
+// Null when the print service answers. A service that is not running is
+// kept as the reason for a print on no printer: Qt finds no printer at once
+// then, and the job can still go into a file. One that does not answer is
+// thrown, as Qt would wait minutes on it.
+std::exception_ptr askService()
+{
+    try {
+        RequirePrintService();
+        return nullptr;
+    } catch (const NumberedError& e) {
+        if (!e.Description().contains(QStringLiteral("没有运行")))
+            throw;
+        return std::current_exception();
+    }
+}
+
 }  // namespace
 
 ListPrint::Dialogs ListPrint::SetDialogs(Dialogs dialogs)
@@ -42,6 +60,7 @@ ListPrint::Dialogs ListPrint::SetDialogs(Dialogs dialogs)
 ListJob::ListJob(ListPrint* owner)
     : QObject(owner),
       m_owner(owner),
+      m_unready(askService()),
       m_printer(QPrinter::HighResolution),
       m_doc(owner->m_doc),
       m_admin(owner->m_admin),
@@ -123,12 +142,28 @@ void ListJob::paint(QPrinter* printer)
     m_turnedFrom.reset();
     const QPageLayout::Orientation chosen = printer->pageLayout().orientation();
     try {
+        if (!DrawsPreview(printer))
+            ready(printer);
         PaintList(m_doc, printer);
     } catch (...) {
         m_owner->report(std::current_exception());
     }
     if (own && printer->pageLayout().orientation() != chosen)
         m_turnedFrom = chosen;
+}
+
+void ListJob::ready(const QPrinter* printer) const
+{
+    if (printer->outputFormat() == QPrinter::NativeFormat) {
+        ReadyCupsDestination(printer->printerName());
+        return;
+    }
+    if (!printer->outputFileName().isEmpty())
+        return;
+    // The file writer Qt makes when it finds no printer, and no file chosen.
+    if (m_unready)
+        std::rethrow_exception(m_unready);
+    ReadyCupsDestination(QString());
 }
 
 void ListJob::settle()

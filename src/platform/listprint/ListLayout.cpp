@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 
@@ -11,6 +12,7 @@
 
 #include "platform/Error.h"
 #include "platform/listprint/ListText.h"
+#include "platform/printer/CupsService.h"
 
 namespace platform {
 
@@ -293,25 +295,50 @@ int ListPageCount(const ListDocument& doc, QPrinter* printer)
     return geometry(doc, printer).Pages();
 }
 
+QList<int> ListPagesToPrint(const QPageRanges& ranges, int total)
+{
+    QList<int> pages;
+    for (int page = 0; page < total; ++page)
+        if (ranges.isEmpty() || ranges.contains(page + 1))
+            pages << page;
+    return pages;
+}
+
+bool DrawsPreview(const QPrinter* printer)
+{
+    const QPaintEngine* engine = printer->paintEngine();
+    return engine && engine->type() == QPaintEngine::Picture;
+}
+
 void PaintList(const ListDocument& doc, QPrinter* printer)
 {
     const Geometry g = geometry(doc, printer);
+    const bool preview = DrawsPreview(printer);
+    const QList<int> pages = ListPagesToPrint(
+        !preview && printer->printRange() == QPrinter::PageRange ? printer->pageRanges() : QPageRanges(), g.Pages());
+    if (pages.isEmpty())
+        throw NumberedError(482, QStringLiteral("所选的页码范围（%1）不在列表的 %2 页之内")
+                                     .arg(printer->pageRanges().toString())
+                                     .arg(g.Pages()));
     if (printer->pageLayout().orientation() != g.fit.orientation)
         printer->setPageOrientation(g.fit.orientation);
     QPainter p;
     if (!p.begin(printer))
         throw NumberedError(482, QStringLiteral("无法打印到%1").arg(target(printer)));
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    for (int page = 0; page < g.Pages(); ++page) {
-        if (page > 0 && !printer->newPage()) {
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !printer->newPage()) {
             printer->abort();
             p.end();
             throw NumberedError(482, QStringLiteral("%1拒绝了新的一页").arg(target(printer)));
         }
-        drawPage(p, g, doc, page);
+        drawPage(p, g, doc, pages[i]);
     }
     if (!p.end() || printer->printerState() == QPrinter::Error)
         throw NumberedError(482, QStringLiteral("%1没有接受打印作业").arg(target(printer)));
+    // Qt hands the job to the print service without looking at its answer.
+    if (!preview && printer->outputFormat() == QPrinter::NativeFormat)
+        CheckJobTaken(printer->printerName());
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 // The face is the program's copy of Noto Sans CJK SC (PrintFace.h), the
 // body at the font size of the settings or at the smaller one the fit chose.
 #include <QList>
+#include <QPageRanges>
 #include <QString>
 #include <QStringList>
 
@@ -53,9 +54,21 @@ ListFit FitListTo(const ListDocument& doc, const QPrinter* printer);
 // The number of pages the list takes on this printer's page.
 int ListPageCount(const ListDocument& doc, QPrinter* printer);
 
-// Draws every page on the printer and ends the job; turns the printer's page
-// first when the fit says so. Throws
-// platform::NumberedError 482 when the printer (or its file) cannot be opened.
+// The pages (0 first) of a list of `total` pages that a job with these page
+// ranges (1 first, as the print dialog sets them) prints: each page once, in
+// order, those past the end left out; every page when there is no range.
+QList<int> ListPagesToPrint(const QPageRanges& ranges, int total);
+
+// True while a preview draws on the printer (it puts an engine of its own in
+// that only records the pages): nothing reaches a printer or a file then.
+bool DrawsPreview(const QPrinter* printer);
+
+// Draws the pages on the printer and ends the job; turns the printer's page
+// first when the fit says so. A print draws the page range chosen in the
+// print dialog (QPrinter::PageRange), a preview every page; the copies are
+// the printer's. Throws platform::NumberedError 482 when the printer (or its
+// file) cannot be opened, when the range holds no page of the list, and when
+// the print service did not take the job on a printer (CheckJobTaken).
 void PaintList(const ListDocument& doc, QPrinter* printer);
 
 }  // namespace platform

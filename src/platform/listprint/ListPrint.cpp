@@ -133,14 +133,27 @@ bool ListPrint::PageSettings(bool startup, const std::shared_ptr<dao::Recordset>
         }
         m_setupRs = rs;
     }
-    if (m_preview)
-        (new ListJob(this))->StartPreview();
+    if (m_preview) {
+        if (ListJob* job = newJob())
+            job->StartPreview();
+    }
     return stored;
 }
 
 void ListPrint::PrintRequest()
 {
-    (new ListJob(this))->StartPrint();
+    if (ListJob* job = newJob())
+        job->StartPrint();
+}
+
+ListJob* ListPrint::newJob()
+{
+    try {
+        return new ListJob(this);
+    } catch (...) {
+        report(std::current_exception());
+        return nullptr;
+    }
 }
 
 void ListPrint::report(std::exception_ptr error) const

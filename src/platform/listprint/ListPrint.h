@@ -39,6 +39,8 @@ class Recordset;
 
 namespace platform {
 
+class ListJob;
+
 class ListPrint : public QObject {
     Q_OBJECT
 public:
@@ -66,8 +68,9 @@ public:
     // opens the preview. True when settings were stored for the title.
     // Throws what the recordset throws.
     bool PageSettings(bool startup, const std::shared_ptr<dao::Recordset>& rs, const QString& title);
-    // Opens the print dialog: 打印 prints the copies with the settings taken
-    // last; Cancel prints nothing and says nothing.
+    // Opens the print dialog: 打印 prints the copies of the pages chosen (all,
+    // or the range of 页码范围, each page once per copy) with the settings
+    // taken last; Cancel prints nothing and says nothing.
     void PrintRequest();
 
     // ---- what it holds
@@ -84,9 +87,10 @@ public:
     // The preview or print dialog while one is open, else null.
     QDialog* OpenDialog() const { return m_dialog; }
 
-    // Failures after a dialog has closed (the print itself, storing the
-    // settings) reach this handler, as nobody waits for them; without one
-    // they are logged (qWarning).
+    // Failures of a print or preview (a print service that does not answer,
+    // a queue that refuses the job, the print itself, storing the settings)
+    // reach this handler, as nobody waits for them once a dialog is open;
+    // without one they are logged (qWarning).
     using ErrorHandler = std::function<void(std::exception_ptr)>;
     void SetErrorHandler(ErrorHandler handler) { m_onError = std::move(handler); }
 
@@ -108,6 +112,9 @@ public:
 private:
     friend class ListJob;
     void report(std::exception_ptr error) const;
+    // A job of what the component holds now; null when it could not begin
+    // (the print service does not answer), which was reported.
+    ListJob* newJob();
 
     ListDocument m_doc;
     int m_count = 1;
