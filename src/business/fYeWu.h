@@ -39,6 +39,7 @@
 #include "business/Session.h"
 #include "platform/dao/Dao.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -274,6 +275,10 @@ private:
     // The confirmation's own steps (fYeWuConfirm.cpp, fYeWuUndo.cpp).
     void WireConfirmation();                  // the history's Delete key; reservations dropped
     void PrintConfirmDocuments(bool owed);    // the documents of the tab, in their order
+    // Runs `print`; when the printer fails, tells the cashier in a message
+    // that waits for 确定 whether the transaction was `stored` (and
+    // `charged`) and why, and answers false. Other errors go on up.
+    bool PrintTelling(const std::function<void()>& print, bool stored, bool charged);
     bool WriteConfirmed(const business::ConfirmPlan& plan);   // WritePlan and its outcome shown
     std::unique_ptr<TblPrint> tblPrint;
     // The payment card's next line after a confirmed reprint (tab 9), for

@@ -10,6 +10,13 @@
 //
 // Tabs 1 and 13 store their new record at once and print afterwards; tab 9
 // reprints the card and writes only its own short record.
+//
+// A document the printer cannot take ends the printing with a message that
+// waits for the cashier and says what became of the transaction: before the
+// write nothing is recorded, and the entry stays with its reserved numbers
+// as after a No, for the next press; after the write of tabs 1 and 13 the
+// record stands and the window is cleared as after any stored record, so
+// that the subscriber cannot be stored twice.
 #include "business/fYeWu.h"
 
 #include <QCheckBox>
@@ -24,7 +31,9 @@
 #include "core/common/basGlobal.h"
 #include "core/common/ShowErr.h"
 #include "business/NumberBox.h"
+#include "business/PrintFailure.h"
 #include "platform/Dialogs.h"
+#include "platform/Error.h"
 #include "printing/basPrintTv.h"
 #include "widgets/cMsg.h"
 
@@ -83,12 +92,14 @@ bool fYeWu::ConfirmWithPlan()
     business::ConfirmPlan plan = business::BuildPlan(v);
     const bool owed = v.result.sngWeiHuFeiSUM != 0;
 
+    const bool charged = !plan.charges.empty() || tab == 10;
+
     if (tab == 1 || tab == 13) {
         // A new record is stored at once; its documents then print with the
         // numbers it was given.
         if (!WriteConfirmed(plan))
             return false;
-        PrintConfirmDocuments(owed);
+        PrintTelling([&] { PrintConfirmDocuments(owed); }, true, charged);
         return true;
     }
 
@@ -98,7 +109,7 @@ bool fYeWu::ConfirmWithPlan()
     const QString serial = txtLiuShuiHao->text();
     if (reserved.serial != serial || reserved.tab != tab || serial.isEmpty())
         reserved = Reserved{serial, tab, 0, QString()};
-    if (!plan.charges.empty() || tab == 10) {
+    if (charged) {
         if (reserved.chargeNumber == 0)
             reserved.chargeNumber = business::ReserveChargeNumber(*dbMain);
         plan.chargeNumber = reserved.chargeNumber;
@@ -109,12 +120,15 @@ bool fYeWu::ConfirmWithPlan()
         SetWorkOrder(reserved.workOrder);
     }
 
-    {
-        // The work order keeps the number it reserves in `reserved` as soon
-        // as it takes one, so a press that fails after it keeps it too.
-        PendingPlan pending(pendingPlan, plan);
-        PrintConfirmDocuments(owed);
-    }
+    // The work order keeps the number it reserves in `reserved` as soon as
+    // it takes one, so a press that fails after it keeps it too.
+    if (!PrintTelling(
+            [&] {
+                PendingPlan pending(pendingPlan, plan);
+                PrintConfirmDocuments(owed);
+            },
+            false, charged))
+        return false;
 
     if (tab == 10) {
         const QString name = v.subscriber.name.isEmpty() ? v.entry.name : v.subscriber.name;
@@ -212,6 +226,31 @@ bool fYeWu::WriteConfirmed(const business::ConfirmPlan& plan)
     return true;
 }
 
+bool fYeWu::PrintTelling(const std::function<void()>& print, bool stored, bool charged)
+{
+    QString reason;
+    try {
+        print();
+        return true;
+    } catch (const platform::NumberedError& e) {
+        if (e.Number() != business::kPrinterError)
+            throw;
+        reason = e.Description();
+    }
+    // Not a notice that slides away: a cashier who has taken the money must
+    // not miss that the charge is not on record.
+    business::PrintFailure failure;
+    failure.caption = tbsOptions->tabText(iYeWuOption - 1);
+    failure.stored = stored;
+    failure.charged = charged;
+    // Tab 3 offers its work order and tab 9 its card whatever the box says.
+    failure.untickable = cekPrint->isChecked() && iYeWuOption != 3 && iYeWuOption != 9;
+    failure.reason = reason;
+    platform::MsgBox(this, business::PrintFailureText(failure),
+                     stored ? platform::MsgIcon::Exclamation : platform::MsgIcon::Critical);
+    return false;
+}
+
 void fYeWu::PrintConfirmDocuments(bool owed)
 {
     const bool ticked = cekPrint->isChecked();
@@ -307,7 +346,10 @@ void fYeWu::PrintConfirmDocuments(bool owed)
 void fYeWu::ConfirmCardReplacement()
 {
     bDoSetup = false;
-    DoPrintYongHu(true);
+    // A card or line the printer did not take is not handed over: the card
+    // fee is not written, and the press may be made again.
+    if (!PrintTelling([this] { DoPrintYongHu(true); }, false, true))
+        return;
 
     dao::RecordsetPtr rs = dbMain->OpenRecordset(
         QStringLiteral("SELECT * FROM \"收费资料\" WHERE \"用户编号\" = ? ORDER BY \"收费日期\", \"收费编号\""),
@@ -346,7 +388,8 @@ void fYeWu::ConfirmCardReplacement()
         AfterConfirm();
         return;
     }
-    DoPrintJiaoFeiJiLu(true, business::ReprintLineContent(row));
+    if (!PrintTelling([&] { DoPrintJiaoFeiJiLu(true, business::ReprintLineContent(row)); }, false, true))
+        return;
     // The card fee is recorded whether or not the line came out (the card
     // itself was handed over); the card's next line moves on only when the
     // reprint was confirmed.

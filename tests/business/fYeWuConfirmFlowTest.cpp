@@ -153,9 +153,9 @@ TEST_F(Flow, ARecordChangedMeanwhileIsNotOverwritten)
     EXPECT_EQ(Charges(kN1)[0].at(QStringLiteral("收费编号")).toLongLong(), number.toLongLong());
 }
 
-// The printer refuses the job: the press ends with the printer's own words,
-// nothing is written and the window stays; the next press prints the same
-// charge number.
+// The printer refuses the job: the press ends with a message that waits and
+// gives the printer's own words, nothing is written and the window stays;
+// the next press prints the same charge number.
 TEST_F(Flow, APrinterThatFailsLeavesNothingWritten)
 {
     Documents documents;
@@ -165,7 +165,10 @@ TEST_F(Flow, APrinterThatFailsLeavesNothingWritten)
     desk.printerFault = [] { throw platform::NumberedError(482, QStringLiteral("打印机没有就绪")); };
     Confirm(w, desk, 8);
     EXPECT_EQ(desk.finals, 0);
-    EXPECT_TRUE(notices.HasStart(QStringLiteral("打印机没有就绪"))) << notices.Texts().join(QStringLiteral(" / ")).toStdString();
+    const platform::DialogRequest* told = desk.Find(QStringLiteral("票据没有打印出来"));
+    ASSERT_NE(told, nullptr) << desk.Texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(told->kind, platform::DialogKind::Message);
+    EXPECT_TRUE(told->text.contains(QStringLiteral("打印机没有就绪"))) << told->text.toStdString();
     EXPECT_EQ(Everything(), before);
     EXPECT_TRUE(w->YongHuLoaded());
     const QString number = w->Values().chargeNumber;

@@ -43,6 +43,9 @@ public:
         platform::Printer::SetPrinterFactory(previousPrinter_);
     }
     Desk(const Desk&) = delete;
+    // The documents go to the seat's printer (the print server the test
+    // points at) instead of one that draws nothing.
+    void PrintOnSeat() { platform::Printer::SetPrinterFactory(nullptr); }
     Desk& operator=(const Desk&) = delete;
 
     bool finalYes = true;
@@ -51,6 +54,7 @@ public:
     std::optional<bool> answerAll;         // every question answered alike
     std::function<void()> atFinal;         // runs while the final question waits
     std::function<void()> printerFault;    // throws to refuse a print job
+    std::function<void(const platform::DialogRequest&)> atEvery;   // runs as each request waits
     QList<platform::DialogRequest> asked;
     int finals = 0;
     int jobs = 0;
@@ -81,6 +85,8 @@ private:
     platform::DialogAnswer Answer(const platform::DialogRequest& r)
     {
         asked.append(r);
+        if (atEvery)
+            atEvery(r);
         if (answerAll)
             return {*answerAll, {}};
         if (r.text.startsWith(kFinal)) {
