@@ -16,6 +16,7 @@
 #include "platform/listprint/ListPrint.h"
 #include "platform/printer/CupsService.h"
 #include "platform/printer/CurrentPrinter.h"
+#include "platform/printer/PrinterImpl.h"
 
 namespace platform {
 
@@ -40,14 +41,16 @@ QWidget* workingWindow()
 // thrown, as Qt would wait minutes on it.
 std::exception_ptr askService()
 {
-    try {
-        RequirePrintService();
+    const PrintServiceState asked = AskPrintService();
+    switch (asked.state) {
+    case PrintService::Answers:
         return nullptr;
-    } catch (const NumberedError& e) {
-        if (!e.Description().contains(QStringLiteral("没有运行")))
-            throw;
-        return std::current_exception();
+    case PrintService::NotRunning:
+        return std::make_exception_ptr(PrinterError(asked.problem));
+    case PrintService::Silent:
+        break;
     }
+    throw PrinterError(asked.problem);
 }
 
 }  // namespace
