@@ -70,4 +70,24 @@ Sheet Read(const QString& path)
     return sheet;
 }
 
+QString Shown(const Cell& cell)
+{
+    if (cell.value.isNull())
+        return QString();
+    if (cell.type == QLatin1String("s"))
+        return QLatin1Char('\'') + cell.value.toString()
+               + (cell.format == QLatin1String("General") ? QString() : QStringLiteral(" [%1]").arg(cell.format));
+    if (cell.type == QLatin1String("n"))
+        return QString::number(cell.value.toDouble(), 'g', 15) + QStringLiteral(" [%1]").arg(cell.format);
+    return cell.type + QLatin1Char(':') + cell.value.toVariant().toString();
+}
+
+QStringList Column(const Sheet& sheet, int c)
+{
+    QStringList cells;
+    for (int r = 1; r < sheet.rows.size(); ++r)
+        cells << Shown(sheet.At(r, c));
+    return cells;
+}
+
 }  // namespace sheetread

@@ -5,6 +5,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace sheetread {
 
@@ -23,5 +24,12 @@ struct Sheet {
 };
 
 Sheet Read(const QString& path);
+
+// A cell in one string, as tests compare them: a text as 'text (with a
+// format other than General after it), a number as its value and [format]
+// ("12.5 [0.00]"), an empty cell as "".
+QString Shown(const Cell& cell);
+// Column c of every row under the headings, each Shown.
+QStringList Column(const Sheet& sheet, int c);
 
 }  // namespace sheetread

@@ -21,30 +21,6 @@ inline std::ostream& operator<<(std::ostream& os, const QStringList& list)
     return os << '[' << list.join(QStringLiteral(" ; ")).toStdString() << ']';
 }
 
-// A cell as the reader took it, in one string: a text as 'text (with a
-// format other than General after it), a number as its value and [format],
-// an empty cell as "".
-QString shown(const sheetread::Cell& cell)
-{
-    if (cell.value.isNull())
-        return QString();
-    if (cell.type == QLatin1String("s"))
-        return QLatin1Char('\'') + cell.value.toString()
-               + (cell.format == QLatin1String("General") ? QString() : QStringLiteral(" [%1]").arg(cell.format));
-    if (cell.type == QLatin1String("n"))
-        return QString::number(cell.value.toDouble(), 'g', 15) + QStringLiteral(" [%1]").arg(cell.format);
-    return cell.type + QLatin1Char(':') + cell.value.toVariant().toString();
-}
-
-// Column c of every row under the headings.
-QStringList column(const sheetread::Sheet& sheet, int c)
-{
-    QStringList cells;
-    for (int r = 1; r < sheet.rows.size(); ++r)
-        cells << shown(sheet.At(r, c));
-    return cells;
-}
-
 sheetread::Sheet written(const Table& table)
 {
     const QString path = QDir(testenv::NewFolder()).filePath(QStringLiteral("列表.xlsx"));
@@ -79,7 +55,7 @@ void expectColumns(const Table& table, const std::vector<ColumnCase>& columns)
         QStringList expected;
         for (const char* cell : columns[size_t(c)].read)
             expected << QString::fromUtf8(cell);
-        EXPECT_EQ(column(sheet, c), expected);
+        EXPECT_EQ(sheetread::Column(sheet, c), expected);
     }
 }
 
