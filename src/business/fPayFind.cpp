@@ -57,6 +57,9 @@ fPayFind::fPayFind(QWidget* parent) : QDialog(parent)
     lst = new ListView(this);
     lst->setObjectName(QStringLiteral("lst"));
     lst->setHeaderLabels({QStringLiteral("用户编号"), QStringLiteral("用户名称"), QStringLiteral("用户地址")});
+    // Subscribers' numbers are codes ("1203" beside "0101"), whatever they read like.
+    for (int c = 0; c < 3; ++c)
+        lst->SetColumnKind(c, platform::listexport::ColumnKind::Text);
     lst->setColumnWidth(0, platform::TwipsToPixelsX(1440));
     lst->setColumnWidth(1, platform::TwipsToPixelsX(1440));
     lst->setColumnWidth(2, platform::TwipsToPixelsX(4440));

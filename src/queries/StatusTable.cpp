@@ -22,6 +22,16 @@ QStringList StatusHeaders()
             QStringLiteral("责任人")};
 }
 
+QList<platform::listexport::ColumnKind> StatusKinds()
+{
+    using platform::listexport::ColumnKind;
+    QList<ColumnKind> kinds{ColumnKind::Text};
+    for (int i = 0; i < kCountCount; ++i)
+        kinds << ColumnKind::Count;
+    kinds << ColumnKind::Amount << ColumnKind::Amount << ColumnKind::Amount << ColumnKind::Text;
+    return kinds;
+}
+
 QString SumText(double value)
 {
     if (value == 0)

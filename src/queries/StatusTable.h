@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/listexport/ColumnKind.h"
 #include "queries/QueryParts.h"
 
 namespace dao {
@@ -67,6 +68,10 @@ struct StatusRow {
 
 // The thirteen column headers, "单位(小区)" to "责任人".
 QStringList StatusHeaders();
+// What the thirteen columns hold, for the export: the code (digits that
+// name a district, "0101" or "1203") and the keeper are texts, the eight
+// counts counts, the two sums and the ratio numbers with two decimals.
+QList<platform::listexport::ColumnKind> StatusKinds();
 // The thirteen texts of a row: code, counts, sums, ratio, keeper.
 QStringList StatusCells(const StatusRow& row);
 // A sum as the lists show it: as many decimals as it needs, up to 15

@@ -32,8 +32,11 @@ StatusListWindow::StatusListWindow(const QString& name, const QString& caption, 
 void StatusListWindow::ClearTable()
 {
     Lvw->ClearColumns();
-    for (const QString& header : queries::StatusHeaders())
-        Lvw->AddColumn(header);
+    const QList<platform::listexport::ColumnKind> kinds = queries::StatusKinds();
+    for (const QString& header : queries::StatusHeaders()) {
+        const int column = Lvw->AddColumn(header);
+        Lvw->SetColumnKind(column, kinds.value(column));
+    }
 }
 
 void StatusListWindow::ShowTable(const std::vector<queries::StatusRow>& rows)

@@ -249,7 +249,7 @@ void fPView::buildHeaders()
     const dao::Fields fields = rFill->Fields();
     for (int i = 0; i < fields.Count(); ++i)
         if (!hidden(bHideCol, i))
-            Lvw->AddColumn(fields[i].Name());
+            Lvw->SetColumnKind(Lvw->AddColumn(fields[i].Name()), ColumnKindOf(fields[i]));
 }
 
 // ---- one page -----------------------------------------------------------------------------
@@ -500,6 +500,7 @@ void fPView::TongJi()
         walked = false;
     }
     QTreeWidgetItem* sum = Lvw->AddRow(QStringLiteral("小计:"));
+    ListView::SetSubtotalRow(sum);
     if (!walked)
         return;
     for (int i = 2; i < columns; ++i)

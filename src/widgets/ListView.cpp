@@ -16,6 +16,9 @@
 
 namespace {
 constexpr int kRowTagRole = Qt::UserRole + 1;
+constexpr int kSubtotalRole = Qt::UserRole + 2;
+// On the header item, by column.
+constexpr int kColumnKindRole = Qt::UserRole + 3;
 constexpr int kStandardWidthTwips = 1440;
 const QColor kGridColor(0xC0, 0xC0, 0xC0);
 }
@@ -181,6 +184,18 @@ void ListView::SetColumnText(int column, const QString& text)
         headerItem()->setText(column, text);
 }
 
+void ListView::SetColumnKind(int column, platform::listexport::ColumnKind kind)
+{
+    if (column >= 0 && column < columnCount())
+        headerItem()->setData(column, kColumnKindRole, int(kind));
+}
+
+platform::listexport::ColumnKind ListView::KindOfColumn(int column) const
+{
+    const QVariant kind = column >= 0 && column < columnCount() ? headerItem()->data(column, kColumnKindRole) : QVariant();
+    return kind.isValid() ? platform::listexport::ColumnKind(kind.toInt()) : platform::listexport::ColumnKind::Unknown;
+}
+
 QTreeWidgetItem* ListView::AddRow(const QString& text)
 {
     auto* row = new QTreeWidgetItem(this);
@@ -246,6 +261,34 @@ QList<QStringList> ListView::ShownRows() const
         rows << cells;
     }
     return rows;
+}
+
+QList<platform::listexport::ColumnKind> ListView::ShownKinds() const
+{
+    QList<platform::listexport::ColumnKind> kinds;
+    for (int c : ShownColumns())
+        kinds << KindOfColumn(c);
+    return kinds;
+}
+
+QList<bool> ListView::SubtotalRows() const
+{
+    QList<bool> subtotals;
+    subtotals.reserve(RowCount());
+    for (int r = 0; r < RowCount(); ++r)
+        subtotals << IsSubtotalRow(Row(r));
+    return subtotals;
+}
+
+void ListView::SetSubtotalRow(QTreeWidgetItem* row)
+{
+    if (row)
+        row->setData(0, kSubtotalRole, true);
+}
+
+bool ListView::IsSubtotalRow(const QTreeWidgetItem* row)
+{
+    return row && row->data(0, kSubtotalRole).toBool();
 }
 
 void ListView::SetRowToolTip(QTreeWidgetItem* row, const QString& text)

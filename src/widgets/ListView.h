@@ -14,6 +14,8 @@
 #include <QTreeWidget>
 #include <QVariant>
 
+#include "platform/listexport/ColumnKind.h"
+
 class QListView;
 class ListViewDelegate;
 class ListIconDelegate;
@@ -35,6 +37,11 @@ public:
     int ColumnCount() const { return columnCount(); }
     QString ColumnText(int column) const;
     void SetColumnText(int column, const QString& text);
+    // What a column holds, for the export (platform/listexport/ColumnKind.h):
+    // the windows that fill a column from a field say so; Unknown until
+    // then, and again for the columns of the next list.
+    void SetColumnKind(int column, platform::listexport::ColumnKind kind);
+    platform::listexport::ColumnKind KindOfColumn(int column) const;
 
     // ---- rows
     QTreeWidgetItem* AddRow(const QString& text);
@@ -54,6 +61,14 @@ public:
     // Their headers, and each row's texts in them, subtotal rows included.
     QStringList ShownHeads() const;
     QList<QStringList> ShownRows() const;
+    QList<platform::listexport::ColumnKind> ShownKinds() const;
+    // By row in the order shown: whether it is a subtotal row.
+    QList<bool> SubtotalRows() const;
+
+    // A row of totals (列表小计：, 小计:) that the list appended to its rows:
+    // the export writes it as shown and judges the columns by the other rows.
+    static void SetSubtotalRow(QTreeWidgetItem* row);
+    static bool IsSubtotalRow(const QTreeWidgetItem* row);
 
     // A row's tooltip (every column) and its tag, a value the window keeps with it.
     static void SetRowToolTip(QTreeWidgetItem* row, const QString& text);

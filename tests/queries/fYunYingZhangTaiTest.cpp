@@ -2,6 +2,7 @@
 // opening, a table of districts, a merged table, no matching district, an
 // error, the dialog kept after a merge, and what the lists do on a double
 // click, a column click and activation.
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,12 +13,15 @@
 #include <functional>
 
 #include "StatusTestSupport.h"
+#include "core/common/ListExport.h"
 #include "core/common/MainWindow.h"
+#include "platform/Dialogs.h"
 #include "queries/fLvw.h"
 #include "queries/fYunYingZhangTai.h"
 #include "support/FakeFrame.h"
 #include "support/ModalHand.h"
 #include "support/Notices.h"
+#include "support/SheetReadBack.h"
 #include "widgets/DateBox.h"
 #include "widgets/ListView.h"
 
@@ -202,6 +206,31 @@ TEST_F(StatusWindows, TheDialogKeptAfterAMerge)
     open([](fYunYingZhangTai* d) { d->cmdCancel->click(); });
     EXPECT_EQ(seen, (QStringList{"0//", "1/2/", "0//"}));
     EXPECT_EQ(fYunYingZhangTai::Kept(), nullptr);
+}
+
+// The table exported to a spreadsheet: the districts' codes are texts even
+// where every code reads as a number, the counts whole numbers, the sums and
+// the ratio numbers with two decimals, the keepers texts.
+TEST_F(StatusWindows, TheExportKeepsTheDistrictsCodesAsTexts)
+{
+    fYunYingZhangTai d(&main);
+    d.show();
+    d.txtQiYi->setText(QStringLiteral("11*"));
+    d.cmdOk->click();
+    fLvw* w = fLvw::Existing();
+    ASSERT_NE(w, nullptr);
+    const QString path = QDir(testenv::NewFolder(QStringLiteral("out"))).filePath(QStringLiteral("运营状态表.xlsx"));
+    platform::ScriptedDialogs dialogs({path});
+    ASSERT_EQ(modFunctions::ExportList(w->Lvw, QStringLiteral("运营状态表")), path);
+    const sheetread::Sheet sheet = sheetread::Read(path);
+    ASSERT_EQ(sheet.error, QString());
+    EXPECT_EQ(sheetread::Column(sheet, 0), (QStringList{"'1101", "'1102"}));
+    EXPECT_EQ(sheetread::Column(sheet, 1), (QStringList{"2 [0]", "1 [0]"}));
+    EXPECT_EQ(sheetread::Column(sheet, 3), (QStringList{"0 [0]", "1 [0]"}));
+    EXPECT_EQ(sheetread::Column(sheet, 9), (QStringList{"100 [0.00]", "60 [0.00]"}));
+    EXPECT_EQ(sheetread::Column(sheet, 10), (QStringList{"80 [0.00]", "60 [0.00]"}));
+    EXPECT_EQ(sheetread::Column(sheet, 11), (QStringList{"0.8 [0.00]", "1 [0.00]"}));
+    EXPECT_EQ(sheetread::Column(sheet, 12), (QStringList{"'张三", "'李四"}));
 }
 
 // A double click shows the selected row, one line per column; a column

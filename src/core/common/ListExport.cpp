@@ -11,7 +11,8 @@ QString ExportList(ListView* lvw, const QString& sTitle)
 {
     if (!lvw)
         return QString();
-    platform::listexport::Table table{lvw->ShownHeads(), lvw->ShownRows()};
+    const platform::listexport::Table table{lvw->ShownHeads(), lvw->ShownRows(), lvw->ShownKinds(),
+                                            lvw->SubtotalRows()};
     return platform::listexport::ExportTable(MainWindow(), table, QStringLiteral("如有问题，请与程序供应商联系!"),
                                              platform::AppPath(), sTitle);
 }

@@ -8,8 +8,8 @@ class ListView;
 
 namespace modFunctions {
 
-// The shown columns in the order shown and every row, subtotal rows
-// included, behind the save dialog; a failure is shown with the hint
+// The shown columns in the order shown, with what each holds, and every row,
+// subtotal rows included and known as such, behind the save dialog; a failure is shown with the hint
 // "如有问题，请与程序供应商联系!". Nothing without a list. Answers the path
 // written, empty when nothing was written.
 QString ExportList(ListView* lvw, const QString& sTitle);

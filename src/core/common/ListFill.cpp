@@ -46,6 +46,11 @@ int progressAt(double step, long r)
 
 }  // namespace
 
+platform::listexport::ColumnKind ColumnKindOf(const dao::Field& field)
+{
+    return platform::listexport::FieldKind(field.Type(), field.Name(), field.AutoIncrement(), field.Calculated());
+}
+
 bool FillLvwFromRs(dao::Recordset& rs, ListView* lvw, const QList<bool>& hideCol)
 {
     lvw->ClearColumns();
@@ -67,7 +72,7 @@ bool FillLvwFromRs(dao::Recordset& rs, ListView* lvw, const QList<bool>& hideCol
         if (!hidden(hideCol, i))
             shown.append(i);
     for (int i : shown)
-        lvw->AddColumn(fields[i].Name());
+        lvw->SetColumnKind(lvw->AddColumn(fields[i].Name()), ColumnKindOf(fields[i]));
 
     QList<QTreeWidgetItem*> rows;
     for (long r = 1; r <= count && !rs.Eof(); ++r) {
@@ -125,6 +130,7 @@ void AddListSubTotal(ListView* lvw, int iSumCol, int iFrom, int iTo)
             fen[k] += std::round(vb::Format(value, QStringLiteral("0.00")).toDouble() * 100.0);
         }
     QTreeWidgetItem* row = lvw->AddRow(QStringLiteral("列表小计："));
+    ListView::SetSubtotalRow(row);
     for (int k = 0; k < columns.size(); ++k)
         row->setText(columns[k], vb::Format(fen[k] / 100.0, QStringLiteral("0.00")));
 }

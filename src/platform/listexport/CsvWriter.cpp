@@ -9,13 +9,16 @@ namespace {
 
 // A text a spreadsheet would take for a formula gets a leading apostrophe,
 // so that a list never runs anything when it is opened; a plain number such
-// as "-12.5" is no formula and stays as it is.
+// as "-12.5" is no formula and stays as it is. A tab or a carriage return in
+// front is guarded too: spreadsheets drop it and read on, so "\t=1+1" would
+// still be a formula.
 QString guarded(const QString& text)
 {
     if (text.isEmpty())
         return text;
     const QChar first = text.front();
-    if (first != QLatin1Char('=') && first != QLatin1Char('+') && first != QLatin1Char('-') && first != QLatin1Char('@'))
+    if (first != QLatin1Char('=') && first != QLatin1Char('+') && first != QLatin1Char('-') && first != QLatin1Char('@')
+        && first != QLatin1Char('\t') && first != QLatin1Char('\r'))
         return text;
     if (NumberCell(text, nullptr))
         return text;

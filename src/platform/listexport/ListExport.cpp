@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cmath>
 #include <new>
 
 #include "platform/Dialogs.h"
@@ -130,6 +131,57 @@ bool NumberCell(const QString& text, double* value)
     if (value)
         *value = v == 0 ? 0.0 : v;
     return true;
+}
+
+bool FieldNumber(const QString& text, double* value)
+{
+    if (NumberCell(text, value))
+        return true;
+    // vb::CStr's power of ten: a mantissa as NumberCell takes it, "E", a sign
+    // and digits.
+    const qsizetype e = text.indexOf(QLatin1Char('E'));
+    if (e <= 0 || e + 2 >= text.size() || !NumberCell(text.left(e), nullptr))
+        return false;
+    const QChar sign = text[e + 1];
+    if (sign != QLatin1Char('+') && sign != QLatin1Char('-'))
+        return false;
+    for (qsizetype i = e + 2; i < text.size(); ++i)
+        if (!isDigit(text[i]))
+            return false;
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    if (value)
+        *value = v == 0 ? 0.0 : v;
+    return true;
+}
+
+ColumnKind WrittenKind(const Table& table, qsizetype column)
+{
+    const ColumnKind given = column < table.kinds.size() ? table.kinds[column] : ColumnKind::Unknown;
+    if (given == ColumnKind::Text)
+        return ColumnKind::Text;
+    bool any = false;
+    bool decimals = false;
+    for (qsizetype r = 0; r < table.rows.size(); ++r) {
+        if (r < table.subtotals.size() && table.subtotals[r])
+            continue;
+        const QStringList& cells = table.rows[r];
+        if (column >= cells.size() || cells[column].isEmpty())
+            continue;
+        const QString& text = cells[column];
+        double value = 0;
+        if (!(given == ColumnKind::Unknown ? NumberCell(text, &value) : FieldNumber(text, &value)))
+            return ColumnKind::Text;
+        any = true;
+        decimals = decimals || text.contains(QLatin1Char('.')) || value != std::floor(value);
+    }
+    if (given != ColumnKind::Unknown)
+        return given;
+    if (!any)
+        return ColumnKind::Text;
+    return decimals ? ColumnKind::Amount : ColumnKind::Count;
 }
 
 QString ProposedName(const QString& title)

@@ -4,13 +4,15 @@
 //
 // Formats: .xlsx (one sheet) or .csv (UTF-8 with a byte-order mark, so that
 // a spreadsheet opens the Chinese texts right). The first row holds the
-// headings, then every row as shown, subtotal rows included. A cell whose
-// text is a plain number goes out as a number; every other text goes out as
-// text and never as a formula (in CSV a text beginning with = + - @ gets a
-// leading ').
+// headings, then every row as shown, subtotal rows included. In .xlsx each
+// column takes one type (WrittenKind): numbers with one format, or texts as
+// shown; a text never goes out as a formula (in CSV a text beginning with
+// = + - @, a tab or a carriage return gets a leading ').
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include "platform/listexport/ColumnKind.h"
 
 class QWidget;
 
@@ -20,6 +22,11 @@ namespace platform::listexport {
 struct Table {
     QStringList heads;
     QList<QStringList> rows;
+    // What each column holds, by heading; a column beyond the list is Unknown.
+    QList<ColumnKind> kinds;
+    // Which rows are subtotal rows (列表小计：, 小计:), by row; a row beyond
+    // the list is a data row.
+    QList<bool> subtotals;
 };
 
 enum class Format { Xlsx, Csv };
@@ -30,6 +37,25 @@ enum class Format { Xlsx, Csv };
 // "1e5", " 12" and "12." stay texts, so numbers with leading zeros (subscriber
 // numbers) keep them.
 bool NumberCell(const QString& text, double* value);
+
+// True, with *value, for a number a field's column shows: a plain number as
+// NumberCell takes it, or one with a power of ten as a long or tiny amount
+// shows ("1E+15", "-1.5E-05").
+bool FieldNumber(const QString& text, double* value);
+
+// How column `column` goes into a spreadsheet: Text, Count ("0") or Amount
+// ("0.00"), never Unknown. The data rows decide, subtotal rows and empty
+// cells left out:
+// - a Text column is text;
+// - a Count or Amount column keeps its kind when every data cell is a
+//   number (FieldNumber); one that shows a text where a number was (the
+//   arrears lists' "45(3)") is text;
+// - an Unknown column is numbers when it has a data cell and every data cell
+//   is a plain number (NumberCell: "0101" and 16 digits are texts), Amount
+//   when one of them has decimals, Count otherwise; else text.
+// Cells of a subtotal row go out as numbers in a column of numbers where
+// they read as one, and as their texts everywhere else.
+ColumnKind WrittenKind(const Table& table, qsizetype column);
 
 // The file name proposed for a list title: the characters a path cannot
 // hold (/ \ : * ? " < > | and control characters) become '_'; an empty

@@ -9,8 +9,8 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/Error.h"
 
@@ -72,43 +72,14 @@ struct WorkbookDeleter {
 };
 using Workbook = std::unique_ptr<lxw_workbook, WorkbookDeleter>;
 
-// A number keeps the decimals the list shows ("12.50" stays "12.50", and a
-// long whole number does not turn into 1.23E+11).
-class NumberFormats {
-public:
-    explicit NumberFormats(lxw_workbook* wb) : wb_(wb) {}
-    lxw_format* For(const QString& text)
-    {
-        const qsizetype dot = text.indexOf(QLatin1Char('.'));
-        const int decimals = dot < 0 ? 0 : int(text.size() - dot - 1);
-        auto it = formats_.find(decimals);
-        if (it != formats_.end())
-            return it->second;
-        lxw_format* f = workbook_add_format(wb_);
-        const QByteArray pattern = decimals == 0 ? QByteArray("0") : "0." + QByteArray(decimals, '0');
-        format_set_num_format(f, pattern.constData());
-        formats_[decimals] = f;
-        return f;
-    }
-
-private:
-    lxw_workbook* wb_;
-    std::map<int, lxw_format*> formats_;
+// One column's type as it goes out: the format of its numbers, or none for
+// a column of texts.
+struct Column {
+    lxw_format* number = nullptr;
 };
 
-void writeCell(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const QString& text, lxw_format* textFormat,
-               NumberFormats& numbers)
+void check(lxw_error e, lxw_row_t row, lxw_col_t col)
 {
-    if (text.isEmpty() && !textFormat)
-        return;
-    double value = 0;
-    lxw_error e;
-    if (!textFormat && NumberCell(text, &value)) {
-        e = worksheet_write_number(ws, row, col, value, numbers.For(text));
-    } else {
-        // Always a string, never a formula: "=1+1" stays the text "=1+1".
-        e = worksheet_write_string(ws, row, col, text.toUtf8().constData(), textFormat);
-    }
     if (e == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
         throw NumberedError(kErrXlsx, QStringLiteral("第 %1 行第 %2 列的文字超过了 Excel 单元格能容纳的长度，"
                                                      "可改为导出 CSV 文件。")
@@ -116,6 +87,26 @@ void writeCell(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const QString& t
                                           .arg(col + 1));
     if (e != LXW_NO_ERROR)
         fail(e);
+}
+
+void writeText(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const QString& text, lxw_format* format)
+{
+    // Always a string, never a formula: "=1+1" stays the text "=1+1".
+    check(worksheet_write_string(ws, row, col, text.toUtf8().constData(), format), row, col);
+}
+
+// A data cell of a column of numbers is a number (WrittenKind saw to it); a
+// subtotal row's cell is one where it reads as one ("307.60") and its text
+// where it does not ("总户数: 25").
+void writeCell(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const QString& text, const Column& column)
+{
+    if (text.isEmpty())
+        return;
+    double value = 0;
+    if (column.number && FieldNumber(text, &value))
+        check(worksheet_write_number(ws, row, col, value, column.number), row, col);
+    else
+        writeText(ws, row, col, text, nullptr);
 }
 
 // The workbook, built in a private temporary file: libxlsxwriter writes to a
@@ -139,19 +130,29 @@ void buildWorkbook(const QString& file, const Table& table, const QString& sheet
 
     lxw_format* bold = workbook_add_format(wb.get());
     format_set_bold(bold);
-    NumberFormats numbers(wb.get());
+    // One format per column of numbers: amounts with two decimals however
+    // many a cell shows, counts whole.
+    lxw_format* amount = workbook_add_format(wb.get());
+    format_set_num_format(amount, "0.00");
+    lxw_format* count = workbook_add_format(wb.get());
+    format_set_num_format(count, "0");
+    std::vector<Column> columns(size_t(table.heads.size()));
+    for (qsizetype c = 0; c < table.heads.size(); ++c) {
+        const ColumnKind kind = WrittenKind(table, c);
+        columns[size_t(c)].number = kind == ColumnKind::Amount ? amount : kind == ColumnKind::Count ? count : nullptr;
+    }
 
     const std::vector<double> widths = columnWidths(table);
     for (size_t c = 0; c < widths.size(); ++c)
         worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr);
 
     for (qsizetype c = 0; c < table.heads.size(); ++c)
-        writeCell(ws, 0, lxw_col_t(c), table.heads[c], bold, numbers);
+        writeText(ws, 0, lxw_col_t(c), table.heads[c], bold);
     for (qsizetype r = 0; r < table.rows.size(); ++r) {
         const QStringList& cells = table.rows[r];
         const qsizetype n = std::min(cells.size(), table.heads.size());
         for (qsizetype c = 0; c < n; ++c)
-            writeCell(ws, lxw_row_t(r + 1), lxw_col_t(c), cells[c], nullptr, numbers);
+            writeCell(ws, lxw_row_t(r + 1), lxw_col_t(c), cells[c], columns[size_t(c)]);
     }
 
     // workbook_close frees the workbook whatever it answers.

@@ -9,6 +9,7 @@
 #include "core/common/ListExport.h"
 #include "core/common/ListFill.h"
 #include "platform/Dialogs.h"
+#include "support/SheetReadBack.h"
 #include "support/TestEnv.h"
 #include "widgets/ListView.h"
 
@@ -52,6 +53,33 @@ TEST(ExportList, WritesTheColumnsInTheOrderShownWithoutTheHiddenOnes)
                                                   "12.50,00010006,李红\r\n"
                                                   "332.60,列表小计：,\r\n")
                                        .toUtf8());
+}
+
+// A list of texts to a spreadsheet: a column is numbers only when every data
+// row holds one, the amounts with two decimals in every row; the 列表小计 row
+// neither makes nor breaks a column and keeps its texts.
+TEST(ExportList, AListOfTextsHasNumbersWhereEveryDataRowHoldsOne)
+{
+    ListView lvw;
+    for (const char* h : {"用户编号", "用户名称", "实缴金额", "月数"})
+        lvw.AddColumn(QString::fromUtf8(h));
+    const char* const rows[][4] = {
+        {"1203", "张建国", "12.5", "3"}, {"0101", "李红", "-30", "12"}, {"0", "王五", "1234567.89", "0"}};
+    for (const auto& r : rows) {
+        QTreeWidgetItem* row = lvw.AddRow(QString::fromUtf8(r[0]));
+        for (int c = 1; c < 4; ++c)
+            row->setText(c, QString::fromUtf8(r[c]));
+    }
+    AddListSubTotal(&lvw, 2, 3, 3);
+    const QString path = QDir(testenv::NewFolder()).filePath(QStringLiteral("收费.xlsx"));
+    platform::ScriptedDialogs dialogs({path});
+    ASSERT_EQ(modFunctions::ExportList(&lvw, QStringLiteral("收费统计")), path);
+    const sheetread::Sheet sheet = sheetread::Read(path);
+    ASSERT_EQ(sheet.error, QString());
+    EXPECT_EQ(sheetread::Column(sheet, 0), (QStringList{"'1203", "'0101", "'0", "'列表小计："}));
+    EXPECT_EQ(sheetread::Column(sheet, 1), (QStringList{"'张建国", "'李红", "'王五", ""}));
+    EXPECT_EQ(sheetread::Column(sheet, 2), (QStringList{"12.5 [0.00]", "-30 [0.00]", "1234567.89 [0.00]", "1234550.39 [0.00]"}));
+    EXPECT_EQ(sheetread::Column(sheet, 3), (QStringList{"3 [0]", "12 [0]", "0 [0]", "15 [0]"}));
 }
 
 TEST(ExportList, AFailureCarriesTheSuppliersHintAndNothingWithoutAList)

@@ -214,7 +214,7 @@ TEST(ListExportFiles, TheSpreadsheetHoldsTheListAsShown)
         EXPECT_TRUE(cell.bold) << c;
         EXPECT_FALSE(cell.number) << c;
     }
-    // Numbers as numbers, keeping the decimals shown; everything else text.
+    // Numbers as numbers, an amount column with two decimals in every row; everything else text.
     const struct {
         const char* ref;
         const char* text;
@@ -223,7 +223,7 @@ TEST(ListExportFiles, TheSpreadsheetHoldsTheListAsShown)
     } cells[] = {
         {"A2", "00010005", false, ""},  {"B2", "张建国", false, ""},  {"C2", "+86 138", false, ""},
         {"D2", "320.1", true, "0.00"},  {"E2", "=1+1", false, ""},   {"B3", "李\"小\"红, 二楼", false, ""},
-        {"C3", "-", false, ""},         {"D3", "-12.5", true, "0.0"}, {"E3", "第一行\n第二行", false, ""},
+        {"C3", "-", false, ""},         {"D3", "-12.5", true, "0.00"}, {"E3", "第一行\n第二行", false, ""},
         {"A4", "列表小计：", false, ""}, {"D4", "307.6", true, "0.00"}, {"E4", "@sum", false, ""},
     };
     for (const auto& c : cells) {
