@@ -341,3 +341,67 @@ SCREENS_TEST_F(PrinterDown, PrintFailureMessages)
         << seen.join(s(" / ")).toStdString();
     EXPECT_EQ(Charges(s("A0010007")).size(), 1u);
 }
+
+// One payment through the real window as the print service goes from stopped
+// to rejecting jobs to answering again: each failure says that the charge is
+// not recorded and why, nothing is written until the server takes the
+// documents, and then the charge is written once. With TUNVEX_SHOTS set the
+// messages are saved as pictures.
+SCREENS_TEST_F(PrinterDown, APaymentAsThePrintServiceComesBack)
+{
+    const QString number = s("A0010001");
+    QStringList seen;
+    testenv::ModalHand hand([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box)
+            return;
+        seen << box->text();
+        QTimer::singleShot(0, box, [box, &seen] {
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+                yes->click();
+                return;
+            }
+            screencheck::Shot(box, seen.last().contains(s("没有运行")) ? s("业务-打印服务没有运行") : s("业务-打印机拒绝作业"));
+            box->button(QMessageBox::Ok)->click();
+        });
+    });
+    const auto press = [&](fYeWu* w) {
+        seen.clear();
+        for (int i = 0; i < 10 && seen.isEmpty(); ++i)
+            w->cmdOk_Click();
+    };
+    const auto failures = [&] {
+        QStringList out;
+        for (const QString& text : seen)
+            if (text.contains(s("没有记录")))
+                out << text;
+        return out;
+    };
+
+    fYeWu* w = Ready(2, s("000001"));
+    server.Stop();
+    press(w);
+    ASSERT_EQ(failures().size(), 1) << seen.join(s(" / ")).toStdString();
+    EXPECT_TRUE(failures()[0].contains(s("打印服务没有运行"))) << failures()[0].toStdString();
+    EXPECT_EQ(Charges(number).size(), 0u);
+    const QString reserved = w->Values().chargeNumber;
+
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(server.Reject(server.Queue(), s("纸盒空了")));
+    seen.clear();
+    w->cmdOk_Click();
+    ASSERT_EQ(failures().size(), 1) << seen.join(s(" / ")).toStdString();
+    EXPECT_TRUE(failures()[0].contains(s("不接受打印作业：纸盒空了"))) << failures()[0].toStdString();
+    EXPECT_EQ(Charges(number).size(), 0u);
+    EXPECT_TRUE(server.Jobs().isEmpty());
+
+    ASSERT_TRUE(server.Accept(server.Queue()));
+    seen.clear();
+    w->cmdOk_Click();
+    EXPECT_TRUE(failures().isEmpty()) << seen.join(s(" / ")).toStdString();
+    const std::vector<Row> charges = Charges(number);
+    ASSERT_EQ(charges.size(), 1u);
+    EXPECT_EQ(charges[0].at(s("收费编号")).toString(), reserved);
+    EXPECT_TRUE(server.WaitJobs(2));
+    EXPECT_EQ(server.Jobs().size(), 2);
+}
