@@ -29,19 +29,7 @@ protected:
         AddTv(QStringLiteral("000002"), QStringLiteral("普通"), 1, 1, QStringLiteral("2024-05-31"));
         Exec(R"(INSERT INTO "PrintRecord" ("流水号") VALUES ('000001'),('000002'))");
     }
-    // A payment of three months for the subscriber of `serial` on tab 2, or
-    // a suspension (tab 3, paid to the end of this month: nothing to type).
-    fYeWu* Ready(int tab, const QString& serial = kS1)
-    {
-        fYeWu* w = Open(tab);
-        Load(w, serial);
-        EXPECT_TRUE(w->YongHuLoaded());
-        if (tab == 2) {
-            w->txtYWMonth->setFocus();
-            QTest::keyClicks(w->txtYWMonth, QStringLiteral("3"));
-        }
-        return w;
-    }
+    fYeWu* Ready(int tab, const QString& serial = kS1) { return ConfirmWindow::Ready(tab, serial); }
     static long Rows(const QString& number)
     {
         return Count(R"(SELECT count(*) FROM "收费资料" WHERE "用户编号" = ?)", {number});

@@ -106,18 +106,28 @@ protected:
         QTest::keyClicks(w->txtYWMonth, s("3"));
     }
 
-    // A payment of three months (tab 2) or a suspension (tab 3: paid to the
-    // end of this month, nothing to type).
-    fYeWu* Ready(int tab, const QString& serial)
+    // The program's message boxes, answered as the cashier does: Yes to a
+    // question, the one button of a message after saving it as the picture
+    // `shot` names for its text. Each box's text is added to `seen`.
+    static std::unique_ptr<testenv::ModalHand> AnswerBoxes(QStringList& seen,
+                                                          std::function<QString(const QString&)> shot)
     {
-        fYeWu* w = Open(tab);
-        Load(w, serial);
-        EXPECT_TRUE(w->YongHuLoaded());
-        if (tab == 2) {
-            w->txtYWMonth->setFocus();
-            QTest::keyClicks(w->txtYWMonth, QStringLiteral("3"));
-        }
-        return w;
+        return std::make_unique<testenv::ModalHand>([&seen, shot](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box)
+                return;
+            seen << box->text();
+            QTimer::singleShot(0, box, [box, text = box->text(), shot] {
+                if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+                    yes->click();
+                    return;
+                }
+                EXPECT_EQ(box->buttons().size(), 1);
+                EXPECT_EQ(screencheck::Clipped(box).join(QLatin1Char('|')).toStdString(), "");
+                screencheck::Shot(box, shot(text));
+                box->button(QMessageBox::Ok)->click();
+            });
+        });
     }
 
     // What the cashier sees of the entry and of the numbers on paper.
@@ -302,22 +312,8 @@ SCREENS_TEST_F(PrinterDown, PrintFailureMessages)
 {
     server.Stop();
     QStringList seen;
-    testenv::ModalHand hand([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box)
-            return;
-        seen << box->text();
-        QTimer::singleShot(0, box, [box, &seen] {
-            if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
-                yes->click();
-                return;
-            }
-            EXPECT_EQ(box->buttons().size(), 1);
-            EXPECT_EQ(screencheck::Clipped(box).join(QLatin1Char('|')).toStdString(), "");
-            screencheck::Shot(box, seen.last().contains(s("没有记录")) ? s("业务-打印失败-没有记录")
-                                                                     : s("业务-打印失败-已经记录"));
-            box->button(QMessageBox::Ok)->click();
-        });
+    const auto hand = AnswerBoxes(seen, [](const QString& text) {
+        return text.contains(s("没有记录")) ? s("业务-打印失败-没有记录") : s("业务-打印失败-已经记录");
     });
 
     // The presses walk the fields first, as the cashier's do.
@@ -351,19 +347,8 @@ SCREENS_TEST_F(PrinterDown, APaymentAsThePrintServiceComesBack)
 {
     const QString number = s("A0010001");
     QStringList seen;
-    testenv::ModalHand hand([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box)
-            return;
-        seen << box->text();
-        QTimer::singleShot(0, box, [box, &seen] {
-            if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
-                yes->click();
-                return;
-            }
-            screencheck::Shot(box, seen.last().contains(s("没有运行")) ? s("业务-打印服务没有运行") : s("业务-打印机拒绝作业"));
-            box->button(QMessageBox::Ok)->click();
-        });
+    const auto hand = AnswerBoxes(seen, [](const QString& text) {
+        return text.contains(s("没有运行")) ? s("业务-打印服务没有运行") : s("业务-打印机拒绝作业");
     });
     const auto press = [&](fYeWu* w) {
         seen.clear();

@@ -346,6 +346,19 @@ protected:
     }
 
     static int Confirm(fYeWu* w, Desk& desk, int presses = 25) { return confirmtest::Confirm(w, desk, presses); }
+    // A payment of three months for the subscriber of `serial` on tab 2, or
+    // a suspension (tab 3, paid to the end of this month: nothing to type).
+    fYeWu* Ready(int tab, const QString& serial)
+    {
+        fYeWu* w = Open(tab);
+        Load(w, serial);
+        EXPECT_TRUE(w->YongHuLoaded());
+        if (tab == 2) {
+            w->txtYWMonth->setFocus();
+            QTest::keyClicks(w->txtYWMonth, QStringLiteral("3"));
+        }
+        return w;
+    }
     static void Set(QLineEdit* box, const QString& text) { box->setText(text); }
     static long Next(const char* table)
     {
