@@ -20,6 +20,7 @@
 #include "platform/Error.h"
 #include "platform/listprint/ListPrint.h"
 #include "platform/printer/PdfWords.h"
+#include "platform/printer/ServerWaits.h"
 #include "support/CupsServer.h"
 #include "support/TestEnv.h"
 
@@ -276,6 +277,31 @@ TEST_F(ListCups, AStoppedServiceIsSaidAtOnceAndAFileStillPrints)
     });
     EXPECT_TRUE(errors.isEmpty()) << errors.value(0).description.toStdString();
     EXPECT_EQ(codesOn(pdf, 1).value(0), QStringLiteral("A00001"));
+}
+
+// A print service that takes connections and never answers is said within
+// seconds, before a printer is made or a dialog opens, and nothing is sent.
+TEST_F(ListCups, AServiceThatDoesNotAnswerIsSaidWithinSeconds)
+{
+    testcups::CupsServer server;
+    ASSERT_TRUE(server.Started());
+    handOver(10, 1);
+    server.Freeze();
+    QElapsedTimer clock;
+    {
+        // Should the print wait as Qt's lookups do, it ends late and fails.
+        testcups::ThawAfter thaw(server, 10000);
+        clock.start();
+        printThrough({});
+    }
+    const qint64 ms = clock.elapsed();
+    server.Thaw();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0].number, 482);
+    EXPECT_TRUE(errors[0].description.contains(QStringLiteral("打印服务没有响应"))) << errors[0].description.toStdString();
+    EXPECT_LT(ms, 8000);
+    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(server.WaitJobs(1, 500));
 }
 
 // The pages a range chooses of a list: each once, in order, none past the end.
