@@ -5,6 +5,8 @@
 // next press; where the record is stored first (tabs 1 and 13), it stands
 // once and the window is cleared. No write lock waits with the message.
 #include <QCheckBox>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QComboBox>
 #include <QMessageBox>
 #include <QProcess>
@@ -105,6 +107,18 @@ protected:
         w->txtYWMonth->selectAll();
         QTest::keyClicks(w->txtYWMonth, s("3"));
     }
+
+    // Qt's own texts in Chinese while the pictures are taken, as the program
+    // installs them: the message's button reads 确定.
+    struct QtInChinese {
+        QtInChinese()
+        {
+            if (qt.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                QCoreApplication::installTranslator(&qt);
+        }
+        ~QtInChinese() { QCoreApplication::removeTranslator(&qt); }
+        QTranslator qt;
+    };
 
     // The program's message boxes, answered as the cashier does: Yes to a
     // question, the one button of a message after saving it as the picture
@@ -311,6 +325,7 @@ TEST_F(PrinterDown, AfterTheWriteTheRecordStandsOnce)
 SCREENS_TEST_F(PrinterDown, PrintFailureMessages)
 {
     server.Stop();
+    const QtInChinese chinese;
     QStringList seen;
     const auto hand = AnswerBoxes(seen, [](const QString& text) {
         return text.contains(s("没有记录")) ? s("业务-打印失败-没有记录") : s("业务-打印失败-已经记录");
@@ -346,6 +361,7 @@ SCREENS_TEST_F(PrinterDown, PrintFailureMessages)
 SCREENS_TEST_F(PrinterDown, APaymentAsThePrintServiceComesBack)
 {
     const QString number = s("A0010001");
+    const QtInChinese chinese;
     QStringList seen;
     const auto hand = AnswerBoxes(seen, [](const QString& text) {
         return text.contains(s("没有运行")) ? s("业务-打印服务没有运行") : s("业务-打印机拒绝作业");
@@ -379,6 +395,10 @@ SCREENS_TEST_F(PrinterDown, APaymentAsThePrintServiceComesBack)
     EXPECT_TRUE(failures()[0].contains(s("不接受打印作业：纸盒空了"))) << failures()[0].toStdString();
     EXPECT_EQ(Charges(number).size(), 0u);
     EXPECT_TRUE(server.Jobs().isEmpty());
+    // The entry waits for the next press as it was typed.
+    EXPECT_EQ(w->txtYWMonth->text(), s("3"));
+    EXPECT_EQ(w->Values().chargeNumber, reserved);
+    screencheck::Shot(w, s("业务-打印失败后的录入"));
 
     ASSERT_TRUE(server.Accept(server.Queue()));
     seen.clear();
