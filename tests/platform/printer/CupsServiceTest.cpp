@@ -55,24 +55,7 @@ TEST(CupsService, ADocumentIsTakenOrTheErrorSaysWhyNot)
     testenv::ClearSettings();
     testcups::CupsServer server;
     ASSERT_TRUE(server.Started());
-    const QString queue = testcups::CupsServer::Queue();
-    const struct {
-        const char* name;
-        std::function<void()> breakIt, mendIt;
-        QString says;   // empty: the job is taken
-        bool frozen = false;
-    } cases[] = {
-        {"taken", [] {}, [] {}, QString()},
-        {"rejecting", [&] { server.Reject(queue, QStringLiteral("纸用完了，请加纸")); },
-         [&] { server.Accept(queue); },
-         QStringLiteral("打印机错误：打印机“Office”不接受打印作业：纸用完了，请加纸")},
-        {"not running", [&] { server.Stop(); }, [&] { server.Start(); },
-         QStringLiteral("打印机错误：打印服务没有运行或无法连接（%1）").arg(server.Socket())},
-        {"frozen", [&] { server.Freeze(); }, [&] { server.Thaw(); },
-         QStringLiteral("打印机错误：打印服务没有响应（等待了3秒）"), true},
-        {"no queue", [&] { server.RemoveQueues(); }, [&] { server.AddQueue(queue, true); },
-         QStringLiteral("打印机错误：这台电脑没有安装打印机")},
-    };
+    const auto cases = testcups::ServerCases(server, QStringLiteral("纸用完了，请加纸"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(testcups::WaitQueuesIdle());
@@ -88,8 +71,9 @@ TEST(CupsService, ADocumentIsTakenOrTheErrorSaysWhyNot)
         }
         const qint64 took = clock.elapsed();
         c.mendIt();
-        if (c.frozen)
+        if (c.frozen) {
             EXPECT_LT(took, kFrozenBoundMs);
+        }
         if (c.says.isEmpty()) {
             EXPECT_EQ(error.toStdString(), "");
             ASSERT_TRUE(server.WaitJobs(before + 1));

@@ -10,10 +10,14 @@
 
 #include <cups/cups.h>
 
+#include <QString>
+
 #include <chrono>
+#include <functional>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "support/CupsServer.h"
 
@@ -64,6 +68,30 @@ inline bool WaitQueuesIdle(int ms = 10000)
             return false;
         QThread::msleep(20);
     }
+}
+
+// The ways the server can fail a job, each with how it is mended and the
+// printer error it must give; `reason` is what the rejecting queue says.
+struct ServerCase {
+    const char* name;
+    std::function<void()> breakIt, mendIt;
+    QString says;   // empty: the job is taken
+    bool frozen = false;
+};
+inline std::vector<ServerCase> ServerCases(CupsServer& server, const QString& reason)
+{
+    const QString queue = CupsServer::Queue();
+    return {
+        {"taken", [] {}, [] {}, QString()},
+        {"rejecting", [&server, queue, reason] { server.Reject(queue, reason); }, [&server, queue] { server.Accept(queue); },
+         QStringLiteral("打印机错误：打印机“%1”不接受打印作业：%2").arg(queue, reason)},
+        {"not running", [&server] { server.Stop(); }, [&server] { server.Start(); },
+         QStringLiteral("打印机错误：打印服务没有运行或无法连接（%1）").arg(server.Socket())},
+        {"frozen", [&server] { server.Freeze(); }, [&server] { server.Thaw(); },
+         QStringLiteral("打印机错误：打印服务没有响应（等待了3秒）"), true},
+        {"no queue", [&server] { server.RemoveQueues(); }, [&server, queue] { server.AddQueue(queue, true); },
+         QStringLiteral("打印机错误：这台电脑没有安装打印机")},
+    };
 }
 
 }  // namespace testcups
