@@ -205,7 +205,7 @@ TEST(ListExportRules, WrittenKindJudgesTheDataRowsOfAColumn)
         EXPECT_EQ(WrittenKind(t, 0), c.written);
     }
     // A table without kinds, and a column beyond them, is judged by its cells.
-    Table bare{{QStringLiteral("a"), QStringLiteral("b")}, {{QStringLiteral("1"), QStringLiteral("0101")}}};
+    Table bare{{QStringLiteral("a"), QStringLiteral("b")}, {{QStringLiteral("1"), QStringLiteral("0101")}}, {}, {}};
     EXPECT_EQ(WrittenKind(bare, 0), K::Count);
     EXPECT_EQ(WrittenKind(bare, 1), K::Text);
 }
@@ -233,7 +233,7 @@ TEST(ListExportCsv, LeadingTabsAndCarriageReturnsAreGuardedLikeFormulas)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.cell)));
         const QString path = QDir(testenv::NewFolder()).filePath(QStringLiteral("列表.csv"));
-        WriteTable(path, Table{{QStringLiteral("备注")}, {{QString::fromUtf8(c.cell)}}}, Format::Csv, QString());
+        WriteTable(path, Table{{QStringLiteral("备注")}, {{QString::fromUtf8(c.cell)}}, {}, {}}, Format::Csv, QString());
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF") + "备注\r\n" + c.written + "\r\n");
