@@ -52,10 +52,7 @@ QStringList codesOn(const QString& pdf, int page)
 
 QString textOf(const QString& pdf, int page)
 {
-    QStringList words;
-    for (const pdfwords::Word& w : pdfwords::Read(pdf, page))
-        words << w.text;
-    return words.join(QLatin1Char(' '));
+    return pdfwords::Texts(pdf, page).join(QLatin1Char(' '));
 }
 
 class ListCups : public ::testing::Test {
@@ -290,7 +287,7 @@ TEST_F(ListCups, AServiceThatDoesNotAnswerIsSaidWithinSeconds)
     QElapsedTimer clock;
     {
         // Should the print wait as Qt's lookups do, it ends late and fails.
-        testcups::ThawAfter thaw(server, 10000);
+        testcups::ThawAfter thaw(server, testcups::kFrozenBoundMs);
         clock.start();
         printThrough({});
     }

@@ -20,16 +20,8 @@ using platform::Printer;
 
 namespace {
 
-// Longer than the service's bound, far shorter than Qt's wait.
-constexpr int kFrozenBoundMs = 10000;
-
-QStringList Words(const QString& pdf)
-{
-    QStringList words;
-    for (const pdfwords::Word& w : pdfwords::Read(pdf))
-        words << w.text;
-    return words;
-}
+using testcups::kFrozenBoundMs;
+using pdfwords::Texts;
 
 // Prints one receipt line on the seat's printer; the printer error's text,
 // or empty when the document was handed over.
@@ -77,7 +69,7 @@ TEST(CupsService, ADocumentIsTakenOrTheErrorSaysWhyNot)
         if (c.says.isEmpty()) {
             EXPECT_EQ(error.toStdString(), "");
             ASSERT_TRUE(server.WaitJobs(before + 1));
-            EXPECT_EQ(Words(server.Jobs().back().file), line.split(QLatin1Char(' ')));
+            EXPECT_EQ(Texts(server.Jobs().back().file), line.split(QLatin1Char(' ')));
         } else {
             EXPECT_EQ(error.toStdString(), c.says.toStdString());
             EXPECT_EQ(server.Jobs().size(), before) << "the server took no job";

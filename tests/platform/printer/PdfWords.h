@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -62,6 +63,15 @@ inline std::vector<Word> Read(const QString& pdf, int page = 1)
                          m.captured(3).toDouble(), m.captured(4).toDouble()});
     }
     return words;
+}
+
+// The words of one page, in reading order, without their boxes.
+inline QStringList Texts(const QString& pdf, int page = 1)
+{
+    QStringList texts;
+    for (const Word& w : Read(pdf, page))
+        texts << w.text;
+    return texts;
 }
 
 // The text of every page as pdftotext reads it (its reading order, the

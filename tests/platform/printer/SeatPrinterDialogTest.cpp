@@ -228,7 +228,7 @@ TEST_F(SeatPrinterTest, AServiceThatDoesNotAnswerIsToldNotWaitedFor)
     testcups::CupsServer server;
     ASSERT_TRUE(server.Started());
     platform::WriteSeatPrinter({QString(), QPageSize(QPageSize::A5), QPageLayout::Landscape, QString()});
-    constexpr int kBoundMs = 10000;   // longer than the service's bound, far shorter than Qt's wait
+    constexpr int kBoundMs = testcups::kFrozenBoundMs;
     server.Freeze();
     QElapsedTimer clock;
     {

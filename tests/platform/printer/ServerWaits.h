@@ -23,6 +23,10 @@
 
 namespace testcups {
 
+// How long a test lets a call wait on its frozen server: longer than the
+// program's bound on the print service, far shorter than Qt's own wait.
+constexpr int kFrozenBoundMs = 10000;
+
 class ThawAfter {
 public:
     ThawAfter(CupsServer& server, int ms)

@@ -21,16 +21,8 @@ using namespace tableprint;
 
 namespace {
 
-// Longer than the service's bound, far shorter than Qt's wait.
-constexpr int kFrozenBoundMs = 10000;
-
-QStringList Words(const QString& pdf)
-{
-    QStringList words;
-    for (const pdfwords::Word& w : pdfwords::Read(pdf))
-        words << w.text;
-    return words;
-}
+using testcups::kFrozenBoundMs;
+using pdfwords::Texts;
 
 void DrawPage(TablePaper& paper, const QString& text)
 {
@@ -91,8 +83,8 @@ TEST_F(TablePaperCups, PagesAreTakenOrTheErrorSaysWhyNot)
             EXPECT_EQ(ended, 2);
             ASSERT_TRUE(server.WaitJobs(before + 2));
             const auto jobs = server.Jobs();
-            EXPECT_EQ(Words(jobs[before].file), QStringList({QStringLiteral("第1页"), QStringLiteral("of"), QStringLiteral("2")}));
-            EXPECT_EQ(Words(jobs[before + 1].file), QStringList({QStringLiteral("第2页"), QStringLiteral("of"), QStringLiteral("2")}));
+            EXPECT_EQ(Texts(jobs[before].file), QStringList({QStringLiteral("第1页"), QStringLiteral("of"), QStringLiteral("2")}));
+            EXPECT_EQ(Texts(jobs[before + 1].file), QStringList({QStringLiteral("第2页"), QStringLiteral("of"), QStringLiteral("2")}));
         } else {
             EXPECT_EQ(server.Jobs().size(), before) << "the server took no page";
         }
@@ -125,5 +117,5 @@ TEST_F(TablePaperCups, APageTheQueueRefusesIsNotCounted)
     ASSERT_TRUE(server.WaitJobs(1));
     const auto jobs = server.Jobs();
     ASSERT_EQ(jobs.size(), 1);
-    EXPECT_EQ(Words(jobs[0].file), QStringList({QStringLiteral("第1页")}));
+    EXPECT_EQ(Texts(jobs[0].file), QStringList({QStringLiteral("第1页")}));
 }
