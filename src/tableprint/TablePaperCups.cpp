@@ -67,18 +67,9 @@ public:
     }
     void EndPage() override
     {
-        try {
-            platform::ReadyCupsDestination(name_);
-        } catch (...) {
-            drop();
-            throw;
-        }
-        const bool ended = painter_.end();
-        const bool failed = !ended || job_->printerState() == QPrinter::Error;
-        job_.reset();
-        if (failed)
-            throw platform::PrinterError(QStringLiteral("打印机“%1”没有接受打印作业").arg(name_));
-        platform::CheckJobTaken(name_);
+        // The page's printer goes whether or not the server took it.
+        const std::unique_ptr<QPrinter> job = std::move(job_);
+        platform::EndCupsJob(painter_, *job, name_);
         ++ended_;
     }
     void AbortPage() override { drop(); }

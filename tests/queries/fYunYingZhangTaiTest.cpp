@@ -58,6 +58,15 @@ protected:
         StatusDb::TearDown();
     }
 
+    // The table of the districts `pattern` names, asked in the dialog `d`.
+    static fLvw* tableOf(fYunYingZhangTai& d, const QString& pattern)
+    {
+        d.show();
+        d.txtQiYi->setText(pattern);
+        d.cmdOk->click();
+        return fLvw::Existing();
+    }
+
     static QStringList rows(const ListView* lvw)
     {
         QStringList out;
@@ -94,10 +103,7 @@ TEST_F(StatusWindows, TheDialogAsItOpens)
 TEST_F(StatusWindows, ATableOfDistricts)
 {
     fYunYingZhangTai d(&main);
-    d.show();
-    d.txtQiYi->setText(QStringLiteral("11*"));
-    d.cmdOk->click();
-    fLvw* w = fLvw::Existing();
+    fLvw* w = tableOf(d, QStringLiteral("11*"));
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(d.isVisible());
     EXPECT_FALSE(d.KeepAfterClose());
@@ -214,10 +220,7 @@ TEST_F(StatusWindows, TheDialogKeptAfterAMerge)
 TEST_F(StatusWindows, TheExportKeepsTheDistrictsCodesAsTexts)
 {
     fYunYingZhangTai d(&main);
-    d.show();
-    d.txtQiYi->setText(QStringLiteral("11*"));
-    d.cmdOk->click();
-    fLvw* w = fLvw::Existing();
+    fLvw* w = tableOf(d, QStringLiteral("11*"));
     ASSERT_NE(w, nullptr);
     const QString path = QDir(testenv::NewFolder(QStringLiteral("out"))).filePath(QStringLiteral("运营状态表.xlsx"));
     platform::ScriptedDialogs dialogs({path});

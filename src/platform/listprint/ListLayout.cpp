@@ -334,11 +334,13 @@ void PaintList(const ListDocument& doc, QPrinter* printer)
         }
         drawPage(p, g, doc, pages[i]);
     }
+    // Qt hands a job to the print service without looking at its answer.
+    if (!preview && printer->outputFormat() == QPrinter::NativeFormat) {
+        EndCupsJob(p, *printer, printer->printerName());
+        return;
+    }
     if (!p.end() || printer->printerState() == QPrinter::Error)
         throw NumberedError(482, QStringLiteral("%1没有接受打印作业").arg(target(printer)));
-    // Qt hands the job to the print service without looking at its answer.
-    if (!preview && printer->outputFormat() == QPrinter::NativeFormat)
-        CheckJobTaken(printer->printerName());
 }
 
 }  // namespace platform

@@ -68,7 +68,7 @@ bool DrawsPreview(const QPrinter* printer);
 // print dialog (QPrinter::PageRange), a preview every page; the copies are
 // the printer's. Throws platform::NumberedError 482 when the printer (or its
 // file) cannot be opened, when the range holds no page of the list, and when
-// the print service did not take the job on a printer (CheckJobTaken).
+// the print service did not take the job on a printer (EndCupsJob).
 void PaintList(const ListDocument& doc, QPrinter* printer);
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include "platform/printer/CupsService.h"
 
 #include <QElapsedTimer>
+#include <QPainter>
+#include <QPrinter>
 #include <QStringList>
 
 #include <cups/cups.h>
@@ -100,6 +102,17 @@ QString NotAccepting(const QString& name, const QString& reason)
         .arg(name, reason.isEmpty() ? QStringLiteral("打印服务没有说明原因") : reason);
 }
 
+// Throws unless the service answers for `queue` and the queue takes jobs;
+// its answer leaves libcups' last error of this thread at OK.
+void RequireAccepting(const QString& queue)
+{
+    const Queue q = AskQueue(queue);
+    if (!q.found)
+        throw PrinterError(QStringLiteral("找不到打印机“%1”").arg(queue));
+    if (!q.accepting)
+        throw PrinterError(NotAccepting(queue, q.reason));
+}
+
 }  // namespace
 
 PrintServiceState AskPrintService()
@@ -123,11 +136,7 @@ QString ReadyCupsDestination(const QString& name)
     const QString target = CupsDestination(name);
     if (target.isEmpty())
         throw PrinterError(QStringLiteral("这台电脑没有安装打印机"));
-    const Queue q = AskQueue(target);
-    if (!q.found)
-        throw PrinterError(QStringLiteral("找不到打印机“%1”").arg(target));
-    if (!q.accepting)
-        throw PrinterError(NotAccepting(target, q.reason));
+    RequireAccepting(target);
     return target;
 }
 
@@ -150,6 +159,20 @@ void CheckJobTaken(const QString& queue)
     if (q.found && !q.accepting)
         throw PrinterError(NotAccepting(queue, q.reason.isEmpty() ? said : q.reason));
     throw PrinterError(QStringLiteral("打印机“%1”没有接受打印作业：%2").arg(queue, said));
+}
+
+void EndCupsJob(QPainter& painter, QPrinter& printer, const QString& queue)
+{
+    try {
+        RequireAccepting(queue);
+    } catch (...) {
+        printer.abort();
+        painter.end();
+        throw;
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        throw PrinterError(QStringLiteral("打印机“%1”没有接受打印作业").arg(queue));
+    CheckJobTaken(queue);
 }
 
 }  // namespace platform

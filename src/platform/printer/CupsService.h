@@ -5,6 +5,9 @@
 // without looking at the server's answer.
 #include <QString>
 
+class QPainter;
+class QPrinter;
+
 namespace platform {
 
 // How long one ask of the print service may take, in seconds.
@@ -34,14 +37,18 @@ void RequirePrintService();
 // Throws 482 when there is no printer at all ("这台电脑没有安装打印机"),
 // when `name` is unknown ("找不到打印机“name”"), and when the queue does
 // not accept jobs ("打印机“name”不接受打印作业：" and the queue's reason).
-// Called again right before a job is handed over (QPainter::end), it also
-// leaves libcups' last error of this thread at OK, so that CheckJobTaken
-// reads the answer to that job and no earlier one.
 QString ReadyCupsDestination(const QString& name);
 
 // Right after a QPrinter job on `queue` was ended (QPainter::end) on this
 // thread: throws 482 with the server's reason when the server did not take
 // the job.
 void CheckJobTaken(const QString& queue);
+
+// Ends a job `painter` drew on `printer`, a CUPS queue, and hands it over:
+// the queue is asked right before (bounded), so that a queue that stopped
+// taking jobs or a service gone silent drops the job, and the server's
+// answer read after is this job's own. Throws 482 when the job was dropped
+// or not taken; the painter is ended either way.
+void EndCupsJob(QPainter& painter, QPrinter& printer, const QString& queue);
 
 }  // namespace platform

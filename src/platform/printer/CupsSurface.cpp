@@ -55,15 +55,7 @@ public:
     }
     void Close() override
     {
-        try {
-            ReadyCupsDestination(name_);
-        } catch (...) {
-            Abort();
-            throw;
-        }
-        if (!painter.end() || printer_.printerState() == QPrinter::Error)
-            throw PrinterError(QStringLiteral("打印机“%1”没有接受打印作业").arg(name_));
-        CheckJobTaken(name_);
+        EndCupsJob(painter, printer_, name_);
     }
     void Abort() override
     {
